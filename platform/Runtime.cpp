@@ -1,0 +1,112 @@
+#include "platform/Runtime.h"
+
+#include "platform/Trace.h"
+#include "platform/display/MovieClip.h"
+
+namespace platform {
+
+namespace {
+Runtime* g_current = nullptr;
+}
+
+Runtime::Runtime() : stage_(make<Stage>(kStageWidth, kStageHeight, kFrameRate)) {
+    g_current = this;
+}
+
+Runtime::~Runtime() {
+    if (g_current == this) g_current = nullptr;
+}
+
+Runtime* Runtime::current() { return g_current; }
+
+int getTimer() { return g_current ? int(g_current->timeMs()) : 0; }
+
+void Runtime::setRoot(const DisplayObjectPtr& root) {
+    if (root_ && root_->parent()) stage_->removeChild(root_.get());
+    root_ = root;
+    stage_->addChildAt(root_, 0);
+}
+
+double Runtime::timeMs() const {
+    if (realClock_) return realClock_();
+    return double(frames_) * 1000.0 / kFrameRate;
+}
+
+void Runtime::post(std::function<void()> fn) { queue_.push_back(std::move(fn)); }
+
+void Runtime::touch(TouchPhase phase, double x, double y, int pointId) {
+    post([=, this] {
+        // Only the primary touch point is delivered: the first one down until it lifts.
+        if (phase == TouchPhase::Begin) {
+            if (primaryTouch_ != -1 && primaryTouch_ != pointId) return;
+            primaryTouch_ = pointId;
+        } else {
+            if (primaryTouch_ != pointId) return;  // moves only while pressed
+            if (phase == TouchPhase::End) primaryTouch_ = -1;
+        }
+        dispatchTouch(phase, x, y);
+    });
+}
+
+void Runtime::dispatchTouch(TouchPhase phase, double x, double y) {
+    static const char* types[] = {TouchEvent::TOUCH_BEGIN, TouchEvent::TOUCH_MOVE,
+                                  TouchEvent::TOUCH_END};
+    DisplayObject* target = stage_->hitTarget({x, y});
+    TouchEvent e(types[int(phase)], x, y, 0, true);
+    Point local = target->globalToLocal({x, y});
+    e.localX = local.x;
+    e.localY = local.y;
+    auto keep = target->shared_from_this();  // the target may leave the tree in a handler
+    target->dispatchEvent(e);
+}
+
+void Runtime::key(int keyCode, const std::string& text) {
+    post([=, this] {
+        DisplayObject* target = stage_->focus();
+        KeyboardEvent e(KeyboardEvent::KEY_DOWN, keyCode, text);
+        if (target) {
+            auto keep = target->shared_from_this();
+            target->dispatchEvent(e);
+        } else {
+            stage_->dispatchEvent(e);
+        }
+    });
+}
+
+void Runtime::activate(bool active) {
+    post([active] {
+        Event e(active ? Event::ACTIVATE : Event::DEACTIVATE);
+        EventDispatcher::broadcast(e);
+    });
+}
+
+void Runtime::deliverInput() {
+    // Answers posted while delivering wait for the next frame.
+    std::deque<std::function<void()>> now;
+    now.swap(queue_);
+    for (auto& fn : now) runGuarded("queued call", fn);
+}
+
+void Runtime::advanceClips() {
+    std::vector<std::shared_ptr<MovieClip>> playing;
+    std::function<void(DisplayObject*)> collect = [&](DisplayObject* o) {
+        if (auto* clip = dynamic_cast<MovieClip*>(o))
+            if (clip->isPlaying() && clip->totalFrames() > 1)
+                playing.push_back(std::static_pointer_cast<MovieClip>(clip->shared_from_this()));
+        if (auto* c = dynamic_cast<DisplayObjectContainer*>(o))
+            for (auto& child : c->children()) collect(child.get());
+    };
+    collect(stage_.get());
+    for (auto& clip : playing)
+        if (clip->isPlaying()) clip->advance();
+}
+
+void Runtime::step() {
+    ++frames_;
+    deliverInput();
+    advanceClips();
+    Event e(Event::ENTER_FRAME);
+    EventDispatcher::broadcast(e);
+}
+
+}  // namespace platform

@@ -1,0 +1,98 @@
+#include "platform/display/DisplayObject.h"
+
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Stage.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace platform {
+
+DisplayObject::DisplayObject() = default;
+DisplayObject::~DisplayObject() = default;
+
+void DisplayObject::setRotation(double degrees) {
+    double r = std::fmod(degrees, 360.0);
+    if (r > 180) r -= 360;
+    if (r <= -180) r += 360;
+    rotation_ = r;
+}
+
+void DisplayObject::setName(const std::string& n) {
+    if (n == name_) return;
+    std::string old = name_;
+    name_ = n;
+    if (parent_) parent_->childRenamed(this, old);
+}
+
+Rectangle DisplayObject::localBounds() const { return {}; }
+
+Rectangle DisplayObject::getBounds(const DisplayObject* space) const {
+    Matrix toSpace = concatenatedMatrix();
+    if (space) toSpace = space->concatenatedMatrix().inverted() * toSpace;
+    Rectangle b = localBounds();
+    if (b.isEmpty() && b.width == 0 && b.height == 0) return {toSpace.tx, toSpace.ty, 0, 0};
+    return toSpace.transformBounds(b);
+}
+
+double DisplayObject::width() const { return transform().transformBounds(localBounds()).width; }
+double DisplayObject::height() const { return transform().transformBounds(localBounds()).height; }
+
+void DisplayObject::setWidth(double w) {
+    double base = localBounds().width;
+    if (base > 0) scaleX_ = w / base;
+}
+
+void DisplayObject::setHeight(double h) {
+    double base = localBounds().height;
+    if (base > 0) scaleY_ = h / base;
+}
+
+Stage* DisplayObject::stage() const {
+    const DisplayObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return dynamic_cast<Stage*>(const_cast<DisplayObject*>(o));
+}
+
+DisplayObject* DisplayObject::root() const {
+    const DisplayObject* o = this;
+    while (o->parent_ && !dynamic_cast<const Stage*>(o->parent_)) o = o->parent_;
+    if (!o->parent_ && !dynamic_cast<const Stage*>(o)) return const_cast<DisplayObject*>(o);
+    return dynamic_cast<const Stage*>(o) ? nullptr : const_cast<DisplayObject*>(o);
+}
+
+Matrix DisplayObject::concatenatedMatrix() const {
+    Matrix m = transform();
+    for (const DisplayObject* p = parent_; p; p = p->parent_) m = p->transform() * m;
+    return m;
+}
+
+Point DisplayObject::localToGlobal(Point p) const { return concatenatedMatrix().apply(p); }
+Point DisplayObject::globalToLocal(Point p) const {
+    return concatenatedMatrix().inverted().apply(p);
+}
+
+EventDispatcher* DisplayObject::eventParent() const { return parent_; }
+
+namespace prop {
+#define GAME_PROP(n, getter, setter)                                                  \
+    const NumericProperty n{#n, [](const DisplayObject& o) { return o.getter(); },  \
+                            [](DisplayObject& o, double v) { o.setter(v); }};
+GAME_PROP(x, x, setX)
+GAME_PROP(y, y, setY)
+GAME_PROP(scaleX, scaleX, setScaleX)
+GAME_PROP(scaleY, scaleY, setScaleY)
+GAME_PROP(rotation, rotation, setRotation)
+GAME_PROP(alpha, alpha, setAlpha)
+GAME_PROP(width, width, setWidth)
+GAME_PROP(height, height, setHeight)
+#undef GAME_PROP
+
+const NumericProperty* byName(const std::string& name) {
+    for (const NumericProperty* p : {&x, &y, &scaleX, &scaleY, &rotation, &alpha, &width, &height})
+        if (name == p->name) return p;
+    return nullptr;
+}
+}  // namespace prop
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+#pragma once
+// The top of the display tree: the design stage (480 by 800 pixels) that backends scale to the
+// window with show-all scaling.
+#include "platform/display/DisplayObjectContainer.h"
+
+namespace platform {
+
+class InteractiveText;
+
+class Stage : public DisplayObjectContainer {
+public:
+    Stage(int width, int height, double frameRate)
+        : stageWidth(width), stageHeight(height), frameRate(frameRate) {}
+
+    const int stageWidth;
+    const int stageHeight;
+    const double frameRate;
+    std::string scaleMode = "showAll";
+
+    // The display object that receives keyboard input (a text input field), or null.
+    DisplayObject* focus() const { return focus_.lock().get(); }
+    void setFocus(const std::shared_ptr<DisplayObject>& o) { focus_ = o; }
+
+    // The object that a touch at this stage point goes to: the topmost visible object drawn
+    // there that takes touches, or the stage itself.
+    DisplayObject* hitTarget(Point stagePoint);
+
+private:
+    std::weak_ptr<DisplayObject> focus_;
+};
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+#pragma once
+// Draws the display tree into a pixel frame at the design stage size times a scale. Drawings of
+// symbol frames are rasterised once per scale and blitted afterwards.
+#include "platform/bitmap/BitmapData.h"
+#include "platform/display/Stage.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// A rendered frame: premultiplied ARGB, row-major, stride = width.
+struct Frame {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+class Renderer {
+public:
+    // `scale` maps stage pixels to frame pixels (2 on a HiDPI window).
+    explicit Renderer(double scale = 1);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    void setScale(double scale);  // drops the raster cache when it changes
+    double scale() const;
+
+    // Draws the stage (background white) and returns the frame, valid until the next call.
+    const Frame& render(Stage& stage);
+    // Writes the last rendered frame as a PNG; false when the file cannot be written.
+    bool writePng(const std::string& path) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Draws a display object into a bitmap through a matrix (the object's own space to the bitmap).
+void drawDisplayObject(BitmapData& target, DisplayObject& source, const Matrix& m = {},
+                       bool smoothing = true);
+
+}  // namespace platform
