@@ -1,0 +1,10 @@
+#include "platform/services/Application.h"
+
+namespace platform {
+
+Application& Application::shared() {
+    static Application app;
+    return app;
+}
+
+}  // namespace platform

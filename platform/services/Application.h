@@ -1,0 +1,13 @@
+#pragma once
+// Events of the application itself rather than of the stage (the launch's invoke).
+#include "platform/events/EventDispatcher.h"
+
+namespace platform {
+
+class Application : public EventDispatcher {
+public:
+    static constexpr const char* INVOKE = "invoke";
+    static Application& shared();
+};
+
+}  // namespace platform

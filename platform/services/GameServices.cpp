@@ -1,0 +1,110 @@
+#include "platform/services/GameServices.h"
+
+#include "platform/Runtime.h"
+#include "platform/services/DataFolder.h"
+#include "platform/services/JsonFile.h"
+#include "platform/services/Overlay.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace platform {
+
+namespace {
+
+GameServicesClient::Device g_device;
+std::unique_ptr<GameServicesClient> g_client;
+
+std::filesystem::path scoresFile() { return serviceDataFolder() / "leaderboards.json"; }
+
+// Runs fn on a later frame, unless the client has gone by then.
+void later(const std::shared_ptr<bool>& alive, std::function<void()> fn) {
+    if (Runtime* rt = Runtime::current()) {
+        std::weak_ptr<bool> weak = alive;
+        rt->post([weak, fn = std::move(fn)] {
+            if (weak.lock()) fn();
+        });
+    }
+}
+
+std::string formatScore(double score) {
+    std::ostringstream out;
+    if (std::floor(score) == score) out << static_cast<long long>(score);
+    else out << score;
+    return out.str();
+}
+
+}  // namespace
+
+void GameServicesClient::setDevice(const Device& device) { g_device = device; }
+
+bool GameServicesClient::isSupported() { return g_device.supported; }
+
+GameServicesClient& GameServicesClient::create(Stage& stage) {
+    if (!g_device.supported) throw GameServicesError("game services are not supported here");
+    if (g_client) throw GameServicesError("the game-services client exists already");
+    g_client = std::make_unique<GameServicesClient>(stage);
+    return *g_client;
+}
+
+GameServicesClient& GameServicesClient::instance() {
+    if (!g_client) throw GameServicesError("the game-services client has not been created");
+    return *g_client;
+}
+
+void GameServicesClient::shutdown() { g_client.reset(); }
+
+GameServicesClient::GameServicesClient(Stage& stage) : stage_(stage.self()) {}
+
+bool GameServicesClient::isAvailable() const { return g_device.available; }
+
+void GameServicesClient::signIn(bool) {
+    later(alive_, [this] {
+        signedIn_ = g_device.available && g_device.signInSucceeds;
+        GameServicesEvent e(signedIn_ ? GameServicesEvent::SIGN_IN_SUCCEEDED
+                                      : GameServicesEvent::SIGN_IN_FAILED,
+                            signedIn_ ? "" : "the player could not be signed in");
+        dispatchEvent(e);
+    });
+}
+
+void GameServicesClient::showLeaderboard(const std::string& leaderboardId, TimeScope) {
+    later(alive_, [this, leaderboardId] {
+        auto stage = std::dynamic_pointer_cast<Stage>(stage_.lock());
+        if (!signedIn_ || !stage) return;
+        const double best = bestScore(leaderboardId);
+        showOverlay(*stage, {.name = "leaderboardOverlay",
+                             .title = "Leaderboard",
+                             .lines = {leaderboardId + " \xC2\xB7 all time",
+                                       best < 0 ? "No score yet." : "Your best: " + formatScore(best)},
+                             .buttons = {{.label = "Close", .primary = true}},
+                             .closeOnBackdrop = true});
+    });
+}
+
+void GameServicesClient::reportScore(double score, const std::string& leaderboardId, int) {
+    if (!std::isfinite(score)) return;
+    later(alive_, [this, score, leaderboardId] {
+        if (!signedIn_) return;
+        nlohmann::json all = readJsonFile(scoresFile());
+        auto& board = all[leaderboardId];
+        if (!board.is_object()) board = nlohmann::json::object();
+        if (!board["best"].is_number() || board["best"].get<double>() < score) {
+            if (std::floor(score) == score && std::fabs(score) < 9e15)
+                board["best"] = static_cast<long long>(score);
+            else
+                board["best"] = score;
+            writeJsonFile(scoresFile(), all);
+        }
+    });
+}
+
+double GameServicesClient::bestScore(const std::string& leaderboardId) {
+    const nlohmann::json all = readJsonFile(scoresFile());
+    auto board = all.find(leaderboardId);
+    if (board == all.end() || !board->is_object()) return -1;
+    auto best = board->find("best");
+    return best != board->end() && best->is_number() ? best->get<double>() : -1;
+}
+
+}  // namespace platform

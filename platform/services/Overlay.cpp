@@ -1,0 +1,112 @@
+#include "platform/services/Overlay.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+constexpr uint32_t kCard = 0xFFFFFF, kTitle = 0x2B3A55, kBody = 0x4A5568;
+constexpr uint32_t kPrimary = 0x5B8DEF, kSecondary = 0xE6ECF5;
+constexpr double kCardWidth = 380, kPadding = 24, kTitleSize = 24, kBodySize = 18;
+constexpr double kButtonHeight = 48, kGap = 12;
+
+// Lines a text needs at this size and width (an estimate; the renderer wraps the same way).
+int estimatedLines(const std::string& text, double size, double width) {
+    const double perLine = std::max(1.0, std::floor(width / (size * 0.55)));
+    int lines = 0;
+    size_t start = 0;
+    while (true) {
+        size_t end = text.find('\n', start);
+        const size_t len = (end == std::string::npos ? text.size() : end) - start;
+        lines += std::max(1, int(std::ceil(double(len) / perLine)));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+SpritePtr makeButton(const OverlayButton& b, double x, double y, double w) {
+    auto button = make<Sprite>();
+    button->setName("button:" + b.label);
+    button->setX(x);
+    button->setY(y);
+    auto& g = button->graphics();
+    g.beginFill(b.primary ? kPrimary : kSecondary);
+    g.drawRoundRect(0, 0, w, kButtonHeight, 14);
+    g.endFill();
+    g.drawText({.text = b.label, .x = 0, .y = 13, .width = w, .size = 18,
+                .color = b.primary ? 0xFFFFFF : kTitle, .bold = true,
+                .align = TextRun::Align::Center, .height = 24});
+    return button;
+}
+
+}  // namespace
+
+SpritePtr showOverlay(Stage& stage, const OverlayContent& content) {
+    auto overlay = make<Sprite>();
+    overlay->setName(content.name);
+    auto& backdrop = overlay->graphics();
+    backdrop.beginFill(0x0B1220, 0.55);
+    backdrop.drawRect(0, 0, stage.stageWidth, stage.stageHeight);
+    backdrop.endFill();
+
+    const double textWidth = kCardWidth - 2 * kPadding;
+    double height = kPadding + kTitleSize * 1.3 + kGap;
+    std::vector<double> lineTops;
+    for (const auto& line : content.lines) {
+        lineTops.push_back(height);
+        height += estimatedLines(line, kBodySize, textWidth) * kBodySize * 1.35 + 6;
+    }
+    if (!content.buttons.empty()) height += kGap + kButtonHeight;
+    height += kPadding;
+
+    auto card = make<Sprite>();
+    card->setName("card");
+    card->setX((stage.stageWidth - kCardWidth) / 2);
+    card->setY(std::round((stage.stageHeight - height) / 2));
+    auto& g = card->graphics();
+    g.beginFill(kCard);
+    g.drawRoundRect(0, 0, kCardWidth, height, 22);
+    g.endFill();
+    g.drawText({.text = content.title, .x = kPadding, .y = kPadding, .width = textWidth,
+                .size = kTitleSize, .color = kTitle, .bold = true,
+                .align = TextRun::Align::Center});
+    for (size_t i = 0; i < content.lines.size(); ++i)
+        g.drawText({.text = content.lines[i], .x = kPadding, .y = lineTops[i], .width = textWidth,
+                    .size = kBodySize, .color = kBody, .align = TextRun::Align::Center});
+    overlay->addChild(card);
+
+    const size_t n = content.buttons.size();
+    const double buttonWidth = n ? (textWidth - kGap * double(n - 1)) / double(n) : 0;
+    std::weak_ptr<Sprite> weak = overlay;
+    for (size_t i = 0; i < n; ++i) {
+        auto button = makeButton(content.buttons[i], kPadding + double(i) * (buttonWidth + kGap),
+                                 height - kPadding - kButtonHeight, buttonWidth);
+        auto action = content.buttons[i].onPress;
+        button->addEventListener(TouchEvent::TOUCH_BEGIN, ListenerKey::tagged(button.get(), "press"),
+                                 [weak, action](Event& e) {
+                                     e.stopPropagation();
+                                     closeOverlay(weak.lock());
+                                     if (action) action();
+                                 });
+        card->addChild(button);
+    }
+    // The backdrop swallows touches so nothing underneath reacts while the overlay is up.
+    const bool closeOnBackdrop = content.closeOnBackdrop;
+    overlay->addEventListener(TouchEvent::TOUCH_BEGIN, ListenerKey::tagged(overlay.get(), "backdrop"),
+                              [weak, closeOnBackdrop](Event& e) {
+                                  e.stopPropagation();
+                                  if (closeOnBackdrop && e.target() == e.currentTarget())
+                                      closeOverlay(weak.lock());
+                              });
+    stage.addChild(overlay);
+    return overlay;
+}
+
+void closeOverlay(const SpritePtr& overlay) {
+    if (overlay && overlay->parent()) overlay->parent()->removeChild(overlay.get());
+}
+
+}  // namespace platform

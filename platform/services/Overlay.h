@@ -1,0 +1,32 @@
+#pragma once
+// A modal panel drawn on top of everything on the stage: a dimmed backdrop that takes every
+// touch, a card with a title and lines of text, and a row of buttons that act on touch begin.
+#include "platform/display/Shapes.h"
+#include "platform/display/Stage.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct OverlayButton {
+    std::string label;
+    std::function<void()> onPress;  // runs after the overlay has closed
+    bool primary = false;
+};
+
+struct OverlayContent {
+    std::string name;  // instance name of the overlay on the stage
+    std::string title;
+    std::vector<std::string> lines;
+    std::vector<OverlayButton> buttons;
+    bool closeOnBackdrop = false;
+};
+
+// Adds the overlay as the stage's top child and returns it; the stage owns it until it closes.
+SpritePtr showOverlay(Stage& stage, const OverlayContent& content);
+// Removes the overlay from its parent (nothing when it is already gone).
+void closeOverlay(const SpritePtr& overlay);
+
+}  // namespace platform

@@ -1,0 +1,137 @@
+#include "platform/services/RatePrompt.h"
+
+#include "platform/Runtime.h"
+#include "platform/Trace.h"
+#include "platform/services/DataFolder.h"
+#include "platform/services/JsonFile.h"
+#include "platform/services/Overlay.h"
+
+#include <chrono>
+
+namespace platform {
+
+namespace {
+
+std::unique_ptr<RatePrompt> g_prompt;
+
+double systemToday() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count() / 86400.0;
+}
+double (*g_today)() = systemToday;
+
+std::filesystem::path recordFile() { return serviceDataFolder() / "rate_prompt.json"; }
+
+RatePromptRecord loadRecord() {
+    const nlohmann::json j = readJsonFile(recordFile());
+    RatePromptRecord r;
+    auto number = [&](const char* key, double fallback) {
+        auto it = j.find(key);
+        return it != j.end() && it->is_number() ? it->get<double>() : fallback;
+    };
+    r.launches = int(number("launches", 0));
+    r.events = int(number("events", 0));
+    r.firstLaunchDay = number("firstLaunchDay", -1);
+    r.laterDay = number("laterDay", -1);
+    auto finished = j.find("finished");
+    r.finished = finished != j.end() && finished->is_boolean() && finished->get<bool>();
+    return r;
+}
+
+void saveRecord(const RatePromptRecord& r) {
+    writeJsonFile(recordFile(), {{"launches", r.launches},
+                                 {"events", r.events},
+                                 {"firstLaunchDay", r.firstLaunchDay},
+                                 {"laterDay", r.laterDay},
+                                 {"finished", r.finished}});
+}
+
+}  // namespace
+
+bool ratePromptDue(const RatePromptRecord& record, const RatePromptRules& rules, double today) {
+    if (record.finished) return false;
+    if (record.launches < rules.minLaunches || record.events < rules.minEvents) return false;
+    if (record.firstLaunchDay >= 0 && today - record.firstLaunchDay < rules.minDays) return false;
+    if (record.laterDay >= 0 && today - record.laterDay < rules.cooldownDays) return false;
+    return true;
+}
+
+void RatePrompt::setClock(double (*today)()) { g_today = today ? today : systemToday; }
+
+RatePrompt& RatePrompt::create(const std::string& storeId, const RatePromptTexts& texts,
+                               const RatePromptRules& rules) {
+    if (g_prompt) throw RatePromptError("the rate prompt has been created already");
+    g_prompt = std::make_unique<RatePrompt>(storeId, texts, rules);
+    // Each run makes its prompt once, so making it counts the run as a launch.
+    RatePromptRecord r = loadRecord();
+    if (r.firstLaunchDay < 0) r.firstLaunchDay = g_today();
+    ++r.launches;
+    saveRecord(r);
+    return *g_prompt;
+}
+
+RatePrompt& RatePrompt::instance() {
+    if (!g_prompt) throw RatePromptError("the rate prompt has not been created");
+    return *g_prompt;
+}
+
+void RatePrompt::shutdown() { g_prompt.reset(); }
+
+RatePrompt::RatePrompt(std::string storeId, RatePromptTexts texts, RatePromptRules rules)
+    : storeId_(std::move(storeId)), texts_(std::move(texts)), rules_(rules) {}
+
+RatePromptRecord RatePrompt::record() const { return loadRecord(); }
+
+bool RatePrompt::notifyLaunch() { return countAndDecide(true); }
+bool RatePrompt::notifyEvent() { return countAndDecide(false); }
+
+bool RatePrompt::countAndDecide(bool launch) {
+    RatePromptRecord r = loadRecord();
+    if (r.firstLaunchDay < 0) r.firstLaunchDay = g_today();
+    ++(launch ? r.launches : r.events);
+    saveRecord(r);
+    if (pending_ || !ratePromptDue(r, rules_, g_today())) return false;
+    pending_ = true;
+    if (Runtime* rt = Runtime::current()) {
+        std::weak_ptr<bool> weak = alive_;
+        rt->post([this, weak] {
+            if (weak.lock()) showDialog();
+        });
+    }
+    return true;
+}
+
+void RatePrompt::showDialog() {
+    Runtime* rt = Runtime::current();
+    if (!rt) return;
+    std::weak_ptr<bool> weak = alive_;
+    auto answerLater = [this, weak](Answer a) {
+        return [this, weak, a] {
+            if (weak.lock()) answer(a);
+        };
+    };
+    OverlayContent content{.name = "ratePromptOverlay",
+                           .title = texts_.title,
+                           .lines = {texts_.message},
+                           .buttons = {{texts_.rateLabel, answerLater(Answer::RateNow), true},
+                                       {texts_.laterLabel, answerLater(Answer::Later), false}}};
+    if (!texts_.neverLabel.empty())
+        content.buttons.push_back({texts_.neverLabel, answerLater(Answer::Never), false});
+    showOverlay(rt->stage(), content);
+}
+
+void RatePrompt::answer(Answer a) {
+    pending_ = false;
+    RatePromptRecord r = loadRecord();
+    switch (a) {
+        case Answer::RateNow:
+            r.finished = true;
+            trace("rate prompt: store page of", storeId_, inAppStorePage_ ? "(in app)" : "");
+            break;
+        case Answer::Later: r.laterDay = g_today(); break;
+        case Answer::Never: r.finished = true; break;
+    }
+    saveRecord(r);
+}
+
+}  // namespace platform

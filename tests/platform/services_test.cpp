@@ -1,0 +1,201 @@
+#include "platform/Runtime.h"
+#include "platform/display/Shapes.h"
+#include "platform/services/DataFolder.h"
+#include "platform/services/GameServices.h"
+#include "platform/services/RatePrompt.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <unistd.h>
+#include <functional>
+
+using namespace platform;
+
+namespace {
+
+std::vector<std::string> textsIn(const DisplayObject& o) {
+    std::vector<std::string> out;
+    if (auto* s = dynamic_cast<const Sprite*>(&o)) {
+        for (const auto& item : s->graphics().items())
+            if (item.isText) out.push_back(item.text.text);
+        for (const auto& c : s->children()) {
+            auto more = textsIn(*c);
+            out.insert(out.end(), more.begin(), more.end());
+        }
+    }
+    return out;
+}
+
+bool contains(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+double g_day = 20000;
+double testDay() { return g_day; }
+
+class Services : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("services_test_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        setServiceDataFolder(folder);
+        GameServicesClient::setDevice({});
+        RatePrompt::setClock(testDay);
+        g_day = 20000;
+    }
+    void TearDown() override {
+        GameServicesClient::shutdown();
+        RatePrompt::shutdown();
+        RatePrompt::setClock(nullptr);
+        std::filesystem::remove_all(folder);
+    }
+    // Touches the centre of the overlay button with that label.
+    void press(const std::string& overlayName, const std::string& label) {
+        auto overlay = rt.stage().child<Sprite>(overlayName);
+        ASSERT_TRUE(overlay);
+        auto card = overlay->child<Sprite>("card");
+        auto button = card->child<Sprite>("button:" + label);
+        ASSERT_TRUE(button) << label;
+        Rectangle b = button->getBounds(&rt.stage());
+        rt.touch(TouchPhase::Begin, b.x + b.width / 2, b.y + b.height / 2);
+        rt.touch(TouchPhase::End, b.x + b.width / 2, b.y + b.height / 2);
+        rt.step();
+    }
+    std::filesystem::path folder;
+    Runtime rt;
+};
+
+}  // namespace
+
+TEST_F(Services, SignInAnswersOnALaterFrameWithTheDevicesOutcome) {
+    for (bool succeeds : {true, false}) {
+        GameServicesClient::shutdown();
+        GameServicesClient::setDevice({.signInSucceeds = succeeds});
+        auto& client = GameServicesClient::create(rt.stage());
+        std::vector<std::string> seen;
+        for (const char* type : {GameServicesEvent::SIGN_IN_SUCCEEDED, GameServicesEvent::SIGN_IN_FAILED})
+            client.addEventListener(type, ListenerKey::tagged(this, type),
+                                    [&seen](Event& e) { seen.push_back(e.type()); });
+        client.signIn(false);
+        EXPECT_TRUE(seen.empty()) << "answered inside the call";
+        rt.step();
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0], succeeds ? GameServicesEvent::SIGN_IN_SUCCEEDED
+                                    : GameServicesEvent::SIGN_IN_FAILED);
+        EXPECT_EQ(client.isSignedIn(), succeeds);
+    }
+}
+
+TEST_F(Services, OneClientPerRunAndNoneBeforeCreation) {
+    EXPECT_THROW(GameServicesClient::instance(), GameServicesError);
+    GameServicesClient::create(rt.stage());
+    EXPECT_NO_THROW(GameServicesClient::instance());
+    EXPECT_THROW(GameServicesClient::create(rt.stage()), GameServicesError);
+    GameServicesClient::shutdown();
+    GameServicesClient::setDevice({.supported = false});
+    EXPECT_FALSE(GameServicesClient::isSupported());
+    EXPECT_THROW(GameServicesClient::create(rt.stage()), GameServicesError);
+}
+
+TEST_F(Services, LeaderboardKeepsTheBestReportedScoreAcrossRuns) {
+    auto& client = GameServicesClient::create(rt.stage());
+    client.reportScore(5, "vantuleaderboard", 0);  // before sign-in: dropped
+    client.signIn(false);
+    rt.step();
+    rt.step();
+    EXPECT_LT(GameServicesClient::bestScore("vantuleaderboard"), 0);
+    client.reportScore(7, "vantuleaderboard", 0);
+    client.reportScore(3, "vantuleaderboard", 0);
+    EXPECT_LT(GameServicesClient::bestScore("vantuleaderboard"), 0) << "stored inside the call";
+    rt.step();
+    EXPECT_EQ(GameServicesClient::bestScore("vantuleaderboard"), 7);
+    EXPECT_LT(GameServicesClient::bestScore("other"), 0);
+
+    GameServicesClient::shutdown();
+    auto& next = GameServicesClient::create(rt.stage());
+    next.signIn(false);
+    rt.step();
+    next.reportScore(12, "vantuleaderboard", 0);
+    rt.step();
+    EXPECT_EQ(GameServicesClient::bestScore("vantuleaderboard"), 12);
+}
+
+TEST_F(Services, LeaderboardOverlayShowsTheBestScoreAndCloses) {
+    auto& client = GameServicesClient::create(rt.stage());
+    client.signIn(false);
+    rt.step();
+    client.reportScore(42, "vantuleaderboard", 0);
+    rt.step();
+    client.showLeaderboard("vantuleaderboard", TimeScope::AllTime);
+    EXPECT_FALSE(rt.stage().getChildByName("leaderboardOverlay"));
+    rt.step();
+    auto overlay = rt.stage().getChildByName("leaderboardOverlay");
+    ASSERT_TRUE(overlay);
+    EXPECT_TRUE(contains(textsIn(*overlay), "Your best: 42"));
+    press("leaderboardOverlay", "Close");
+    EXPECT_FALSE(rt.stage().getChildByName("leaderboardOverlay"));
+}
+
+TEST_F(Services, RatePromptIsMadeOncePerRun) {
+    EXPECT_THROW(RatePrompt::instance(), RatePromptError);
+    RatePrompt::create("1", {"T", "M", "Rate", "Later", ""}, {});
+    EXPECT_NO_THROW(RatePrompt::instance());
+    EXPECT_THROW(RatePrompt::create("1", {}, {}), RatePromptError);
+}
+
+TEST_F(Services, RatePromptShowsItsTextsOnceTheLaunchesAreCounted) {
+    const RatePromptRules rules{.minLaunches = 3, .minEvents = 0, .minDays = 0, .cooldownDays = 1};
+    RatePrompt::create("123", {"Rate us", "Do you like it?", "Rate now", "Later", ""}, rules);
+    EXPECT_EQ(RatePrompt::instance().record().launches, 1);  // this run
+    EXPECT_FALSE(RatePrompt::instance().notifyLaunch());     // 2 of 3
+    rt.step();
+    EXPECT_FALSE(rt.stage().getChildByName("ratePromptOverlay"));
+
+    RatePrompt::shutdown();  // next run
+    RatePrompt::create("123", {"Rate us", "Do you like it?", "Rate now", "Later", ""}, rules);
+    EXPECT_TRUE(RatePrompt::instance().notifyLaunch());
+    EXPECT_FALSE(rt.stage().getChildByName("ratePromptOverlay")) << "shown inside the call";
+    rt.step();
+    auto overlay = rt.stage().getChildByName("ratePromptOverlay");
+    ASSERT_TRUE(overlay);
+    auto texts = textsIn(*overlay);
+    for (const char* t : {"Rate us", "Do you like it?", "Rate now", "Later"})
+        EXPECT_TRUE(contains(texts, t)) << t;
+    EXPECT_EQ(texts.size(), 4u) << "no never-again button without a label";
+
+    // "Later" holds the prompt back for the cool-down.
+    press("ratePromptOverlay", "Later");
+    EXPECT_FALSE(rt.stage().getChildByName("ratePromptOverlay"));
+    g_day += 0.5;
+    EXPECT_FALSE(RatePrompt::instance().notifyLaunch());
+    g_day += 1;
+    EXPECT_TRUE(RatePrompt::instance().notifyLaunch());
+    rt.step();
+    press("ratePromptOverlay", "Rate now");
+    EXPECT_TRUE(RatePrompt::instance().record().finished);
+    EXPECT_FALSE(RatePrompt::instance().notifyLaunch());
+}
+
+TEST(RatePromptRule, ThresholdsAndCoolDown) {
+    const RatePromptRules rules{.minLaunches = 2, .minEvents = 1, .minDays = 3, .cooldownDays = 1};
+    struct Case {
+        RatePromptRecord record;
+        double today;
+        bool due;
+    } cases[] = {
+        {{.launches = 2, .events = 1, .firstLaunchDay = 0}, 3, true},
+        {{.launches = 1, .events = 1, .firstLaunchDay = 0}, 3, false},
+        {{.launches = 2, .events = 0, .firstLaunchDay = 0}, 3, false},
+        {{.launches = 2, .events = 1, .firstLaunchDay = 0}, 2.9, false},
+        {{.launches = 2, .events = 1, .firstLaunchDay = 0, .laterDay = 3}, 3.5, false},
+        {{.launches = 2, .events = 1, .firstLaunchDay = 0, .laterDay = 3}, 4, true},
+        {{.launches = 9, .events = 9, .firstLaunchDay = 0, .finished = true}, 9, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ratePromptDue(c.record, rules, c.today), c.due)
+            << c.record.launches << "/" << c.record.events << " day " << c.today;
+}
