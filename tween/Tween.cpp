@@ -96,6 +96,7 @@ std::shared_ptr<Tween> Tween::delayedCall(double delay, std::function<void()> ca
 // ---- start values and rendering ----
 
 void Tween::_init() {
+    _nodes.clear();  // a start that failed half-way is made again from scratch
     if (!vars.startAt.empty()) to(target, 0, vars.startAt, {.immediateRender = true});
     if (_targets) {
         for (auto it = _targets->rbegin(); it != _targets->rend(); ++it) _initProps(it->get());
