@@ -1,0 +1,20 @@
+#pragma once
+// The player's saved record ("vantu_local_data"): the keys of a first run and the upgrades that
+// bring records of earlier versions up to date.
+#include "platform/store/Value.h"
+
+#include <functional>
+
+namespace shell::saved {
+
+inline constexpr const char* kStoreName = "vantu_local_data";
+
+// A record without "soundfx" (or with null there) belongs to a new installation.
+bool isNewRecord(const platform::Value& data);
+// Writes the seventeen keys of a first run, in their order.
+void writeFirstRunKeys(platform::Value& data);
+// Fills in the keys that earlier versions did not write, each upgrade on its own; `flush` runs
+// after every upgrade that applied.
+void upgrade(platform::Value& data, const std::function<void()>& flush);
+
+}  // namespace shell::saved

@@ -1,0 +1,125 @@
+#include "shell/art/Placeholders.h"
+
+#include <algorithm>
+
+namespace shell::art {
+
+using platform::Graphics;
+using platform::SymbolDef;
+using platform::Symbols;
+using platform::TextRun;
+
+namespace {
+
+constexpr uint32_t kInk = 0x2B3A55, kLine = 0xC5D0E3;
+
+void drawCard(Graphics& g, const PlaceholderSpec& s) {
+    const double x = s.centred ? -s.width / 2 : 0, y = s.centred ? -s.height / 2 : 0;
+    g.lineStyle(2, kLine);
+    g.beginFill(s.color);
+    if (s.round) g.drawEllipse(x, y, s.width, s.height);
+    else g.drawRoundRect(x, y, s.width, s.height, std::min(24.0, s.width / 4));
+    g.endFill();
+    g.noLine();
+    if (!s.label.empty())
+        g.drawText({.text = s.label, .x = x, .y = y + 14, .width = s.width, .size = 18,
+                    .color = kInk, .alpha = 0.8, .bold = true, .align = TextRun::Align::Center});
+}
+
+void define(SymbolDef def) {
+    if (!Symbols::find(def.className())) Symbols::define(std::move(def));
+}
+
+}  // namespace
+
+void ensurePlaceholder(const PlaceholderSpec& spec) {
+    if (Symbols::find(spec.className)) return;
+    SymbolDef def(spec.className);
+    def.frames(spec.frames).drawing(1, spec.frames, [&](Graphics& g) { drawCard(g, spec); });
+    for (const auto& c : spec.children) def.place(c.name, c.symbol, 1, spec.frames, c.props);
+    Symbols::define(std::move(def));
+}
+
+void registerPlaceholderParts() {
+    define(SymbolDef("placeholderDot").drawing(1, [](Graphics& g) {
+        g.beginFill(0x9DB4DB);
+        g.drawCircle(0, 0, 9);
+        g.endFill();
+    }));
+    // Two poses: off (outline) and on (filled).
+    define(SymbolDef("placeholderToggle")
+               .drawing(1, [](Graphics& g) {
+                   g.lineStyle(2, 0x9DB4DB);
+                   g.drawCircle(0, 0, 9);
+                   g.noLine();
+               })
+               .drawing(2, [](Graphics& g) {
+                   g.beginFill(0x5B8DEF);
+                   g.drawCircle(0, 0, 9);
+                   g.endFill();
+               })
+               .stopAt({1, 2}));
+    define(SymbolDef("placeholderCross")
+               .drawing(1, 2, [](Graphics& g) {
+                   g.lineStyle(4, 0xFFFFFF);
+                   g.moveTo(-8, -8);
+                   g.lineTo(8, 8);
+                   g.moveTo(8, -8);
+                   g.lineTo(-8, 8);
+                   g.noLine();
+               })
+               .stopAt({1, 2}));
+    define(SymbolDef("placeholderOkButton")
+               .drawing(1, [](Graphics& g) {
+                   g.beginFill(0x5B8DEF);
+                   g.drawCircle(0, 0, 24);
+                   g.endFill();
+               })
+               .place("cross", "placeholderCross", 1, 1));
+    define(SymbolDef("placeholderClose")
+               .drawing(1, [](Graphics& g) {
+                   g.beginFill(0xE96B56);
+                   g.drawCircle(0, 0, 22);
+                   g.endFill();
+               })
+               .place("cross", "placeholderCross", 1, 1));
+    // A ring that grows and fades once, then rests empty on its last frame.
+    SymbolDef press("placeholderPressEffect");
+    press.frames(14).stopAt({14});
+    press.drawing(1, 13, [](Graphics& g) {
+        g.lineStyle(3, 0xFFFFFF, 0.8);
+        g.drawCircle(0, 0, 30);
+        g.noLine();
+    });
+    define(std::move(press));
+    define(SymbolDef("placeholderLogo").drawing(1, [](Graphics& g) {
+        g.drawText({.text = "vantu", .x = -120, .y = -70, .width = 240, .size = 44,
+                    .color = kInk, .bold = true, .align = TextRun::Align::Center});
+    }));
+    define(SymbolDef("placeholderPlayButton").drawing(1, [](Graphics& g) {
+        g.beginFill(0x5B8DEF);
+        g.drawCircle(0, 30, 42);
+        g.endFill();
+        g.beginFill(0xFFFFFF);
+        g.drawPolygon({{-12, 10}, {20, 30}, {-12, 50}});
+        g.endFill();
+    }));
+    define(SymbolDef("placeholderSettings").drawing(1, [](Graphics& g) {
+        g.beginFill(0xFFFFFF, 0.95);
+        g.drawRoundRect(-120, -80, 240, 160, 20);
+        g.endFill();
+    }));
+    // One pose per colour of the master cube.
+    SymbolDef status("placeholderColorStatus");
+    const uint32_t colours[] = {0xFF8F75, 0x5B8DEF, 0x6CC68A, 0xF5C24B, 0xB07BE0, 0x4A5568};
+    for (int k = 0; k < 6; ++k)
+        status.drawing(k + 1, [c = colours[k]](Graphics& g) {
+            g.beginFill(c);
+            g.drawCircle(0, 0, 12);
+            g.endFill();
+        });
+    status.stopAt({1, 2, 3, 4, 5, 6});
+    define(std::move(status));
+}
+
+}  // namespace shell::art

@@ -1,0 +1,78 @@
+#include "ShellFixture.h"
+
+namespace shell::testing {
+namespace {
+
+using SavedState = ShellTest;
+
+struct UpgradeCase {
+    const char* name;
+    const char* record;        // written by an earlier version
+    nlohmann::json expected;   // keys the launch must leave (others as written)
+    std::vector<const char*> stillAbsent;
+};
+
+}  // namespace
+
+TEST_F(SavedState, RecordsOfEarlierVersionsAreUpgraded) {
+    const UpgradeCase cases[] = {
+        {"quick play starts at the highest unlocked level",
+         R"({"soundfx":1,"soundmusic":1,"lastLevel":37})",
+         {{"fastStore", {{"typ", 1}, {"lvl", 37}}}, {"levelCursor", 1},
+          {"fastplaytutorial", false}, {"hammertutorial", false}, {"lastLevel_2", 1},
+          {"rated", false}, {"hammer3", 0}, {"hammer8", 0}, {"hammer14", 0}, {"hammer40", 0}},
+         {"currentLevel"}},
+        {"no hammer3: every counter 0",
+         R"({"soundfx":1,"lastLevel":5,"hammer8":4,"hammer40":2})",
+         {{"hammer3", 0}, {"hammer8", 0}, {"hammer14", 0}, {"hammer40", 0}},
+         {}},
+        {"hammer3 present: the counters stay as stored",
+         R"({"soundfx":1,"lastLevel":5,"hammer3":2,"hammer8":4})",
+         {{"hammer3", 2}, {"hammer8", 4}},
+         {"hammer14", "hammer40"}},
+        {"null counts as absent",
+         R"({"soundfx":1,"lastLevel":9,"fastStore":null,"levelCursor":null,"rated":null})",
+         {{"fastStore", {{"typ", 1}, {"lvl", 9}}}, {"levelCursor", 1}, {"rated", false}},
+         {}},
+        {"present keys are kept",
+         R"({"soundfx":0,"lastLevel":4,"levelCursor":0,"rated":true,"fastStore":{"typ":2,"lvl":7}})",
+         {{"soundfx", 0}, {"levelCursor", 0}, {"rated", true},
+          {"fastStore", {{"typ", 2}, {"lvl", 7}}}},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        quit();
+        writeSavedFile(c.record);
+        launch();
+        const nlohmann::json disk = savedOnDisk();
+        for (const auto& [key, value] : c.expected.items()) {
+            EXPECT_EQ(disk[key], value) << key;
+            EXPECT_EQ(disk[key].is_number_integer(), value.is_number_integer()) << key;
+        }
+        for (const char* key : c.stillAbsent) EXPECT_FALSE(disk.contains(key)) << key;
+        // An old record is no first run.
+        for (const char* key : {"menuopened", "firstTime", "handCursor"})
+            EXPECT_FALSE(disk.contains(key)) << key;
+    }
+}
+
+TEST_F(SavedState, UpgradedCountersReachTheFields) {
+    writeSavedFile(R"({"soundfx":1,"lastLevel":37,"hammer14":6})");
+    MainTimeline& game = launch();
+    EXPECT_EQ(game.hammer14, 0);
+    EXPECT_EQ(game.hammersum, 0) << "existing players get no free hammers";
+    EXPECT_EQ(game.fastStore["lvl"].asInt(), 37);
+    EXPECT_EQ(game.levelCursor, 1);
+}
+
+TEST_F(SavedState, QuickPlayFieldIsTheSavedObject) {
+    MainTimeline& game = launch();
+    game.fastStore["lvl"] = 7;
+    game.savedFile->flush();
+    EXPECT_EQ(savedOnDisk()["fastStore"]["lvl"], 7);
+    launch();
+    EXPECT_EQ(root->fastStore["lvl"].asInt(), 7);
+}
+
+}  // namespace shell::testing

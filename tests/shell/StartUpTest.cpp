@@ -1,0 +1,142 @@
+#include "ShellFixture.h"
+
+#include "platform/services/GameServices.h"
+#include "platform/sound/Sound.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace shell::testing {
+namespace {
+
+using StartUp = ShellTest;
+
+std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+const nlohmann::json kFirstRunRecord = {
+    {"soundfx", 1},      {"soundmusic", 1}, {"menuopened", 0},   {"firstTime", 0},
+    {"lastLevel", 1},    {"lastLevel_2", 1}, {"handCursor", 0},  {"selectedColor", 1},
+    {"levelCursor", 0},  {"rated", false},   {"hammer3", 3},     {"hammer8", 0},
+    {"hammer14", 0},     {"hammer40", 0},    {"hammertutorial", false},
+    {"fastStore", {{"typ", 1}, {"lvl", 1}}}, {"fastplaytutorial", false}};
+
+// The kind of a JSON value, with signed and unsigned integers alike.
+std::string kindOf(const nlohmann::json& j) {
+    return j.is_number_integer() ? "integer" : j.type_name();
+}
+
+// Same keys, same values, and integers stay integers.
+void expectSameRecord(const nlohmann::json& actual, const nlohmann::json& expected) {
+    ASSERT_TRUE(actual.is_object()) << actual;
+    EXPECT_EQ(actual.size(), expected.size()) << actual;
+    for (const auto& [key, value] : expected.items()) {
+        ASSERT_TRUE(actual.contains(key)) << key;
+        EXPECT_EQ(actual[key], value) << key;
+        EXPECT_EQ(kindOf(actual[key]), kindOf(value)) << key;
+    }
+}
+
+}  // namespace
+
+TEST_F(StartUp, FirstLaunchWritesTheFirstRunRecordAndReachesTheMenuThroughTheLogo) {
+    MainTimeline& game = launch();
+    expectSameRecord(savedOnDisk(), kFirstRunRecord);
+
+    EXPECT_EQ(game.currentFrame(), 1);
+    EXPECT_TRUE(game.logo);
+    EXPECT_EQ(game.lastLevel, 1);
+    EXPECT_EQ(game.currentLevel, 1);
+    EXPECT_EQ(game.lastLevel_2, 1);
+    EXPECT_EQ(game.currentLevel_2, 1);
+    EXPECT_EQ(game.soundFX, 1);
+    EXPECT_EQ(game.soundMusic, 1);
+    EXPECT_EQ(game.selectedColor, 1);
+    EXPECT_EQ(game.levelCursor, 0);
+    EXPECT_EQ(game.hammer3, 3);
+    EXPECT_EQ(game.hammersum, 3);
+    EXPECT_EQ(game.fastStore["typ"].asInt(), 1);
+    EXPECT_EQ(game.fastStore["lvl"].asInt(), 1);
+    EXPECT_TRUE(game.fastStore.sameObject(game.savedFile->data()["fastStore"]));
+    EXPECT_EQ(game.pack->size(), 150u);
+    EXPECT_EQ(game.pack2->size(), 100u);
+    EXPECT_EQ(game.selectedPack, game.pack);
+    EXPECT_EQ(game.globalTrans, 0.5);
+    EXPECT_EQ(game.globaldistance, 13);
+    EXPECT_EQ(game.sT.volume, 0);
+    EXPECT_EQ(game.sTClick.volume, 0.4);
+    EXPECT_EQ(platform::SoundMixer::playingCount(), 0u) << "start-up leaves the music silent";
+
+    // The logo's frame 166 is the only way to the menu.
+    EXPECT_EQ(stepsToLeaveFrame1(), 165);
+    EXPECT_EQ(game.currentFrame(), 2);
+    EXPECT_EQ(game.fromWhere, 1);
+    EXPECT_FALSE(game.logo) << "the logo leaves with frame 1";
+    EXPECT_TRUE(game.centerPlayButton);
+    steps(30);
+    EXPECT_EQ(game.currentFrame(), 2);
+
+    // The first-run score went out before there was a client, so it reached nobody.
+    EXPECT_LT(platform::GameServicesClient::bestScore(kLeaderboardId), 0);
+}
+
+TEST_F(StartUp, LaterLaunchRestoresTheHighestUnlockedLevelsAndSettings) {
+    const std::string record = R"({"soundfx":0,"soundmusic":0,"menuopened":0,"firstTime":0,
+        "lastLevel":12,"currentLevel":5,"lastLevel_2":3,"currentLevel_2":2,"handCursor":0,
+        "selectedColor":4,"levelCursor":1,"rated":true,"hammer3":1,"hammer8":2,"hammer14":0,
+        "hammer40":1,"hammertutorial":true,"fastStore":{"typ":2,"lvl":3},"fastplaytutorial":true})";
+    writeSavedFile(record);
+    MainTimeline& game = launch();
+    EXPECT_EQ(game.currentLevel, 12) << "the level select opens on the highest unlocked level";
+    EXPECT_EQ(game.lastLevel, 12);
+    EXPECT_EQ(game.currentLevel_2, 3);
+    EXPECT_EQ(game.lastLevel_2, 3);
+    EXPECT_EQ(game.soundFX, 0);
+    EXPECT_EQ(game.soundMusic, 0);
+    EXPECT_EQ(game.selectedColor, 4);
+    EXPECT_EQ(game.levelCursor, 1);
+    EXPECT_EQ(game.hammersum, 4);
+    EXPECT_EQ(game.fastStore["typ"].asInt(), 2);
+    EXPECT_EQ(readFile(savedPath()), record) << "nothing to upgrade, nothing written";
+}
+
+TEST_F(StartUp, CorruptRecordIsKeptAsideAndTheGameStartsAsOnAFirstRun) {
+    for (const char* text : {"{\"soundfx\": 1, \"lastLev", "[1, 2]"}) {
+        const std::string broken = text;
+        SCOPED_TRACE(broken);
+        quit();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        writeSavedFile(broken);
+        MainTimeline& game = launch();
+        expectSameRecord(savedOnDisk(), kFirstRunRecord);
+        std::vector<std::filesystem::path> aside;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().filename().string().starts_with("vantu_local_data.json.corrupt"))
+                aside.push_back(entry.path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(readFile(aside[0]), broken);
+        EXPECT_EQ(game.hammersum, 3);
+        EXPECT_EQ(stepsToLeaveFrame1(), 165);
+    }
+}
+
+TEST_F(StartUp, SignInTracesMissingOrDisabledServices) {
+    platform::GameServicesClient::setDevice({.supported = false});
+    launch();
+    steps(2);
+    EXPECT_EQ(std::count(traces.begin(), traces.end(), "this device is not running iOS."), 1);
+
+    traces.clear();
+    platform::GameServicesClient::setDevice({.available = false});
+    launch();
+    EXPECT_TRUE(traced("GameCenter is not enabled on this device."));
+    EXPECT_FALSE(traced("game center login failed.")) << "the answer comes on a later frame";
+    steps(1);
+    EXPECT_TRUE(traced("game center login failed.")) << "the sign-in was still started";
+}
+
+}  // namespace shell::testing
