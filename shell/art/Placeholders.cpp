@@ -15,8 +15,8 @@ constexpr uint32_t kInk = 0x2B3A55, kLine = 0xC5D0E3;
 
 void drawCard(Graphics& g, const PlaceholderSpec& s) {
     const double x = s.centred ? -s.width / 2 : 0, y = s.centred ? -s.height / 2 : 0;
-    g.lineStyle(2, kLine);
-    g.beginFill(s.color);
+    if (s.alpha > 0) g.lineStyle(2, kLine, s.alpha);
+    g.beginFill(s.color, s.alpha);
     if (s.round) g.drawEllipse(x, y, s.width, s.height);
     else g.drawRoundRect(x, y, s.width, s.height, std::min(24.0, s.width / 4));
     g.endFill();

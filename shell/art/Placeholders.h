@@ -23,6 +23,7 @@ struct PlaceholderSpec {
     bool centred = true;    // origin at the centre (else at the top-left corner)
     int frames = 1;
     uint32_t color = 0xF4F7FC;
+    double alpha = 1;  // 0: an invisible touch surface
     std::vector<PlaceholderChild> children;
 };
 

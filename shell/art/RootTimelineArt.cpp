@@ -66,9 +66,9 @@ void panelPlaceholders() {
     ensurePlaceholder(panel("levelViewPanel", "level select"));
     ensurePlaceholder(panel("Symbol34_131", "play"));
     ensurePlaceholder({.className = "swipeArea_165", .label = "", .width = 480, .height = 800,
-                       .centred = false, .color = 0xFFFFFF});
+                       .centred = false, .color = 0xFFFFFF, .alpha = 0});
     ensurePlaceholder({.className = "hammerCover", .label = "", .width = 480, .height = 800,
-                       .centred = false, .color = 0x000000});
+                       .centred = false, .color = 0x0B1220, .alpha = 0.5});
     ensurePlaceholder({.className = "Symbol132_166", .label = "hammer", .width = 420,
                        .height = 300, .children = {{"hammertutorial", "placeholderDot"}}});
     ensurePlaceholder(panel("packagePlayPanel", "packs",
