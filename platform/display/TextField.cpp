@@ -137,7 +137,7 @@ void TextField::onTouchBegin(TouchEvent&) {
 }
 
 void TextField::onKeyDown(KeyboardEvent& e) {
-    if (type_ != Type::Input || e.target() != this) return;
+    if (type_ != Type::Input || e.target() != this || !hasFocus()) return;
     if (e.keyCode == kEnter) {
         if (Stage* s = stage()) s->setFocus(nullptr);
         return;

@@ -138,6 +138,42 @@ TEST_F(Render, EvenOddPathLeavesAHole) {
     EXPECT_TRUE(near(at(f, 50, 50), kWhite));
 }
 
+TEST_F(Render, GradientsRunAlongTheirAxis) {
+    auto linear = make<Shape>();
+    linear->graphics().beginLinearFill({{0, 0xFF0000}, {1, 0x0000FF}}, 0, 0, 100, 0);
+    linear->graphics().drawRect(0, 0, 100, 20);
+    auto radial = make<Shape>();
+    radial->graphics().beginRadialFill({{0, 0x000000}, {1, 0xFFFFFF, 0}}, 50, 50, 40);
+    radial->graphics().drawRect(0, 0, 100, 100);
+    radial->setY(100);
+    stage->addChild(linear);
+    stage->addChild(radial);
+    Renderer r;
+    const Frame& f = r.render(*stage);
+    EXPECT_TRUE(near(at(f, 1, 10), kRed, 6));
+    EXPECT_TRUE(near(at(f, 50, 10), {128, 0, 128}, 6));
+    EXPECT_TRUE(near(at(f, 98, 10), kBlue, 6));
+    EXPECT_TRUE(near(at(f, 50, 150), {0, 0, 0}, 12));
+    EXPECT_TRUE(near(at(f, 95, 150), kWhite, 0));  // beyond the radius the last stop pads
+}
+
+TEST_F(Render, OwnDrawingThenFrameArtThenChildren) {
+    Symbols::define(SymbolDef("renderTestArt").drawing(1, [](Graphics& g) {
+        g.beginFill(0xFF0000);
+        g.drawRect(0, 0, 40, 40);
+    }));
+    auto clip = make<MovieClip>("renderTestArt");
+    clip->graphics().beginFill(0x0000FF);
+    clip->graphics().drawRect(0, 0, 60, 40);
+    clip->addChild(rect(10, 10, 10, 10, 0x00FF00));
+    stage->addChild(clip);
+    Renderer r;
+    const Frame& f = r.render(*stage);
+    EXPECT_TRUE(near(at(f, 50, 20), kBlue));
+    EXPECT_TRUE(near(at(f, 30, 20), kRed));
+    EXPECT_TRUE(near(at(f, 15, 15), {0, 255, 0}));
+}
+
 TEST_F(Render, BlurSpreadsColourBeyondTheShape) {
     auto square = rect(100, 100, 40, 40, 0x000000);
     stage->addChild(square);
