@@ -16,13 +16,21 @@ constexpr int kEnter = 13;
 
 bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
+// Bytes of the UTF-8 character that starts with `lead`; 0 when it cannot start one.
+size_t sequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead >> 5) == 0x6) return 2;
+    if ((lead >> 4) == 0xE) return 3;
+    if ((lead >> 3) == 0x1E) return 4;
+    return 0;
+}
+
 // Whole UTF-8 characters of `s`; malformed bytes are dropped.
 std::vector<std::string_view> characters(std::string_view s) {
     std::vector<std::string_view> out;
     size_t i = 0;
     while (i < s.size()) {
-        unsigned char c = s[i];
-        size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        size_t n = sequenceLength(static_cast<unsigned char>(s[i]));
         bool whole = n > 0 && i + n <= s.size();
         for (size_t k = 1; whole && k < n; ++k) whole = isContinuation(s[i + k]);
         if (!whole) {
@@ -55,8 +63,9 @@ void TextField::setText(const std::string& utf8) {
 void TextField::appendText(const std::string& utf8) { setText(text_ + utf8); }
 
 int TextField::length() const {
-    return int(std::count_if(text_.begin(), text_.end(),
-                             [](char c) { return !isContinuation(static_cast<unsigned char>(c)); }));
+    return int(std::count_if(text_.begin(), text_.end(), [](char c) {
+        return !isContinuation(static_cast<unsigned char>(c));
+    }));
 }
 
 void TextField::setSize(double px) {

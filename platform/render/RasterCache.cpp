@@ -30,7 +30,9 @@ void splitPosition(double v, int64_t& whole, uint8_t& phase) {
 
 size_t RasterCache::KeyHash::operator()(const Key& k) const {
     size_t h = std::hash<const void*>()(k.graphics);
-    auto mix = [&h](uint64_t v) { h ^= std::hash<uint64_t>()(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    auto mix = [&h](uint64_t v) {
+        h ^= std::hash<uint64_t>()(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    };
     mix(k.version);
     mix(uint64_t(k.a));
     mix(uint64_t(k.b));

@@ -1,5 +1,7 @@
 #include "platform/render/TextLayout.h"
 
+#include "platform/render/VectorPainter.h"
+
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -76,8 +78,7 @@ Caret TextLayout::endCaret() const {
 }
 
 void TextLayout::draw(cairo_t* cr, double x, double y, uint32_t rgb, double alpha) const {
-    cairo_set_source_rgba(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
-                          (rgb & 0xFF) / 255.0, alpha);
+    setSolidSource(cr, rgb, alpha);
     cairo_move_to(cr, x, y);
     pango_cairo_show_layout(cr, layout_);
     cairo_new_path(cr);

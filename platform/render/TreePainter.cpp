@@ -197,9 +197,7 @@ void TreePainter::drawTextField(const TextField& t, const Matrix& m, double alph
     cairo_save(cr_);
     cairo_rectangle(cr_, 0, 0, t.boxWidth(), t.boxHeight());
     if (t.background()) {
-        uint32_t c = t.backgroundColor();
-        cairo_set_source_rgba(cr_, (c >> 16 & 0xFF) / 255.0, (c >> 8 & 0xFF) / 255.0,
-                              (c & 0xFF) / 255.0, alpha);
+        setSolidSource(cr_, t.backgroundColor(), alpha);
         cairo_fill_preserve(cr_);
     }
     cairo_clip(cr_);
@@ -208,17 +206,13 @@ void TreePainter::drawTextField(const TextField& t, const Matrix& m, double alph
     if (!t.text().empty()) layout.draw(cr_, origin.x, origin.y, t.textColor(), alpha);
     if (t.type() == TextField::Type::Input && t.hasFocus()) {
         Caret caret = layout.endCaret();
-        uint32_t c = t.textColor();
-        cairo_set_source_rgba(cr_, (c >> 16 & 0xFF) / 255.0, (c >> 8 & 0xFF) / 255.0,
-                              (c & 0xFF) / 255.0, alpha);
+        setSolidSource(cr_, t.textColor(), alpha);
         cairo_rectangle(cr_, origin.x + caret.x, origin.y + caret.y, 1, caret.height);
         cairo_fill(cr_);
     }
     cairo_restore(cr_);
     if (t.border()) {
-        uint32_t c = t.borderColor();
-        cairo_set_source_rgba(cr_, (c >> 16 & 0xFF) / 255.0, (c >> 8 & 0xFF) / 255.0,
-                              (c & 0xFF) / 255.0, alpha);
+        setSolidSource(cr_, t.borderColor(), alpha);
         cairo_set_line_width(cr_, 1);
         cairo_rectangle(cr_, 0.5, 0.5, t.boxWidth() - 1, t.boxHeight() - 1);
         cairo_stroke(cr_);

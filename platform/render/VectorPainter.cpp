@@ -6,13 +6,15 @@ namespace platform {
 
 namespace {
 double channel(uint32_t rgb, int shift) { return ((rgb >> shift) & 0xFF) / 255.0; }
+}  // namespace
 
-void setSolid(cairo_t* cr, uint32_t rgb, double alpha) {
+void setSolidSource(cairo_t* cr, uint32_t rgb, double alpha) {
     cairo_set_source_rgba(cr, channel(rgb, 16), channel(rgb, 8), channel(rgb, 0), alpha);
 }
 
+namespace {
 void setPaint(cairo_t* cr, const Paint& p, double alpha) {
-    if (p.kind == Paint::Kind::Solid) return setSolid(cr, p.color, p.alpha * alpha);
+    if (p.kind == Paint::Kind::Solid) return setSolidSource(cr, p.color, p.alpha * alpha);
     cairo_pattern_t* pattern = p.kind == Paint::Kind::Linear
                                    ? cairo_pattern_create_linear(p.x0, p.y0, p.x1, p.y1)
                                    : cairo_pattern_create_radial(p.x0, p.y0, 0, p.x0, p.y0, p.r);
@@ -73,7 +75,7 @@ void paintGraphics(cairo_t* cr, const Graphics& g, double alpha) {
             cairo_set_line_cap(cr, cap);
             cairo_set_line_join(cr, join);
             cairo_set_line_width(cr, item.stroke.width);
-            setSolid(cr, item.stroke.color, item.stroke.alpha * alpha);
+            setSolidSource(cr, item.stroke.color, item.stroke.alpha * alpha);
             cairo_stroke_preserve(cr);
         }
         cairo_new_path(cr);

@@ -6,6 +6,9 @@
 
 namespace platform {
 
+// Sets a solid 0xRRGGBB source with an alpha.
+void setSolidSource(cairo_t* cr, uint32_t rgb, double alpha);
+
 // Draws `g` in the current user space of `cr`, every colour's alpha multiplied by `alpha`.
 void paintGraphics(cairo_t* cr, const Graphics& g, double alpha);
 // The local box that `g` paints, with strokes and measured text.
