@@ -73,12 +73,13 @@ struct Falling : Sprite {
 
 struct PlayStage {
     Runtime rt;
+    SpritePtr board;
     PlayStage() {
         defineCube();
         auto root = make<Sprite>();
         rt.setRoot(root);
         // 600 cubes: a full 8x8 ground in layers, cut off at 600.
-        auto board = make<Sprite>();
+        board = make<Sprite>();
         int n = 0;
         for (int z = 1; z <= 10 && n < 600; ++z)
             for (int y = 1; y <= 8 && n < 600; ++y)
@@ -105,8 +106,9 @@ struct PlayStage {
     }
 };
 
-void frame(benchmark::State& state, bool cache) {
+void frame(benchmark::State& state, bool cache, double boardAlpha = 1) {
     PlayStage s;
+    s.board->setAlpha(boardAlpha);
     Renderer r(double(state.range(0)));
     r.setRasterCache(cache);
     for (int i = 0; i < 3; ++i) {
@@ -121,6 +123,10 @@ void frame(benchmark::State& state, bool cache) {
 
 void BM_Frame600Cubes(benchmark::State& state) { frame(state, true); }
 BENCHMARK(BM_Frame600Cubes)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The board fading out: its cubes are composited as one group.
+void BM_Frame600CubesFading(benchmark::State& state) { frame(state, true, 0.5); }
+BENCHMARK(BM_Frame600CubesFading)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The same frame drawn as vectors only, for comparison.
 void BM_Frame600CubesNoCache(benchmark::State& state) { frame(state, false); }

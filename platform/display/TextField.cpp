@@ -56,6 +56,7 @@ TextField::TextField() {
 TextField::~TextField() = default;
 
 void TextField::setText(const std::string& utf8) {
+    if (utf8 == text_ && layout_) return;
     text_ = utf8;
     changed();
 }

@@ -105,10 +105,13 @@ TEST_F(Render, ContainerAlphaCompositesOverlappingChildrenAsOne) {
     group->setAlpha(0.5);
     stage->addChild(group);
     Renderer r;
-    const Frame& f = r.render(*stage);
-    // Where red covers blue only red shows through, at half strength.
-    EXPECT_TRUE(near(at(f, 45, 45), {255, 128, 128}));
-    EXPECT_TRUE(near(at(f, 10, 10), {128, 128, 255}));
+    for (int frame = 0; frame < 3; ++frame) {  // vectors first, cached rasters later
+        const Frame& f = r.render(*stage);
+        // Where red covers blue only red shows through, at half strength.
+        EXPECT_TRUE(near(at(f, 45, 45), {255, 128, 128}));
+        EXPECT_TRUE(near(at(f, 10, 10), {128, 128, 255}));
+    }
+    EXPECT_EQ(r.cachedRasters(), 2u);
 }
 
 TEST_F(Render, InvisibleAndTransparentSubtreesAreSkipped) {
