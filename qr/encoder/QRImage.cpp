@@ -1,5 +1,7 @@
 #include "qr/encoder/QRImage.h"
 
+#include "platform/bitmap/BitmapOps.h"
+
 namespace qr {
 
 platform::BitmapDataPtr QRImage::image(const QRFrame& frame, int pixelPerPoint, int outerFrame) {
@@ -14,7 +16,8 @@ platform::BitmapDataPtr QRImage::image(const QRFrame& frame, int pixelPerPoint, 
     }
     auto result = std::make_shared<platform::BitmapData>(side * pixelPerPoint, tall * pixelPerPoint,
                                                          false, 0xFFFFFF);
-    result->draw(base, platform::Matrix::scaling(pixelPerPoint, pixelPerPoint), false);
+    // The scaled draw without smoothing: each base pixel becomes a sharp square.
+    platform::drawScaledWhole(*result, base, pixelPerPoint);
     base.dispose();
     return result;
 }

@@ -96,22 +96,19 @@ int QRMask::calcN1N3(int length, const std::vector<int>& runs) const {
 
 int QRMask::evaluateSymbol(int width, const QRFrame& frame) {
     runLength.assign(size_t(width) + 1, 0);
-    int demerit = 0;
+    std::vector<uint8_t> line(static_cast<size_t>(width));
     // One line's runs: even entries light, odd dark; entry 0 is -1 when the line starts dark.
-    auto lineRuns = [&](auto moduleAt) {
+    auto lineRuns = [&] {
         int head = 0;
         runLength[0] = 1;
-        for (int i = 0; i < width; ++i) {
-            int bit = moduleAt(i) & 1;
-            if (i == 0) {
-                if (bit) {
-                    runLength[0] = -1;
-                    head = 1;
-                    runLength[1] = 1;
-                }
-            } else if (bit != (moduleAt(i - 1) & 1)) {
-                ++head;
-                runLength[size_t(head)] = 1;
+        if (line[0]) {
+            runLength[0] = -1;
+            head = 1;
+            runLength[1] = 1;
+        }
+        for (int i = 1; i < width; ++i) {
+            if (line[size_t(i)] != line[size_t(i - 1)]) {
+                runLength[size_t(++head)] = 1;
             } else {
                 ++runLength[size_t(head)];
             }
@@ -119,20 +116,24 @@ int QRMask::evaluateSymbol(int width, const QRFrame& frame) {
         return calcN1N3(head + 1, runLength);
     };
 
+    int demerit = 0;
     for (int y = 0; y < width; ++y) {
         const auto& row = frame[size_t(y)];
+        for (int x = 0; x < width; ++x) line[size_t(x)] = row[size_t(x)] & 1;
         if (y > 0) {
             const auto& above = frame[size_t(y - 1)];
             for (int x = 1; x < width; ++x) {
-                int b22 = row[size_t(x)] & row[size_t(x - 1)] & above[size_t(x)] & above[size_t(x - 1)];
-                int w22 = row[size_t(x)] | row[size_t(x - 1)] | above[size_t(x)] | above[size_t(x - 1)];
-                if ((b22 | (w22 ^ 1)) & 1) demerit += N2;
+                int sum = line[size_t(x)] + line[size_t(x - 1)] + (above[size_t(x)] & 1) +
+                          (above[size_t(x - 1)] & 1);
+                if (sum == 0 || sum == 4) demerit += N2;
             }
         }
-        demerit += lineRuns([&](int x) { return row[size_t(x)]; });
+        demerit += lineRuns();
     }
-    for (int x = 0; x < width; ++x)
-        demerit += lineRuns([&](int y) { return frame[size_t(y)][size_t(x)]; });
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < width; ++y) line[size_t(y)] = frame[size_t(y)][size_t(x)] & 1;
+        demerit += lineRuns();
+    }
     return demerit;
 }
 
