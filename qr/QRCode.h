@@ -9,11 +9,11 @@
 // Text is taken as UTF-16 code units (UTF-8 input is converted first; malformed bytes become
 // U+FFFD). Characters that go to an 8-bit segment are written as the lowest 8 bits of their code
 // unit, so only text of codes 0 to 255 comes back unchanged from a reader.
+#include "platform/bitmap/BitmapData.h"
+#include "platform/events/EventDispatcher.h"
 #include "qr/encoder/QRConstants.h"
 #include "qr/encoder/QRError.h"
 #include "qr/encoder/QRFrame.h"
-#include "platform/bitmap/BitmapData.h"
-#include "platform/events/EventDispatcher.h"
 
 #include <optional>
 #include <string>
@@ -55,11 +55,14 @@ public:
                           bool useCapture = false, int priority = 0) {
         _bindingEventDispatcher.addEventListener(type, owner, method, useCapture, priority);
     }
-    bool dispatchEvent(platform::Event& event) { return _bindingEventDispatcher.dispatchEvent(event); }
+    bool dispatchEvent(platform::Event& event) {
+        return _bindingEventDispatcher.dispatchEvent(event);
+    }
     bool hasEventListener(const std::string& type) const {
         return _bindingEventDispatcher.hasEventListener(type);
     }
-    void removeEventListener(const std::string& type, platform::ListenerKey key, bool useCapture = false) {
+    void removeEventListener(const std::string& type, platform::ListenerKey key,
+                             bool useCapture = false) {
         _bindingEventDispatcher.removeEventListener(type, key, useCapture);
     }
     template <class C, class E>
@@ -67,7 +70,9 @@ public:
                              bool useCapture = false) {
         _bindingEventDispatcher.removeEventListener(type, owner, method, useCapture);
     }
-    bool willTrigger(const std::string& type) const { return _bindingEventDispatcher.willTrigger(type); }
+    bool willTrigger(const std::string& type) const {
+        return _bindingEventDispatcher.willTrigger(type);
+    }
 
 private:
     friend struct QRCodeProbe;  // tests

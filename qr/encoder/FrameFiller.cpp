@@ -50,6 +50,8 @@ void FrameFiller::setFrameAt(platform::Point at, uint8_t value) {
     frame[size_t(at.y)][size_t(at.x)] = value;
 }
 
-uint8_t FrameFiller::getFrameAt(platform::Point at) const { return frame[size_t(at.y)][size_t(at.x)]; }
+uint8_t FrameFiller::getFrameAt(platform::Point at) const {
+    return frame[size_t(at.y)][size_t(at.x)];
+}
 
 }  // namespace qr

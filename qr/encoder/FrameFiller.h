@@ -1,8 +1,8 @@
 #pragma once
 // Walks the data modules of a frame in placement order: two-column strips from the right edge,
 // alternately upwards and downwards, skipping column 6 and every function module.
-#include "qr/encoder/QRFrame.h"
 #include "platform/geom/Geom.h"
+#include "qr/encoder/QRFrame.h"
 
 #include <optional>
 

@@ -40,7 +40,8 @@ void QRCode::encode(const std::u16string& value) {
 }
 
 void QRCode::encodeString(bool casesensitive) {
-    if (type != QRCodeEncodeType::QRCODE_ENCODE_BYTES && type != QRCodeEncodeType::QRCODE_ENCODE_KANJI)
+    if (type != QRCodeEncodeType::QRCODE_ENCODE_BYTES &&
+        type != QRCodeEncodeType::QRCODE_ENCODE_KANJI)
         throw QRError("bad hint");
     QRInput input(version, level);
     QRSplit::splitStringToQRinput(text ? &*text : nullptr, input, type, casesensitive);

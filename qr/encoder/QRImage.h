@@ -1,7 +1,7 @@
 #pragma once
 // Draws a binarized frame: black modules on white, a white border, square pixel blocks.
-#include "qr/encoder/QRFrame.h"
 #include "platform/bitmap/BitmapData.h"
+#include "qr/encoder/QRFrame.h"
 
 namespace qr {
 

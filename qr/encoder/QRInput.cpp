@@ -19,7 +19,9 @@ std::array<int, 128> makeAnTable() {
     return t;
 }
 
-int code(const QRSegmentData& data, int i) { return size_t(i) < data.size() ? data[size_t(i)] : -1; }
+int code(const QRSegmentData& data, int i) {
+    return size_t(i) < data.size() ? data[size_t(i)] : -1;
+}
 
 }  // namespace
 
@@ -58,7 +60,8 @@ int QRInput::insertStructuredAppendHeader(int size, int index, int parity) {
     if (index <= 0 || index > QRInputItem::MAX_STRUCTURED_SYMBOLS)
         throw QRError("insertStructuredAppendHeader wrong index");
     try {
-        items.insert(items.begin(), QRInputItem(T::QRCODE_ENCODE_STRUCTURE, 3, {size, index, parity}));
+        items.insert(items.begin(),
+                     QRInputItem(T::QRCODE_ENCODE_STRUCTURE, 3, {size, index, parity}));
         return 0;
     } catch (...) {
         return -1;
@@ -224,8 +227,10 @@ int QRInput::lengthOfCode(int mode, int version, int bits) {
             int chunks = payload / 10;
             int remain = payload - chunks * 10;
             size = chunks * 3;
-            if (remain >= 7) size += 2;
-            else if (remain >= 4) size += 1;
+            if (remain >= 7)
+                size += 2;
+            else if (remain >= 4)
+                size += 1;
             break;
         }
         case T::QRCODE_ENCODE_ALPHA_NUMERIC: {

@@ -15,7 +15,8 @@ std::string describe(int mode, int size, const QRSegmentData& data) {
     std::string out = "Error m:" + std::to_string(mode) + ",s:" + std::to_string(size) + ",d:";
     for (size_t i = 0; i < data.size(); ++i) {
         if (i) out += ",";
-        out += mode == T::QRCODE_ENCODE_STRUCTURE ? std::to_string(data[i]) : codeUnitToUtf8(data[i]);
+        out +=
+            mode == T::QRCODE_ENCODE_STRUCTURE ? std::to_string(data[i]) : codeUnitToUtf8(data[i]);
     }
     return out;
 }
@@ -88,7 +89,8 @@ int QRInputItem::encodeModeNum(int version) {
         bs.appendNum(4, 1);
         bs.appendNum(QRSpecs::lengthIndicator(T::QRCODE_ENCODE_NUMERIC, version), size);
         for (int i = 0; i < words; ++i) {
-            int value = digit(data, 3 * i) * 100 + digit(data, 3 * i + 1) * 10 + digit(data, 3 * i + 2);
+            int value =
+                digit(data, 3 * i) * 100 + digit(data, 3 * i + 1) * 10 + digit(data, 3 * i + 2);
             bs.appendNum(10, value);
         }
         if (size - words * 3 == 1) {

@@ -31,7 +31,8 @@ public:
     // 0/1 per module: the pattern's inversion, 0 on function modules and for an unknown number.
     QRFrame generateMaskNo(int maskNo, int width) const;
     // The masked copy and its dark-module count; nullopt when only the mask was wanted.
-    std::optional<std::pair<QRFrame, int>> makeMaskNo(int maskNo, int width, bool maskGenOnly) const;
+    std::optional<std::pair<QRFrame, int>> makeMaskNo(int maskNo, int width,
+                                                      bool maskGenOnly) const;
     QRFrame makeMask(int width, int maskNo, int level) const;
     int calcN1N3(int length, const std::vector<int>& runs) const;
     int evaluateSymbol(int width, const QRFrame& frame);

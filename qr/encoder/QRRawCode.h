@@ -14,7 +14,11 @@ class QRRsBlock {
 public:
     QRRsBlock(int dl, std::vector<int> data, int el, std::vector<int> ecc,
               std::shared_ptr<QRRsItem> rs)
-        : dataLength(dl), data(std::move(data)), eccLength(el), ecc(std::move(ecc)), rs(std::move(rs)) {}
+        : dataLength(dl),
+          data(std::move(data)),
+          eccLength(el),
+          ecc(std::move(ecc)),
+          rs(std::move(rs)) {}
 
     int dataLength;
     std::vector<int> data;

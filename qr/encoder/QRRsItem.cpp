@@ -54,16 +54,18 @@ std::shared_ptr<QRRsItem> QRRsItem::init_rs_char(int symsize, int gfpoly, int fc
     rs->iprim = unsigned(iprim / prim);
 
     auto& g = rs->genpoly;
+    // value * alpha^power, for a non-zero value
+    auto times = [&](int value, int power) {
+        return rs->alpha_to[size_t(rs->modnn(rs->index_of[size_t(value)] + power))];
+    };
     g[0] = 1;
     for (int i = 0, root = fcr * prim; i < nroots; ++i, root += prim) {
         g[size_t(i + 1)] = 1;
         for (int j = i; j > 0; --j) {
-            if (g[size_t(j)] != 0)
-                g[size_t(j)] = g[size_t(j - 1)] ^ rs->alpha_to[size_t(rs->modnn(rs->index_of[size_t(g[size_t(j)])] + root))];
-            else
-                g[size_t(j)] = g[size_t(j - 1)];
+            int coefficient = g[size_t(j)];
+            g[size_t(j)] = g[size_t(j - 1)] ^ (coefficient != 0 ? times(coefficient, root) : 0);
         }
-        g[0] = rs->alpha_to[size_t(rs->modnn(rs->index_of[size_t(g[0])] + root))];
+        g[0] = times(g[0], root);
     }
     for (int i = 0; i <= nroots; ++i) g[size_t(i)] = rs->index_of[size_t(g[size_t(i)])];
     return rs;
@@ -89,7 +91,8 @@ std::vector<int> QRRsItem::encode_rs_char(const int* data, size_t count) const {
         if (n == 0) continue;
         // Shift down by one and bring in the new last symbol.
         for (int j = 0; j < n - 1; ++j) parity[size_t(j)] = parity[size_t(j + 1)];
-        parity[size_t(n - 1)] = feedback != int(nn) ? alpha_to[size_t(modnn(feedback + genpoly[0]))] : 0;
+        parity[size_t(n - 1)] =
+            feedback != int(nn) ? alpha_to[size_t(modnn(feedback + genpoly[0]))] : 0;
     }
     return parity;
 }

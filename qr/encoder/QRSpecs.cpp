@@ -156,7 +156,9 @@ int QRSpecs::getDataLength(int version, int level) {
     return c.words - c.ec.at(size_t(level));
 }
 
-int QRSpecs::getECCLength(int version, int level) { return getCapacity(version).ec.at(size_t(level)); }
+int QRSpecs::getECCLength(int version, int level) {
+    return getCapacity(version).ec.at(size_t(level));
+}
 
 int QRSpecs::getWidth(int version) { return getCapacity(version).width; }
 
@@ -175,7 +177,8 @@ int QRSpecs::lengthRange(int version) {
 }
 
 const std::array<int, 3>& QRSpecs::lengthRow(int mode) {
-    if (mode < 0 || mode > 3) throw std::out_of_range("no count indicator for mode " + std::to_string(mode));
+    if (mode < 0 || mode > 3)
+        throw std::out_of_range("no count indicator for mode " + std::to_string(mode));
     return lengthTableBits[mode];
 }
 
@@ -194,7 +197,8 @@ int QRSpecs::maximumWords(int mode, int version) {
 QREccSpec& QRSpecs::getEccSpec(int version, int level, QREccSpec& spec) {
     if (spec.size() < 5) spec.assign(5, 0);
     rowOf(version);
-    if (level < 0 || level > 3) throw std::out_of_range("no block layout for level " + std::to_string(level));
+    if (level < 0 || level > 3)
+        throw std::out_of_range("no block layout for level " + std::to_string(level));
     int b1 = eccTable[version][level][0];
     int b2 = eccTable[version][level][1];
     int data = getDataLength(version, level);

@@ -16,7 +16,7 @@ public:
     explicit QRSpecCapacity(int version);  // throws std::out_of_range outside 0..40
 
     int width;
-    int words;       // data and error-correction codewords together
+    int words;  // data and error-correction codewords together
     unsigned remainder;
     const std::array<int, 4>& ec;  // error-correction codewords per level (the table's own row)
 };
@@ -52,8 +52,8 @@ public:
     static int rsDataLength(const QREccSpec& s) { return s[0] * s[1] + s[3] * s[4]; }
     static int rsEccLength(const QREccSpec& s) { return (s[0] + s[3]) * s[2]; }
 
-    static unsigned getVersionPattern(int version);        // 0 outside 7..40
-    static unsigned getFormatInfo(int mask, int level);    // 0 outside the table
+    static unsigned getVersionPattern(int version);      // 0 outside 7..40
+    static unsigned getFormatInfo(int mask, int level);  // 0 outside the table
     // [second, third] alignment centre of a version, 0 where there is none.
     static std::array<int, 2> alignmentPattern(int version);
 

@@ -1,9 +1,9 @@
 // The function patterns of a symbol and the per-version frame cache.
 #include "qr/encoder/QRSpecs.h"
 
+#include <zlib.h>
 #include <algorithm>
 #include <memory>
-#include <zlib.h>
 
 namespace qr {
 namespace {
@@ -103,10 +103,12 @@ QRFrame QRSpecs::createFrame(int version) {
     if (version >= 7) {
         unsigned v = getVersionPattern(version);
         for (int x = 0; x < 6; ++x)
-            for (int y = 0; y < 3; ++y, v >>= 1) at(w - 11 + y, x) = uint8_t(VERSION_INFO | (v & 1));
+            for (int y = 0; y < 3; ++y, v >>= 1)
+                at(w - 11 + y, x) = uint8_t(VERSION_INFO | (v & 1));
         v = getVersionPattern(version);
         for (int y = 0; y < 6; ++y)
-            for (int x = 0; x < 3; ++x, v >>= 1) at(y, w - 11 + x) = uint8_t(VERSION_INFO | (v & 1));
+            for (int x = 0; x < 3; ++x, v >>= 1)
+                at(y, w - 11 + x) = uint8_t(VERSION_INFO | (v & 1));
     }
 
     at(w - 8, 8) = DARK_MODULE;

@@ -2,7 +2,9 @@
 
 namespace qr {
 namespace {
-uint8_t bitOf(int num, int shift) { return shift < 32 ? uint8_t((unsigned(num) >> shift) & 1u) : 0; }
+uint8_t bitOf(int num, int shift) {
+    return shift < 32 ? uint8_t((unsigned(num) >> shift) & 1u) : 0;
+}
 }  // namespace
 
 QRbitstream QRbitstream::newFromNum(int bits, int num) {

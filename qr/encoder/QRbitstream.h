@@ -12,7 +12,9 @@ public:
 
     int size() const { return int(data.size()); }
     void allocate(int n) { data.assign(size_t(n > 0 ? n : 0), 0); }
-    void append(const QRbitstream& other) { data.insert(data.end(), other.data.begin(), other.data.end()); }
+    void append(const QRbitstream& other) {
+        data.insert(data.end(), other.data.begin(), other.data.end());
+    }
     void append(const QRbitstream* other) {
         if (other) append(*other);
     }

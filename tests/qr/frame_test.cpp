@@ -22,7 +22,8 @@ Walk walkAll(QRFrame frame) {
 TEST(FrameFillerTest, Version1PlacementWalk) {
     Walk walk = walkAll(QRSpecs::createFrame(1));
     ASSERT_EQ(walk.size(), 208u);
-    EXPECT_EQ(Walk(walk.begin(), walk.begin() + 5), (Walk{{20, 20}, {19, 20}, {20, 19}, {19, 19}, {20, 18}}));
+    EXPECT_EQ(Walk(walk.begin(), walk.begin() + 5),
+              (Walk{{20, 20}, {19, 20}, {20, 19}, {19, 19}, {20, 18}}));
     // The strip of columns 8 and 7 runs upwards and ends at row 9, then column 6 is skipped.
     auto end87 = std::find(walk.begin(), walk.end(), std::make_pair(7, 9));
     ASSERT_NE(end87, walk.end());
@@ -61,8 +62,8 @@ TEST(FrameTest, Version1Patterns) {
     EXPECT_EQ(f[1][1], 0xC0);
     EXPECT_EQ(f[2][2], 0xC1);
     EXPECT_EQ(f[3][3], 0xC1);
-    EXPECT_EQ(f[7][7], 0xC0);   // separator
-    EXPECT_EQ(f[8][8], 0x84);   // format area
+    EXPECT_EQ(f[7][7], 0xC0);  // separator
+    EXPECT_EQ(f[8][8], 0x84);  // format area
     EXPECT_EQ(f[8][20], 0x84);
     EXPECT_EQ(f[20][8], 0x84);
     EXPECT_EQ(f[14][20], 0x00);  // data
@@ -98,12 +99,14 @@ TEST(FrameTest, AlignmentAndVersionInformation) {
     const int coords[] = {6, 30, 58, 86, 114, 142, 170};
     int markers = 0;
     for (int r : coords)
-        for (int c : coords) markers += v40[size_t(r)][size_t(c)] == 0xA1 && v40[size_t(r)][size_t(c) + 1] == 0xA0;
+        for (int c : coords)
+            markers += v40[size_t(r)][size_t(c)] == 0xA1 && v40[size_t(r)][size_t(c) + 1] == 0xA0;
     EXPECT_EQ(markers, 49 - 3);
 }
 
 TEST(FrameTest, DarkModuleAndModuleValuesOfEveryVersion) {
-    const std::set<int> allowed = {0x00, 0xC0, 0xC1, 0xA0, 0xA1, 0x90, 0x91, 0x84, 0x88, 0x89, 0x81};
+    const std::set<int> allowed = {0x00, 0xC0, 0xC1, 0xA0, 0xA1, 0x90,
+                                   0x91, 0x84, 0x88, 0x89, 0x81};
     for (int v = 1; v <= 40; ++v) {
         QRFrame f = QRSpecs::createFrame(v);
         int w = QRSpecs::getWidth(v);

@@ -27,7 +27,8 @@ TEST(QRMaskTest, Version1MChoosesPattern2) {
         dark += masker.writeFormatInformation(masked, 21, e.mask, 1);
         int percent = dark * 100 / (21 * 21);
         EXPECT_EQ(percent, e.percent) << e.mask;
-        EXPECT_EQ(QRMask::N4 * (std::abs(percent - 50) / 5) + masker.evaluateSymbol(21, masked), e.demerit)
+        EXPECT_EQ(QRMask::N4 * (std::abs(percent - 50) / 5) + masker.evaluateSymbol(21, masked),
+                  e.demerit)
             << e.mask;
     }
     QRFrame best = masker.mask(21, 1);
@@ -45,7 +46,8 @@ TEST(QRMaskTest, FormatInformationPlacement) {
     int ones = 0;
     for (unsigned w = word; w; w >>= 1) ones += int(w & 1);
     EXPECT_EQ(masker.writeFormatInformation(out, 21, 5, 2), 2 * ones);
-    // First copy: around the top-left finder, bit 0 at (row 0, col 8) up to bit 14 at (row 8, col 0).
+    // First copy: around the top-left finder, bit 0 at (row 0, col 8) up to bit 14 at (row 8, col
+    // 0).
     const int rowCol[15][2] = {{0, 8}, {1, 8}, {2, 8}, {3, 8}, {4, 8}, {5, 8}, {7, 8}, {8, 8},
                                {8, 7}, {8, 5}, {8, 4}, {8, 3}, {8, 2}, {8, 1}, {8, 0}};
     for (int i = 0; i < 15; ++i) {
@@ -66,8 +68,8 @@ TEST(QRMaskTest, MasksSkipFunctionModules) {
     for (int m = 0; m < 8; ++m) {
         QRFrame bits = masker.generateMaskNo(m, 25);
         static int (*const patterns[8])(int, int) = {QRMask::mask0, QRMask::mask1, QRMask::mask2,
-                                                      QRMask::mask3, QRMask::mask4, QRMask::mask5,
-                                                      QRMask::mask6, QRMask::mask7};
+                                                     QRMask::mask3, QRMask::mask4, QRMask::mask5,
+                                                     QRMask::mask6, QRMask::mask7};
         for (int y = 0; y < 25; ++y) {
             for (int x = 0; x < 25; ++x) {
                 bool function = frame[size_t(y)][size_t(x)] & 0x80;

@@ -13,9 +13,11 @@ namespace qr {
 
 // Reaches the encoder's private steps.
 struct QRCodeProbe {
-    static QRCode& encodeMask(QRCode& c, QRInput& input, int mask) { return c.encodeMask(input, mask); }
-    static std::optional<QRFrame> encodeString8bit(QRCode& c, const std::u16string& text, int version,
-                                                   int level) {
+    static QRCode& encodeMask(QRCode& c, QRInput& input, int mask) {
+        return c.encodeMask(input, mask);
+    }
+    static std::optional<QRFrame> encodeString8bit(QRCode& c, const std::u16string& text,
+                                                   int version, int level) {
         return c.encodeString8bit(text, version, level);
     }
     static const QRFrame& data(const QRCode& c) { return c.data; }
@@ -51,7 +53,9 @@ inline std::string bitsOf(const QRbitstream& s) {
 
 inline QRSegmentData chars(const std::u16string& s) { return QRSegmentData(s.begin(), s.end()); }
 
-inline QRSegmentData chars(const std::string& ascii) { return QRSegmentData(ascii.begin(), ascii.end()); }
+inline QRSegmentData chars(const std::string& ascii) {
+    return QRSegmentData(ascii.begin(), ascii.end());
+}
 
 // An input at version 1 holding the segments of text (8-bit hint, case-sensitive).
 inline QRInput splitInput(const std::string& text, int level = 0, int hint = 2) {

@@ -110,7 +110,7 @@ TEST(QRCodeTest, Encode8bitEntry) {
     }
     auto frame = QRCodeProbe::encodeString8bit(encoder, u"HELLO", 3, 0);
     ASSERT_TRUE(frame);
-    EXPECT_EQ(frame->size(), 29u);  // starts from the version asked for
+    EXPECT_EQ(frame->size(), 29u);             // starts from the version asked for
     EXPECT_EQ(encoder.bitmapData(), nullptr);  // nothing rendered
     for (const auto& row : *frame)
         for (int v : row) ASSERT_LE(v, 1);
@@ -134,7 +134,8 @@ TEST(QRCodeTest, BitmapChangeIsDispatched) {
     Listener listener;
     encoder.encode("first");
     auto first = encoder.bitmapData();
-    encoder.addEventListener(platform::PropertyChangeEvent::PROPERTY_CHANGE, &listener, &Listener::onChange);
+    encoder.addEventListener(platform::PropertyChangeEvent::PROPERTY_CHANGE, &listener,
+                             &Listener::onChange);
     EXPECT_TRUE(encoder.hasEventListener("propertyChange"));
     EXPECT_TRUE(encoder.willTrigger("propertyChange"));
 
@@ -149,7 +150,8 @@ TEST(QRCodeTest, BitmapChangeIsDispatched) {
     encoder.setBitmapData(encoder.bitmapData());
     EXPECT_EQ(listener.calls, 1);
 
-    encoder.removeEventListener(platform::PropertyChangeEvent::PROPERTY_CHANGE, &listener, &Listener::onChange);
+    encoder.removeEventListener(platform::PropertyChangeEvent::PROPERTY_CHANGE, &listener,
+                                &Listener::onChange);
     encoder.encode("third");
     EXPECT_EQ(listener.calls, 1);
     EXPECT_FALSE(encoder.hasEventListener("propertyChange"));

@@ -16,7 +16,8 @@ std::vector<std::string> decodeAll(const platform::BitmapData& bmp) {
     std::vector<uint8_t> grey(size_t(w) * size_t(h));  // 8-bit luma, "Y800"
     for (size_t i = 0; i < grey.size(); ++i) {
         uint32_t p = bmp.pixels()[i];
-        grey[i] = uint8_t((((p >> 16) & 0xFF) * 299 + ((p >> 8) & 0xFF) * 587 + (p & 0xFF) * 114) / 1000);
+        uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        grey[i] = uint8_t((r * 299 + g * 587 + b * 114) / 1000);
     }
     zbar_image_scanner_t* scanner = zbar_image_scanner_create();
     zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 0);

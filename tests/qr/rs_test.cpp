@@ -41,7 +41,8 @@ TEST(QRRsTest, CodewordsVanishAtTheGeneratorRoots) {
     for (int v : {1, 5, 7, 14, 27, 40}) {
         for (int level = 0; level < 4; ++level) {
             QRInput input(v, level);
-            input.append(QRCodeEncodeType::QRCODE_ENCODE_BYTES, 20, test::chars("The quick brown fox!"));
+            input.append(QRCodeEncodeType::QRCODE_ENCODE_BYTES, 20,
+                         test::chars("The quick brown fox!"));
             QRRawCode raw(input);
             for (const auto& block : raw.rsblocks) {
                 std::vector<int> word = block.data;
@@ -85,8 +86,9 @@ TEST(QRRawCodeTest, SingleBlockGoesOutInOrder) {
     QRRawCode raw(input);
     std::vector<int> out;
     for (int i = 0; i < raw.dataLength + raw.eccLength; ++i) out.push_back(raw.getCode());
-    EXPECT_EQ(hexOf(out), "10 20 0C 56 61 80 EC 11 EC 11 EC 11 EC 11 EC 11 "
-                          "A5 24 D4 C1 ED 36 C7 87 2C 55");
+    EXPECT_EQ(hexOf(out),
+              "10 20 0C 56 61 80 EC 11 EC 11 EC 11 EC 11 EC 11 "
+              "A5 24 D4 C1 ED 36 C7 87 2C 55");
     EXPECT_EQ(raw.getCode(), 0);
     EXPECT_EQ(raw.count, 26);
 }
@@ -104,7 +106,8 @@ TEST(QRRawCodeTest, TwoGroupsInterleave) {
     for (int i = 0; i < 134; ++i) out.push_back(raw.getCode());
     // Position of data codeword k of block b in the stream.
     for (int k = 0; k < 15; ++k)
-        for (int b = 0; b < 4; ++b) EXPECT_EQ(out[size_t(4 * k + b)], raw.rsblocks[size_t(b)].data[size_t(k)]);
+        for (int b = 0; b < 4; ++b)
+            EXPECT_EQ(out[size_t(4 * k + b)], raw.rsblocks[size_t(b)].data[size_t(k)]);
     EXPECT_EQ(out[60], raw.rsblocks[2].data[15]);
     EXPECT_EQ(out[61], raw.rsblocks[3].data[15]);
     for (int k = 0; k < 18; ++k)
@@ -112,11 +115,13 @@ TEST(QRRawCodeTest, TwoGroupsInterleave) {
             EXPECT_EQ(out[size_t(62 + 4 * k + b)], raw.rsblocks[size_t(b)].ecc[size_t(k)]);
     // Blocks hold the data in order and every block has its own ecc.
     std::vector<int> joined;
-    for (const auto& block : raw.rsblocks) joined.insert(joined.end(), block.data.begin(), block.data.end());
+    for (const auto& block : raw.rsblocks)
+        joined.insert(joined.end(), block.data.begin(), block.data.end());
     EXPECT_EQ(joined, raw.datacode);
     EXPECT_NE(raw.rsblocks[2].ecc, raw.rsblocks[3].ecc);
     std::vector<int> eccJoined;
-    for (const auto& block : raw.rsblocks) eccJoined.insert(eccJoined.end(), block.ecc.begin(), block.ecc.end());
+    for (const auto& block : raw.rsblocks)
+        eccJoined.insert(eccJoined.end(), block.ecc.begin(), block.ecc.end());
     EXPECT_EQ(eccJoined, raw.ecccode);
 }
 

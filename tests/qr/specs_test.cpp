@@ -16,8 +16,8 @@ struct EccCase {
 
 TEST(QRSpecsTest, EccSpecsOfKnownSymbols) {
     const EccCase cases[] = {
-        {1, 0, {1, 19, 7, 0, 0}},    {1, 3, {1, 9, 17, 0, 0}},      {5, 2, {2, 15, 18, 2, 16}},
-        {7, 3, {4, 13, 26, 1, 14}},  {40, 0, {19, 118, 30, 6, 119}}, {40, 3, {20, 15, 30, 61, 16}},
+        {1, 0, {1, 19, 7, 0, 0}},   {1, 3, {1, 9, 17, 0, 0}},       {5, 2, {2, 15, 18, 2, 16}},
+        {7, 3, {4, 13, 26, 1, 14}}, {40, 0, {19, 118, 30, 6, 119}}, {40, 3, {20, 15, 30, 61, 16}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(QRSpecs::getEccSpec(c.version, c.level), c.spec) << c.version << "-" << c.level;
@@ -108,7 +108,9 @@ TEST(QRSpecsTest, FormatAndVersionWordsAreBchCodes) {
     EXPECT_EQ(QRSpecs::getFormatInfo(0, 4), 0u);
 
     for (int v = 7; v <= 40; ++v)
-        EXPECT_EQ(QRSpecs::getVersionPattern(v), unsigned(v) << 12 | bchCheck(unsigned(v), 12, 0x1F25, 13)) << v;
+        EXPECT_EQ(QRSpecs::getVersionPattern(v),
+                  unsigned(v) << 12 | bchCheck(unsigned(v), 12, 0x1F25, 13))
+            << v;
     EXPECT_EQ(QRSpecs::getVersionPattern(7), 0x07C94u);
     EXPECT_EQ(QRSpecs::getVersionPattern(40), 0x28C69u);
     EXPECT_EQ(QRSpecs::getVersionPattern(6), 0u);

@@ -49,9 +49,9 @@ TEST(QRSplitTest, DividesByBitCost) {
         {"abcABCDEFG", {"8:abc", "A:ABCDEFG"}},
         {"0", {"N:0"}},
         {"abcde", {"8:abcde"}},
-        {"abcdeABCDE", {"8:abcdeABCDE"}},   // 5 alphanumerics stay inside
+        {"abcdeABCDE", {"8:abcdeABCDE"}},  // 5 alphanumerics stay inside
         {"abcdeABCDEF", {"8:abcde", "A:ABCDEF"}},
-        {"ab123cd", {"8:ab123cd"}},          // 3 digits stay inside
+        {"ab123cd", {"8:ab123cd"}},  // 3 digits stay inside
     };
     for (const auto& c : cases) {
         EXPECT_EQ(segmentsOf(test::splitInput(c.text)), c.segments) << c.text;
