@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <string_view>
 
 namespace platform {
 
@@ -182,6 +183,7 @@ private:
 }  // namespace
 
 bool useSdlAudio() {
+    if (std::string_view(SoundMixer::backendName()) == "sdl") return true;
     std::string error;
     auto mixer = SdlMixer::open(error);
     if (!mixer) {

@@ -205,6 +205,8 @@ namespace {
 constexpr int kMaxCompareDepth = 512;
 
 bool equalValues(const Value& a, const Value& b, int depth) {
+    if (a.isNumber() && b.isNumber() && !(a.isInteger() && b.isInteger()))
+        return a.asNumber() == b.asNumber();
     if (a.kind() != b.kind()) return false;
     if (a.sameObject(b)) return true;
     if (depth > kMaxCompareDepth) return false;

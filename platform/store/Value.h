@@ -73,7 +73,8 @@ public:
     Value& at(std::size_t index);
     void push(Value item);
 
-    // Same kind and same contents (objects and arrays compared member by member).
+    // Same contents: numbers by value whatever their kind (3 == 3.0), everything else by kind
+    // and contents, objects and arrays member by member.
     friend bool operator==(const Value& a, const Value& b);
     // True when both hold the same object or array.
     bool sameObject(const Value& other) const;

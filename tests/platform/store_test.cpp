@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -189,6 +190,10 @@ TEST(StoreValue, ConversionsAndMisuse) {
         EXPECT_EQ(c.v.asString(), c.asString);
     }
     EXPECT_TRUE(std::isnan(Value().asNumber()));
+    EXPECT_EQ(Value(3), Value(3.0));
+    EXPECT_NE(Value(1), Value(true));
+    EXPECT_NE(Value(0), Value());
+    EXPECT_NE(Value("1"), Value(1));
     EXPECT_EQ(Value(nullptr).asNumber(), 0);
 
     Value record = Value::object();
@@ -198,6 +203,30 @@ TEST(StoreValue, ConversionsAndMisuse) {
     EXPECT_THROW(list.at(1) = 2, std::out_of_range);
     EXPECT_TRUE(std::as_const(list).at(7).isUndefined());
     EXPECT_THROW(record.push(1), std::runtime_error);
+}
+
+TEST(StoreFolder, FollowsXdgDataHome) {
+    auto saved = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    };
+    auto xdg = saved("XDG_DATA_HOME"), home = saved("HOME");
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"/data", "/home/u", "/data/cube-puzzle"},
+                          Case{"relative", "/home/u", "/home/u/.local/share/cube-puzzle"},
+                          Case{nullptr, "/home/u", "/home/u/.local/share/cube-puzzle"},
+                          Case{"", "/h", "/h/.local/share/cube-puzzle"}}) {
+        SCOPED_TRACE(c.expected);
+        c.xdg ? ::setenv("XDG_DATA_HOME", c.xdg, 1) : ::unsetenv("XDG_DATA_HOME");
+        ::setenv("HOME", c.home, 1);
+        EXPECT_EQ(SharedObject::defaultDataDirectory(), fs::path(c.expected));
+    }
+    xdg ? ::setenv("XDG_DATA_HOME", xdg->c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
+    home ? ::setenv("HOME", home->c_str(), 1) : ::unsetenv("HOME");
 }
 
 TEST_F(Store, FlushLeavesOnlyTheRecordFile) {
