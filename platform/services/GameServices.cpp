@@ -1,7 +1,6 @@
 #include "platform/services/GameServices.h"
 
 #include "platform/Runtime.h"
-#include "platform/services/DataFolder.h"
 #include "platform/services/JsonFile.h"
 #include "platform/services/Overlay.h"
 
@@ -15,7 +14,7 @@ namespace {
 GameServicesClient::Device g_device;
 std::unique_ptr<GameServicesClient> g_client;
 
-std::filesystem::path scoresFile() { return serviceDataFolder() / "leaderboards.json"; }
+std::filesystem::path scoresFile() { return serviceFile("leaderboards.json"); }
 
 // Runs fn on a later frame, unless the client has gone by then.
 void later(const std::shared_ptr<bool>& alive, std::function<void()> fn) {

@@ -1,9 +1,16 @@
 #include "platform/services/JsonFile.h"
 
+#include "platform/store/AtomicFile.h"
+#include "platform/store/SharedObject.h"
+
 #include <fstream>
 #include <system_error>
 
 namespace platform {
+
+std::filesystem::path serviceFile(const std::string& name) {
+    return SharedObject::dataDirectory() / name;
+}
 
 nlohmann::json readJsonFile(const std::filesystem::path& path) {
     std::ifstream in(path);
@@ -13,18 +20,9 @@ nlohmann::json readJsonFile(const std::filesystem::path& path) {
 }
 
 bool writeJsonFile(const std::filesystem::path& path, const nlohmann::json& value) {
-    std::filesystem::path temp = path;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        if (!out) return false;
-        out << value.dump(2) << '\n';
-        out.flush();
-        if (!out) return false;
-    }
     std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    return !ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    return writeFileAtomically(path, value.dump(2) + "\n").ok();
 }
 
 }  // namespace platform

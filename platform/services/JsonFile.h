@@ -1,14 +1,17 @@
 #pragma once
-// Small JSON files of the stand-ins, replaced atomically when written.
+// Small JSON files the stand-ins keep in the data folder, beside the saved state.
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <string>
 
 namespace platform {
 
+// The file of that name in the data folder.
+std::filesystem::path serviceFile(const std::string& name);
 // The object in the file, or an empty object when the file is missing or unreadable.
 nlohmann::json readJsonFile(const std::filesystem::path& path);
-// Writes through a temporary file and a rename; false when it could not be written.
+// Replaces the file atomically; false when it could not be written.
 bool writeJsonFile(const std::filesystem::path& path, const nlohmann::json& value);
 
 }  // namespace platform

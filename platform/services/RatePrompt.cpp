@@ -2,7 +2,6 @@
 
 #include "platform/Runtime.h"
 #include "platform/Trace.h"
-#include "platform/services/DataFolder.h"
 #include "platform/services/JsonFile.h"
 #include "platform/services/Overlay.h"
 
@@ -20,7 +19,7 @@ double systemToday() {
 }
 double (*g_today)() = systemToday;
 
-std::filesystem::path recordFile() { return serviceDataFolder() / "rate_prompt.json"; }
+std::filesystem::path recordFile() { return serviceFile("rate_prompt.json"); }
 
 RatePromptRecord loadRecord() {
     const nlohmann::json j = readJsonFile(recordFile());

@@ -1,6 +1,6 @@
 #include "platform/Runtime.h"
 #include "platform/display/Shapes.h"
-#include "platform/services/DataFolder.h"
+#include "platform/store/SharedObject.h"
 #include "platform/services/GameServices.h"
 #include "platform/services/RatePrompt.h"
 
@@ -42,7 +42,7 @@ protected:
                  ("services_test_" + std::to_string(::getpid()) + "_" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
-        setServiceDataFolder(folder);
+        SharedObject::setDataDirectory(folder);
         GameServicesClient::setDevice({});
         RatePrompt::setClock(testDay);
         g_day = 20000;

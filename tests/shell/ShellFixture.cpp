@@ -1,7 +1,6 @@
 #include "ShellFixture.h"
 
 #include "platform/Trace.h"
-#include "platform/services/DataFolder.h"
 #include "platform/services/GameServices.h"
 #include "platform/services/RatePrompt.h"
 #include "platform/sound/Sound.h"
@@ -23,7 +22,6 @@ void ShellTest::SetUp() {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     platform::SharedObject::setDataDirectory(folder);
-    platform::setServiceDataFolder(folder);
     platform::GameServicesClient::setDevice({});
     platform::setTraceSink([this](const std::string& line) { traces.push_back(line); });
 }
