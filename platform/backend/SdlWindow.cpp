@@ -203,11 +203,17 @@ struct SdlWindow::Impl {
         texture = nullptr;
     }
 
+    // Fits the stage to the window's current pixel size; input and drawing both use it.
+    void updateView(Runtime& rt) {
+        int pw, ph;
+        if (SDL_GetRendererOutputSize(renderer, &pw, &ph) == 0)
+            view = ShowAll(pw, ph, rt.stage().stageWidth, rt.stage().stageHeight);
+    }
+
     // Renders the stage at the window's pixel scale and puts it, centred, into the back buffer.
     bool drawFrame(Runtime& rt) {
         int pw, ph;
         if (SDL_GetRendererOutputSize(renderer, &pw, &ph) != 0) return false;
-        view = ShowAll(pw, ph, rt.stage().stageWidth, rt.stage().stageHeight);
         stageRenderer.setScale(view.scale);
         const Frame& frame = stageRenderer.render(rt.stage());
         if (!texture || textureWidth != frame.width || textureHeight != frame.height) {
@@ -236,6 +242,7 @@ struct SdlWindow::Impl {
     bool screenshot(Runtime& rt, std::string& message) {
         int pw = 0, ph = 0;
         std::vector<uint32_t> pixels;
+        updateView(rt);
         if (drawFrame(rt) && SDL_GetRendererOutputSize(renderer, &pw, &ph) == 0) {
             pixels.resize(size_t(pw) * ph);
             if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
@@ -308,12 +315,16 @@ bool SdlWindow::run(Runtime& rt, std::string& message) {
     bool quit = false;
     while (!quit) {
         auto frameStart = Clock::now();
+        w.updateView(rt);
         SDL_Event e;
         while (SDL_PollEvent(&e)) w.handle(e, rt, quit);
         if (quit) break;
 
         rt.step();
-        if (!w.minimized && w.drawFrame(rt)) SDL_RenderPresent(w.renderer);
+        if (!w.minimized) {
+            w.updateView(rt);  // resize events of this frame are in
+            if (w.drawFrame(rt)) SDL_RenderPresent(w.renderer);
+        }
         if (++frames == w.settings.frames) {
             SDL_Event q{};
             q.type = SDL_QUIT;

@@ -1,11 +1,13 @@
+#include "app/PlaceholderRoot.h"
 #include "platform/backend/Services.h"
 #include "platform/backend/SdlWindow.h"
 #include "platform/backend/ShowAll.h"
 
-#include <SDL_keycode.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 using namespace platform;
 
@@ -71,4 +73,113 @@ TEST(DataFolders, FollowXdgDataHomeAndIgnoreRelativeValues) {
     setenv("XDG_DATA_HOME", "relative/xdg", 1);
     setenv("HOME", "/home/player", 1);
     EXPECT_EQ(defaultDataFolders().data, "/home/player/.local/share/cube-puzzle");
+}
+
+namespace {
+
+struct ScopedEnv {
+    std::string name;
+    bool had;
+    std::string value;
+    ScopedEnv(const char* n, const char* v)
+        : name(n), had(std::getenv(n)), value(had ? std::getenv(n) : "") {
+        setenv(n, v, 1);
+    }
+    ~ScopedEnv() { had ? setenv(name.c_str(), value.c_str(), 1) : unsetenv(name.c_str()); }
+};
+
+void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event mouseMotion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+SDL_Event finger(Uint32 type, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event windowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+}  // namespace
+
+// The window's own input path, on SDL's offscreen video driver (no display server needed).
+TEST(SdlWindow, MapsMouseFingersKeysAndFocusToTheStage) {
+    ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    WindowSettings settings;
+    settings.scale = 0.5;  // a 240x400 window: window points are half stage pixels
+    settings.frames = 4;
+    SdlWindow::Status status;
+    std::string message;
+    auto window = SdlWindow::open(settings, status, message);
+    ASSERT_TRUE(window) << message;
+
+    Runtime rt;
+    auto root = make<app::PlaceholderRoot>();
+    rt.setRoot(root);
+    std::vector<std::pair<int, std::string>> keys;
+    rt.stage().addEventListener(KeyboardEvent::KEY_DOWN, ListenerKey::tagged(&keys, "keys"),
+                                [&](Event& e) {
+                                    auto& k = static_cast<KeyboardEvent&>(e);
+                                    keys.emplace_back(k.keyCode, k.text);
+                                });
+    std::vector<std::string> activations;
+    EventDispatcher focusWatcher;
+    for (const char* type : {Event::ACTIVATE, Event::DEACTIVATE})
+        focusWatcher.addEventListener(type, ListenerKey::tagged(&activations, type),
+                                      [&](Event& e) { activations.push_back(e.type()); });
+
+    push(mouseMotion(10, 10));  // not pressed: no touch
+    push(mouseButton(SDL_MOUSEBUTTONDOWN, 120, 200));
+    push(mouseMotion(60, 100));
+    push(mouseButton(SDL_MOUSEBUTTONDOWN, 60, 100, SDL_BUTTON_RIGHT));  // other buttons: nothing
+    push(mouseButton(SDL_MOUSEBUTTONUP, 60, 100));
+    push(finger(SDL_FINGERDOWN, 0.25f, 0.5f));
+    push(finger(SDL_FINGERUP, 0.25f, 0.5f));
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::strcpy(text.text.text, "\xC3\xA9");  // é
+    push(text);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_BACKSPACE;
+    push(key);
+    key.key.keysym.sym = SDLK_a;  // its text comes as text input
+    push(key);
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    push(windowEvent(SDL_WINDOWEVENT_MINIMIZED));  // already inactive: no second deactivate
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+
+    ASSERT_TRUE(window->run(rt, message)) << message;
+    EXPECT_EQ(rt.frameCount(), 4);  // quit after the frames asked for
+    EXPECT_EQ(root->touchBegins, 2);
+    EXPECT_EQ(root->touchMoves, 1);
+    EXPECT_EQ(root->touchEnds, 2);
+    EXPECT_DOUBLE_EQ(root->lastTouch.x, 120);  // the finger: a quarter across, half down
+    EXPECT_DOUBLE_EQ(root->lastTouch.y, 400);
+    EXPECT_EQ(keys, (std::vector<std::pair<int, std::string>>{{0, "\xC3\xA9"}, {8, ""}}));
+    EXPECT_EQ(activations, (std::vector<std::string>{"deactivate", "activate"}));
 }
