@@ -58,7 +58,6 @@ int runWindow(const app::Options& o) {
                     kExitNoDisplay);
     if (!window) return fail(error);
     if (!setUpFolders(o, error)) return fail(error);
-    platform::useDeviceAudio();
     platform::Runtime runtime;
     runtime.setRoot(makeGameRoot());
     if (!window->run(runtime, error)) return fail(error);

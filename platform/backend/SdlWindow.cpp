@@ -2,6 +2,10 @@
 
 #include "platform/backend/ShowAll.h"
 #include "platform/render/Renderer.h"
+#include "platform/sound/Sound.h"
+#if GAME_SDL_AUDIO
+#include "platform/sound/SdlAudio.h"
+#endif
 
 #include <SDL.h>
 #include <cairo.h>
@@ -96,6 +100,7 @@ struct SdlWindow::Impl {
     int nextFingerId = 1;
 
     ~Impl() {
+        SoundMixer::useSilent();  // closes the audio device
         if (texture) SDL_DestroyTexture(texture);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
@@ -300,6 +305,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, Statu
         return nullptr;
     }
     SDL_StartTextInput();
+#if GAME_SDL_AUDIO
+    useSdlAudio();  // without a device, sounds stay silent (and say so in the trace)
+#endif
     status = Status::Open;
     return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(impl)));
 }

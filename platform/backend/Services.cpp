@@ -1,37 +1,22 @@
 #include "platform/backend/Services.h"
 
-#include <cstdlib>
+#include "platform/store/SharedObject.h"
+
 #include <optional>
-#include <pwd.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace platform {
 
 namespace {
-
 std::optional<DataFolders>& current() {
     static std::optional<DataFolders> folders;
     return folders;
 }
-
-std::filesystem::path homeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
-    return std::filesystem::current_path();
-}
-
 }  // namespace
 
 DataFolders defaultDataFolders() {
-    // Relative values of XDG_DATA_HOME are invalid and ignored, as the XDG rules say.
-    std::filesystem::path base;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
-        base = xdg;
-    else
-        base = homeFolder() / ".local" / "share";
     DataFolders f;
-    f.data = base / "cube-puzzle";
+    f.data = SharedObject::defaultDataDirectory();
     f.gallery = f.data / "gallery";
     return f;
 }
@@ -47,6 +32,7 @@ bool useDataFolders(const DataFolders& folders, std::string* error) {
             return false;
         }
     }
+    SharedObject::setDataDirectory(folders.data);
     current() = folders;
     return true;
 }
@@ -55,8 +41,5 @@ const DataFolders& dataFolders() {
     if (!current()) current() = defaultDataFolders();
     return *current();
 }
-
-// The mixer of the runtime plays through SDL2_mixer once it is switched on here.
-void useDeviceAudio() {}
 
 }  // namespace platform

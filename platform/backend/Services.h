@@ -1,6 +1,7 @@
 #pragma once
-// Points the runtime's services at their folders and devices before the game starts.
+// Points the runtime's services at their folders before the game starts.
 #include <filesystem>
+#include <string>
 
 namespace platform {
 
@@ -9,7 +10,7 @@ struct DataFolders {
     std::filesystem::path gallery;  // the photo gallery: a folder of PNG files
 };
 
-// $XDG_DATA_HOME/cube-puzzle (or ~/.local/share/cube-puzzle) with "gallery" inside it.
+// The store's default data folder, with "gallery" inside it.
 DataFolders defaultDataFolders();
 
 // Creates the folders and hands them to the store and the gallery. Returns false, with a message,
@@ -17,8 +18,5 @@ DataFolders defaultDataFolders();
 bool useDataFolders(const DataFolders& folders, std::string* error = nullptr);
 // The folders in use (the defaults until useDataFolders is called).
 const DataFolders& dataFolders();
-
-// Plays sounds through the audio device (the window); otherwise sounds are silent.
-void useDeviceAudio();
 
 }  // namespace platform

@@ -55,10 +55,10 @@ Stage* DisplayObject::stage() const {
 }
 
 DisplayObject* DisplayObject::root() const {
+    // The ancestor right below the stage; null off the display list.
     const DisplayObject* o = this;
     while (o->parent_ && !dynamic_cast<const Stage*>(o->parent_)) o = o->parent_;
-    if (!o->parent_ && !dynamic_cast<const Stage*>(o)) return const_cast<DisplayObject*>(o);
-    return dynamic_cast<const Stage*>(o) ? nullptr : const_cast<DisplayObject*>(o);
+    return o->parent_ ? const_cast<DisplayObject*>(o) : nullptr;
 }
 
 Matrix DisplayObject::concatenatedMatrix() const {

@@ -50,8 +50,9 @@ public:
     // Bounds in the parent's space; setting a size scales the object so its bounds reach it.
     double width() const;
     double height() const;
-    void setWidth(double w);
-    void setHeight(double h);
+    // Virtual so that a text field can size its box instead.
+    virtual void setWidth(double w);
+    virtual void setHeight(double h);
     // Bounds in the object's own space (children and drawings, hidden ones included).
     virtual Rectangle localBounds() const;
     Rectangle getBounds(const DisplayObject* space) const;

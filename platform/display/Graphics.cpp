@@ -1,16 +1,26 @@
 #include "platform/display/Graphics.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace platform {
+
+namespace {
+// Versions are unique across all drawings, so (address, version) never names stale content
+// even when a new drawing reuses the address of a destroyed one.
+uint64_t nextVersion() {
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+}
+}  // namespace
 
 void Graphics::clear() {
     items_.clear();
     fill_ = {};
     stroke_ = {};
     open_ = false;
-    ++version_;
+    version_ = nextVersion();
 }
 
 void Graphics::startItem() {
@@ -19,12 +29,12 @@ void Graphics::startItem() {
     item.stroke = stroke_;
     items_.push_back(std::move(item));
     open_ = true;
-    ++version_;
+    version_ = nextVersion();
 }
 
 GraphicsItem& Graphics::current() {
     if (!open_) startItem();
-    ++version_;
+    version_ = nextVersion();
     return items_.back();
 }
 
@@ -143,7 +153,7 @@ void Graphics::drawText(TextRun run) {
     item.text = std::move(run);
     items_.push_back(std::move(item));
     open_ = false;
-    ++version_;
+    version_ = nextVersion();
 }
 
 namespace {

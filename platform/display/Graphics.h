@@ -82,7 +82,7 @@ public:
     bool empty() const { return items_.empty(); }
     Rectangle bounds() const;
     bool hits(Point p) const;
-    // Bumped on every change so cached rasters know when to redraw.
+    // New on every change and unique across all drawings, so cached rasters know when to redraw.
     uint64_t version() const { return version_; }
 
 private:

@@ -30,7 +30,9 @@ void MovieClip::gotoAndStop(int frame) {
 void MovieClip::gotoAndPlay(int frame) {
     playing_ = true;
     frame = std::clamp(frame, 1, totalFrames());
-    if (frame != currentFrame_) enterFrame(frame);
+    // Playing from the current frame runs its script again, so a clip told to play from a
+    // frame that stops comes to rest there at once.
+    enterFrame(frame);
 }
 
 void MovieClip::nextFrame() { gotoAndStop(std::min(currentFrame_ + 1, totalFrames())); }

@@ -22,7 +22,8 @@ public:
     bool isPlaying() const { return playing_; }
     void play() { playing_ = true; }
     void stop() { playing_ = false; }
-    // Frames outside 1..totalFrames are clamped. Entering a different frame runs its script at once.
+    // Frames outside 1..totalFrames are clamped. Entering a frame runs its script at once;
+    // gotoAndStop on the current frame does nothing, gotoAndPlay runs the script again.
     void gotoAndStop(int frame);
     void gotoAndPlay(int frame);
     void nextFrame();

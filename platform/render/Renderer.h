@@ -27,9 +27,15 @@ public:
 
     void setScale(double scale);  // drops the raster cache when it changes
     double scale() const;
+    // On by default; off draws every drawing as vectors (for comparisons and measurements).
+    void setRasterCache(bool on);
+    // Rasters held by the cache now.
+    size_t cachedRasters() const;
 
     // Draws the stage (background white) and returns the frame, valid until the next call.
     const Frame& render(Stage& stage);
+    // The last rendered frame (empty before the first).
+    const Frame& frame() const;
     // Writes the last rendered frame as a PNG; false when the file cannot be written.
     bool writePng(const std::string& path) const;
 

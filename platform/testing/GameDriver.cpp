@@ -3,6 +3,7 @@
 #include "platform/Trace.h"
 #include "platform/backend/Headless.h"
 #include "platform/backend/Services.h"
+#include "platform/sound/Sound.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -37,6 +38,7 @@ void GameDriver::start(const RootFactory& makeRoot) {
     std::string error;
     if (!useDataFolders({dataFolder_, galleryFolder_}, &error)) throw std::runtime_error(error);
     setTraceSink([this](const std::string& line) { traces_.push_back(line); });
+    SoundMixer::useSilent();  // a fresh silent mixer on the new runtime's clock
     runtime_ = std::make_unique<Runtime>();
     runtime_->setRoot(makeRoot());
 }
@@ -89,6 +91,16 @@ void GameDriver::drag(Point from, Point to, int moves) {
         touchMove({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
     }
     touchEnd(to);
+}
+
+void GameDriver::typeText(const std::string& utf8) {
+    runtime_->key(0, utf8);
+    step();
+}
+
+void GameDriver::pressKey(int keyCode) {
+    runtime_->key(keyCode, "");
+    step();
 }
 
 DisplayObjectPtr GameDriver::walk(const std::string& path, std::string* missing) const {

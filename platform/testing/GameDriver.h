@@ -61,6 +61,11 @@ public:
     // A quick drag: a flick of a few frames.
     void swipe(Point from, Point to) { drag(from, to, 3); }
 
+    // Keyboard input to the focused field, one frame each: typed text, and control keys by code
+    // (8 backspace, 13 enter).
+    void typeText(const std::string& utf8);
+    void pressKey(int keyCode);
+
     // The object at an instance path from the root ("levelPlay.undo_mc"), or null. An empty path
     // is the root.
     DisplayObjectPtr find(const std::string& path) const;

@@ -1,11 +1,12 @@
 #include "app/PlaceholderRoot.h"
 #include "platform/backend/Services.h"
+#include "platform/display/TextField.h"
+#include "platform/store/SharedObject.h"
 #include "platform/testing/GameDriver.h"
 
 #include <gtest/gtest.h>
 
 #include <cairo.h>
-#include <fstream>
 
 using namespace platform;
 using app::PlaceholderRoot;
@@ -25,7 +26,11 @@ TEST(GameDriver, StartsTheRootWithItsOwnDataFolderAndCleansUp) {
         EXPECT_EQ(dataFolders().data, folder);
         ASSERT_TRUE(game.rootAs<PlaceholderRoot>());
         EXPECT_EQ(game.root()->stage(), &game.stage());
-        std::ofstream(folder / "save.json") << "{}";
+        // Saves go to the driver's folder.
+        auto save = SharedObject::getLocal("driver_probe");
+        save->data()["level"] = 3;
+        ASSERT_EQ(save->flush(), FlushStatus::Flushed);
+        EXPECT_TRUE(std::filesystem::exists(folder / "driver_probe.json"));
     }
     EXPECT_FALSE(std::filesystem::exists(folder));
 
@@ -82,6 +87,22 @@ TEST(GameDriver, TouchesArriveAtStagePointsSpreadOverFrames) {
     game.swipe({240, 400}, {240, 300});
     EXPECT_EQ(root->touchMoves, 5 + 3);
     EXPECT_EQ(game.traces(), std::vector<std::string>{"touch ended at 240 300"});
+}
+
+TEST(GameDriver, TypesIntoTheFocusedField) {
+    GameDriver game(makePlaceholder);
+    auto field = make<TextField>();
+    field->setType(TextField::Type::Input);
+    field->setWidth(200);
+    field->setHeight(30);
+    game.stage().addChild(field);
+    game.typeText("lost");  // no focus yet
+    game.stage().setFocus(field);
+    game.typeText("Lev\xC3\xA9l");
+    game.pressKey(8);
+    EXPECT_EQ(field->text(), "Lev\xC3\xA9");
+    game.pressKey(13);  // enter ends the entry
+    EXPECT_EQ(game.stage().focus(), nullptr);
 }
 
 TEST(GameDriver, FindsObjectsByInstancePath) {

@@ -1,5 +1,4 @@
 #include "app/PlaceholderRoot.h"
-#include "platform/backend/Services.h"
 #include "platform/backend/SdlWindow.h"
 #include "platform/backend/ShowAll.h"
 
@@ -57,22 +56,6 @@ TEST(WindowKeys, ControlKeysGetKeyCodesAndTypedKeysComeAsText) {
     // Letters and the space bar arrive as text input; mapping them too would type them twice.
     EXPECT_EQ(keyCodeForSdlKey(SDLK_a), 0);
     EXPECT_EQ(keyCodeForSdlKey(SDLK_SPACE), 0);
-}
-
-TEST(DataFolders, FollowXdgDataHomeAndIgnoreRelativeValues) {
-    struct SavedEnv {
-        std::string name;
-        bool had;
-        std::string value;
-        explicit SavedEnv(const char* n) : name(n), had(std::getenv(n)), value(had ? std::getenv(n) : "") {}
-        ~SavedEnv() { had ? setenv(name.c_str(), value.c_str(), 1) : unsetenv(name.c_str()); }
-    } xdg("XDG_DATA_HOME"), home("HOME");
-    setenv("XDG_DATA_HOME", "/srv/xdg", 1);
-    EXPECT_EQ(defaultDataFolders().data, "/srv/xdg/cube-puzzle");
-    EXPECT_EQ(defaultDataFolders().gallery, "/srv/xdg/cube-puzzle/gallery");
-    setenv("XDG_DATA_HOME", "relative/xdg", 1);
-    setenv("HOME", "/home/player", 1);
-    EXPECT_EQ(defaultDataFolders().data, "/home/player/.local/share/cube-puzzle");
 }
 
 namespace {

@@ -104,6 +104,15 @@ TEST_F(Timeline, CodeChildrenSurviveAndMovedInstancesKeepTheirBinding) {
     EXPECT_EQ(other->numChildren(), 1);  // the timeline leaves moved instances alone
 }
 
+TEST_F(Timeline, PlayingFromARestingFrameStaysAtRest) {
+    auto arrow = make<MovieClip>("testArrow");
+    rt.setRoot(arrow);
+    arrow->gotoAndPlay(1);
+    rt.step();
+    EXPECT_EQ(arrow->currentFrame(), 1);
+    EXPECT_FALSE(arrow->isPlaying());
+}
+
 TEST_F(Timeline, PlaybackIgnoresVisibilityAndAlpha) {
     auto arrow = make<MovieClip>("testArrow");
     rt.setRoot(arrow);

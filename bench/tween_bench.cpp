@@ -1,0 +1,48 @@
+// One tick of the engine with 1,000 live tweens of three properties each.
+#include "platform/Runtime.h"
+#include "tween/Tween.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+// Counts every allocation, so a tick can show it makes none.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+using namespace tween;
+namespace prop = platform::prop;
+
+void BM_TickOfLiveTweens(benchmark::State& state) {
+    platform::Runtime rt;
+    Tween::reset();
+    std::vector<std::shared_ptr<platform::Shape>> objects;
+    for (int i = 0; i < state.range(0); ++i) {
+        auto o = platform::make<platform::Shape>();
+        objects.push_back(o);
+        Tween::to(o, 1e9, {{prop::x, 400}, {prop::y, 300}, {prop::alpha, 0}},
+                  {.ease = Strong::easeOut});
+    }
+    rt.step();  // every tween starts and resolves its properties; the clock stands after this
+    long before = g_allocations.load();
+    for (auto _ : state) Tween::_updateRoot();
+    state.counters["allocs/tick"] =
+        benchmark::Counter(double(g_allocations.load() - before) / double(state.iterations()));
+    state.counters["tweens"] = double(state.range(0));
+    Tween::reset();
+}
+BENCHMARK(BM_TickOfLiveTweens)->Arg(1000)->Arg(0)->Unit(benchmark::kMicrosecond);
+}  // namespace

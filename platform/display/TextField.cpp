@@ -1,0 +1,179 @@
+#include "platform/display/TextField.h"
+
+#include "platform/display/Stage.h"
+#include "platform/events/Event.h"
+#include "platform/render/TextLayout.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+namespace {
+constexpr int kBackspace = 8;
+constexpr int kEnter = 13;
+
+bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Bytes of the UTF-8 character that starts with `lead`; 0 when it cannot start one.
+size_t sequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead >> 5) == 0x6) return 2;
+    if ((lead >> 4) == 0xE) return 3;
+    if ((lead >> 3) == 0x1E) return 4;
+    return 0;
+}
+
+// Whole UTF-8 characters of `s`; malformed bytes are dropped.
+std::vector<std::string_view> characters(std::string_view s) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < s.size()) {
+        size_t n = sequenceLength(static_cast<unsigned char>(s[i]));
+        bool whole = n > 0 && i + n <= s.size();
+        for (size_t k = 1; whole && k < n; ++k) whole = isContinuation(s[i + k]);
+        if (!whole) {
+            ++i;
+            continue;
+        }
+        out.push_back(s.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+bool isControl(std::string_view ch) {
+    return ch.size() == 1 && (static_cast<unsigned char>(ch[0]) < 0x20 || ch[0] == 0x7F);
+}
+}  // namespace
+
+TextField::TextField() {
+    addEventListener(TouchEvent::TOUCH_BEGIN, this, &TextField::onTouchBegin);
+    addEventListener(KeyboardEvent::KEY_DOWN, this, &TextField::onKeyDown);
+}
+
+TextField::~TextField() = default;
+
+void TextField::setText(const std::string& utf8) {
+    if (utf8 == text_ && layout_) return;
+    text_ = utf8;
+    changed();
+}
+
+void TextField::appendText(const std::string& utf8) { setText(text_ + utf8); }
+
+int TextField::length() const {
+    return int(std::count_if(text_.begin(), text_.end(), [](char c) {
+        return !isContinuation(static_cast<unsigned char>(c));
+    }));
+}
+
+void TextField::setSize(double px) {
+    size_ = px > 0 ? px : 12;
+    changed();
+}
+
+void TextField::setTextColor(uint32_t rgb) { color_ = rgb & 0xFFFFFF; }
+
+void TextField::setBold(bool b) {
+    bold_ = b;
+    changed();
+}
+
+void TextField::setAlign(Align a) {
+    align_ = a;
+    changed();
+}
+
+void TextField::setWordWrap(bool b) {
+    wordWrap_ = b;
+    changed();
+}
+
+void TextField::setAutoSize(AutoSize a) {
+    autoSize_ = a;
+    changed();
+}
+
+void TextField::setWidth(double w) {
+    boxWidth_ = std::max(0.0, w);
+    changed();
+}
+
+void TextField::setHeight(double h) {
+    boxHeight_ = std::max(0.0, h);
+    changed();
+}
+
+const TextLayout& TextField::layout() const {
+    if (!layout_) {
+        TextStyle style{size_, bold_, align_, 0};
+        if (wordWrap_) style.wrapWidth = std::max(1.0, boxWidth_ - 2 * kGutter);
+        layout_ = std::make_unique<TextLayout>(text_, style);
+    }
+    return *layout_;
+}
+
+double TextField::textWidth() const { return layout().width(); }
+double TextField::textHeight() const { return layout().height(); }
+
+Point TextField::textOrigin() const {
+    if (wordWrap_) return {kGutter, kGutter};  // aligned within the wrap width by the layout
+    double room = boxWidth_ - 2 * kGutter - layout().width();
+    double share = align_ == Align::Center ? 0.5 : align_ == Align::Right ? 1 : 0;
+    return {kGutter + room * share, kGutter};
+}
+
+void TextField::changed() {
+    layout_.reset();
+    if (autoSize_ == AutoSize::None) return;
+    if (!wordWrap_) boxWidth_ = textWidth() + 2 * kGutter;
+    boxHeight_ = textHeight() + 2 * kGutter;
+}
+
+bool TextField::hitsOwnContent(Point p) const {
+    return p.x >= 0 && p.y >= 0 && p.x < boxWidth_ && p.y < boxHeight_;
+}
+
+bool TextField::hasFocus() const {
+    Stage* s = stage();
+    return s && s->focus() == this;
+}
+
+void TextField::onTouchBegin(TouchEvent&) {
+    if (type_ != Type::Input) return;
+    if (Stage* s = stage()) s->setFocus(self());
+}
+
+void TextField::onKeyDown(KeyboardEvent& e) {
+    if (type_ != Type::Input || e.target() != this || !hasFocus()) return;
+    if (e.keyCode == kEnter) {
+        if (Stage* s = stage()) s->setFocus(nullptr);
+        return;
+    }
+    if (e.keyCode == kBackspace) {
+        if (text_.empty()) return;
+        size_t end = text_.size() - 1;
+        while (end > 0 && isContinuation(static_cast<unsigned char>(text_[end]))) --end;
+        edited(text_.substr(0, end));
+        return;
+    }
+    std::string typed;
+    int room = maxChars_ > 0 ? maxChars_ - length() : int(e.text.size());
+    for (std::string_view ch : characters(e.text)) {
+        if (room <= 0) break;
+        if (isControl(ch)) continue;
+        typed += ch;
+        --room;
+    }
+    if (!typed.empty()) edited(text_ + typed);
+}
+
+void TextField::edited(std::string text) {
+    setText(text);
+    Event change(Event::CHANGE, true);
+    dispatchEvent(change);
+}
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+#pragma once
+// Rasters of drawings that do not change from frame to frame. A drawing is rasterised for one
+// linear transform (scale, rotation) and one quarter-pixel phase of its position, then blitted at
+// whole device pixels, so a cached drawing looks the same as one drawn as vectors. A drawing is
+// cached the second time it is met with the same transform; one met once (an animation that
+// keeps changing its scale) stays vector.
+#include "platform/display/Graphics.h"
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace platform {
+
+class RasterCache {
+public:
+    RasterCache() = default;
+    ~RasterCache();
+    RasterCache(const RasterCache&) = delete;
+    RasterCache& operator=(const RasterCache&) = delete;
+
+    // Blits the raster of `g` under the device matrix `m` with `alpha` onto `cr`'s target. False
+    // when the caller should draw the vectors this time.
+    bool draw(cairo_t* cr, const Graphics& g, const Matrix& m, double alpha);
+    // Ends a frame: evicts rasters beyond the memory budget and long unused ones.
+    void endFrame();
+    void clear();
+    size_t entries() const { return rasters_.size(); }
+    size_t bytes() const { return bytes_; }
+
+private:
+    struct Key {
+        const Graphics* graphics;
+        uint64_t version;
+        int64_t a, b, c, d;  // linear part, quantised
+        uint8_t phaseX, phaseY;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const;
+    };
+    struct Raster {
+        cairo_surface_t* surface = nullptr;  // null: nothing to draw
+        bool tooBig = false;                 // drawn as vectors every time
+        int offsetX = 0, offsetY = 0, width = 0, height = 0;
+        uint64_t lastUsed = 0;
+        size_t bytes = 0;
+    };
+    Raster rasterise(const Graphics& g, const Matrix& m, const Key& k) const;
+    void evict(std::unordered_map<Key, Raster, KeyHash>::iterator it);
+
+    std::unordered_map<Key, Raster, KeyHash> rasters_;
+    std::unordered_map<Key, uint64_t, KeyHash> seen_;  // key -> frame it was first met
+    uint64_t frame_ = 1;
+    size_t bytes_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+#pragma once
+// Draws a display subtree with cairo: transforms, alpha multiplied down the tree (children that
+// may overlap are composited as one group), blur filters as an offscreen pass, vector drawings
+// (blitted from a raster cache when one is given), text fields and bitmaps.
+#include "platform/display/DisplayObject.h"
+
+#include <cairo.h>
+
+namespace platform {
+
+class Bitmap;
+class BitmapUploads;
+class Graphics;
+class RasterCache;
+class TextField;
+
+struct PaintSettings {
+    RasterCache* cache = nullptr;      // null: every drawing is drawn as vectors
+    BitmapUploads* uploads = nullptr;  // surfaces of the bitmaps shown (required)
+    double deviceScale = 1;            // device pixels per stage pixel (blur sizes, snapping)
+    bool bitmapSmoothing = true;       // false: every bitmap is drawn with nearest pixels
+};
+
+class TreePainter {
+public:
+    TreePainter(cairo_t* cr, const PaintSettings& settings) : cr_(cr), s_(settings) {}
+
+    // Draws `o` as a child of a parent whose device matrix is `parent`. `alpha` is the opacity
+    // passed down into the current target, `shownAlpha` the opacity on screen (for skipping).
+    void paint(DisplayObject& o, const Matrix& parent, double alpha = 1, double shownAlpha = 1);
+    // Draws what `o` shows under `m`, without its own transform, alpha, visibility or filters.
+    void paintContent(DisplayObject& o, const Matrix& m, double alpha, double shownAlpha = 1);
+
+private:
+    void paintBlurred(DisplayObject& o, const Matrix& m, double alpha, double shownAlpha);
+    void paintGrouped(DisplayObject& o, const Matrix& m, double alpha, double shownAlpha);
+    void drawGraphics(const Graphics& g, const Matrix& m, double alpha);
+    void drawTextField(const TextField& t, const Matrix& m, double alpha);
+    void drawBitmap(const Bitmap& b, const Matrix& m, double alpha);
+    void setMatrix(const Matrix& m);
+
+    cairo_t* cr_;
+    PaintSettings s_;
+};
+
+}  // namespace platform

@@ -1,0 +1,84 @@
+#include "platform/store/AtomicFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+std::string systemError(const std::string& what, const std::filesystem::path& p) {
+    return what + " " + p.string() + ": " + std::strerror(errno);
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(std::size_t(n));
+    }
+    return true;
+}
+
+void syncFolder(const std::filesystem::path& folder) {
+    // Makes the rename itself durable; file systems that cannot sync folders are left as they are.
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+std::string timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+    return buf;
+}
+
+}  // namespace
+
+FileResult writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                               const std::function<void()>& beforeRename) {
+    std::string temp = target.string() + ".tmp-XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) return {systemError("cannot create a file next to", target), {}};
+    std::string error;
+    if (!writeAll(fd, bytes))
+        error = systemError("cannot write", temp);
+    else if (::fsync(fd) != 0)
+        error = systemError("cannot sync", temp);
+    if (::close(fd) != 0 && error.empty()) error = systemError("cannot close", temp);
+    if (!error.empty()) {
+        ::unlink(temp.c_str());
+        return {error, {}};
+    }
+    if (beforeRename) beforeRename();
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        FileResult failed{systemError("cannot replace", target), {}};
+        ::unlink(temp.c_str());
+        return failed;
+    }
+    syncFolder(target.parent_path().empty() ? "." : target.parent_path());
+    return {{}, target};
+}
+
+FileResult moveAside(const std::filesystem::path& file) {
+    std::string base = file.string() + ".corrupt-" + timestamp();
+    std::filesystem::path aside = base;
+    std::error_code ec;
+    for (int n = 2; n < 1000 && std::filesystem::exists(std::filesystem::symlink_status(aside, ec));
+         ++n)
+        aside = base + "-" + std::to_string(n);
+    if (::rename(file.c_str(), aside.c_str()) != 0)
+        return {systemError("cannot move aside", file), {}};
+    syncFolder(file.parent_path().empty() ? "." : file.parent_path());
+    return {{}, aside};
+}
+
+}  // namespace platform

@@ -1,0 +1,27 @@
+#pragma once
+// File operations of the store that never leave a half-written or silently replaced file.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+struct FileResult {
+    std::string error;           // empty on success
+    std::filesystem::path path;  // the file written or moved to
+    bool ok() const { return error.empty(); }
+};
+
+// Replaces `target` by `bytes` so that readers find either the old file or the new one: the bytes
+// go to a temporary file "<target>.tmp-XXXXXX" in the same folder, which is synced and renamed
+// over the target, then the folder is synced. On failure the temporary file is removed and the
+// target is untouched. `beforeRename` runs once the temporary file is synced (tests end the
+// process there to act out a crash).
+FileResult writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                               const std::function<void()>& beforeRename = {});
+
+// Renames `file` to "<file>.corrupt-<YYYYMMDD-HHMMSS>", adding "-2", "-3"... when that is taken.
+FileResult moveAside(const std::filesystem::path& file);
+
+}  // namespace platform

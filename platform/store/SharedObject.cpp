@@ -1,0 +1,171 @@
+#include "platform/store/SharedObject.h"
+
+#include "platform/Trace.h"
+#include "platform/store/AtomicFile.h"
+#include "platform/store/JsonCodec.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <optional>
+#include <pwd.h>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kGameFolder = "cube-puzzle";
+constexpr std::size_t kMaxNameLength = 200;
+// Records are a few hundred bytes; anything this large is not one of ours.
+constexpr std::size_t kMaxFileSize = 16 << 20;
+
+std::optional<fs::path>& dataDirectoryOverride() {
+    static std::optional<fs::path> folder;
+    return folder;
+}
+
+std::map<std::string, std::weak_ptr<SharedObject>>& openStores() {
+    static std::map<std::string, std::weak_ptr<SharedObject>> stores;
+    return stores;
+}
+
+bool validName(const std::string& name) {
+    if (name.empty() || name.size() > kMaxNameLength || name[0] == '.') return false;
+    for (unsigned char c : name)
+        if (!std::isalnum(c) && c != '_' && c != '-' && c != '.') return false;
+    return true;
+}
+
+// Reads the whole file; returns an empty string on success, else why it failed.
+std::string readFile(const fs::path& path, std::string& out) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    std::string error;
+    char buf[1 << 14];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = std::strerror(errno);
+            break;
+        }
+        if (n == 0) break;
+        out.append(buf, std::size_t(n));
+        if (out.size() > kMaxFileSize) {
+            error = "larger than " + std::to_string(kMaxFileSize) + " bytes";
+            break;
+        }
+    }
+    ::close(fd);
+    return error;
+}
+
+}  // namespace
+
+const char* toString(FlushStatus status) {
+    return status == FlushStatus::Flushed ? "flushed" : "failed";
+}
+
+void SharedObject::setDataDirectory(const fs::path& folder) { dataDirectoryOverride() = folder; }
+
+fs::path SharedObject::dataDirectory() {
+    return dataDirectoryOverride() ? *dataDirectoryOverride() : defaultDataDirectory();
+}
+
+fs::path SharedObject::defaultDataDirectory() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return fs::path(xdg) / kGameFolder;
+    const char* home = std::getenv("HOME");
+    if (!home || !home[0]) {
+        const passwd* pw = ::getpwuid(::getuid());
+        home = pw && pw->pw_dir ? pw->pw_dir : ".";
+    }
+    return fs::path(home) / ".local" / "share" / kGameFolder;
+}
+
+std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name) {
+    if (!validName(name)) throw std::invalid_argument("invalid store name '" + name + "'");
+    fs::path path = dataDirectory() / (name + ".json");
+    auto& stores = openStores();
+    if (auto open = stores[path.string()].lock()) return open;
+    auto store = std::make_shared<SharedObject>(name, path);
+    store->load();
+    stores[path.string()] = store;
+    return store;
+}
+
+SharedObject::SharedObject(std::string name, fs::path path)
+    : name_(std::move(name)), path_(std::move(path)) {}
+
+void SharedObject::load() {
+    std::error_code ec;
+    fs::file_status status = fs::status(path_, ec);
+    if (status.type() == fs::file_type::not_found) return;  // a new store
+
+    std::string problem, text;
+    if (ec)
+        problem = ec.message();
+    else if (!fs::is_regular_file(status))
+        problem = "not a regular file";
+    else
+        problem = readFile(path_, text);
+    if (problem.empty()) {
+        try {
+            Value record = decodeJson(text);
+            if (record.isObject()) {
+                data_ = std::move(record);
+                return;
+            }
+            problem = std::string("holds ") + kindName(record.kind()) + ", not an object";
+        } catch (const JsonError& e) {
+            problem = e.what();
+        }
+    }
+
+    FileResult aside = moveAside(path_);
+    if (aside.ok()) {
+        trace("Saved data", path_.string(), "is unreadable (" + problem + "); kept as",
+              aside.path.string(), "and starting empty");
+    } else {
+        corruptFileInPlace_ = true;
+        trace("Saved data", path_.string(), "is unreadable (" + problem + ") and", aside.error +
+              "; starting empty, and it will not be overwritten");
+    }
+}
+
+FlushStatus SharedObject::fail(const std::string& error) {
+    if (error != lastError_) trace("Saved data", path_.string(), "not written:", error);
+    lastError_ = error;
+    return FlushStatus::Failed;
+}
+
+FlushStatus SharedObject::flush() {
+    if (corruptFileInPlace_) {
+        FileResult aside = moveAside(path_);
+        if (!aside.ok()) return fail("the unreadable file is still in place (" + aside.error + ")");
+        corruptFileInPlace_ = false;
+        trace("Saved data: the unreadable", path_.string(), "is now kept as", aside.path.string());
+    }
+    std::error_code ec;
+    fs::create_directories(path_.parent_path(), ec);
+    if (ec) return fail("cannot create " + path_.parent_path().string() + ": " + ec.message());
+    std::string text;
+    try {
+        text = encodeJson(data_);
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+    FileResult written = writeFileAtomically(path_, text);
+    if (!written.ok()) return fail(written.error);
+    lastError_.clear();
+    return FlushStatus::Flushed;
+}
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+#pragma once
+// Local saved state: one record per store name, kept as "<data folder>/<name>.json".
+//
+//   auto so = SharedObject::getLocal("settings");
+//   if (!so->data().has("volume")) so->data()["volume"] = 3;
+//   so->data()["window"]["width"] = 480;   // throws: "window" is absent, not an object
+//   so->data()["window"] = Value::object({{"width", 480}});
+//   so->flush();                            // written at once, atomically
+//
+// A file that cannot be read or is not a JSON object is renamed to
+// "<name>.json.corrupt-<timestamp>" with a trace line, and the store starts empty. When that
+// rename fails, flushes are refused until it succeeds, so the old file is never overwritten.
+#include "platform/store/Value.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+enum class FlushStatus { Flushed, Failed };
+// "flushed" or "failed".
+const char* toString(FlushStatus status);
+
+class SharedObject {
+public:
+    // The store of that name in the current data folder. While a caller holds it, later calls
+    // return the same object. Names are letters, digits, '_', '-' and '.' (not first), at most
+    // 200 characters; any other name throws std::invalid_argument.
+    static std::shared_ptr<SharedObject> getLocal(const std::string& name);
+
+    // Where stores live: the folder set here (command line, tests), else the default below.
+    static void setDataDirectory(const std::filesystem::path& folder);
+    static std::filesystem::path dataDirectory();
+    // $XDG_DATA_HOME/cube-puzzle, or ~/.local/share/cube-puzzle.
+    static std::filesystem::path defaultDataDirectory();
+
+    // The record: always an object.
+    Value& data() { return data_; }
+    const Value& data() const { return data_; }
+
+    // Writes the record now. Never throws; on failure the record stays in memory, lastError()
+    // says why and a trace line reports it (once per distinct error).
+    FlushStatus flush();
+    const std::string& lastError() const { return lastError_; }
+
+    const std::string& name() const { return name_; }
+    const std::filesystem::path& filePath() const { return path_; }
+
+    SharedObject(std::string name, std::filesystem::path path);  // use getLocal
+
+private:
+    void load();
+    bool moveCorruptFileAside();
+    FlushStatus fail(const std::string& error);
+
+    std::string name_;
+    std::filesystem::path path_;
+    Value data_ = Value::object();
+    bool corruptFileInPlace_ = false;
+    std::string lastError_;
+};
+
+}  // namespace platform

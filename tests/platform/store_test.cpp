@@ -1,0 +1,437 @@
+#include "platform/Trace.h"
+#include "platform/store/AtomicFile.h"
+#include "platform/store/JsonCodec.h"
+#include "platform/store/SharedObject.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeText(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+std::vector<std::string> filesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Each test gets its own data folder and collects the trace lines.
+class Store : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "store-test-XXXXXX").string();
+        root = ::mkdtemp(pattern.data());
+        dir = root / "data";
+        fs::create_directories(dir);
+        SharedObject::setDataDirectory(dir);
+        setTraceSink([this](const std::string& line) { traces.push_back(line); });
+    }
+    void TearDown() override {
+        setTraceSink({});
+        fs::permissions(dir, fs::perms::owner_all);
+        fs::remove_all(root);
+    }
+    // Opens the store afresh from its file (no one else holds it).
+    std::shared_ptr<SharedObject> reopen(const std::string& name = "save") {
+        return SharedObject::getLocal(name);
+    }
+
+    fs::path root, dir;
+    std::vector<std::string> traces;
+};
+
+}  // namespace
+
+TEST_F(Store, EveryValueKindSurvivesFlushAndReload) {
+    {
+        auto so = SharedObject::getLocal("save");
+        Value& d = so->data();
+        d["int"] = 42;
+        d["negative"] = -7;
+        d["big"] = std::int64_t(1) << 53;
+        d["double"] = 0.25;
+        d["wholeDouble"] = 3.0;
+        d["yes"] = true;
+        d["no"] = false;
+        d["nothing"] = nullptr;
+        d["text"] = "quote \" backslash \\ line\nU+2593 \u2593";
+        d["empty"] = "";
+        d["nested"] = Value::object({{"typ", 1}, {"lvl", 37}, {"inner", Value::object({{"x", 1}})}});
+        d["list"] = Value::array({1, 2.5, "three", false, Value::array(), Value::object()});
+        ASSERT_EQ(so->flush(), FlushStatus::Flushed);
+    }
+    auto so = reopen();
+    const Value& d = so->data();
+    EXPECT_EQ(d["int"], Value(42));
+    EXPECT_TRUE(d["int"].isInteger());
+    EXPECT_EQ(d["negative"].asInt(), -7);
+    EXPECT_EQ(d["big"].asInt(), std::int64_t(1) << 53);
+    EXPECT_EQ(d["double"], Value(0.25));
+    EXPECT_EQ(d["wholeDouble"].kind(), Value::Kind::Number) << "3.0 must not come back as 3";
+    EXPECT_EQ(d["yes"], Value(true));
+    EXPECT_EQ(d["no"], Value(false));
+    EXPECT_TRUE(d["nothing"].isNull());
+    EXPECT_EQ(d["text"].asString(), "quote \" backslash \\ line\nU+2593 \u2593");
+    EXPECT_EQ(d["empty"], Value(""));
+    EXPECT_EQ(d["nested"], Value::object({{"typ", 1}, {"lvl", 37}, {"inner", Value::object({{"x", 1}})}}));
+    EXPECT_EQ(d["list"], Value::array({1, 2.5, "three", false, Value::array(), Value::object()}));
+    EXPECT_EQ(d.keys().size(), 12u);
+}
+
+TEST_F(Store, AbsentKeysAreDistinctFromZeroFalseAndNull) {
+    {
+        auto so = SharedObject::getLocal("save");
+        so->data()["zero"] = 0;
+        so->data()["off"] = false;
+        so->data()["nulled"] = nullptr;
+        // Reading an absent key through the writable record must not create it.
+        EXPECT_TRUE(so->data()["never"].isUndefined());
+        EXPECT_EQ(so->flush(), FlushStatus::Flushed);
+    }
+    EXPECT_EQ(readText(dir / "save.json").find("never"), std::string::npos);
+
+    auto so = reopen();
+    const Value& d = so->data();
+    struct Case {
+        const char* key;
+        bool present;
+        Value::Kind kind;
+        bool undefinedOrNull;
+    };
+    for (const Case& c : {Case{"zero", true, Value::Kind::Integer, false},
+                          Case{"off", true, Value::Kind::Boolean, false},
+                          Case{"nulled", true, Value::Kind::Null, true},
+                          Case{"never", false, Value::Kind::Undefined, true}}) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(d.has(c.key), c.present);
+        EXPECT_EQ(d[c.key].kind(), c.kind);
+        EXPECT_EQ(d[c.key].isUndefinedOrNull(), c.undefinedOrNull);
+        EXPECT_EQ(d[c.key].asInt(), 0);
+        EXPECT_FALSE(d[c.key].asBool());
+    }
+    EXPECT_NE(d["zero"], d["off"]);
+    EXPECT_NE(d["never"], d["nulled"]);
+}
+
+TEST_F(Store, NestedObjectIsSharedWithTheRecord) {
+    {
+        auto so = SharedObject::getLocal("save");
+        so->data()["fastStore"] = Value::object({{"typ", 1}, {"lvl", 1}});
+        Value fastStore = so->data()["fastStore"];  // a second handle, as the game keeps it
+        fastStore["lvl"] = 3;
+        fastStore["typ"] = 2;
+        EXPECT_TRUE(fastStore.sameObject(so->data()["fastStore"]));
+        so->flush();
+    }
+    auto so = reopen();
+    Value fastStore = so->data()["fastStore"];
+    EXPECT_EQ(fastStore["lvl"].asInt(), 3);
+    EXPECT_EQ(fastStore["typ"].asInt(), 2);
+    fastStore["lvl"] = 9;  // still shared after a reload
+    EXPECT_EQ(so->data()["fastStore"]["lvl"].asInt(), 9);
+    // Replacing the member detaches the old handle, as assigning a new object would.
+    so->data()["fastStore"] = Value::object({{"lvl", 1}});
+    EXPECT_EQ(fastStore["lvl"].asInt(), 9);
+    EXPECT_FALSE(fastStore.sameObject(so->data()["fastStore"]));
+}
+
+TEST_F(Store, OpenStoreIsSharedAndNamesAreChecked) {
+    auto a = SharedObject::getLocal("save");
+    auto b = SharedObject::getLocal("save");
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a->filePath(), dir / "save.json");
+    EXPECT_NE(SharedObject::getLocal("other"), a);
+    for (const char* bad : {"", "../escape", "a/b", ".hidden", "with space", "semi;colon"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(SharedObject::getLocal(bad), std::invalid_argument);
+    }
+    EXPECT_THROW(SharedObject::getLocal(std::string(201, 'x')), std::invalid_argument);
+}
+
+TEST(StoreValue, ConversionsAndMisuse) {
+    struct Case {
+        Value v;
+        std::int64_t asInt;
+        bool asBool;
+        std::string asString;
+    };
+    const Case cases[] = {
+        {Value(), 0, false, "undefined"},   {Value(nullptr), 0, false, "null"},
+        {Value(true), 1, true, "true"},     {Value(-3.9), -3, true, "-3.9"},
+        {Value(" 12 "), 12, true, " 12 "}, {Value("x1"), 0, true, "x1"},
+        {Value(""), 0, false, ""},          {Value(std::nan("")), 0, false, "NaN"},
+        {Value(1e300), INT64_MAX, true, "1e+300"},
+        {Value::object(), 0, true, "[object Object]"},
+        {Value::array({1, nullptr, "a"}), 0, true, "1,,a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asString);
+        EXPECT_EQ(c.v.asInt(), c.asInt);
+        EXPECT_EQ(c.v.asBool(), c.asBool);
+        EXPECT_EQ(c.v.asString(), c.asString);
+    }
+    EXPECT_TRUE(std::isnan(Value().asNumber()));
+    EXPECT_EQ(Value(3), Value(3.0));
+    EXPECT_NE(Value(1), Value(true));
+    EXPECT_NE(Value(0), Value());
+    EXPECT_NE(Value("1"), Value(1));
+    EXPECT_EQ(Value(nullptr).asNumber(), 0);
+
+    Value record = Value::object();
+    EXPECT_THROW(record["absent"]["lvl"] = 3, std::runtime_error);  // member of undefined
+    EXPECT_THROW(Value(5)["x"], std::runtime_error);
+    Value list = Value::array({1});
+    EXPECT_THROW(list.at(1) = 2, std::out_of_range);
+    EXPECT_TRUE(std::as_const(list).at(7).isUndefined());
+    EXPECT_THROW(record.push(1), std::runtime_error);
+}
+
+TEST(StoreFolder, FollowsXdgDataHome) {
+    auto saved = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    };
+    auto xdg = saved("XDG_DATA_HOME"), home = saved("HOME");
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"/data", "/home/u", "/data/cube-puzzle"},
+                          Case{"relative", "/home/u", "/home/u/.local/share/cube-puzzle"},
+                          Case{nullptr, "/home/u", "/home/u/.local/share/cube-puzzle"},
+                          Case{"", "/h", "/h/.local/share/cube-puzzle"}}) {
+        SCOPED_TRACE(c.expected);
+        c.xdg ? ::setenv("XDG_DATA_HOME", c.xdg, 1) : ::unsetenv("XDG_DATA_HOME");
+        ::setenv("HOME", c.home, 1);
+        EXPECT_EQ(SharedObject::defaultDataDirectory(), fs::path(c.expected));
+    }
+    xdg ? ::setenv("XDG_DATA_HOME", xdg->c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
+    home ? ::setenv("HOME", home->c_str(), 1) : ::unsetenv("HOME");
+}
+
+TEST_F(Store, FlushLeavesOnlyTheRecordFile) {
+    auto so = SharedObject::getLocal("save");
+    for (int i = 0; i < 3; ++i) {
+        so->data()["n"] = i;
+        ASSERT_EQ(so->flush(), FlushStatus::Flushed);
+    }
+    EXPECT_EQ(filesIn(dir), std::vector<std::string>{"save.json"});
+    EXPECT_EQ(decodeJson(readText(dir / "save.json")), Value::object({{"n", 2}}));
+    EXPECT_STREQ(toString(FlushStatus::Flushed), "flushed");
+}
+
+TEST_F(Store, FlushCreatesTheDataFolder) {
+    SharedObject::setDataDirectory(dir / "deeper" / "still");
+    auto so = SharedObject::getLocal("save");
+    so->data()["a"] = 1;
+    EXPECT_EQ(so->flush(), FlushStatus::Flushed);
+    EXPECT_TRUE(fs::exists(dir / "deeper" / "still" / "save.json"));
+}
+
+TEST_F(Store, CrashBeforeRenameKeepsTheOldFile) {
+    writeText(dir / "save.json", "{\"lvl\": 1}\n");
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The process dies with the new record synced but not yet in place.
+        writeFileAtomically(dir / "save.json", "{\"lvl\": 2}\n", [] { ::_exit(0); });
+        ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    EXPECT_EQ(readText(dir / "save.json"), "{\"lvl\": 1}\n");
+    auto names = filesIn(dir);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[1].rfind("save.json.tmp-", 0), 0u) << names[1];
+    EXPECT_EQ(readText(dir / names[1]), "{\"lvl\": 2}\n");
+    EXPECT_EQ(reopen()->data()["lvl"].asInt(), 1);
+    EXPECT_TRUE(traces.empty());
+}
+
+TEST_F(Store, FailedRenameReportsAndCleansUp) {
+    auto so = SharedObject::getLocal("save");
+    // Something that cannot be replaced by a file now sits where the record goes.
+    fs::create_directories(dir / "save.json" / "keep");
+    so->data()["a"] = 1;
+    EXPECT_EQ(so->flush(), FlushStatus::Failed);
+    EXPECT_NE(so->lastError().find("save.json"), std::string::npos) << so->lastError();
+    EXPECT_EQ(filesIn(dir), std::vector<std::string>{"save.json"});
+    EXPECT_TRUE(fs::is_directory(dir / "save.json" / "keep"));
+    // The same failure again is reported once.
+    EXPECT_EQ(so->flush(), FlushStatus::Failed);
+    EXPECT_EQ(traces.size(), 1u);
+    // Once the way is clear the values kept in memory are written.
+    fs::remove_all(dir / "save.json");
+    EXPECT_EQ(so->flush(), FlushStatus::Flushed);
+    EXPECT_TRUE(so->lastError().empty());
+    EXPECT_EQ(decodeJson(readText(dir / "save.json"))["a"].asInt(), 1);
+}
+
+TEST_F(Store, CorruptFileIsKeptAsideAndStoreStartsEmpty) {
+    struct Case {
+        const char* what;
+        std::string contents;
+    };
+    const Case cases[] = {
+        {"broken json", "{\"lvl\": 3,"},
+        {"empty file", ""},
+        {"array", "[1, 2]"},
+        {"number", "42"},
+        {"trailing garbage", "{} x"},
+        {"deep nesting", std::string(100000, '[') + std::string(100000, ']')},
+        {"invalid utf-8", "{\"a\": \"\xff\xfe\"}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        traces.clear();
+        writeText(dir / "save.json", c.contents);
+
+        auto so = reopen();
+        EXPECT_TRUE(so->data().isObject());
+        EXPECT_TRUE(so->data().keys().empty());
+        ASSERT_EQ(traces.size(), 1u);
+        EXPECT_NE(traces[0].find("save.json"), std::string::npos) << traces[0];
+
+        auto names = filesIn(dir);
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(names[0].rfind("save.json.corrupt-", 0), 0u) << names[0];
+        EXPECT_EQ(readText(dir / names[0]), c.contents);
+
+        so->data()["fresh"] = 1;
+        EXPECT_EQ(so->flush(), FlushStatus::Flushed);
+        EXPECT_EQ(filesIn(dir).size(), 2u);
+        EXPECT_EQ(readText(dir / names[0]), c.contents);
+    }
+}
+
+TEST_F(Store, UnreadableEntryIsKeptAsideToo) {
+    fs::create_directories(dir / "save.json" / "inside");
+    auto so = reopen();
+    EXPECT_TRUE(so->data().keys().empty());
+    EXPECT_EQ(traces.size(), 1u);
+    auto names = filesIn(dir);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_TRUE(fs::is_directory(dir / names[0] / "inside"));
+}
+
+TEST_F(Store, SecondCorruptionInOneSecondGetsItsOwnName) {
+    writeText(dir / "save.json", "bad one");
+    reopen();
+    writeText(dir / "save.json", "bad two");
+    reopen();
+    auto names = filesIn(dir);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_NE(readText(dir / names[0]), readText(dir / names[1]));
+}
+
+TEST_F(Store, FolderBlockedByAFileGivesAnErrorStatus) {
+    writeText(root / "file", "x");
+    SharedObject::setDataDirectory(root / "file" / "data");
+    auto so = SharedObject::getLocal("save");
+    EXPECT_TRUE(so->data().keys().empty());
+    so->data()["a"] = 1;
+    EXPECT_EQ(so->flush(), FlushStatus::Failed);
+    EXPECT_FALSE(so->lastError().empty());
+    EXPECT_EQ(so->data()["a"].asInt(), 1);
+}
+
+TEST_F(Store, RecordThatRefersToItselfIsNotWritten) {
+    auto so = SharedObject::getLocal("save");
+    Value loop = Value::object();
+    loop["self"] = loop;
+    so->data()["loop"] = loop;
+    EXPECT_EQ(so->flush(), FlushStatus::Failed);
+    EXPECT_FALSE(fs::exists(dir / "save.json"));
+    loop.remove("self");  // breaks the cycle so the test does not leak it
+}
+
+namespace {
+// Runs `scenario` in a child process that may not write to `folder` (a root process drops to
+// the nobody user for it) and returns its exit code; 77 means the folder stayed writable. The
+// scenario can call its argument to have the parent open the folder to everyone.
+int runWithoutWriteAccess(const fs::path& folder,
+                          const std::function<int(const std::function<void()>&)>& scenario) {
+    using fs::perms;
+    const perms readable = perms::owner_read | perms::owner_exec | perms::group_read |
+                           perms::group_exec | perms::others_read | perms::others_exec;
+    fs::permissions(folder.parent_path(), readable | perms::owner_write);
+    fs::permissions(folder, readable);
+    int toParent[2], toChild[2];
+    if (::pipe(toParent) != 0 || ::pipe(toChild) != 0) return 75;
+    pid_t child = ::fork();
+    if (child == 0) {
+        setTraceSink([](const std::string&) {});
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(76);
+        if (::access(folder.c_str(), W_OK) == 0) ::_exit(77);
+        ::_exit(scenario([&] {
+            char c = 'o';
+            if (::write(toParent[1], &c, 1) != 1 || ::read(toChild[0], &c, 1) != 1) ::_exit(78);
+        }));
+    }
+    ::close(toParent[1]);
+    char c;
+    if (::read(toParent[0], &c, 1) == 1) {
+        fs::permissions(folder, perms::all);
+        if (::write(toChild[1], &c, 1) != 1) return 79;
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    for (int fd : {toParent[0], toChild[0], toChild[1]}) ::close(fd);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+}  // namespace
+
+TEST_F(Store, UnwritableFolderGivesAnErrorStatus) {
+    int code = runWithoutWriteAccess(dir, [](auto&) {
+        auto so = SharedObject::getLocal("save");
+        so->data()["a"] = 1;
+        if (so->flush() != FlushStatus::Failed) return 1;
+        if (so->lastError().empty()) return 2;
+        return fs::exists(so->filePath()) ? 3 : 0;
+    });
+    if (code == 76 || code == 77) GTEST_SKIP() << "cannot take write access away here";
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(Store, CorruptFileThatCannotBeMovedIsNeverOverwritten) {
+    writeText(dir / "save.json", "garbage");
+    int code = runWithoutWriteAccess(dir, [this](const std::function<void()>& openFolder) {
+        auto so = SharedObject::getLocal("save");
+        if (!so->data().keys().empty()) return 1;
+        so->data()["a"] = 1;
+        if (so->flush() != FlushStatus::Failed) return 2;
+        if (readText(dir / "save.json") != "garbage") return 3;
+        // Once the folder is writable, the file goes aside before the record is written.
+        openFolder();
+        if (so->flush() != FlushStatus::Flushed) return 4;
+        auto names = filesIn(dir);
+        if (names.size() != 2 || readText(dir / names[0]) != "{\n  \"a\": 1\n}\n") return 5;
+        return readText(dir / names[1]) == "garbage" ? 0 : 6;
+    });
+    if (code == 76 || code == 77) GTEST_SKIP() << "cannot take write access away here";
+    EXPECT_EQ(code, 0);
+}

@@ -1,0 +1,89 @@
+#include "platform/Runtime.h"
+#include "platform/display/TextField.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+class InputField : public ::testing::Test {
+protected:
+    void SetUp() override {
+        field->setType(TextField::Type::Input);
+        field->setMaxChars(5);
+        field->setWidth(200);
+        field->setHeight(30);
+        field->setX(10);
+        field->setY(10);
+        field->addEventListener(Event::CHANGE, ListenerKey::tagged(this, "change"),
+                                [this](Event&) { ++changes; });
+        rt.setRoot(field);
+        rt.touch(TouchPhase::Begin, 20, 20);
+        rt.touch(TouchPhase::End, 20, 20);
+        rt.step();
+    }
+    void type(int keyCode, const std::string& text) {
+        rt.key(keyCode, text);
+        rt.step();
+    }
+    Runtime rt;
+    TextFieldPtr field = make<TextField>();
+    int changes = 0;
+};
+
+TEST_F(InputField, TouchFocusesAndTypingAppends) {
+    EXPECT_TRUE(field->hasFocus());
+    type('a', "a");
+    type(0, "\xC3\xA7\x01");  // a control character is not text
+    EXPECT_EQ(field->text(), "a\xC3\xA7");
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(InputField, MaxCharsCountsCharactersNotBytes) {
+    type(0, "\xE2\x96\x93\xE2\x96\x93\xE2\x96\x93");  // three shade blocks
+    type(0, "xyz");
+    EXPECT_EQ(field->length(), 5);
+    EXPECT_EQ(field->text(), "\xE2\x96\x93\xE2\x96\x93\xE2\x96\x93xy");
+    type(0, "q");
+    EXPECT_EQ(field->length(), 5);
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(InputField, BackspaceRemovesOneCharacterAndEnterEndsEntry) {
+    type(0, "o\xC3\xA7");
+    type(8, "");
+    EXPECT_EQ(field->text(), "o");
+    type(8, "");
+    type(8, "");  // nothing left: no change
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(changes, 3);
+    type(0, "k");
+    type(13, "");
+    EXPECT_FALSE(field->hasFocus());
+    type(0, "z");
+    EXPECT_EQ(field->text(), "k");
+}
+
+TEST(TextFieldMeasure, SizesFollowTheText) {
+    auto t = make<TextField>();
+    t->setSize(20);
+    t->setAutoSize(TextField::AutoSize::Left);
+    t->setText("cube");
+    double oneLine = t->textHeight(), shortWidth = t->textWidth();
+    EXPECT_GT(shortWidth, 20);
+    EXPECT_NEAR(t->boxWidth(), shortWidth + 4, 1e-9);
+    t->setText("cube cube cube");
+    EXPECT_GT(t->textWidth(), 2.5 * shortWidth);
+    t->setText("level by\nsomeone");
+    EXPECT_NEAR(t->textHeight(), 2 * oneLine, 2);
+    t->setText("one two three four five six seven");
+    double wide = t->textHeight();
+    t->setAutoSize(TextField::AutoSize::None);
+    t->setWidth(80);
+    t->setWordWrap(true);
+    EXPECT_GT(t->textHeight(), 2.5 * wide);
+    EXPECT_LE(t->textWidth(), 76 + 1e-9);
+    EXPECT_DOUBLE_EQ(t->width(), 80);  // the box, not a scale
+    EXPECT_DOUBLE_EQ(t->scaleX(), 1);
+    t->setText(std::string("bad \xFF\xFE utf8"));  // repaired, not dropped
+    EXPECT_GT(t->textWidth(), 40);
+}

@@ -1,0 +1,229 @@
+#include "tween/Tween.h"
+
+#include "platform/Runtime.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tween {
+
+namespace {
+platform::Event& tickEvent() {
+    static platform::Event* event = new platform::Event("tick");  // lives for the whole run
+    return *event;
+}
+
+double clockSeconds() { return platform::getTimer() / 1000.0; }
+}  // namespace
+
+platform::Shape& Tween::ticker() {
+    // Never freed: it stays on the frame event for the rest of the run.
+    static auto* shape = new std::shared_ptr<platform::Shape>(platform::make<platform::Shape>());
+    return **shape;
+}
+
+double Tween::defaultEase(double t, double, double, double d) { return -(t / d) * (t / d - 2); }
+
+void Tween::startEngine() {
+    if (_started) return;
+    _started = true;
+    _time = clockSeconds();
+    _frame = 0;
+    auto& shape = ticker();
+    shape.addEventListener(platform::Event::ENTER_FRAME,
+                           platform::ListenerKey::tagged(&shape, "tween"),
+                           [](platform::Event&) { _updateRoot(); });
+}
+
+void Tween::reset() {
+    while (_first) {
+        auto keep = owner(_first);
+        keep->_gc = true;
+        keep->unlink();
+    }
+    _time = clockSeconds();
+    _frame = 0;
+}
+
+// ---- creation ----
+
+Tween::Tween(Target target, double duration, Properties properties, Options options)
+    : _duration(duration), _properties(std::move(properties)), vars(std::move(options)),
+      target(std::move(target)) {
+    const auto& list = this->target.list();
+    if (this->target.isList() && !list.empty() && list.front()) _targets = list;
+    _rawEase = vars.ease.empty() ? EaseRef(&Tween::defaultEase) : vars.ease;
+    _useFrames = vars.useFrames;
+    double delay = vars.delay.value_or(0);
+    _startTime = (_useFrames ? double(_frame) : _time) + (std::isnan(delay) ? 0 : delay);
+}
+
+std::shared_ptr<Tween> Tween::to(Target target, double duration, Properties properties,
+                                 Options options) {
+    startEngine();
+    std::shared_ptr<Tween> tween(
+        new Tween(std::move(target), duration, std::move(properties), std::move(options)));
+    tween->start(tween);
+    return tween;
+}
+
+void Tween::start(std::shared_ptr<Tween> self) {
+    if (vars.overwrite) overwriteTweensOf(target);  // this tween is not in the list yet
+    _self = std::move(self);
+    _prev = _last;
+    if (_last) _last->_next = this;
+    else _first = this;
+    _last = this;
+    const auto& delay = vars.delay;
+    if (vars.immediateRender == true ||
+        (_duration == 0 && delay && *delay == 0 && vars.immediateRender != false))
+        _render(0);
+}
+
+std::shared_ptr<Tween> Tween::from(Target target, double duration, Properties properties,
+                                   Options options) {
+    options.runBackwards = true;
+    if (!options.immediateRender) options.immediateRender = true;
+    return to(std::move(target), duration, std::move(properties), std::move(options));
+}
+
+std::shared_ptr<Tween> Tween::delayedCall(double delay, std::function<void()> callback,
+                                          bool useFrames) {
+    return to(nullptr, 0, {},
+              {.delay = delay, .useFrames = useFrames, .onComplete = std::move(callback)});
+}
+
+// ---- start values and rendering ----
+
+void Tween::_init() {
+    _nodes.clear();  // a start that failed half-way is made again from scratch
+    if (!vars.startAt.empty()) to(target, 0, vars.startAt, {.immediateRender = true});
+    if (_targets) {
+        for (auto it = _targets->rbegin(); it != _targets->rend(); ++it) _initProps(it->get());
+    } else if (!target.isList()) {
+        _initProps(target.object().get());
+    }
+    std::reverse(_nodes.begin(), _nodes.end());  // nodes were made in prepend order
+    if (vars.runBackwards) {
+        for (auto& n : _nodes) {
+            n.s += n.c;
+            n.c = -n.c;
+        }
+    }
+    _initted = true;
+}
+
+void Tween::_initProps(DisplayObject* object) {
+    if (!object) return;
+    for (size_t i = 0; i < _properties.size(); ++i) {
+        const Property& entry = _properties[i];
+        // A property given twice: the later value wins, as in a map.
+        bool givenAgain = std::any_of(_properties.begin() + i + 1, _properties.end(),
+                                      [&](const Property& p) { return p.property == entry.property; });
+        if (givenAgain) continue;
+        double s = entry.property->get(*object);
+        _nodes.push_back({object, entry.property, s, entry.value.changeFrom(s)});
+    }
+}
+
+void Tween::_render(double time) {
+    if (!_initted) _init();
+    const Ease* ease = _rawEase.ease();
+    const bool askEnds = ease && ease->calcEnd();
+    if (time >= _duration) {
+        time = _duration;
+        ratio = askEnds ? ease->getRatio(1) : 1;
+    } else if (time <= 0) {
+        ratio = askEnds ? ease->getRatio(0) : 0;
+    } else {
+        ratio = ease ? ease->getRatio(time / _duration) : _rawEase.function()(time, 0, 1, _duration);
+    }
+    // By index: a property write may take an element out of the tween.
+    for (size_t i = 0; i < _nodes.size(); ++i) {
+        const PropertyNode& n = _nodes[i];
+        n.p->set(*n.t, n.c * ratio + n.s);
+    }
+    if (vars.onUpdate) vars.onUpdate();
+    if (time == _duration && !_gc) {
+        kill();
+        if (vars.onComplete) vars.onComplete();
+    }
+}
+
+// ---- the frame walk ----
+
+void Tween::_updateRoot() {
+    ++_frame;
+    _time = platform::getTimer() * 0.001;
+    std::shared_ptr<Tween> t = owner(_first);
+    while (t) {
+        // The next one is taken before rendering: tweens appended by the last one's callbacks
+        // wait for the next frame, and a next one killed meanwhile ends the walk.
+        std::shared_ptr<Tween> next = owner(t->_next);
+        double now = t->_useFrames ? double(_frame) : _time;
+        if (now >= t->_startTime && !t->_gc) t->_render(now - t->_startTime);
+        t = std::move(next);
+    }
+    ticker().dispatchEvent(tickEvent());
+}
+
+// ---- killing ----
+
+void Tween::kill(const DisplayObject* object) {
+    if (_gc) return;  // already out of the list
+    if (_targets) {
+        if (object) {
+            removeTarget(object);
+            if (!_targets->empty()) return;
+        } else {
+            _targets->clear();  // every element leaves
+            _nodes.clear();
+        }
+    }
+    _gc = true;
+    unlink();
+}
+
+void Tween::removeTarget(const DisplayObject* object) {
+    std::erase_if(*_targets, [&](const DisplayObjectPtr& o) { return o.get() == object; });
+    std::erase_if(_nodes, [&](const PropertyNode& n) { return n.t == object; });
+}
+
+void Tween::unlink() {
+    auto keep = std::move(_self);  // released last: may end this object's life
+    if (_prev) _prev->_next = _next;
+    else _first = _next;
+    if (_next) _next->_prev = _prev;
+    else _last = _prev;
+    _next = _prev = nullptr;
+}
+
+void Tween::killTweensOf(const DisplayObject* object) {
+    if (!object) return;
+    std::shared_ptr<Tween> t = owner(_first);
+    while (t) {
+        std::shared_ptr<Tween> next = owner(t->_next);
+        if (!t->target.isList() && t->target.object().get() == object) t->kill();
+        else if (t->_targets) t->kill(object);
+        t = std::move(next);
+    }
+}
+
+void Tween::overwriteTweensOf(const Target& target) {
+    if (!target.isList()) {
+        killTweensOf(target.object().get());
+        return;
+    }
+    const auto& list = target.list();
+    if (list.empty() || !list.front()) return;
+    std::shared_ptr<Tween> t = owner(_first);
+    while (t) {
+        std::shared_ptr<Tween> next = owner(t->_next);
+        if (t->_targets)
+            for (auto it = list.rbegin(); it != list.rend(); ++it)
+                if (*it) t->kill(it->get());
+        t = std::move(next);
+    }
+}
+
+}  // namespace tween
