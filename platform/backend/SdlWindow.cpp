@@ -96,6 +96,7 @@ struct SdlWindow::Impl {
     bool active = true;
     bool minimized = false;
     bool mouseDown = false;
+    Point mouseAt;  // stage position of the pressed mouse
     std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers;
     int nextFingerId = 1;
 
@@ -140,7 +141,10 @@ struct SdlWindow::Impl {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
             case SDL_WINDOWEVENT_FOCUS_GAINED: setActive(true, rt); break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: setActive(false, rt); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                releaseMouse(rt);
+                setActive(false, rt);
+                break;
             case SDL_WINDOWEVENT_MINIMIZED:
                 minimized = true;
                 setActive(false, rt);
@@ -172,8 +176,8 @@ struct SdlWindow::Impl {
         if (e.type == SDL_MOUSEMOTION) {
             if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) return;
             Point px = pointsToPixels(e.motion.x, e.motion.y);
-            Point p = view.toStage(px.x, px.y);
-            rt.touch(TouchPhase::Move, p.x, p.y, 0);
+            mouseAt = view.toStage(px.x, px.y);
+            rt.touch(TouchPhase::Move, mouseAt.x, mouseAt.y, 0);
             return;
         }
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
@@ -181,8 +185,15 @@ struct SdlWindow::Impl {
         if (down == mouseDown) return;
         mouseDown = down;
         Point px = pointsToPixels(e.button.x, e.button.y);
-        Point p = view.toStage(px.x, px.y);
-        rt.touch(down ? TouchPhase::Begin : TouchPhase::End, p.x, p.y, 0);
+        mouseAt = view.toStage(px.x, px.y);
+        rt.touch(down ? TouchPhase::Begin : TouchPhase::End, mouseAt.x, mouseAt.y, 0);
+    }
+
+    // The button's release may never arrive once another window has the focus.
+    void releaseMouse(Runtime& rt) {
+        if (!mouseDown) return;
+        mouseDown = false;
+        rt.touch(TouchPhase::End, mouseAt.x, mouseAt.y, 0);
     }
 
     void finger(const SDL_Event& e, Runtime& rt) {

@@ -1,4 +1,5 @@
 #include "app/PlaceholderRoot.h"
+#include "platform/Trace.h"
 #include "platform/backend/SdlWindow.h"
 #include "platform/backend/ShowAll.h"
 
@@ -120,6 +121,11 @@ TEST(SdlWindow, MapsMouseFingersKeysAndFocusToTheStage) {
     auto window = SdlWindow::open(settings, status, message);
     ASSERT_TRUE(window) << message;
 
+    struct TraceCapture {
+        std::vector<std::string> lines;
+        TraceCapture() { setTraceSink([this](const std::string& l) { lines.push_back(l); }); }
+        ~TraceCapture() { setTraceSink(nullptr); }
+    } traces;
     Runtime rt;
     auto root = make<app::PlaceholderRoot>();
     rt.setRoot(root);
@@ -152,17 +158,20 @@ TEST(SdlWindow, MapsMouseFingersKeysAndFocusToTheStage) {
     push(key);
     key.key.keysym.sym = SDLK_a;  // its text comes as text input
     push(key);
-    push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    push(mouseButton(SDL_MOUSEBUTTONDOWN, 30, 40));
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));  // ends the press: its release may not come
     push(windowEvent(SDL_WINDOWEVENT_MINIMIZED));  // already inactive: no second deactivate
     push(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
 
     ASSERT_TRUE(window->run(rt, message)) << message;
     EXPECT_EQ(rt.frameCount(), 4);  // quit after the frames asked for
-    EXPECT_EQ(root->touchBegins, 2);
+    EXPECT_EQ(root->touchBegins, 3);
     EXPECT_EQ(root->touchMoves, 1);
-    EXPECT_EQ(root->touchEnds, 2);
-    EXPECT_DOUBLE_EQ(root->lastTouch.x, 120);  // the finger: a quarter across, half down
-    EXPECT_DOUBLE_EQ(root->lastTouch.y, 400);
+    EXPECT_EQ(root->touchEnds, 3);
+    // Window points are half stage pixels; the finger is a quarter across and half down.
+    EXPECT_EQ(traces.lines,
+              (std::vector<std::string>{"touch ended at 120 200", "touch ended at 120 400",
+                                        "touch ended at 60 80"}));
     EXPECT_EQ(keys, (std::vector<std::pair<int, std::string>>{{0, "\xC3\xA9"}, {8, ""}}));
     EXPECT_EQ(activations, (std::vector<std::string>{"deactivate", "activate"}));
 }
