@@ -81,7 +81,7 @@ TEST_F(SdlAudio, NaturalEndIsReportedOnTheMainThreadOnce) {
 }
 
 TEST_F(SdlAudio, StoppedAndStopAllChannelsSendNothing) {
-    Sounds::defineClass("long", tone(300));
+    Sounds::defineClass("long", tone(1500));  // long enough to outlast a loaded machine
     Sound shortSound = Sounds::create("short"), longSound = Sounds::create("long");
     int stoppedEnds = 0, haltedEnds = 0, referenceEnds = 0;
     auto stopped = shortSound.play();
@@ -93,10 +93,11 @@ TEST_F(SdlAudio, StoppedAndStopAllChannelsSendNothing) {
     stopped->stop();
     // The reference, as long as the stopped one, ends; the stopped one does not.
     ASSERT_TRUE(stepUntil([&] { return referenceEnds > 0; }, 5000));
+    ASSERT_TRUE(halted->isPlaying());
     halted->setSoundTransform(SoundTransform(0.6));
     SoundMixer::stopAll();
     EXPECT_FALSE(halted->isPlaying());
-    stepUntil([] { return false; }, 450);  // past the end of the long sound
+    stepUntil([] { return false; }, 1600);  // past the end of the long sound
     EXPECT_EQ(stoppedEnds, 0);
     EXPECT_EQ(haltedEnds, 0);
     EXPECT_EQ(SoundMixer::playingCount(), 0u);

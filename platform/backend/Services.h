@@ -1,0 +1,22 @@
+#pragma once
+// Points the runtime's services at their folders before the game starts.
+#include <filesystem>
+#include <string>
+
+namespace platform {
+
+struct DataFolders {
+    std::filesystem::path data;     // saved state, leaderboard
+    std::filesystem::path gallery;  // the photo gallery: a folder of PNG files
+};
+
+// The store's default data folder, with "gallery" inside it.
+DataFolders defaultDataFolders();
+
+// Creates the folders and hands them to the store and the gallery. Returns false, with a message,
+// when a folder cannot be created.
+bool useDataFolders(const DataFolders& folders, std::string* error = nullptr);
+// The folders in use (the defaults until useDataFolders is called).
+const DataFolders& dataFolders();
+
+}  // namespace platform

@@ -1,0 +1,139 @@
+#include "platform/testing/GameDriver.h"
+
+#include "platform/Trace.h"
+#include "platform/backend/Headless.h"
+#include "platform/backend/Services.h"
+#include "platform/sound/Sound.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+
+std::filesystem::path makeTemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "cubegame-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a temporary data folder in " +
+                                 std::filesystem::temp_directory_path().string());
+    return pattern;
+}
+
+}  // namespace
+
+GameDriver::GameDriver(const RootFactory& makeRoot) {
+    dataFolder_ = makeTemporaryFolder();
+    ownsDataFolder_ = true;
+    start(makeRoot);
+}
+
+GameDriver::GameDriver(const RootFactory& makeRoot, const std::filesystem::path& dataFolder) {
+    dataFolder_ = dataFolder;
+    start(makeRoot);
+}
+
+void GameDriver::start(const RootFactory& makeRoot) {
+    galleryFolder_ = dataFolder_ / "gallery";
+    std::string error;
+    if (!useDataFolders({dataFolder_, galleryFolder_}, &error)) throw std::runtime_error(error);
+    setTraceSink([this](const std::string& line) { traces_.push_back(line); });
+    SoundMixer::useSilent();  // a fresh silent mixer on the new runtime's clock
+    runtime_ = std::make_unique<Runtime>();
+    runtime_->setRoot(makeRoot());
+}
+
+GameDriver::~GameDriver() {
+    runtime_.reset();
+    setTraceSink(nullptr);
+    if (ownsDataFolder_) {
+        std::error_code ec;
+        std::filesystem::remove_all(dataFolder_, ec);
+    }
+}
+
+void GameDriver::step(int frames) {
+    for (int i = 0; i < frames; ++i) runtime_->step();
+}
+
+bool GameDriver::stepUntil(const std::function<bool()>& condition, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (condition()) return true;
+        runtime_->step();
+    }
+    return condition();
+}
+
+void GameDriver::touchBegin(Point p) {
+    runtime_->touch(TouchPhase::Begin, p.x, p.y);
+    step();
+}
+
+void GameDriver::touchMove(Point p) {
+    runtime_->touch(TouchPhase::Move, p.x, p.y);
+    step();
+}
+
+void GameDriver::touchEnd(Point p) {
+    runtime_->touch(TouchPhase::End, p.x, p.y);
+    step();
+}
+
+void GameDriver::tap(Point p) {
+    touchBegin(p);
+    touchEnd(p);
+}
+
+void GameDriver::drag(Point from, Point to, int moves) {
+    touchBegin(from);
+    for (int i = 1; i <= moves; ++i) {
+        double t = double(i) / moves;
+        touchMove({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+    }
+    touchEnd(to);
+}
+
+void GameDriver::typeText(const std::string& utf8) {
+    runtime_->key(0, utf8);
+    step();
+}
+
+void GameDriver::pressKey(int keyCode) {
+    runtime_->key(keyCode, "");
+    step();
+}
+
+DisplayObjectPtr GameDriver::walk(const std::string& path, std::string* missing) const {
+    DisplayObjectPtr at = root();
+    if (path.empty()) return at;
+    for (size_t start = 0; at;) {
+        size_t dot = std::min(path.find('.', start), path.size());
+        std::string name = path.substr(start, dot - start);
+        auto* container = dynamic_cast<DisplayObjectContainer*>(at.get());
+        at = container && !name.empty() ? container->getChildByName(name) : nullptr;
+        if (!at && missing) *missing = path.substr(0, dot);
+        if (dot == path.size()) break;
+        start = dot + 1;
+    }
+    return at;
+}
+
+DisplayObjectPtr GameDriver::find(const std::string& path) const { return walk(path, nullptr); }
+
+DisplayObjectPtr GameDriver::require(const std::string& path) const {
+    std::string missing;
+    if (auto found = walk(path, &missing)) return found;
+    throw std::runtime_error("no display object at '" + path + "': '" + missing + "' not found");
+}
+
+bool GameDriver::writePng(const std::filesystem::path& file, double scale) {
+    return writeStagePng(stage(), scale, file.string());
+}
+
+bool GameDriver::traced(const std::string& part) const {
+    for (const auto& line : traces_)
+        if (line.find(part) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace platform

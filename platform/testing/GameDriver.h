@@ -1,0 +1,98 @@
+#pragma once
+// Drives a game root headless for scenario tests: a temporary data folder, frames on the virtual
+// clock, touches at stage coordinates, objects found by instance path, PNGs of the stage, and the
+// trace lines the game wrote.
+//
+//   GameDriver game(makeGameRoot);
+//   game.stepUntil([&] { return game.find("levelPlay.undo_mc") != nullptr; });
+//   game.tap({240, 400});
+//   auto main = game.rootAs<MainTimeline>();
+#include "platform/Runtime.h"
+#include "platform/display/DisplayObjectContainer.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// One driver at a time (it owns the process's runtime and trace output).
+class GameDriver {
+public:
+    using RootFactory = std::function<DisplayObjectPtr()>;
+
+    // Makes an empty temporary data folder (gallery inside it), then the runtime, then the root
+    // (so the root opens its saved state there) and puts the root on the stage.
+    explicit GameDriver(const RootFactory& makeRoot);
+    // Same, with the data folder given by the test (kept on exit; for saves set up beforehand).
+    GameDriver(const RootFactory& makeRoot, const std::filesystem::path& dataFolder);
+    // Removes the temporary data folder and stops capturing traces.
+    ~GameDriver();
+    GameDriver(const GameDriver&) = delete;
+    GameDriver& operator=(const GameDriver&) = delete;
+
+    Runtime& runtime() { return *runtime_; }
+    Stage& stage() { return runtime_->stage(); }
+    DisplayObjectPtr root() const { return runtime_->root(); }
+    // The root as its own class, or null when it is not a T.
+    template <class T>
+    std::shared_ptr<T> rootAs() const {
+        return std::dynamic_pointer_cast<T>(root());
+    }
+
+    const std::filesystem::path& dataFolder() const { return dataFolder_; }
+    const std::filesystem::path& galleryFolder() const { return galleryFolder_; }
+
+    // Runs frames on the virtual clock.
+    void step(int frames = 1);
+    // Steps until `condition` holds (checked before each frame); false if it still does not
+    // after `maxFrames`.
+    bool stepUntil(const std::function<bool()>& condition, int maxFrames = 600);
+
+    // Touch input at stage coordinates; each call takes effect in one frame.
+    void touchBegin(Point p);
+    void touchMove(Point p);
+    void touchEnd(Point p);
+    // Begin and end at one point.
+    void tap(Point p);
+    // Begin at `from`, `moves` moves spread evenly up to `to` (one a frame), end at `to`.
+    void drag(Point from, Point to, int moves = 10);
+    // A quick drag: a flick of a few frames.
+    void swipe(Point from, Point to) { drag(from, to, 3); }
+
+    // Keyboard input to the focused field, one frame each: typed text, and control keys by code
+    // (8 backspace, 13 enter).
+    void typeText(const std::string& utf8);
+    void pressKey(int keyCode);
+
+    // The object at an instance path from the root ("levelPlay.undo_mc"), or null. An empty path
+    // is the root.
+    DisplayObjectPtr find(const std::string& path) const;
+    template <class T>
+    std::shared_ptr<T> findAs(const std::string& path) const {
+        return std::dynamic_pointer_cast<T>(find(path));
+    }
+    // Like find, but a missing object is an error that names the part of the path not found.
+    DisplayObjectPtr require(const std::string& path) const;
+
+    // Draws the stage at `scale` and writes it as a PNG; false when it cannot be written.
+    bool writePng(const std::filesystem::path& file, double scale = 1);
+
+    // Trace lines written since the driver started (or since clearTraces).
+    const std::vector<std::string>& traces() const { return traces_; }
+    bool traced(const std::string& part) const;
+    void clearTraces() { traces_.clear(); }
+
+private:
+    void start(const RootFactory& makeRoot);
+    // Follows the path from the root; on a miss, `missing` gets the path up to the missing part.
+    DisplayObjectPtr walk(const std::string& path, std::string* missing) const;
+
+    std::filesystem::path dataFolder_, galleryFolder_;
+    bool ownsDataFolder_ = false;
+    std::vector<std::string> traces_;
+    std::unique_ptr<Runtime> runtime_;
+};
+
+}  // namespace platform

@@ -1,0 +1,177 @@
+#include "app/PlaceholderRoot.h"
+#include "platform/Trace.h"
+#include "platform/backend/SdlWindow.h"
+#include "platform/backend/ShowAll.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+using namespace platform;
+
+TEST(ShowAll, KeepsAspectCentresAndMapsBackToStage) {
+    struct Case {
+        int w, h;
+        double scale;
+        int left, top, frameW, frameH;
+    };
+    const Case cases[] = {
+        {480, 800, 1, 0, 0, 480, 800},      // exact fit
+        {960, 1600, 2, 0, 0, 960, 1600},    // HiDPI drawable
+        {1280, 800, 1, 400, 0, 480, 800},   // wide: borders left and right
+        {480, 1000, 1, 0, 100, 480, 800},   // tall: borders top and bottom
+        {240, 1000, 0.5, 0, 300, 240, 400}, // narrow
+    };
+    for (const auto& c : cases) {
+        ShowAll v(c.w, c.h, 480, 800);
+        EXPECT_DOUBLE_EQ(v.scale, c.scale) << c.w << "x" << c.h;
+        EXPECT_EQ(v.left, c.left) << c.w << "x" << c.h;
+        EXPECT_EQ(v.top, c.top) << c.w << "x" << c.h;
+        EXPECT_EQ(v.frameWidth, c.frameW) << c.w << "x" << c.h;
+        EXPECT_EQ(v.frameHeight, c.frameH) << c.w << "x" << c.h;
+        // The stage's corners and centre land where they were drawn.
+        for (Point s : {Point{0, 0}, Point{240, 400}, Point{480, 800}}) {
+            Point p = v.toStage(v.left + s.x * v.scale, v.top + s.y * v.scale);
+            EXPECT_NEAR(p.x, s.x, 1e-9);
+            EXPECT_NEAR(p.y, s.y, 1e-9);
+        }
+    }
+    // A point on a border maps outside the stage.
+    ShowAll wide(1280, 800, 480, 800);
+    EXPECT_LT(wide.toStage(100, 400).x, 0);
+    // A degenerate window does not divide by zero.
+    ShowAll empty(0, 0, 480, 800);
+    EXPECT_GT(empty.scale, 0);
+    EXPECT_GE(empty.frameWidth, 1);
+}
+
+TEST(WindowKeys, ControlKeysGetKeyCodesAndTypedKeysComeAsText) {
+    EXPECT_EQ(keyCodeForSdlKey(SDLK_BACKSPACE), 8);
+    EXPECT_EQ(keyCodeForSdlKey(SDLK_RETURN), 13);
+    EXPECT_EQ(keyCodeForSdlKey(SDLK_KP_ENTER), 13);
+    EXPECT_EQ(keyCodeForSdlKey(SDLK_DELETE), 46);
+    EXPECT_EQ(keyCodeForSdlKey(SDLK_LEFT), 37);
+    EXPECT_EQ(keyCodeForSdlKey(SDLK_RIGHT), 39);
+    // Letters and the space bar arrive as text input; mapping them too would type them twice.
+    EXPECT_EQ(keyCodeForSdlKey(SDLK_a), 0);
+    EXPECT_EQ(keyCodeForSdlKey(SDLK_SPACE), 0);
+}
+
+namespace {
+
+struct ScopedEnv {
+    std::string name;
+    bool had;
+    std::string value;
+    ScopedEnv(const char* n, const char* v)
+        : name(n), had(std::getenv(n)), value(had ? std::getenv(n) : "") {
+        setenv(n, v, 1);
+    }
+    ~ScopedEnv() { had ? setenv(name.c_str(), value.c_str(), 1) : unsetenv(name.c_str()); }
+};
+
+void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event mouseMotion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+SDL_Event finger(Uint32 type, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event windowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+}  // namespace
+
+// The window's own input path, on SDL's offscreen video driver (no display server needed).
+TEST(SdlWindow, MapsMouseFingersKeysAndFocusToTheStage) {
+    ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    WindowSettings settings;
+    settings.scale = 0.5;  // a 240x400 window: window points are half stage pixels
+    settings.frames = 4;
+    SdlWindow::Status status;
+    std::string message;
+    auto window = SdlWindow::open(settings, status, message);
+    ASSERT_TRUE(window) << message;
+
+    struct TraceCapture {
+        std::vector<std::string> lines;
+        TraceCapture() { setTraceSink([this](const std::string& l) { lines.push_back(l); }); }
+        ~TraceCapture() { setTraceSink(nullptr); }
+    } traces;
+    Runtime rt;
+    auto root = make<app::PlaceholderRoot>();
+    rt.setRoot(root);
+    std::vector<std::pair<int, std::string>> keys;
+    rt.stage().addEventListener(KeyboardEvent::KEY_DOWN, ListenerKey::tagged(&keys, "keys"),
+                                [&](Event& e) {
+                                    auto& k = static_cast<KeyboardEvent&>(e);
+                                    keys.emplace_back(k.keyCode, k.text);
+                                });
+    std::vector<std::string> activations;
+    EventDispatcher focusWatcher;
+    for (const char* type : {Event::ACTIVATE, Event::DEACTIVATE})
+        focusWatcher.addEventListener(type, ListenerKey::tagged(&activations, type),
+                                      [&](Event& e) { activations.push_back(e.type()); });
+
+    push(mouseMotion(10, 10));  // not pressed: no touch
+    push(mouseButton(SDL_MOUSEBUTTONDOWN, 120, 200));
+    push(mouseMotion(60, 100));
+    push(mouseButton(SDL_MOUSEBUTTONDOWN, 60, 100, SDL_BUTTON_RIGHT));  // other buttons: nothing
+    push(mouseButton(SDL_MOUSEBUTTONUP, 60, 100));
+    push(finger(SDL_FINGERDOWN, 0.25f, 0.5f));
+    push(finger(SDL_FINGERUP, 0.25f, 0.5f));
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::strcpy(text.text.text, "\xC3\xA9");  // é
+    push(text);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_BACKSPACE;
+    push(key);
+    key.key.keysym.sym = SDLK_a;  // its text comes as text input
+    push(key);
+    push(mouseButton(SDL_MOUSEBUTTONDOWN, 30, 40));
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));  // ends the press: its release may not come
+    push(windowEvent(SDL_WINDOWEVENT_MINIMIZED));  // already inactive: no second deactivate
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+
+    ASSERT_TRUE(window->run(rt, message)) << message;
+    EXPECT_EQ(rt.frameCount(), 4);  // quit after the frames asked for
+    EXPECT_EQ(root->touchBegins, 3);
+    EXPECT_EQ(root->touchMoves, 1);
+    EXPECT_EQ(root->touchEnds, 3);
+    // Window points are half stage pixels; the finger is a quarter across and half down.
+    EXPECT_EQ(traces.lines,
+              (std::vector<std::string>{"touch ended at 120 200", "touch ended at 120 400",
+                                        "touch ended at 60 80"}));
+    EXPECT_EQ(keys, (std::vector<std::pair<int, std::string>>{{0, "\xC3\xA9"}, {8, ""}}));
+    EXPECT_EQ(activations, (std::vector<std::string>{"deactivate", "activate"}));
+}

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Opens the real window under Xvfb, runs 120 frames, and checks that the program quits cleanly
+# on its quit event and that the window showed a picture that is not blank.
+# window_smoke.sh CUBEGAME PNG_CHECK WORKDIR   (exit 77: skipped, Xvfb is not installed)
+set -u
+game=$1 png_check=$2 work=$3
+rm -rf "$work" && mkdir -p "$work"
+
+if ! command -v Xvfb >/dev/null; then
+  echo "Xvfb is not installed; skipping the window test"
+  exit 77
+fi
+
+# Xvfb picks a free display number and writes it to fd 3 once it accepts connections.
+Xvfb -displayfd 3 -screen 0 600x900x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null' EXIT
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb" 2>/dev/null || break
+  sleep 0.1
+done
+display=$(head -n1 "$work/display" 2>/dev/null)
+if [ -z "$display" ]; then
+  echo "FAIL: Xvfb did not start"
+  cat "$work/xvfb.log"
+  exit 1
+fi
+
+DISPLAY=":$display" SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/xdg" \
+  timeout 60 "$game" --frames 120 --screenshot "$work/window.png" >"$work/out" 2>&1
+status=$?
+cat "$work/out"
+if [ "$status" -ne 0 ]; then
+  echo "FAIL: cubegame exited with status $status"
+  exit 1
+fi
+if ! "$png_check" "$work/window.png" 3; then
+  echo "FAIL: the window showed a blank picture"
+  exit 1
+fi
+echo "ok: window opened, drew frames and quit"
