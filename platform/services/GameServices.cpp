@@ -14,6 +14,12 @@ namespace {
 GameServicesClient::Device g_device;
 std::unique_ptr<GameServicesClient> g_client;
 
+// The client of this run; one left over from an ended runtime is dropped.
+GameServicesClient* liveClient() {
+    if (g_client && g_client->runEnded()) g_client.reset();
+    return g_client.get();
+}
+
 std::filesystem::path scoresFile() { return serviceFile("leaderboards.json"); }
 
 // Runs fn on a later frame, unless the client has gone by then.
@@ -41,13 +47,13 @@ bool GameServicesClient::isSupported() { return g_device.supported; }
 
 GameServicesClient& GameServicesClient::create(Stage& stage) {
     if (!g_device.supported) throw GameServicesError("game services are not supported here");
-    if (g_client) throw GameServicesError("the game-services client exists already");
+    if (liveClient()) throw GameServicesError("the game-services client exists already");
     g_client = std::make_unique<GameServicesClient>(stage);
     return *g_client;
 }
 
 GameServicesClient& GameServicesClient::instance() {
-    if (!g_client) throw GameServicesError("the game-services client has not been created");
+    if (!liveClient()) throw GameServicesError("the game-services client has not been created");
     return *g_client;
 }
 

@@ -4,6 +4,7 @@
 // leaderboard is shown as an overlay on the stage.
 #include "platform/display/Stage.h"
 #include "platform/events/EventDispatcher.h"
+#include "platform/services/RunBinding.h"
 
 #include <memory>
 #include <stdexcept>
@@ -41,7 +42,7 @@ public:
     static GameServicesClient& create(Stage& stage);
     // The client made by create(); throws GameServicesError before that.
     static GameServicesClient& instance();
-    // Ends the run's client (a new launch starts without one).
+    // Ends the run's client (a new launch starts without one; a new runtime does this too).
     static void shutdown();
 
     bool isAvailable() const;
@@ -58,8 +59,10 @@ public:
     static double bestScore(const std::string& leaderboardId);
 
     explicit GameServicesClient(Stage& stage);
+    bool runEnded() const { return run_.ended(); }
 
 private:
+    RunBinding run_;
     std::weak_ptr<DisplayObject> stage_;
     bool signedIn_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -19,6 +19,12 @@ double systemToday() {
 }
 double (*g_today)() = systemToday;
 
+// The prompt of this run; one left over from an ended runtime is dropped.
+RatePrompt* livePrompt() {
+    if (g_prompt && g_prompt->runEnded()) g_prompt.reset();
+    return g_prompt.get();
+}
+
 std::filesystem::path recordFile() { return serviceFile("rate_prompt.json"); }
 
 RatePromptRecord loadRecord() {
@@ -59,7 +65,7 @@ void RatePrompt::setClock(double (*today)()) { g_today = today ? today : systemT
 
 RatePrompt& RatePrompt::create(const std::string& storeId, const RatePromptTexts& texts,
                                const RatePromptRules& rules) {
-    if (g_prompt) throw RatePromptError("the rate prompt has been created already");
+    if (livePrompt()) throw RatePromptError("the rate prompt has been created already");
     g_prompt = std::make_unique<RatePrompt>(storeId, texts, rules);
     // Each run makes its prompt once, so making it counts the run as a launch.
     RatePromptRecord r = loadRecord();
@@ -70,7 +76,7 @@ RatePrompt& RatePrompt::create(const std::string& storeId, const RatePromptTexts
 }
 
 RatePrompt& RatePrompt::instance() {
-    if (!g_prompt) throw RatePromptError("the rate prompt has not been created");
+    if (!livePrompt()) throw RatePromptError("the rate prompt has not been created");
     return *g_prompt;
 }
 

@@ -2,6 +2,8 @@
 // Rate-this-app prompt, as a local stand-in: it counts launches in the data folder, shows a
 // dialog overlay with the texts it was made with once the thresholds are met, and answers on a
 // later frame. One prompt per run: a second set-up is refused.
+#include "platform/services/RunBinding.h"
+
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -44,7 +46,7 @@ public:
                               const RatePromptRules& rules);
     // The prompt made by create(); throws RatePromptError before that.
     static RatePrompt& instance();
-    // Ends the run's prompt (a new launch starts without one).
+    // Ends the run's prompt (a new launch starts without one; a new runtime does this too).
     static void shutdown();
 
     // Counts a launch and decides whether the dialog is due; when it is, the dialog shows on a
@@ -64,8 +66,10 @@ public:
     static void setClock(double (*today)());
 
     RatePrompt(std::string storeId, RatePromptTexts texts, RatePromptRules rules);
+    bool runEnded() const { return run_.ended(); }
 
 private:
+    RunBinding run_;
     enum class Answer { RateNow, Later, Never };
     bool countAndDecide(bool launch);
     void showDialog();

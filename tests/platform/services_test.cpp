@@ -101,6 +101,19 @@ TEST_F(Services, OneClientPerRunAndNoneBeforeCreation) {
     EXPECT_THROW(GameServicesClient::create(rt.stage()), GameServicesError);
 }
 
+TEST_F(Services, ANewRuntimeIsANewLaunch) {
+    auto first = std::make_unique<Runtime>();
+    GameServicesClient::create(first->stage());
+    RatePrompt::create("1", {}, {});
+    first.reset();
+    auto second = std::make_unique<Runtime>();
+    EXPECT_THROW(GameServicesClient::instance(), GameServicesError);
+    EXPECT_THROW(RatePrompt::instance(), RatePromptError);
+    EXPECT_NO_THROW(GameServicesClient::create(second->stage()));
+    EXPECT_NO_THROW(RatePrompt::create("1", {}, {}));
+    EXPECT_EQ(RatePrompt::instance().record().launches, 2);
+}
+
 TEST_F(Services, LeaderboardKeepsTheBestReportedScoreAcrossRuns) {
     auto& client = GameServicesClient::create(rt.stage());
     client.reportScore(5, "vantuleaderboard", 0);  // before sign-in: dropped

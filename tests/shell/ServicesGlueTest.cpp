@@ -48,11 +48,11 @@ TEST_F(ServicesGlue, MenuSetsUpTheRatePromptWithTheTurkishTexts) {
     EXPECT_TRUE(prompt.inAppStorePage());
 
     // A later visit asks again; the refusal stays invisible.
-    traces.clear();
+    driver->clearTraces();
     game.gotoAndStop(3);
     game.gotoAndStop(2);
     EXPECT_EQ(&RatePrompt::instance(), &prompt);
-    EXPECT_TRUE(traces.empty());
+    EXPECT_TRUE(driver->traces().empty());
 }
 
 TEST_F(ServicesGlue, RatePromptIsNotifiedOncePerInstallation) {

@@ -1,10 +1,6 @@
 #include "ShellFixture.h"
 
-#include "platform/Trace.h"
 #include "platform/services/GameServices.h"
-#include "platform/services/RatePrompt.h"
-#include "platform/sound/Sound.h"
-#include "platform/store/SharedObject.h"
 #include "shell/SavedState.h"
 #include "tween/Tween.h"
 
@@ -14,6 +10,12 @@
 
 namespace shell::testing {
 
+platform::DisplayObjectPtr makeRootForTest() {
+    tween::Tween::reset();
+    registerShellSymbols();
+    return platform::make<MainTimeline>();
+}
+
 void ShellTest::SetUp() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     folder = std::filesystem::temp_directory_path() /
@@ -21,44 +23,34 @@ void ShellTest::SetUp() {
               info->name());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    platform::SharedObject::setDataDirectory(folder);
     platform::GameServicesClient::setDevice({});
-    platform::setTraceSink([this](const std::string& line) { traces.push_back(line); });
 }
 
 void ShellTest::TearDown() {
     quit();
-    platform::setTraceSink({});
+    platform::GameServicesClient::setDevice({});
     std::filesystem::remove_all(folder);
 }
 
 MainTimeline& ShellTest::launch() {
     quit();
-    rt = std::make_unique<platform::Runtime>();
-    tween::Tween::reset();
-    platform::SoundMixer::useSilent();
-    registerShellSymbols();
-    root = platform::make<MainTimeline>();
-    rt->setRoot(root);
+    driver = std::make_unique<platform::GameDriver>(makeRootForTest, folder);
+    rt = &driver->runtime();
+    root = driver->rootAs<MainTimeline>();
+    if (!root) throw std::runtime_error("the root is not the root timeline");
     return *root;
 }
 
 void ShellTest::quit() {
-    platform::SoundMixer::useSilent();
-    tween::Tween::reset();
-    platform::GameServicesClient::shutdown();
-    platform::RatePrompt::shutdown();
     root.reset();
-    rt.reset();
-}
-
-void ShellTest::steps(int n) {
-    for (int i = 0; i < n; ++i) rt->step();
+    rt = nullptr;
+    driver.reset();
+    tween::Tween::reset();
 }
 
 int ShellTest::stepsToLeaveFrame1(int limit) {
     for (int i = 1; i <= limit; ++i) {
-        rt->step();
+        steps(1);
         if (root->currentFrame() != 1) return i;
     }
     return -1;
@@ -67,7 +59,7 @@ int ShellTest::stepsToLeaveFrame1(int limit) {
 void ShellTest::tap(double x, double y) {
     rt->touch(platform::TouchPhase::Begin, x, y);
     rt->touch(platform::TouchPhase::End, x, y);
-    rt->step();
+    steps(1);
 }
 
 std::filesystem::path ShellTest::savedPath() const {
@@ -83,8 +75,11 @@ void ShellTest::writeSavedFile(const std::string& text) const {
     std::ofstream(savedPath()) << text;
 }
 
-bool ShellTest::traced(const std::string& text) const {
-    return std::find(traces.begin(), traces.end(), text) != traces.end();
+int ShellTest::tracedTimes(const std::string& text) const {
+    const auto& lines = driver->traces();
+    return int(std::count(lines.begin(), lines.end(), text));
 }
+
+bool ShellTest::traced(const std::string& text) const { return tracedTimes(text) > 0; }
 
 }  // namespace shell::testing

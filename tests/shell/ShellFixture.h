@@ -1,6 +1,6 @@
 #pragma once
-// Launches of the game on a virtual clock with a temporary data folder and a silent mixer.
-#include "platform/Runtime.h"
+// Launches of the game through the headless driver, on a data folder that lasts across launches.
+#include "platform/testing/GameDriver.h"
 #include "shell/Shell.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace shell::testing {
+
+// A new root timeline as a launch makes it (the tween engine starts afresh with the runtime).
+platform::DisplayObjectPtr makeRootForTest();
 
 class ShellTest : public ::testing::Test {
 protected:
@@ -20,23 +22,25 @@ protected:
 
     // Starts the game as a launch does (frame 1 runs at once); a running game is quit first.
     MainTimeline& launch();
-    // Ends the running game: root, services and tweens go, as when the process exits.
+    // Ends the running game, as when the process exits.
     void quit();
-    void steps(int n);
+    void steps(int n) { driver->step(n); }
     // Steps until the root leaves frame 1; returns the steps it took (or -1 after `limit`).
     int stepsToLeaveFrame1(int limit = 400);
-    // Touches a stage point (begin and end on the next step).
+    // A touch that begins and ends within one frame.
     void tap(double x, double y);
 
     std::filesystem::path savedPath() const;
     // The saved record as it is on disk.
     nlohmann::json savedOnDisk() const;
     void writeSavedFile(const std::string& text) const;
+    // Whether a trace line equal to `text` was written in this launch.
     bool traced(const std::string& text) const;
+    int tracedTimes(const std::string& text) const;
 
     std::filesystem::path folder;
-    std::vector<std::string> traces;
-    std::unique_ptr<platform::Runtime> rt;
+    std::unique_ptr<platform::GameDriver> driver;
+    platform::Runtime* rt = nullptr;
     std::shared_ptr<MainTimeline> root;
 };
 

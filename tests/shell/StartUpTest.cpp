@@ -128,9 +128,8 @@ TEST_F(StartUp, SignInTracesMissingOrDisabledServices) {
     platform::GameServicesClient::setDevice({.supported = false});
     launch();
     steps(2);
-    EXPECT_EQ(std::count(traces.begin(), traces.end(), "this device is not running iOS."), 1);
+    EXPECT_EQ(tracedTimes("this device is not running iOS."), 1);
 
-    traces.clear();
     platform::GameServicesClient::setDevice({.available = false});
     launch();
     EXPECT_TRUE(traced("GameCenter is not enabled on this device."));
