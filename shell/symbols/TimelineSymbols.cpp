@@ -159,9 +159,9 @@ void placeholderArt() {
                                     {"close_mc", "placeholderClose", {.y = -110, .alpha = 0}}}});
     ensurePlaceholder({.className = "Symbol2pp_25", .label = "colour", .width = 72, .height = 72,
                        .round = true, .frames = 2,
-                       .children = {{"colorStatus", "placeholderColorStatus", {.y = -14}},
-                                    {"renkliButon", "placeholderDot", {.x = -14, .y = 18}},
-                                    {"siyahButon", "placeholderDot", {.x = 14, .y = 18}},
+                       .children = {{"colorStatus", "placeholderColorStatus", {.y = 14}},
+                                    {"renkliButon", "placeholderDot", {.x = -24, .y = 14, .scaleX = 0.5, .scaleY = 0.5}},
+                                    {"siyahButon", "placeholderDot", {.x = 24, .y = 14, .scaleX = 0.5, .scaleY = 0.5}},
                                     {"arkaEfekt", "placeholderPressEffect"}}});
     ensurePlaceholder({.className = "Symbol118_186", .label = "notice", .width = 300,
                        .height = 160, .children = {{"OK", "placeholderOkButton", {.y = 50}}}});
