@@ -20,7 +20,9 @@ GameServicesClient* liveClient() {
     return g_client.get();
 }
 
-std::filesystem::path scoresFile() { return serviceFile("leaderboards.json"); }
+std::filesystem::path scoresFile() {
+    return serviceFile("leaderboards.json");
+}
 
 // Runs fn on a later frame, unless the client has gone by then.
 void later(const std::shared_ptr<bool>& alive, std::function<void()> fn) {
@@ -34,16 +36,22 @@ void later(const std::shared_ptr<bool>& alive, std::function<void()> fn) {
 
 std::string formatScore(double score) {
     std::ostringstream out;
-    if (std::floor(score) == score) out << static_cast<long long>(score);
-    else out << score;
+    if (std::floor(score) == score)
+        out << static_cast<long long>(score);
+    else
+        out << score;
     return out.str();
 }
 
 }  // namespace
 
-void GameServicesClient::setDevice(const Device& device) { g_device = device; }
+void GameServicesClient::setDevice(const Device& device) {
+    g_device = device;
+}
 
-bool GameServicesClient::isSupported() { return g_device.supported; }
+bool GameServicesClient::isSupported() {
+    return g_device.supported;
+}
 
 GameServicesClient& GameServicesClient::create(Stage& stage) {
     if (!g_device.supported) throw GameServicesError("game services are not supported here");
@@ -57,18 +65,22 @@ GameServicesClient& GameServicesClient::instance() {
     return *g_client;
 }
 
-void GameServicesClient::shutdown() { g_client.reset(); }
+void GameServicesClient::shutdown() {
+    g_client.reset();
+}
 
 GameServicesClient::GameServicesClient(Stage& stage) : stage_(stage.self()) {}
 
-bool GameServicesClient::isAvailable() const { return g_device.available; }
+bool GameServicesClient::isAvailable() const {
+    return g_device.available;
+}
 
 void GameServicesClient::signIn(bool) {
     later(alive_, [this] {
         signedIn_ = g_device.available && g_device.signInSucceeds;
-        GameServicesEvent e(signedIn_ ? GameServicesEvent::SIGN_IN_SUCCEEDED
-                                      : GameServicesEvent::SIGN_IN_FAILED,
-                            signedIn_ ? "" : "the player could not be signed in");
+        GameServicesEvent e(
+            signedIn_ ? GameServicesEvent::SIGN_IN_SUCCEEDED : GameServicesEvent::SIGN_IN_FAILED,
+            signedIn_ ? "" : "the player could not be signed in");
         dispatchEvent(e);
     });
 }
@@ -78,12 +90,13 @@ void GameServicesClient::showLeaderboard(const std::string& leaderboardId, TimeS
         auto stage = std::dynamic_pointer_cast<Stage>(stage_.lock());
         if (!signedIn_ || !stage) return;
         const double best = bestScore(leaderboardId);
-        showOverlay(*stage, {.name = "leaderboardOverlay",
-                             .title = "Leaderboard",
-                             .lines = {leaderboardId + " \xC2\xB7 all time",
-                                       best < 0 ? "No score yet." : "Your best: " + formatScore(best)},
-                             .buttons = {{.label = "Close", .primary = true}},
-                             .closeOnBackdrop = true});
+        showOverlay(*stage,
+                    {.name = "leaderboardOverlay",
+                     .title = "Leaderboard",
+                     .lines = {leaderboardId + " \xC2\xB7 all time",
+                               best < 0 ? "No score yet." : "Your best: " + formatScore(best)},
+                     .buttons = {{.label = "Close", .primary = true}},
+                     .closeOnBackdrop = true});
     });
 }
 

@@ -52,7 +52,8 @@ public:
 
     // Shows the leaderboard on a later frame (signed-in players only).
     void showLeaderboard(const std::string& leaderboardId, TimeScope scope);
-    // Keeps the score when it beats the stored best (signed-in players only); stored on a later frame.
+    // Keeps the score when it beats the stored best (signed-in players only); stored on a later
+    // frame.
     void reportScore(double score, const std::string& leaderboardId, int context);
 
     // The best score kept for a leaderboard, or a negative value when none is kept.

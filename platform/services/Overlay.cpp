@@ -36,9 +36,15 @@ SpritePtr makeButton(const OverlayButton& b, double x, double y, double w) {
     g.beginFill(b.primary ? kPrimary : kSecondary);
     g.drawRoundRect(0, 0, w, kButtonHeight, 14);
     g.endFill();
-    g.drawText({.text = b.label, .x = 0, .y = 13, .width = w, .size = 18,
-                .color = b.primary ? 0xFFFFFF : kTitle, .bold = true,
-                .align = TextRun::Align::Center, .height = 24});
+    g.drawText({.text = b.label,
+                .x = 0,
+                .y = 13,
+                .width = w,
+                .size = 18,
+                .color = b.primary ? 0xFFFFFF : kTitle,
+                .bold = true,
+                .align = TextRun::Align::Center,
+                .height = 24});
     return button;
 }
 
@@ -70,12 +76,22 @@ SpritePtr showOverlay(Stage& stage, const OverlayContent& content) {
     g.beginFill(kCard);
     g.drawRoundRect(0, 0, kCardWidth, height, 22);
     g.endFill();
-    g.drawText({.text = content.title, .x = kPadding, .y = kPadding, .width = textWidth,
-                .size = kTitleSize, .color = kTitle, .bold = true,
+    g.drawText({.text = content.title,
+                .x = kPadding,
+                .y = kPadding,
+                .width = textWidth,
+                .size = kTitleSize,
+                .color = kTitle,
+                .bold = true,
                 .align = TextRun::Align::Center});
     for (size_t i = 0; i < content.lines.size(); ++i)
-        g.drawText({.text = content.lines[i], .x = kPadding, .y = lineTops[i], .width = textWidth,
-                    .size = kBodySize, .color = kBody, .align = TextRun::Align::Center});
+        g.drawText({.text = content.lines[i],
+                    .x = kPadding,
+                    .y = lineTops[i],
+                    .width = textWidth,
+                    .size = kBodySize,
+                    .color = kBody,
+                    .align = TextRun::Align::Center});
     overlay->addChild(card);
 
     const size_t n = content.buttons.size();
@@ -85,7 +101,8 @@ SpritePtr showOverlay(Stage& stage, const OverlayContent& content) {
         auto button = makeButton(content.buttons[i], kPadding + double(i) * (buttonWidth + kGap),
                                  height - kPadding - kButtonHeight, buttonWidth);
         auto action = content.buttons[i].onPress;
-        button->addEventListener(TouchEvent::TOUCH_BEGIN, ListenerKey::tagged(button.get(), "press"),
+        button->addEventListener(TouchEvent::TOUCH_BEGIN,
+                                 ListenerKey::tagged(button.get(), "press"),
                                  [weak, action](Event& e) {
                                      e.stopPropagation();
                                      closeOverlay(weak.lock());
@@ -95,7 +112,8 @@ SpritePtr showOverlay(Stage& stage, const OverlayContent& content) {
     }
     // The backdrop swallows touches so nothing underneath reacts while the overlay is up.
     const bool closeOnBackdrop = content.closeOnBackdrop;
-    overlay->addEventListener(TouchEvent::TOUCH_BEGIN, ListenerKey::tagged(overlay.get(), "backdrop"),
+    overlay->addEventListener(TouchEvent::TOUCH_BEGIN,
+                              ListenerKey::tagged(overlay.get(), "backdrop"),
                               [weak, closeOnBackdrop](Event& e) {
                                   e.stopPropagation();
                                   if (closeOnBackdrop && e.target() == e.currentTarget())

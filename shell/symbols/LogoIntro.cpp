@@ -65,8 +65,9 @@ void drawSparkle(Graphics& g) {
 void dropCube(SymbolDef& d, const std::string& name, double offX, double offY, int start) {
     const double x = kCentreX + kStackScale * offX, y = kStackY + kStackScale * offY;
     d.place(name, "logoCube", start, kFrames)
-        .key(start, {.x = x, .y = y - 110, .scaleX = kStackScale, .scaleY = kStackScale, .alpha = 0},
-             true, -1)
+        .key(start,
+             {.x = x, .y = y - 110, .scaleX = kStackScale, .scaleY = kStackScale, .alpha = 0}, true,
+             -1)
         .key(start + 14, {.y = y, .alpha = 1}, true, 1)
         .key(start + 18, {.y = y - 7}, true, -1)
         .key(start + 22, {.y = y});
@@ -84,7 +85,10 @@ SymbolDef contentArt() {
     d.frames(kFrames).stopAt({kFrames});
     d.place("shadow", "logoShadow", 8, kFrames)
         .key(8,
-             {.x = kCentreX, .y = kStackY + kStackScale * 84 - 4, .scaleX = 0.3, .scaleY = 0.3,
+             {.x = kCentreX,
+              .y = kStackY + kStackScale * 84 - 4,
+              .scaleX = 0.3,
+              .scaleY = 0.3,
               .alpha = 0},
              true, 1)
         .key(46, {.scaleX = 1, .scaleY = 1, .alpha = 1});
@@ -140,15 +144,32 @@ void registerLogoSymbols() {
         g.endFill();
     }));
     Symbols::define(SymbolDef("logoTitle").drawing(1, [](Graphics& g) {
-        g.drawText({.text = "vantu", .x = -160, .y = -46, .width = 320, .size = 76,
-                    .color = 0xFFFFFF, .alpha = 0.9, .bold = true,
+        g.drawText({.text = "vantu",
+                    .x = -160,
+                    .y = -46,
+                    .width = 320,
+                    .size = 76,
+                    .color = 0xFFFFFF,
+                    .alpha = 0.9,
+                    .bold = true,
                     .align = platform::TextRun::Align::Center});
-        g.drawText({.text = "vantu", .x = -162, .y = -49, .width = 320, .size = 76,
-                    .color = 0x2B3A55, .bold = true, .align = platform::TextRun::Align::Center});
+        g.drawText({.text = "vantu",
+                    .x = -162,
+                    .y = -49,
+                    .width = 320,
+                    .size = 76,
+                    .color = 0x2B3A55,
+                    .bold = true,
+                    .align = platform::TextRun::Align::Center});
     }));
     Symbols::define(SymbolDef("logoSubtitle").drawing(1, [](Graphics& g) {
-        g.drawText({.text = "c u b e   p u z z l e", .x = -160, .y = -13, .width = 320,
-                    .size = 20, .color = 0x6B7A99, .align = platform::TextRun::Align::Center});
+        g.drawText({.text = "c u b e   p u z z l e",
+                    .x = -160,
+                    .y = -13,
+                    .width = 320,
+                    .size = 20,
+                    .color = 0x6B7A99,
+                    .align = platform::TextRun::Align::Center});
     }));
     Symbols::define(contentArt());
     Symbols::define(SymbolDef(LogoIntro::kClassName)

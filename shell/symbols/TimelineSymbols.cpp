@@ -73,7 +73,8 @@ void Symbol75_4::animateThem(int item, const std::string& state) {
     if (state != "ac") return;
     auto target = requireChild("s" + std::to_string(item));
     std::weak_ptr<Symbol75_4> self = as<Symbol75_4>();
-    tween::Tween::to(target, sure, {{platform::prop::alpha, 1}, {platform::prop::y, target->y() + 50}},
+    tween::Tween::to(target, sure,
+                     {{platform::prop::alpha, 1}, {platform::prop::y, target->y() + 50}},
                      {.ease = tween::Strong::easeOut, .onComplete = [self, item] {
                           auto clip = self.lock();
                           if (clip && item < 11) clip->animateThem(item + 1, "ac");
@@ -148,6 +149,8 @@ std::vector<std::string> numbered(const std::string& prefix, int count) {
     return names;
 }
 
+platform::Props smallDot(double x) { return {.x = x, .y = 14, .scaleX = 0.5, .scaleY = 0.5}; }
+
 void placeholderArt() {
     using art::ensurePlaceholder;
     ensurePlaceholder({.className = "Symbol1_40", .label = "", .width = 300, .height = 300,
@@ -160,13 +163,14 @@ void placeholderArt() {
     ensurePlaceholder({.className = "Symbol2pp_25", .label = "colour", .width = 72, .height = 72,
                        .round = true, .frames = 2,
                        .children = {{"colorStatus", "placeholderColorStatus", {.y = 14}},
-                                    {"renkliButon", "placeholderDot", {.x = -24, .y = 14, .scaleX = 0.5, .scaleY = 0.5}},
-                                    {"siyahButon", "placeholderDot", {.x = 24, .y = 14, .scaleX = 0.5, .scaleY = 0.5}},
+                                    {"renkliButon", "placeholderDot", smallDot(-24)},
+                                    {"siyahButon", "placeholderDot", smallDot(24)},
                                     {"arkaEfekt", "placeholderPressEffect"}}});
     ensurePlaceholder({.className = "Symbol118_186", .label = "notice", .width = 300,
                        .height = 160, .children = {{"OK", "placeholderOkButton", {.y = 50}}}});
     for (const char* name : {"Symbol136_168", "Symbol136rr_171"})
-        ensurePlaceholder({.className = name, .label = "", .width = 60, .height = 60, .frames = 12});
+        ensurePlaceholder(
+            {.className = name, .label = "", .width = 60, .height = 60, .frames = 12});
     std::vector<art::PlaceholderChild> items;
     for (const auto& n : numbered("s", 11))
         items.push_back({n, "placeholderDot", {.x = 0, .y = 30.0 * double(items.size())}});
@@ -184,7 +188,8 @@ void placeholderArt() {
                        .height = 60, .frames = 60,
                        .children = {{"dondur", "placeholderDot"}}});
     for (const char* name : {"Symbol7045tg77_144", "Symbol7045tg_140", "Symbol70_141"})
-        ensurePlaceholder({.className = name, .label = "", .width = 40, .height = 40, .frames = 40});
+        ensurePlaceholder(
+            {.className = name, .label = "", .width = 40, .height = 40, .frames = 40});
     ensurePlaceholder({.className = "container2_96", .label = "", .width = 40, .height = 40,
                        .frames = 24});
     ensurePlaceholder({.className = "Symbol36gg_89", .label = "", .width = 40, .height = 40});

@@ -1,14 +1,14 @@
 #include "platform/Runtime.h"
 #include "platform/display/Shapes.h"
-#include "platform/store/SharedObject.h"
 #include "platform/services/GameServices.h"
 #include "platform/services/RatePrompt.h"
+#include "platform/store/SharedObject.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
-#include <unistd.h>
 #include <functional>
 
 using namespace platform;
@@ -33,7 +33,9 @@ bool contains(const std::vector<std::string>& texts, const std::string& text) {
 }
 
 double g_day = 20000;
-double testDay() { return g_day; }
+double testDay() {
+    return g_day;
+}
 
 class Services : public ::testing::Test {
 protected:
@@ -77,7 +79,8 @@ TEST_F(Services, SignInAnswersOnALaterFrameWithTheDevicesOutcome) {
         GameServicesClient::setDevice({.signInSucceeds = succeeds});
         auto& client = GameServicesClient::create(rt.stage());
         std::vector<std::string> seen;
-        for (const char* type : {GameServicesEvent::SIGN_IN_SUCCEEDED, GameServicesEvent::SIGN_IN_FAILED})
+        for (const char* type :
+             {GameServicesEvent::SIGN_IN_SUCCEEDED, GameServicesEvent::SIGN_IN_FAILED})
             client.addEventListener(type, ListenerKey::tagged(this, type),
                                     [&seen](Event& e) { seen.push_back(e.type()); });
         client.signIn(false);

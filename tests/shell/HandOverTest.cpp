@@ -13,7 +13,10 @@ class ButtonScreen : public Screen {
 public:
     ButtonScreen(int frame, platform::MovieClipPtr MainTimeline::*panel,
                  std::map<int, double> startX, double exitX, int toFrame)
-        : frame_(frame), panel_(panel), startX_(std::move(startX)), exitX_(exitX),
+        : frame_(frame),
+          panel_(panel),
+          startX_(std::move(startX)),
+          exitX_(exitX),
           toFrame_(toFrame) {}
 
     void enter(MainTimeline& root) override {
@@ -36,8 +39,11 @@ public:
     }
     void leaveDown(TouchEvent&) {
         ++leaves;
-        root_->leaveScreen({.fromWhere = frame_, .removeEvents = [this] { removeEvents(); },
-                            .panel = root_->*panel_, .panelX = exitX_, .toFrame = toFrame_});
+        root_->leaveScreen({.fromWhere = frame_,
+                            .removeEvents = [this] { removeEvents(); },
+                            .panel = root_->*panel_,
+                            .panelX = exitX_,
+                            .toFrame = toFrame_});
     }
     bool listening() const { return button && button->hasEventListener(TouchEvent::TOUCH_BEGIN); }
 
@@ -60,8 +66,8 @@ using HandOver = ShellTest;
 
 TEST_F(HandOver, NoHandlerIsInstalledWhileAPanelSlides) {
     MainTimeline& game = launch();
-    auto packs = std::make_unique<ButtonScreen>(5, &MainTimeline::packagePlay,
-                                                std::map<int, double>{{2, 660}, {3, -660}}, -660, 3);
+    auto packs = std::make_unique<ButtonScreen>(
+        5, &MainTimeline::packagePlay, std::map<int, double>{{2, 660}, {3, -660}}, -660, 3);
     auto levels = std::make_unique<ButtonScreen>(3, &MainTimeline::levelView,
                                                  std::map<int, double>{{4, -600}}, 660, 5);
     ButtonScreen& five = *packs;
@@ -109,7 +115,10 @@ TEST_F(HandOver, ExitPlaysTheClickAndThePressEffect) {
     auto effect = platform::make<platform::MovieClip>("placeholderPressEffect");
     game.packagePlay->addChild(effect);
     effect->gotoAndStop(14);  // at rest
-    game.leaveScreen({.fromWhere = 5, .panel = game.packagePlay, .panelX = 660, .toFrame = 2,
+    game.leaveScreen({.fromWhere = 5,
+                      .panel = game.packagePlay,
+                      .panelX = 660,
+                      .toFrame = 2,
                       .pressEffect = effect});
     EXPECT_TRUE(game.sttClick->isPlaying());
     EXPECT_EQ(effect->currentFrame(), 1);

@@ -7,8 +7,8 @@ using SavedState = ShellTest;
 
 struct UpgradeCase {
     const char* name;
-    const char* record;        // written by an earlier version
-    nlohmann::json expected;   // keys the launch must leave (others as written)
+    const char* record;       // written by an earlier version
+    nlohmann::json expected;  // keys the launch must leave (others as written)
     std::vector<const char*> stillAbsent;
 };
 
@@ -18,9 +18,16 @@ TEST_F(SavedState, RecordsOfEarlierVersionsAreUpgraded) {
     const UpgradeCase cases[] = {
         {"quick play starts at the highest unlocked level",
          R"({"soundfx":1,"soundmusic":1,"lastLevel":37})",
-         {{"fastStore", {{"typ", 1}, {"lvl", 37}}}, {"levelCursor", 1},
-          {"fastplaytutorial", false}, {"hammertutorial", false}, {"lastLevel_2", 1},
-          {"rated", false}, {"hammer3", 0}, {"hammer8", 0}, {"hammer14", 0}, {"hammer40", 0}},
+         {{"fastStore", {{"typ", 1}, {"lvl", 37}}},
+          {"levelCursor", 1},
+          {"fastplaytutorial", false},
+          {"hammertutorial", false},
+          {"lastLevel_2", 1},
+          {"rated", false},
+          {"hammer3", 0},
+          {"hammer8", 0},
+          {"hammer14", 0},
+          {"hammer40", 0}},
          {"currentLevel"}},
         {"no hammer3: every counter 0",
          R"({"soundfx":1,"lastLevel":5,"hammer8":4,"hammer40":2})",
@@ -35,8 +42,11 @@ TEST_F(SavedState, RecordsOfEarlierVersionsAreUpgraded) {
          {{"fastStore", {{"typ", 1}, {"lvl", 9}}}, {"levelCursor", 1}, {"rated", false}},
          {}},
         {"present keys are kept",
-         R"({"soundfx":0,"lastLevel":4,"levelCursor":0,"rated":true,"fastStore":{"typ":2,"lvl":7}})",
-         {{"soundfx", 0}, {"levelCursor", 0}, {"rated", true},
+         R"({"soundfx":0,"lastLevel":4,"levelCursor":0,"rated":true,)"
+         R"("fastStore":{"typ":2,"lvl":7}})",
+         {{"soundfx", 0},
+          {"levelCursor", 0},
+          {"rated", true},
           {"fastStore", {{"typ", 2}, {"lvl", 7}}}},
          {}},
     };
@@ -50,7 +60,8 @@ TEST_F(SavedState, RecordsOfEarlierVersionsAreUpgraded) {
             EXPECT_EQ(disk[key], value) << key;
             EXPECT_EQ(disk[key].is_number_integer(), value.is_number_integer()) << key;
         }
-        for (const char* key : c.stillAbsent) EXPECT_FALSE(disk.contains(key)) << key;
+        for (const char* key : c.stillAbsent)
+            EXPECT_FALSE(disk.contains(key)) << key;
         // An old record is no first run.
         for (const char* key : {"menuopened", "firstTime", "handCursor"})
             EXPECT_FALSE(disk.contains(key)) << key;
