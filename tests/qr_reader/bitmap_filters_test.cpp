@@ -1,0 +1,5 @@
+#include "platform/bitmap/BitmapFilters.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;

@@ -1,0 +1,7 @@
+#include "SymbolBuilder.h"
+#include "qr/reader/QRreader.h"
+
+#include <gtest/gtest.h>
+
+using namespace qr;
+using namespace qrtest;

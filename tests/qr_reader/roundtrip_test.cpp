@@ -1,0 +1,4 @@
+#include "SymbolBuilder.h"
+#include "qr/reader/QRreader.h"
+
+#include <gtest/gtest.h>
