@@ -41,40 +41,89 @@ void applyColorMatrix(BitmapData& bmp, const std::array<double, 20>& m) {
     bmp.touch();
 }
 
+namespace {
+
+// Planes of one channel each, in row order, for the filters' inner loops.
+struct Planes {
+    int w = 0, h = 0;
+    std::array<std::vector<float>, 4> c;  // R, G, B, A
+};
+
+constexpr int kPlaneShift[4] = {kShiftR, kShiftG, kShiftB, kShiftA};
+
+Planes split(const BitmapData& bmp, bool premultiply) {
+    Planes p;
+    p.w = bmp.width();
+    p.h = bmp.height();
+    for (auto& plane : p.c) plane.resize(bmp.pixels().size());
+    const std::vector<uint32_t>& px = bmp.pixels();
+    for (size_t i = 0; i < px.size(); ++i) {
+        const float a = float(channel(px[i], kShiftA));
+        for (int k = 0; k < 3; ++k) {
+            const float v = float(channel(px[i], kPlaneShift[k]));
+            p.c[size_t(k)][i] = premultiply ? v * a : v;
+        }
+        p.c[3][i] = a;
+    }
+    return p;
+}
+
+}  // namespace
+
 void applyConvolution(BitmapData& bmp, const ConvolutionFilter& f) {
     if (f.matrixX <= 0 || f.matrixY <= 0 || f.matrix.size() != size_t(f.matrixX) * f.matrixY)
         return;
     const int w = bmp.width(), h = bmp.height();
-    const std::vector<uint32_t> src = bmp.pixels();
-    std::vector<uint32_t>& dst = bmp.pixels();
+    const Planes src = split(bmp, false);
     const double divisor = f.divisor == 0 ? 1 : f.divisor;
     const int cx = f.matrixX / 2, cy = f.matrixY / 2;
-    const int shifts[4] = {kShiftR, kShiftG, kShiftB, kShiftA};
     const int channels = f.preserveAlpha ? 3 : 4;
-    auto at = [&](int x, int y) -> uint32_t {
-        if (x < 0 || y < 0 || x >= w || y >= h) {
-            if (!f.clamp) return f.color;
-            x = std::clamp(x, 0, w - 1);
-            y = std::clamp(y, 0, h - 1);
-        }
-        return src[size_t(y) * w + x];
+    struct Tap {
+        int dx, dy;
+        float weight;
     };
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            double sum[4] = {0, 0, 0, 0};
-            for (int ky = 0; ky < f.matrixY; ++ky) {
-                for (int kx = 0; kx < f.matrixX; ++kx) {
-                    double weight = f.matrix[size_t(ky) * f.matrixX + kx];
-                    if (weight == 0) continue;
-                    uint32_t p = at(x + kx - cx, y + ky - cy);
-                    for (int c = 0; c < channels; ++c) sum[c] += weight * channel(p, shifts[c]);
+    std::vector<Tap> taps;
+    for (int ky = 0; ky < f.matrixY; ++ky)
+        for (int kx = 0; kx < f.matrixX; ++kx)
+            if (double weight = f.matrix[size_t(ky) * f.matrixX + kx]; weight != 0)
+                taps.push_back({kx - cx, ky - cy, float(weight)});
+    const float outside[4] = {float(channel(f.color, kShiftR)), float(channel(f.color, kShiftG)),
+                              float(channel(f.color, kShiftB)), float(channel(f.color, kShiftA))};
+    // Taps of a pixel near the edge: clamped to the bitmap, or the outside colour.
+    auto edgeSum = [&](int x, int y, int c) {
+        double sum = 0;
+        for (const Tap& t : taps) {
+            int sx = x + t.dx, sy = y + t.dy;
+            if (sx < 0 || sy < 0 || sx >= w || sy >= h) {
+                if (!f.clamp) {
+                    sum += t.weight * outside[c];
+                    continue;
                 }
+                sx = std::clamp(sx, 0, w - 1);
+                sy = std::clamp(sy, 0, h - 1);
             }
-            uint32_t self = src[size_t(y) * w + x];
-            uint32_t out = f.preserveAlpha ? (self & 0xFF000000u) : 0;
-            for (int c = 0; c < channels; ++c)
-                out |= toByte(sum[c] / divisor + f.bias) << shifts[c];
-            dst[size_t(y) * w + x] = storable(bmp, out);
+            sum += t.weight * src.c[size_t(c)][size_t(sy) * w + sx];
+        }
+        return sum;
+    };
+    std::vector<uint32_t>& dst = bmp.pixels();
+    for (int y = 0; y < h; ++y) {
+        const bool innerRow = y - cy >= 0 && y + (f.matrixY - 1 - cy) < h;
+        for (int x = 0; x < w; ++x) {
+            const bool inner = innerRow && x - cx >= 0 && x + (f.matrixX - 1 - cx) < w;
+            const size_t at = size_t(y) * w + x;
+            uint32_t out = f.preserveAlpha ? (dst[at] & 0xFF000000u) : 0;
+            for (int c = 0; c < channels; ++c) {
+                double sum = 0;
+                if (inner) {
+                    const float* plane = src.c[size_t(c)].data() + at;
+                    for (const Tap& t : taps) sum += t.weight * plane[t.dy * w + t.dx];
+                } else {
+                    sum = edgeSum(x, y, c);
+                }
+                out |= toByte(sum / divisor + f.bias) << kPlaneShift[c];
+            }
+            dst[at] = storable(bmp, out);
         }
     }
     bmp.touch();
@@ -82,24 +131,36 @@ void applyConvolution(BitmapData& bmp, const ConvolutionFilter& f) {
 
 namespace {
 
-// One box pass along rows (horizontal) or columns, on premultiplied channels.
-void boxPass(std::vector<std::array<double, 4>>& px, int w, int h, int radius, bool horizontal) {
-    if (radius <= 0) return;
-    const double window = 2.0 * radius + 1;
-    const int lines = horizontal ? h : w, length = horizontal ? w : h;
-    std::vector<std::array<double, 4>> line{size_t(length)};
-    for (int l = 0; l < lines; ++l) {
-        auto index = [&](int i) { return horizontal ? size_t(l) * w + i : size_t(i) * w + l; };
-        for (int i = 0; i < length; ++i) line[size_t(i)] = px[index(i)];
-        std::array<double, 4> sum{0, 0, 0, 0};
-        for (int i = 0; i <= std::min(radius, length - 1); ++i)
-            for (int c = 0; c < 4; ++c) sum[c] += line[size_t(i)][c];
-        for (int i = 0; i < length; ++i) {
-            for (int c = 0; c < 4; ++c) px[index(i)][c] = sum[c] / window;
-            int add = i + radius + 1, drop = i - radius;
-            for (int c = 0; c < 4; ++c) {
-                if (add < length) sum[c] += line[size_t(add)][c];
-                if (drop >= 0) sum[c] -= line[size_t(drop)][c];
+// One box pass over a plane: along rows, then along columns with running column sums.
+void boxPass(std::vector<float>& plane, int w, int h, int rx, int ry) {
+    std::vector<float> line(size_t(std::max(w, h)));
+    if (rx > 0) {
+        const float window = 2.0f * rx + 1;
+        for (int y = 0; y < h; ++y) {
+            float* row = plane.data() + size_t(y) * w;
+            std::copy(row, row + w, line.begin());
+            double sum = 0;
+            for (int i = 0; i <= std::min(rx, w - 1); ++i) sum += line[size_t(i)];
+            for (int x = 0; x < w; ++x) {
+                row[x] = float(sum / window);
+                if (x + rx + 1 < w) sum += line[size_t(x + rx + 1)];
+                if (x - rx >= 0) sum -= line[size_t(x - rx)];
+            }
+        }
+    }
+    if (ry > 0) {
+        const float window = 2.0f * ry + 1;
+        const std::vector<float> src = plane;
+        std::vector<double> sums(size_t(w), 0);
+        for (int i = 0; i <= std::min(ry, h - 1); ++i)
+            for (int x = 0; x < w; ++x) sums[size_t(x)] += src[size_t(i) * w + x];
+        for (int y = 0; y < h; ++y) {
+            float* row = plane.data() + size_t(y) * w;
+            for (int x = 0; x < w; ++x) row[x] = float(sums[size_t(x)] / window);
+            const int add = y + ry + 1, drop = y - ry;
+            for (int x = 0; x < w; ++x) {
+                if (add < h) sums[size_t(x)] += src[size_t(add) * w + x];
+                if (drop >= 0) sums[size_t(x)] -= src[size_t(drop) * w + x];
             }
         }
     }
@@ -110,27 +171,15 @@ void boxPass(std::vector<std::array<double, 4>>& px, int w, int h, int radius, b
 void applyBoxBlur(BitmapData& bmp, int blurX, int blurY, int passes) {
     const int rx = std::max(0, blurX) / 2, ry = std::max(0, blurY) / 2;
     if ((rx == 0 && ry == 0) || passes <= 0) return;
-    const int w = bmp.width(), h = bmp.height();
+    Planes p = split(bmp, true);
+    for (int pass = 0; pass < passes; ++pass)
+        for (auto& plane : p.c) boxPass(plane, p.w, p.h, rx, ry);
     std::vector<uint32_t>& pixels = bmp.pixels();
-    std::vector<std::array<double, 4>> px(pixels.size());
     for (size_t i = 0; i < pixels.size(); ++i) {
-        uint32_t p = pixels[i];
-        double a = channel(p, kShiftA);
-        px[i] = {channel(p, kShiftR) * a, channel(p, kShiftG) * a, channel(p, kShiftB) * a, a};
-    }
-    for (int pass = 0; pass < passes; ++pass) {
-        boxPass(px, w, h, rx, true);
-        boxPass(px, w, h, ry, false);
-    }
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        const auto& v = px[i];
-        uint32_t a = toByte(v[3]);
-        uint32_t out = a << kShiftA;
-        if (a > 0) {
-            out |= toByte(v[0] / v[3]) << kShiftR;
-            out |= toByte(v[1] / v[3]) << kShiftG;
-            out |= toByte(v[2] / v[3]) << kShiftB;
-        }
+        const float a = p.c[3][i];
+        uint32_t out = toByte(a) << kShiftA;
+        if (toByte(a) > 0)
+            for (int k = 0; k < 3; ++k) out |= toByte(p.c[size_t(k)][i] / a) << kPlaneShift[k];
         pixels[i] = storable(bmp, out);
     }
     bmp.touch();

@@ -57,6 +57,19 @@ int timingRuns(int from, int to, Red red) {
 
 int versionFromRuns(int runs) { return int(std::floor((runs - 9) / 4.0)) + 1; }
 
+// The runs count most rows agree on (the larger on a tie; 0 when no row is valid). A line on the
+// jagged edge of a turned finder can pass the white-run test with extra runs, so the largest count
+// alone is not to be trusted.
+int agreedRuns(const std::vector<int>& counts) {
+    int best = 0, bestVotes = 0;
+    for (int c : counts) {
+        if (c == 0) continue;
+        const int votes = int(std::count(counts.begin(), counts.end(), c));
+        if (votes > bestVotes || (votes == bestVotes && c > best)) best = c, bestVotes = votes;
+    }
+    return best;
+}
+
 Point centre(const Rectangle& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
 }  // namespace
@@ -91,16 +104,16 @@ VersionEstimate GetQRimage::_getVersion(const BitmapData& bitmap, uint32_t c0, u
     const Rectangle& tl = e.topLeftRect;
     const int w = bitmap.width(), h = bitmap.height();
 
-    int bestH = 0, bestV = 0;
+    std::vector<int> rows, columns;
     for (int o = -8; o <= 0; ++o) {
         const int y = int(tl.y + tl.height) + o;
-        bestH = std::max(bestH, timingRuns(kLineInset, w - kLineInset - 1,
-                                           [&](int x) { return redByte(bitmap, x, y); }));
+        rows.push_back(timingRuns(kLineInset, w - kLineInset - 1,
+                                  [&](int x) { return redByte(bitmap, x, y); }));
         const int x = int(tl.x + tl.width) + o;
-        bestV = std::max(bestV, timingRuns(kLineInset, h - kLineInset - 1,
-                                           [&](int yy) { return redByte(bitmap, x, yy); }));
+        columns.push_back(timingRuns(kLineInset, h - kLineInset - 1,
+                                     [&](int yy) { return redByte(bitmap, x, yy); }));
     }
-    const int vH = versionFromRuns(bestH), vV = versionFromRuns(bestV);
+    const int vH = versionFromRuns(agreedRuns(rows)), vV = versionFromRuns(agreedRuns(columns));
     if (vH != vV || vH < int(_minVersion) || vH > int(_maxVersion)) return e;
     e.version = unsigned(vH);
     e.cellSize = (e.topRightRect.x + e.topRightRect.width - tl.x) / (4.0 * vH + 17);
