@@ -21,6 +21,10 @@ constexpr uint32_t kBlack = 0xFF000000;
 constexpr uint32_t kFirstLabel = 0xFF88FFFE;
 constexpr uint32_t kMinComponent = 10;
 constexpr double kClipMargin = 20;
+// A picture full of finder-like marks makes right-angled triples by the thousand, each clipped
+// into a bitmap of its own; real pictures have a handful. Past these limits the rest is dropped.
+constexpr size_t kMaxCandidates = 256;
+constexpr size_t kMaxTriples = 32;
 
 // Run lengths of [dark, light, dark, light, dark] along `count` pixels from `read(j)`, light
 // meaning RGB exactly white; light pixels before the first dark one are skipped.
@@ -129,7 +133,7 @@ std::vector<FinderCandidate> QRCodeDetecter::_searchBorders(
 std::vector<FinderTriple> QRCodeDetecter::_searchCode(
     const std::vector<FinderCandidate>& borders) const {
     std::vector<FinderTriple> triples;
-    const size_t n = borders.size();
+    const size_t n = std::min(borders.size(), kMaxCandidates);
     auto corner = [&](size_t m) { return Point{borders[m].borderRect.x, borders[m].borderRect.y}; };
     for (size_t i = 0; i + 2 < n; ++i) {
         for (size_t j = i + 1; j + 1 < n; ++j) {
@@ -144,6 +148,7 @@ std::vector<FinderTriple> QRCodeDetecter::_searchCode(
                 const auto& bi = borders[i];
                 const auto& bj = borders[j];
                 const auto& bk = borders[k];
+                if (triples.size() == kMaxTriples) return triples;
                 if (isNear({pi.x + v.y, pi.y - v.x}))
                     triples.push_back({bi, bj, bk});
                 else if (isNear({pi.x - v.y, pi.y + v.x}))

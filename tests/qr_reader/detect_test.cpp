@@ -129,6 +129,19 @@ TEST(QRCodeDetecter, FindsThreeFindersAsATriple) {
     }
 }
 
+TEST(QRCodeDetecter, APictureFullOfFinderMarksYieldsABoundedNumberOfTriples) {
+    // 256 marks in a grid form tens of thousands of right-angled triples, each of which would be
+    // clipped into a bitmap of its own.
+    auto pic = std::make_shared<BitmapData>(640, 640, false, kWhite);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) drawFinder(*pic, 4 + x * 40, 4 + y * 40, 4);
+    QRCodeDetecter detecter(pic);
+    const auto results = detecter.detect();
+    EXPECT_FALSE(results.empty());
+    EXPECT_LE(results.size(), 32u);
+    EXPECT_EQ(readPicture(pic).grids, 0);
+}
+
 TEST(QRCodeDetecter, ClipsAnUprightSymbolWithATwentyPixelMargin) {
     const ModuleMatrix m = textSymbol("CLIP", 2);
     QRCodeDetecter detecter(upright(m, 5));
