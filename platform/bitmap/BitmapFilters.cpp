@@ -106,26 +106,34 @@ void applyConvolution(BitmapData& bmp, const ConvolutionFilter& f) {
         }
         return sum;
     };
+    // Inner pixels tap by tap over whole rows, so the loops stay simple; edge pixels one by one.
+    const int x0 = cx, x1 = w - (f.matrixX - 1 - cx), y0 = cy, y1 = h - (f.matrixY - 1 - cy);
     std::vector<uint32_t>& dst = bmp.pixels();
-    for (int y = 0; y < h; ++y) {
-        const bool innerRow = y - cy >= 0 && y + (f.matrixY - 1 - cy) < h;
-        for (int x = 0; x < w; ++x) {
-            const bool inner = innerRow && x - cx >= 0 && x + (f.matrixX - 1 - cx) < w;
-            const size_t at = size_t(y) * w + x;
-            uint32_t out = f.preserveAlpha ? (dst[at] & 0xFF000000u) : 0;
-            for (int c = 0; c < channels; ++c) {
-                double sum = 0;
-                if (inner) {
-                    const float* plane = src.c[size_t(c)].data() + at;
-                    for (const Tap& t : taps) sum += t.weight * plane[t.dy * w + t.dx];
-                } else {
-                    sum = edgeSum(x, y, c);
-                }
-                out |= toByte(sum / divisor + f.bias) << kPlaneShift[c];
+    if (f.preserveAlpha)
+        for (uint32_t& p : dst) p &= 0xFF000000u;
+    else
+        std::fill(dst.begin(), dst.end(), 0u);
+    std::vector<float> acc(dst.size());
+    for (int c = 0; c < channels; ++c) {
+        std::fill(acc.begin(), acc.end(), 0.0f);
+        const float* plane = src.c[size_t(c)].data();
+        for (const Tap& t : taps) {
+            for (int y = y0; y < y1; ++y) {
+                const float* in = plane + size_t(y + t.dy) * w + t.dx;
+                float* out = acc.data() + size_t(y) * w;
+                for (int x = x0; x < x1; ++x) out[x] += t.weight * in[x];
             }
-            dst[at] = storable(bmp, out);
+        }
+        for (int y = 0; y < h; ++y) {
+            const bool edgeRow = y < y0 || y >= y1;
+            for (int x = 0; x < w; ++x) {
+                const size_t at = size_t(y) * w + x;
+                const double sum = edgeRow || x < x0 || x >= x1 ? edgeSum(x, y, c) : acc[at];
+                dst[at] |= toByte(sum / divisor + f.bias) << kPlaneShift[c];
+            }
         }
     }
+    for (uint32_t& p : dst) p = storable(bmp, p);
     bmp.touch();
 }
 

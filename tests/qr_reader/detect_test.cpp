@@ -188,6 +188,28 @@ TEST(GetQRimage, UprightVersionOneGivesItsModuleBitmap) {
     EXPECT_EQ(events.size(), 2u);
 }
 
+TEST(GetQRimage, VersionIsTheRunsCountMostTimingLinesAgreeOn) {
+    const ModuleMatrix m = textSymbol("JAGGED", 1);
+    QRCodeDetecter detecter(upright(m, 6));
+    const auto results = detecter.detect();
+    ASSERT_EQ(results.size(), 1u);
+    BitmapData& clip = *results[0].image;
+    const auto colours = results[0].borderColors;
+    GetQRimage reader(std::make_shared<BitmapData>(1, 1));
+    EXPECT_EQ(reader._getVersion(clip, colours[0], colours[1], colours[2]).version, 1u);
+
+    // Past the top-left finder, its last pixel row turned into 16 even runs, as the jagged edge of
+    // a turned symbol can look: one line must not outvote the others.
+    const Rectangle tl = platform::getColorBoundsRect(clip, 0xFFFFFFFF, colours[0]);
+    const int y = int(tl.y + tl.height) - 1, from = int(tl.x + tl.width) + 1;
+    const int to = clip.width() - 27, run = (to - from + 1) / 16;
+    for (int x = from; x <= to; ++x)
+        clip.setPixel32(x, y, std::min((x - from) / run, 15) % 2 ? 0xFF123456 : kWhite);
+    const VersionEstimate e = reader._getVersion(clip, colours[0], colours[1], colours[2]);
+    EXPECT_EQ(e.version, 1u);
+    EXPECT_NEAR(e.cellSize, 6, 0.5);
+}
+
 TEST(GetQRimage, SymbolsItCannotReadGiveNoEvent) {
     struct Case { const char* name; ModuleMatrix matrix; double angle; };
     ModuleMatrix brokenTiming = textSymbol("TIMING", 2);
