@@ -1,0 +1,4 @@
+#include "levels/PackSource.h"
+namespace levels {
+PackSource levSource() { return {}; }
+}

@@ -1,0 +1,43 @@
+// Shape-first level designs: footprints, height profiles and the families
+// of levels built from them.
+#pragma once
+
+#include "tools/levelgen/Rng.h"
+#include "tools/levelgen/Volume.h"
+
+#include <string>
+
+namespace levelgen {
+
+enum class Family {
+    Sheet,        // one flat floating or ground layer
+    TwoSheets,    // two flat layers over each other, with or without a gap
+    Terraces,     // solid columns shaped by a height profile
+    Shell,        // the top one or two cubes of a height profile, floating
+    Pyramid,      // nested steps, solid
+    TowersBridges // towers joined by floating bridges
+};
+
+const char* familyName(Family f);
+
+struct DesignRequest {
+    int size = 0;          // cubes wanted
+    int maxHeight = 8;     // highest cube allowed
+    bool needHeight8 = false; // a cube at height 8 to start on
+    bool needGapColumn = false; // a ground cube with a cube at height 7 above a gap
+};
+
+struct Design {
+    Family family = Family::Sheet;
+    Volume cubes;
+    std::string note; // what the generator chose, for the log
+};
+
+// One design of about the requested size; the caller trims it to size.
+Design makeDesign(Family family, const DesignRequest& req, Rng& rng);
+
+// Adds or removes edge cubes until the design holds exactly `size` cubes,
+// mirrored pairs first when the design is symmetric. False when it cannot.
+bool fitSize(Volume& v, int size, Rng& rng);
+
+} // namespace levelgen
