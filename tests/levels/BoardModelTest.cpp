@@ -132,7 +132,7 @@ TEST(BoardModel, RejectsBrokenLevels) {
 }
 
 TEST(BoardModel, BlockedSwipeChangesNothing) {
-    BoardModel b = board({341, 342, 441, 442, 443}, {342}, 342);
+    BoardModel b = board({341, 441, 442, 443, 444}, {342}, 342);
     const BoardModel before = b;
     EXPECT_EQ(b.move(Direction::DownRight).kind, MoveKind::Blocked);
     EXPECT_EQ(b, before);

@@ -44,10 +44,15 @@ int specialHeights(const LevelData& d) {
 
 std::vector<std::vector<Candidate>> candidatePools(const std::vector<Slot>& slots, std::uint64_t seed, int threads) {
     std::vector<std::vector<Candidate>> pools(slots.size());
+    // Largest levels first, so that no thread is left with a big one at the end.
+    std::vector<std::size_t> order(slots.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return slots[a].size > slots[b].size; });
     std::atomic<std::size_t> next{0};
     std::atomic<int> done{0};
     auto work = [&] {
-        for (std::size_t i = next++; i < slots.size(); i = next++) {
+        for (std::size_t k = next++; k < slots.size(); k = next++) {
+            const std::size_t i = order[k];
             if (slots[i].reference) pools[i].push_back(referenceCandidate(slots[i]));
             else pools[i] = designCandidates(slots[i], seed, kPoolSize);
             const int d = ++done;
@@ -65,7 +70,7 @@ std::vector<std::vector<Candidate>> candidatePools(const std::vector<Slot>& slot
 bool LikenessGuard::alike(const LevelData& d) const {
     const auto a = normalisedShape(d, false), b = normalisedShape(d, true);
     for (const auto& s : shapes_)
-        if (jaccard(a, s) >= 0.8 || jaccard(b, s) >= 0.8) return true;
+        if (jaccard(a, s) >= 0.85 || jaccard(b, s) >= 0.85) return true;
     return false;
 }
 
@@ -84,7 +89,6 @@ PackBuild buildPack(int pack, std::uint64_t seed, int threads, LikenessGuard& gu
 
     PackBuild build;
     build.pack = pack;
-    Family previous = Family::Sheet;
     for (std::size_t i = 0; i < slots.size(); ++i) {
         const Slot& slot = slots[i];
         auto& pool = pools[i];
@@ -102,10 +106,11 @@ PackBuild buildPack(int pack, std::uint64_t seed, int threads, LikenessGuard& gu
                 const int size = static_cast<int>(c.data.normal.size() + c.data.special.size());
                 double cost = std::abs(static_cast<double>(k) - wantRank);
                 const double share = static_cast<double>(above + c.aboveEmpty) / static_cast<double>(cubes + size);
-                cost += 40 * std::abs(share - shareGoal);
-                if (c.grade.longestForced > 5 && slot.number > 6) cost += 0.4 * (c.grade.longestForced - 5);
-                if (c.family == previous) cost += 0.7;
-                if (pack == 2 && c.plainOutcome == Outcome::Solved) cost += 1.5;
+                cost += 300 * std::abs(share - shareGoal);
+                if (c.grade.longestForced > 5 && slot.number > 2) cost += 0.4 * (c.grade.longestForced - 5);
+                for (std::size_t back = 1; back <= 6 && back <= i; ++back)
+                    if (build.levels[i - back].level.family == c.family) cost += back == 1 ? 0.8 : 0.35;
+                if (pack == 2 && c.plainOutcome == Outcome::Solved) cost += 2.5;
                 if (pack == 2 && (specialHeights(c.data) & ~heightsCovered)) cost -= 0.6;
                 if (cost < bestCost) bestCost = cost, best = k;
             }
@@ -116,7 +121,6 @@ PackBuild buildPack(int pack, std::uint64_t seed, int threads, LikenessGuard& gu
         cubes += static_cast<long>(chosen.data.normal.size() + chosen.data.special.size());
         above += chosen.aboveEmpty;
         heightsCovered |= specialHeights(chosen.data);
-        previous = chosen.family;
         build.levels.push_back({slot, std::move(chosen)});
     }
     return build;

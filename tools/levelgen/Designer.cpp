@@ -14,11 +14,11 @@ Family pickFamily(const Slot& slot, Rng& rng) {
     // The first levels teach one idea at a time: walking, then heights.
     if (slot.pack == 1 && slot.number <= 6) return Family::Sheet;
     if (slot.pack == 1 && slot.number <= 10) return Family::TwoSheets;
-    if (slot.startHeight8) return rng.chance(0.5) ? Family::Pyramid : Family::Terraces;
-    if (slot.gapStart) return Family::TowersBridges;
+    if (slot.startHeight8 || slot.specialOnTop) return Family::Spire;
+    if (slot.gapStart) return Family::Arch;
     static const std::vector<std::pair<Family, double>> weights = {
         {Family::Sheet, 1.0},    {Family::TwoSheets, 1.4}, {Family::Terraces, 1.3},
-        {Family::Shell, 1.4},    {Family::Pyramid, 0.8},   {Family::TowersBridges, 1.0},
+        {Family::Shell, 1.4},    {Family::Pyramid, 0.8},
     };
     double total = 0;
     for (auto& [f, w] : weights) total += (slot.size > 64 && f == Family::Sheet) ? 0 : w;
@@ -86,6 +86,12 @@ bool settleSpecials(const Slot& slot, const Volume& v, Volume& special, Cell sta
     (slot.specialStart ? fixedOn : fixedOff).push_back(start);
     if (v.has(under)) (slot.specialUnder ? fixedOn : fixedOff).push_back(under);
     else if (slot.specialUnder) return false;
+    if (slot.specialOnTop) {
+        bool placed = false;
+        for (const Cell& c : v.cells())
+            if (c.z == 8 && !(c == start)) fixedOn.push_back(c), placed = true;
+        if (!placed) return false;
+    }
     auto isFixed = [&](Cell c) {
         return std::find(fixedOn.begin(), fixedOn.end(), c) != fixedOn.end() ||
                std::find(fixedOff.begin(), fixedOff.end(), c) != fixedOff.end();
@@ -156,13 +162,12 @@ std::vector<Candidate> designCandidates(const Slot& slot, std::uint64_t seed, in
         DesignRequest req;
         req.size = slot.size;
         req.needHeight8 = slot.startHeight8;
-        req.needGapColumn = slot.gapStart;
-        req.maxHeight = slot.startHeight8 ? 8 : (slot.pack == 1 && slot.number <= 15 ? 4 : 7);
+        req.maxHeight = slot.startHeight8 || slot.specialOnTop ? 8 : (slot.pack == 1 && slot.number <= 15 ? 4 : 7);
         const Family family = pickFamily(slot, rng);
         Design design = makeDesign(family, req, rng);
         Volume v = design.cubes;
         if (std::abs(v.count() - slot.size) > tolerance || !fitSize(v, slot.size, rng)) continue;
-        if (slot.startHeight8 && !v.layer[8]) continue;
+        if ((slot.startHeight8 || slot.specialOnTop) && !v.layer[8]) continue;
 
         std::vector<Cell> starts;
         for (const Cell& c : v.cells())
@@ -181,6 +186,10 @@ std::vector<Candidate> designCandidates(const Slot& slot, std::uint64_t seed, in
             }
             Candidate c;
             c.data = toData(v, special, start);
+            const bool seen = std::any_of(out.begin(), out.end(), [&](const Candidate& o) {
+                return o.data.normal == c.data.normal && o.data.special == c.data.special;
+            });
+            if (seen) break;
             const BoardModel board = boardOf(c.data);
             const SolveResult r = solve(board, kSolveNodes, true);
             if (r.outcome != Outcome::Solved || !replays(board, r.path)) continue;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
 
 namespace levelgen {
 namespace {
@@ -343,40 +344,70 @@ Design pyramid(const DesignRequest& req, Rng& rng) {
     return d;
 }
 
-Design towersBridges(const DesignRequest& req, Rng& rng) {
-    Design d{Family::TowersBridges, {}, ""};
-    const bool floor = req.needGapColumn || rng.chance(0.6);
-    const int towers = rng.range(2, 4);
-    const int bridgeZ = req.needGapColumn ? 7 : rng.range(3, std::min(req.maxHeight, 6));
-    std::vector<std::pair<int, int>> at;
-    const Box area = centredBox(rng.range(5, 8), rng.range(5, 8), rng);
-    for (int i = 0; i < towers; ++i) at.push_back({rng.range(area.x0, area.x1), rng.range(area.y0, area.y1)});
-    Mask ground = 0;
-    for (auto [x, y] : at) {
-        const int top = std::min(req.maxHeight, bridgeZ + rng.range(0, 1));
-        for (int z = 1; z <= top; ++z) d.cubes.set(x, y, z);
+Design spire(const DesignRequest& req, Rng& rng) {
+    Design d{Family::Spire, {}, "spire"};
+    const int y0 = rng.range(2, 5);
+    const int rows = rng.range(1, 2);
+    for (int x = 1; x <= 8; ++x)
+        for (int z = 1; z <= x; ++z) d.cubes.set(x, y0, z);
+    for (int r = 1; r <= rows && d.cubes.count() < req.size; ++r) {
+        const int drop = rng.range(1, 3) + r - 1;
+        const int y = rng.chance(0.5) ? y0 + r : y0 - r;
+        for (int x = 1; x <= 8; ++x)
+            for (int z = 1; z <= std::max(1, x - drop); ++z) d.cubes.set(x, y, z);
     }
-    // Bridges run along x, then along y.
-    for (std::size_t i = 1; i < at.size(); ++i) {
-        auto [ax, ay] = at[i - 1];
-        auto [bx, by] = at[i];
-        for (int x = std::min(ax, bx); x <= std::max(ax, bx); ++x) {
-            if (!d.cubes.has(x, ay, bridgeZ + 1)) d.cubes.set(x, ay, bridgeZ);
-            ground |= groundMask(x, ay);
+    if (rng.chance(0.5))
+        for (int z = 1; z <= 8; ++z) d.cubes.layer[z] = transpose(d.cubes.layer[z]);
+    return d;
+}
+
+Design arch(const DesignRequest& req, Rng& rng) {
+    // A floor with a cube at height 7 over one of its cells, reached by a
+    // floating staircase that winds up from the floor.
+    Design d{Family::Arch, {}, "floor and staircase to a cube at 7"};
+    Box b{};
+    const Mask floor = footprint(std::max(12, req.size - 7), rng, &b);
+    const auto cells = maskCells(floor);
+    const auto [cx, cy] = cells[rng.next() % cells.size()];
+    std::vector<std::pair<int, int>> path;
+    auto taken = [&](int x, int y) {
+        return (x == cx && y == cy) || std::find(path.begin(), path.end(), std::make_pair(x, y)) != path.end();
+    };
+    int x = cx, y = cy;
+    for (int step = 0; step < 6; ++step) {
+        std::vector<std::pair<int, int>> next;
+        for (auto [nx, ny] : {std::pair{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}})
+            if (inMask(floor, nx, ny) && !taken(nx, ny)) next.push_back({nx, ny});
+        if (next.empty()) return d;
+        std::tie(x, y) = rng.pick(next);
+        path.push_back({x, y});
+    }
+    // path[0] is next to the high cube; the stairs climb towards it. The
+    // lowest step floats, so that no floor cube is hidden under it.
+    Mask ground = floor & ~groundMask(path[5].first, path[5].second);
+    auto build = [&] {
+        d.cubes = {};
+        for (auto [fx, fy] : maskCells(ground)) d.cubes.set(fx, fy, 1);
+        for (int i = 0; i < 6; ++i) d.cubes.set(path[i].first, path[i].second, 7 - i);
+        d.cubes.set(cx, cy, 7);
+    };
+    build();
+    // Bring the floor to size, far from the high cube first.
+    for (int guard = 0; guard < 64 && d.cubes.count() != req.size; ++guard) {
+        const bool grow = d.cubes.count() < req.size;
+        const Mask options = grow ? spread(ground) & ~ground & ~groundMask(path[5].first, path[5].second)
+                                  : ground & ~groundMask(cx, cy);
+        double best = grow ? 1e9 : -1;
+        Mask pick = 0;
+        for (auto [ox, oy] : maskCells(options)) {
+            if (!grow && (d.cubes.top(ox, oy) > 1 || !connected(ground & ~groundMask(ox, oy)))) continue;
+            const double dist = std::abs(ox - cx) + std::abs(oy - cy) + rng.unit();
+            if (grow ? dist < best : dist > best) best = dist, pick = groundMask(ox, oy);
         }
-        for (int y = std::min(ay, by); y <= std::max(ay, by); ++y) {
-            if (!d.cubes.has(bx, y, bridgeZ + 1)) d.cubes.set(bx, y, bridgeZ);
-            ground |= groundMask(bx, y);
-        }
+        if (!pick) break;
+        ground = grow ? ground | pick : ground & ~pick;
+        build();
     }
-    if (floor) {
-        const int budget = std::max(0, req.size - d.cubes.count());
-        Box fb{};
-        const Mask f = footprint(std::max(2, budget), rng, &fb) | (req.needGapColumn ? ground : 0);
-        for (auto [x, y] : maskCells(f))
-            if (!d.cubes.has(x, y, 1)) d.cubes.set(x, y, 1);
-    }
-    d.note = "towers and bridges at " + std::to_string(bridgeZ);
     return d;
 }
 
@@ -410,7 +441,8 @@ const char* familyName(Family f) {
     case Family::Terraces: return "terraces";
     case Family::Shell: return "shell";
     case Family::Pyramid: return "pyramid";
-    case Family::TowersBridges: return "towers";
+    case Family::Spire: return "spire";
+    case Family::Arch: return "arch";
     }
     return "?";
 }
@@ -422,7 +454,8 @@ Design makeDesign(Family family, const DesignRequest& req, Rng& rng) {
     case Family::Terraces: return terraces(req, rng, false);
     case Family::Shell: return terraces(req, rng, true);
     case Family::Pyramid: return pyramid(req, rng);
-    case Family::TowersBridges: return towersBridges(req, rng);
+    case Family::Spire: return spire(req, rng);
+    case Family::Arch: return arch(req, rng);
     }
     return {};
 }

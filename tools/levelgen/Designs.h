@@ -15,7 +15,8 @@ enum class Family {
     Terraces,     // solid columns shaped by a height profile
     Shell,        // the top one or two cubes of a height profile, floating
     Pyramid,      // nested steps, solid
-    TowersBridges // towers joined by floating bridges
+    Spire,        // a staircase up to height 8 beside lower ones
+    Arch          // a staircase, a bridge at height 7 and a floor under it
 };
 
 const char* familyName(Family f);
@@ -24,7 +25,6 @@ struct DesignRequest {
     int size = 0;          // cubes wanted
     int maxHeight = 8;     // highest cube allowed
     bool needHeight8 = false; // a cube at height 8 to start on
-    bool needGapColumn = false; // a ground cube with a cube at height 7 above a gap
 };
 
 struct Design {

@@ -11,40 +11,45 @@ namespace {
 
 // Sums are 15 or 10 times the block means, rounded so that the pack means
 // come out at 57.32 and 62.61 cubes.
+// The levels of more than 80 cubes (19 and 18) are shared out by block.
 const std::vector<BlockFigure> kFirst = {
-    {1, 15, 6, 34, 297, 0},      {16, 30, 25, 55, 558, 0},    {31, 45, 33, 61, 680, 0},
-    {46, 60, 43, 69, 869, 0},    {61, 75, 40, 88, 1013, 0},   {76, 90, 51, 111, 974, 0},
-    {91, 105, 49, 110, 1031, 0}, {106, 120, 55, 120, 1062, 0}, {121, 135, 45, 87, 982, 0},
-    {136, 150, 48, 106, 1132, 0},
+    {1, 15, 6, 34, 297, 0, 0},      {16, 30, 25, 55, 558, 0, 0},    {31, 45, 33, 61, 680, 0, 0},
+    {46, 60, 43, 69, 869, 0, 0},    {61, 75, 40, 88, 1013, 0, 3},   {76, 90, 51, 111, 974, 0, 2},
+    {91, 105, 49, 110, 1031, 0, 3}, {106, 120, 55, 120, 1062, 0, 3}, {121, 135, 45, 87, 982, 0, 2},
+    {136, 150, 48, 106, 1132, 0, 6},
 };
 const std::vector<BlockFigure> kSecond = {
-    {1, 10, 7, 56, 315, 31},     {11, 20, 17, 70, 486, 36},   {21, 30, 33, 83, 592, 57},
-    {31, 40, 40, 87, 638, 65},   {41, 50, 52, 116, 709, 97},  {51, 60, 40, 113, 757, 290},
-    {61, 70, 60, 105, 809, 241}, {71, 80, 37, 89, 626, 244},  {81, 90, 32, 85, 605, 140},
-    {91, 100, 56, 89, 724, 284},
+    {1, 10, 7, 56, 315, 31, 0},     {11, 20, 17, 70, 486, 36, 0},   {21, 30, 33, 83, 592, 57, 1},
+    {31, 40, 40, 87, 638, 65, 2},   {41, 50, 52, 116, 709, 97, 2},  {51, 60, 40, 113, 757, 290, 3},
+    {61, 70, 60, 105, 809, 241, 5}, {71, 80, 37, 89, 626, 244, 1},  {81, 90, 32, 85, 605, 140, 1},
+    {91, 100, 56, 89, 724, 284, 3},
 };
 
 constexpr int kMostSpecials = 57;
 constexpr int kMostSpecialsLevel = 56;
 constexpr int kFewestNormal = 3;
 constexpr int kMostNormal = 95;
+constexpr int kLarge = 80; // levels above this many cubes are counted
 
-// n values in [lo, hi] adding up to sum, spread about their mean.
-std::vector<int> spreadValues(int n, int lo, int hi, int sum, Rng& rng) {
-    std::vector<int> v(n);
-    if (n == 0) {
+// One value within each pair of bounds, adding up to sum, spread about the mean.
+std::vector<int> spreadValues(const std::vector<std::pair<int, int>>& bounds, int sum, Rng& rng) {
+    std::vector<int> v(bounds.size());
+    if (v.empty()) {
         if (sum != 0) throw std::runtime_error("block sizes do not add up");
         return v;
     }
-    const double mean = static_cast<double>(sum) / n;
-    const double width = std::min(mean - lo, hi - mean) * 0.9;
-    for (int& x : v) x = std::clamp(static_cast<int>(mean + (rng.unit() * 2 - 1) * width), lo, hi);
+    const double mean = static_cast<double>(sum) / static_cast<double>(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const auto [lo, hi] = bounds[i];
+        const double width = std::max(1.0, std::min(mean - lo, hi - mean) * 0.9);
+        v[i] = std::clamp(static_cast<int>(mean + (rng.unit() * 2 - 1) * width), lo, hi);
+    }
     int total = std::accumulate(v.begin(), v.end(), 0);
     for (int guard = 0; total != sum; ++guard) {
-        if (guard > 100000) throw std::runtime_error("block sizes cannot be met");
-        int& x = v[rng.next() % v.size()];
-        if (total < sum && x < hi) ++x, ++total;
-        else if (total > sum && x > lo) --x, --total;
+        if (guard > 1000000) throw std::runtime_error("block sizes cannot be met");
+        const std::size_t i = rng.next() % v.size();
+        if (total < sum && v[i] < bounds[i].second) ++v[i], ++total;
+        else if (total > sum && v[i] > bounds[i].first) --v[i], --total;
     }
     std::sort(v.begin(), v.end());
     return v;
@@ -53,23 +58,30 @@ std::vector<int> spreadValues(int n, int lo, int hi, int sum, Rng& rng) {
 void planSizes(std::vector<Slot>& slots, const BlockFigure& b, Rng& rng) {
     std::vector<Slot*> open;
     int sum = b.sum;
+    int high = b.over80;
     bool haveLeast = false, haveMost = false;
     for (int n = b.first; n <= b.last; ++n) {
         Slot& s = slots[n - 1];
         if (s.reference) {
             sum -= s.size;
+            high -= s.size > kLarge;
             haveLeast |= s.size == b.least;
             haveMost |= s.size == b.most;
         } else {
             open.push_back(&s);
         }
     }
-    std::vector<int> fixed;
-    if (!haveLeast) fixed.push_back(b.least);
-    if (!haveMost) fixed.push_back(b.most);
-    for (int f : fixed) sum -= f;
-    std::vector<int> sizes = spreadValues(static_cast<int>(open.size() - fixed.size()), b.least, b.most, sum, rng);
-    sizes.insert(sizes.end(), fixed.begin(), fixed.end());
+    std::vector<int> sizes;
+    if (!haveLeast) sizes.push_back(b.least);
+    if (!haveMost) sizes.push_back(b.most);
+    for (int f : sizes) sum -= f, high -= f > kLarge;
+    std::vector<std::pair<int, int>> bounds;
+    const int count = static_cast<int>(open.size() - sizes.size());
+    if (high < 0 || high > count) throw std::runtime_error("large levels cannot be placed");
+    for (int i = 0; i < count; ++i)
+        bounds.push_back(i < high ? std::pair{kLarge + 1, b.most} : std::pair{b.least, std::min(kLarge, b.most)});
+    const auto spread = spreadValues(bounds, sum, rng);
+    sizes.insert(sizes.end(), spread.begin(), spread.end());
     std::sort(sizes.begin(), sizes.end());
     for (std::size_t i = 0; i < open.size(); ++i) open[i]->size = sizes[i];
 }
@@ -111,7 +123,7 @@ std::vector<int> pickLevels(const std::vector<Slot>& slots, int count, int from,
         if (!s.reference && s.number >= from && std::find(avoid.begin(), avoid.end(), s.number) == avoid.end())
             open.push_back(s.number);
     rng.shuffle(open);
-    open.resize(count);
+    open.resize(std::min(open.size(), static_cast<std::size_t>(count)));
     std::sort(open.begin(), open.end());
     return open;
 }
@@ -159,7 +171,16 @@ std::vector<Slot> planPack(int pack, std::uint64_t seed) {
         both.resize(5);
         for (int n : starts) slots[n - 1].specialStart = true;
         for (int n : both) slots[n - 1].specialUnder = true;
-        for (int n : pickLevels(slots, 4, 8, rng, starts)) slots[n - 1].specialUnder = true;
+        const auto under = pickLevels(slots, 4, 8, rng, starts);
+        for (int n : under) slots[n - 1].specialUnder = true;
+        // Special cubes reach every height: one level climbs to 8.
+        std::vector<int> taken(starts.begin(), starts.end());
+        taken.insert(taken.end(), under.begin(), under.end());
+        for (int n : pickLevels(slots, static_cast<int>(slots.size()), 51, rng, taken))
+            if (slots[n - 1].size >= 60 && slots[n - 1].size <= 80 && n != kMostSpecialsLevel) {
+                slots[n - 1].specialOnTop = true;
+                break;
+            }
     }
     return slots;
 }

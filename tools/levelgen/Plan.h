@@ -19,6 +19,7 @@ struct Slot {
     bool gapStart = false;     // start at height 1 under a gap, a cube at height 7 above
     bool specialStart = false; // the start cube is special
     bool specialUnder = false; // a special cube right under the start cube
+    bool specialOnTop = false; // a special cube at height 8
     double rampPosition = 0;   // 0 at the start of its block, 1 at its end
     std::optional<LevelData> reference;
 };
@@ -27,6 +28,7 @@ struct BlockFigure {
     int first, last;   // levels
     int least, most, sum;
     int specialSum;    // second pack only
+    int over80;        // levels of more than 80 cubes
 };
 
 const std::vector<BlockFigure>& blockFigures(int pack);
