@@ -14,6 +14,7 @@ Family pickFamily(const Slot& slot, Rng& rng) {
     // The first levels teach one idea at a time: walking, then heights.
     if (slot.pack == 1 && slot.number <= 6) return Family::Sheet;
     if (slot.pack == 1 && slot.number <= 10) return Family::TwoSheets;
+    if (slot.pack == 2 && slot.number <= 5) return rng.chance(0.5) ? Family::Sheet : Family::TwoSheets;
     if (slot.startHeight8 || slot.specialOnTop) return Family::Spire;
     if (slot.gapStart) return Family::Arch;
     static const std::vector<std::pair<Family, double>> weights = {
@@ -161,7 +162,6 @@ std::vector<Candidate> designCandidates(const Slot& slot, std::uint64_t seed, in
     for (int attempt = 0; attempt < 4000 && static_cast<int>(out.size()) < want; ++attempt) {
         DesignRequest req;
         req.size = slot.size;
-        req.needHeight8 = slot.startHeight8;
         req.maxHeight = slot.startHeight8 || slot.specialOnTop ? 8 : (slot.pack == 1 && slot.number <= 15 ? 4 : 7);
         const Family family = pickFamily(slot, rng);
         Design design = makeDesign(family, req, rng);

@@ -139,11 +139,19 @@ Mask footprint(int area, Rng& rng, Box* boxOut) {
         b = centredBox(w, h, rng);
         bool right = rng.chance(0.5);
         for (int y = b.y0; y <= b.y1; ++y) {
-            if ((y - b.y0) % 2 == 0) m |= rectMask(b.x0, y, b.x1, y);
-            else m |= right ? groundMask(b.x1, y) : groundMask(b.x0, y), right = !right;
+            if ((y - b.y0) % 2 == 0) {
+                m |= rectMask(b.x0, y, b.x1, y);
+            } else {
+                m |= right ? groundMask(b.x1, y) : groundMask(b.x0, y);
+                right = !right;
+            }
         }
-        if (rng.chance(0.5)) m = transpose(m), b = {b.y0, b.x0, b.y1, b.x1};
-        return *boxOut = b, m;
+        if (rng.chance(0.5)) {
+            m = transpose(m);
+            b = {b.y0, b.x0, b.y1, b.x1};
+        }
+        *boxOut = b;
+        return m;
     }
     case 5: { // two rooms and a corridor
         const int rw = std::clamp(w / 2 + 1, 2, 4), rh = std::clamp(h, 2, 4);
@@ -156,15 +164,19 @@ Mask footprint(int area, Rng& rng, Box* boxOut) {
         b = {ax0, b.y0, bx0 + rw - 1, b.y1};
         break;
     }
-    case 6: { // L, T or U
+    case 6: { // L or U
         w = std::clamp(w + 1, 3, 8);
         h = std::clamp(h + 1, 3, 8);
         b = centredBox(w, h, rng);
         const int t = std::max(1, std::min(w, h) / 3 + rng.range(0, 1));
         const int which = rng.range(0, 2);
-        m = rectMask(b.x0, b.y0, b.x0 + t - 1, b.y1) | rectMask(b.x0, b.y1 - t + 1, b.x1, b.y1);
-        if (which >= 1) m |= rectMask(b.x1 - t + 1, b.y0, b.x1, b.y1);
-        if (which == 2) m &= ~rectMask(b.x0, b.y1 - t + 1, b.x1, b.y1), m |= rectMask(b.x0, b.y0, b.x1, b.y0 + t - 1);
+        const Mask left = rectMask(b.x0, b.y0, b.x0 + t - 1, b.y1);
+        const Mask right = rectMask(b.x1 - t + 1, b.y0, b.x1, b.y1);
+        const Mask bottom = rectMask(b.x0, b.y1 - t + 1, b.x1, b.y1);
+        const Mask top = rectMask(b.x0, b.y0, b.x1, b.y0 + t - 1);
+        if (which == 0) m = left | bottom;             // L
+        else if (which == 1) m = left | bottom | right; // U
+        else m = left | right | top;                    // U the other way
         break;
     }
     case 7: { // ring with spokes
@@ -236,14 +248,18 @@ int edgeDistance(Mask m, int x, int y) {
     return d;
 }
 
-// Heights over a footprint: 1 + a profile, before scaling.
+// Column heights over a footprint, 1 up to maxHeight, by one of a few profiles.
 std::array<int, 64> profile(Mask m, Rng& rng, int maxHeight, std::string& note) {
     std::array<int, 64> h{};
     const auto cells = maskCells(m);
     const int kind = rng.range(0, 5);
     double minX = 9, maxX = 0, minY = 9, maxY = 0;
-    for (auto [x, y] : cells) minX = std::min<double>(minX, x), maxX = std::max<double>(maxX, x),
-                              minY = std::min<double>(minY, y), maxY = std::max<double>(maxY, y);
+    for (auto [x, y] : cells) {
+        minX = std::min<double>(minX, x);
+        maxX = std::max<double>(maxX, x);
+        minY = std::min<double>(minY, y);
+        maxY = std::max<double>(maxY, y);
+    }
     const double cx = (minX + maxX) / 2, cy = (minY + maxY) / 2;
     const int stepLen = rng.range(1, 2);
     std::vector<std::pair<int, int>> peaks;
@@ -254,13 +270,17 @@ std::array<int, 64> profile(Mask m, Rng& rng, int maxHeight, std::string& note) 
         switch (kind) {
         case 0: note = "ramp"; v = static_cast<int>(((alongX ? x - minX : y - minY)) / stepLen); break;
         case 1: note = "diagonal ramp"; v = static_cast<int>((x + y - minX - minY) / (stepLen + 1)); break;
-        case 2: note = "ridge"; v = static_cast<int>((alongX ? (maxX - minX) / 2 - std::abs(x - cx) : (maxY - minY) / 2 - std::abs(y - cy)) / stepLen); break;
+        case 2: {
+            note = "ridge";
+            const double fromAxis = alongX ? (maxX - minX) / 2 - std::abs(x - cx) : (maxY - minY) / 2 - std::abs(y - cy);
+            v = static_cast<int>(fromAxis / stepLen);
+            break;
+        }
         case 3: note = "steps"; v = edgeDistance(m, x, y); break;
-        case 4: {
+        case 4:
             note = "peaks";
             for (auto [px, py] : peaks) v = std::max(v, 3 - (std::abs(x - px) + std::abs(y - py)) / stepLen);
             break;
-        }
         default: note = "valley"; v = static_cast<int>((std::abs(x - cx) + std::abs(y - cy)) / (stepLen + 1)); break;
         }
         h[groundBit(x, y)] = std::clamp(1 + std::max(0, v), 1, maxHeight);

@@ -24,7 +24,6 @@ const char* familyName(Family f);
 struct DesignRequest {
     int size = 0;          // cubes wanted
     int maxHeight = 8;     // highest cube allowed
-    bool needHeight8 = false; // a cube at height 8 to start on
 };
 
 struct Design {
