@@ -11,7 +11,8 @@
 namespace levelgen {
 namespace {
 
-constexpr int kPoolSize = 6;
+// Candidates per level; small levels are cheap, so they get more.
+int poolSize(const Slot& s) { return s.size <= 40 ? 12 : 6; }
 
 // All cubes moved to the corner, sorted; special or not.
 std::vector<int> normalisedShape(const LevelData& d, bool swapAxes) {
@@ -54,7 +55,7 @@ std::vector<std::vector<Candidate>> candidatePools(const std::vector<Slot>& slot
         for (std::size_t k = next++; k < slots.size(); k = next++) {
             const std::size_t i = order[k];
             if (slots[i].reference) pools[i].push_back(referenceCandidate(slots[i]));
-            else pools[i] = designCandidates(slots[i], seed, kPoolSize);
+            else pools[i] = designCandidates(slots[i], seed, poolSize(slots[i]));
             const int d = ++done;
             if (d % 10 == 0) std::fprintf(stderr, "  %d/%zu slots\n", d, slots.size());
         }
@@ -107,7 +108,7 @@ PackBuild buildPack(int pack, std::uint64_t seed, int threads, LikenessGuard& gu
                 double cost = std::abs(static_cast<double>(k) - wantRank);
                 const double share = static_cast<double>(above + c.aboveEmpty) / static_cast<double>(cubes + size);
                 cost += 300 * std::abs(share - shareGoal);
-                if (c.grade.longestForced > 5 && slot.number > 2) cost += 0.4 * (c.grade.longestForced - 5);
+                if (c.grade.longestForced > 5 && slot.number > 2) cost += 0.8 * (c.grade.longestForced - 5);
                 for (std::size_t back = 1; back <= 6 && back <= i; ++back)
                     if (build.levels[i - back].level.family == c.family) cost += back == 1 ? 0.8 : 0.35;
                 if (pack == 2 && c.plainOutcome == Outcome::Solved) cost += 2.5;
