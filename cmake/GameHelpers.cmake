@@ -1,11 +1,16 @@
-# game_test(<name> SOURCES ... LIBS ...): a GoogleTest executable registered with CTest.
+# game_test(<name> [SERIAL] SOURCES ... LIBS ...): a GoogleTest executable registered with CTest.
+# SERIAL keeps its tests from running beside others (for tests that run in real time).
 function(game_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  set(serial FALSE)
+  if(T_SERIAL)
+    set(serial TRUE)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "GAME_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "GAME_SOURCE_DIR=${PROJECT_SOURCE_DIR}" RUN_SERIAL ${serial})
 endfunction()
 
 # game_bench(<name> SOURCES ... LIBS ...): a Google Benchmark executable (not run by the tests).

@@ -5,7 +5,6 @@
 
 namespace platform {
 
-class InteractiveText;
 
 class Stage : public DisplayObjectContainer {
 public:

@@ -1,0 +1,80 @@
+// Symbols drawn turned, scaled and noisy into a larger picture are read back exactly.
+#include "PipelineProbe.h"
+#include "SymbolBuilder.h"
+#include "qr/QRCode.h"
+
+#include <gtest/gtest.h>
+
+using namespace qrtest;
+
+namespace {
+
+// Shared-level-like text of any length.
+std::string levelText(size_t length) {
+    std::string t = "{\"name\":\"Round trip\",\"levels\":[";
+    for (int i = 0; t.size() < length; ++i)
+        t += std::to_string(111 + (i * 37) % 778) + (i % 9 == 8 ? "],\"levels_2\":[" : ",");
+    return t.substr(0, length);
+}
+
+int encodedVersion(qr::QRCode& encoder, const std::string& text) {
+    encoder.encode(text);
+    return (encoder.bitmapData()->width() / 4 - 8 - 17) / 4;
+}
+
+// The longest text that the encoder still puts into `version` at its level.
+std::string textFillingVersion(qr::QRCode& encoder, int version) {
+    size_t lo = 1, hi = 400;
+    while (lo < hi) {
+        const size_t mid = (lo + hi + 1) / 2;
+        if (encodedVersion(encoder, levelText(mid)) <= version)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return levelText(lo);
+}
+
+// A few degrees either way, a quarter to three quarters larger, noise, off centre.
+Scene sceneFor(int version, int level) {
+    Scene s;
+    const int k = version * 4 + level;
+    s.angleDeg = (k % 2 ? -1 : 1) * (2 + k % 3);
+    s.scale = 1.25 + 0.25 * (k % 3);
+    s.noise = 8;
+    s.centreX = 300 + k % 5 * 10;
+    s.centreY = 330 - k % 7 * 8;
+    s.seed = unsigned(k);
+    return s;
+}
+
+constexpr qrtest::LevelBits kBuilderLevels[4] = {LevelBits::L, LevelBits::M, LevelBits::Q,
+                                                 LevelBits::H};
+
+}  // namespace
+
+TEST(RoundTrip, EncoderSymbolsOfVersions1To10AtEveryLevel) {
+    for (int level = 0; level < 4; ++level) {
+        qr::QRCode encoder(level);
+        for (int version = 1; version <= 10; ++version) {
+            const std::string text = textFillingVersion(encoder, version);
+            ASSERT_EQ(encodedVersion(encoder, text), version) << "level " << level;
+            const ReadOutcome out = readPicture(composeScene(*encoder.bitmapData(), sceneFor(version, level)));
+            EXPECT_EQ(out.texts, std::vector<std::string>{text})
+                << "version " << version << " level " << level;
+        }
+    }
+}
+
+TEST(RoundTrip, FullSymbolsOfEveryMaskFromTheTestBuilder) {
+    for (int version = 1; version <= 10; ++version) {
+        const LevelBits level = kBuilderLevels[version % 4];
+        const int capacity = qr::blockLayout(version, level)->dataWords();
+        const std::string text = levelText(size_t(capacity - (version < 10 ? 2 : 3)));
+        Bits bits;
+        bits.bytes(text, version);
+        const ModuleMatrix m = buildSymbol(bits, version, level, version % 8);
+        const ReadOutcome out = readPicture(composeScene(*renderSymbol(m, 4), sceneFor(version, 3)));
+        EXPECT_EQ(out.texts, std::vector<std::string>{text}) << "version " << version;
+    }
+}
