@@ -1,5 +1,8 @@
 #include "app/GameRoot.h"
 
-#include "app/PlaceholderRoot.h"
+#include "shell/Shell.h"
 
-platform::DisplayObjectPtr makeGameRoot() { return platform::make<app::PlaceholderRoot>(); }
+platform::DisplayObjectPtr makeGameRoot() {
+    shell::registerShellSymbols();
+    return platform::make<shell::MainTimeline>();
+}

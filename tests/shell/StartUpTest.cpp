@@ -69,6 +69,14 @@ TEST_F(StartUp, FirstLaunchWritesTheFirstRunRecordAndReachesTheMenuThroughTheLog
     EXPECT_EQ(game.sT.volume, 0);
     EXPECT_EQ(game.sTClick.volume, 0.4);
     EXPECT_EQ(platform::SoundMixer::playingCount(), 0u) << "start-up leaves the music silent";
+    for (const platform::Sound* s : {&game.bgSound, &game.clickSound, &game.kaymaSound,
+                                     &game.trueSound}) {
+        ASSERT_TRUE(s->data() && s->data()->pcm) << s->className() << " has no samples";
+        EXPECT_GT(s->data()->pcm->frames(), 0u) << s->className();
+    }
+    EXPECT_GE(game.bgSound.length(), 30000);
+    EXPECT_LE(game.bgSound.length(), 90000);
+    EXPECT_FALSE(game.stt->isPlaying()) << "an idle channel until the first play";
 
     // The logo's frame 166 is the only way to the menu.
     EXPECT_EQ(stepsToLeaveFrame1(), 165);
