@@ -25,12 +25,18 @@ platform::Stage& theStage() {
     return rt->stage();
 }
 
+// The music channel exists from start-up on; without it a music step ends with an error.
+platform::SoundChannel& channel(const platform::SoundChannelPtr& c) {
+    if (!c) throw std::runtime_error("the sounds are not set up");
+    return *c;
+}
+
 }  // namespace
 
 void MainTimeline::playSound() {
     SoundMixer::stopAll();
     if (soundMusic == 1) stt = bgSound.play(kStartMs, kPlays, sT);
-    stt->removeEventListener(Event::SOUND_COMPLETE, this, &MainTimeline::bitti);
+    channel(stt).removeEventListener(Event::SOUND_COMPLETE, this, &MainTimeline::bitti);
     stt->addEventListener(Event::SOUND_COMPLETE, this, &MainTimeline::bitti);
 }
 
@@ -43,7 +49,7 @@ void MainTimeline::sesBaslat(Event&) {
     ++soundCount;
     if (soundCount % 2 == 0) {
         sT.volume += kFadeStep;
-        stt->setSoundTransform(sT);
+        channel(stt).setSoundTransform(sT);
     }
     if (sT.volume >= kMusicVolume) {
         theStage().removeEventListener(Event::ENTER_FRAME, this, &MainTimeline::sesBaslat);
@@ -55,7 +61,7 @@ void MainTimeline::sustur(Event&) {
     ++soundCount;
     if (soundCount % 2 == 0) {
         sT.volume -= kFadeStep;
-        stt->setSoundTransform(sT);
+        channel(stt).setSoundTransform(sT);
     }
     if (sT.volume <= 0) {
         theStage().removeEventListener(Event::ENTER_FRAME, this, &MainTimeline::sustur);

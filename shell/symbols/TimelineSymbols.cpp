@@ -4,12 +4,22 @@
 #include "tween/Tween.h"
 
 #include <initializer_list>
+#include <stdexcept>
 
 namespace shell {
 
 using platform::MovieClip;
 using platform::Symbols;
 using platform::TouchEvent;
+
+namespace {
+// A child the art must provide; a missing one ends the frame script with an error.
+template <class T>
+T& need(const std::shared_ptr<T>& child, const char* name) {
+    if (!child) throw std::runtime_error(std::string("the art has no child ") + name);
+    return *child;
+}
+}  // namespace
 
 Symbol1_40::Symbol1_40() : MovieClip("Symbol1_40") {
     bind("close_mc", close_mc);
@@ -18,7 +28,7 @@ Symbol1_40::Symbol1_40() : MovieClip("Symbol1_40") {
     bind("logoConta", logoConta);
     bind("sound_mc", sound_mc);
     addFrameScript(0, [this] {
-        logoConta->setScaleX(1);
+        need(logoConta, "logoConta").setScaleX(1);
         logoConta->setScaleY(1);
     });
 }
@@ -30,7 +40,7 @@ Symbol2pp_25::Symbol2pp_25() : MovieClip("Symbol2pp_25") {
     bind("siyahButon", siyahButon);
     addFrameScript(0, [this] {
         stop();
-        colorStatus->setVisible(true);
+        need(colorStatus, "colorStatus").setVisible(true);
     });
 }
 
@@ -38,7 +48,7 @@ Symbol118_186::Symbol118_186() : MovieClip("Symbol118_186") {
     bind("OK", OK);
     addFrameScript(0, [this] {
         stop();
-        auto cross = OK->requireChild("cross");
+        auto cross = need(OK, "OK").requireChild("cross");
         if (auto* clip = dynamic_cast<MovieClip*>(cross.get())) clip->gotoAndStop(2);
         that = this;
         OK->addEventListener(TouchEvent::TOUCH_BEGIN, this, &Symbol118_186::okDown);
@@ -94,6 +104,7 @@ Symbol83_181::Symbol83_181() : MovieClip("Symbol83_181") {
 Symbol9i_2::Symbol9i_2() : MovieClip(kClassName) {
     bind("dondur", dondur);
     addFrameScript(59, [this] {
+        need(dondur, "dondur");
         tween::Tween::to(dondur, 3, {{platform::prop::rotation, 90}},
                          {.ease = tween::Elastic::easeOut, .onComplete = [] {}});
         stop();
