@@ -13,7 +13,7 @@ namespace {
 
 constexpr uint32_t kInk = 0x2B3A55, kLine = 0xC5D0E3;
 
-void drawCard(Graphics& g, const PlaceholderSpec& s) {
+void drawCard(Graphics& g, const PlaceholderCard& s) {
     const double x = s.centred ? -s.width / 2 : 0, y = s.centred ? -s.height / 2 : 0;
     if (s.alpha > 0) g.lineStyle(2, kLine, s.alpha);
     g.beginFill(s.color, s.alpha);
@@ -32,11 +32,11 @@ void define(SymbolDef def) {
 
 }  // namespace
 
-void ensurePlaceholder(const PlaceholderSpec& spec) {
-    if (Symbols::find(spec.className)) return;
-    SymbolDef def(spec.className);
-    def.frames(spec.frames).drawing(1, spec.frames, [&](Graphics& g) { drawCard(g, spec); });
-    for (const auto& c : spec.children) def.place(c.name, c.symbol, 1, spec.frames, c.props);
+void ensurePlaceholder(const PlaceholderCard& card) {
+    if (Symbols::find(card.className)) return;
+    SymbolDef def(card.className);
+    def.frames(card.frames).drawing(1, card.frames, [&](Graphics& g) { drawCard(g, card); });
+    for (const auto& c : card.children) def.place(c.name, c.symbol, 1, card.frames, c.props);
     Symbols::define(std::move(def));
 }
 

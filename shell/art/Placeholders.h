@@ -15,7 +15,7 @@ struct PlaceholderChild {
     platform::Props props = {};
 };
 
-struct PlaceholderSpec {
+struct PlaceholderCard {
     std::string className;
     std::string label;  // drawn in the card; empty for none
     double width = 100, height = 100;
@@ -27,7 +27,7 @@ struct PlaceholderSpec {
     std::vector<PlaceholderChild> children;
 };
 
-void ensurePlaceholder(const PlaceholderSpec& spec);
+void ensurePlaceholder(const PlaceholderCard& card);
 // The small parts placeholders are made of (buttons, dots, press effects...).
 void registerPlaceholderParts();
 

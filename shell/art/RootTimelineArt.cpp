@@ -45,13 +45,13 @@ const std::vector<Instance>& rootInstances() {
     return table;
 }
 
-PlaceholderSpec panel(const char* name, const char* label,
+PlaceholderCard panel(const char* name, const char* label,
                       std::vector<PlaceholderChild> children = {}) {
     return {.className = name, .label = label, .width = 480, .height = 800, .centred = false,
             .color = 0xF1F5FC, .children = std::move(children)};
 }
 
-PlaceholderSpec menuItem(const char* name, const char* label) {
+PlaceholderCard menuItem(const char* name, const char* label) {
     return {.className = name, .label = label, .width = 72, .height = 72, .round = true,
             .children = {{"arkaEfekt", "placeholderPressEffect"}}};
 }
