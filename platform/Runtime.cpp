@@ -7,11 +7,18 @@ namespace platform {
 
 namespace {
 Runtime* g_current = nullptr;
+std::vector<std::function<void()>>& startHooks() {
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
 }
+}  // namespace
 
 Runtime::Runtime() : stage_(make<Stage>(kStageWidth, kStageHeight, kFrameRate)) {
     g_current = this;
+    for (auto& reset : startHooks()) runGuarded("runtime start", reset);
 }
+
+void Runtime::onStart(std::function<void()> reset) { startHooks().push_back(std::move(reset)); }
 
 Runtime::~Runtime() {
     if (g_current == this) g_current = nullptr;

@@ -26,6 +26,9 @@ public:
 
     // The runtime of this process (one at a time); null when none exists.
     static Runtime* current();
+    // Process-wide state that belongs to one run (a tween list, a clock sample) registers here
+    // and is reset whenever a new runtime starts.
+    static void onStart(std::function<void()> reset);
 
     Stage& stage() { return *stage_; }
     std::shared_ptr<Stage> stagePtr() { return stage_; }

@@ -33,6 +33,8 @@ void Tween::startEngine() {
     shape.addEventListener(platform::Event::ENTER_FRAME,
                            platform::ListenerKey::tagged(&shape, "tween"),
                            [](platform::Event&) { _updateRoot(); });
+    // A new runtime's clock starts again from 0: drop this run's tweens with it.
+    platform::Runtime::onStart([] { reset(); });
 }
 
 void Tween::reset() {

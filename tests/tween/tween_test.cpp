@@ -494,3 +494,21 @@ TEST(TweenEngine, ResetSuitsEachNewRuntime) {
     }
     Tween::reset();
 }
+
+TEST(TweenRuns, ANewRuntimeStartsWithNoTweensAndAFreshClock) {
+    using namespace tween;
+    int completed = 0;
+    {
+        platform::Runtime first;
+        for (int i = 0; i < 90; ++i) first.step();
+        auto obj = platform::make<platform::Sprite>();
+        Tween::to(obj, 10, {{platform::prop::x, 100}}, {.onComplete = [&] { ++completed; }});
+        first.step();
+    }
+    platform::Runtime second;  // clock back at 0
+    auto obj = platform::make<platform::Sprite>();
+    Tween::to(obj, 0.5, {{platform::prop::x, 100}});
+    for (int i = 0; i < 31; ++i) second.step();
+    EXPECT_DOUBLE_EQ(obj->x(), 100);
+    EXPECT_EQ(completed, 0);  // the first run's tween went with its runtime
+}
