@@ -50,8 +50,11 @@ void MovieClip::enterFrame(int frame) {
         return;
     }
     ++gotoDepth_;
-    currentFrame_ = frame;
-    syncTimeline();
+    // Running the current frame again leaves its instances as code has set them.
+    if (frame != currentFrame_) {
+        currentFrame_ = frame;
+        syncTimeline();
+    }
     if (def_) {
         if (const FrameAction* a = def_->actionAt(frame)) {
             switch (a->kind) {

@@ -111,6 +111,12 @@ TEST_F(Timeline, PlayingFromARestingFrameStaysAtRest) {
     rt.step();
     EXPECT_EQ(arrow->currentFrame(), 1);
     EXPECT_FALSE(arrow->isPlaying());
+    // Running the frame again keeps what code did to its instances.
+    auto panel = make<Panel>();
+    rt.setRoot(panel);
+    panel->dot->setX(99);
+    panel->gotoAndPlay(1);
+    EXPECT_EQ(panel->dot->x(), 99);
 }
 
 TEST_F(Timeline, PlaybackIgnoresVisibilityAndAlpha) {
