@@ -1,0 +1,26 @@
+#pragma once
+// What the game uses of the runtime: the display list, timeline clips and their art, events,
+// the frame loop and clock, pixels, text, sound, the local store and the service stand-ins.
+// Game code includes this header only; backends and the test driver have their own.
+#include "platform/Runtime.h"
+#include "platform/System.h"
+#include "platform/Trace.h"
+#include "platform/bitmap/BitmapData.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/Shapes.h"
+#include "platform/display/Stage.h"
+#include "platform/display/Symbol.h"
+#include "platform/display/TextField.h"
+#include "platform/events/Event.h"
+#include "platform/events/EventDispatcher.h"
+#include "platform/geom/Geom.h"
+#include "platform/services/Application.h"
+#include "platform/services/GameServices.h"
+#include "platform/services/RatePrompt.h"
+#include "platform/sound/Sound.h"
+#include "platform/store/SharedObject.h"
+#include "platform/store/Value.h"
