@@ -1,8 +1,12 @@
 #include "app/GameRoot.h"
 
+#include "board/Board.h"
 #include "shell/Shell.h"
 
 platform::DisplayObjectPtr makeGameRoot() {
     shell::registerShellSymbols();
-    return platform::make<shell::MainTimeline>();
+    board::registerBoardSymbols();
+    auto root = platform::make<shell::MainTimeline>();
+    board::installPlayScreen(*root);
+    return root;
 }
