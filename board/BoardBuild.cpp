@@ -126,10 +126,9 @@ void PlayBoard::showTutorialByLevel() {
     layer().tutorial->setVisible(rules_.tutorial && root_.curr == 1 && root_.levelType != 2);
 }
 
-void PlayBoard::introEnd() {
+void PlayBoard::controlsAtRest() {
     BoardState& s = state();
     PlayLayer& l = layer();
-    Tween::to(s.kupContainer, 0.5, {{prop::alpha, 1}}, {.ease = Strong::easeOut});
     l.refresh_mc->setVisible(true);
     l.close_mc->setVisible(true);
     if (rules_.hammer) l.hammer_mc->setVisible(true);
@@ -139,14 +138,26 @@ void PlayBoard::introEnd() {
     l.levelGecis->setVisible(false);
     showTutorialByLevel();
     childClip(l.directions, "maske")->setAlpha(1);
-    std::vector<platform::DisplayObjectPtr> controls{l.refresh_mc, l.close_mc};
-    if (rules_.hammer) controls.push_back(l.hammer_mc);
-    controls.insert(controls.end(), {l.axis_mc, l.directions, l.axisView});
-    Tween::to(controls, 0.5, {{prop::alpha, 1}}, {.ease = Strong::easeOut});
+}
+
+void PlayBoard::boardReady() {
+    BoardState& s = state();
     pressArea()->setVisible(true);
     setDirection();
     updateAxis();
     s.passnew = s.passnewbutton = s.loadagirdi = false;
+}
+
+void PlayBoard::introEnd() {
+    BoardState& s = state();
+    PlayLayer& l = layer();
+    Tween::to(s.kupContainer, 0.5, {{prop::alpha, 1}}, {.ease = Strong::easeOut});
+    controlsAtRest();
+    std::vector<platform::DisplayObjectPtr> controls{l.refresh_mc, l.close_mc};
+    if (rules_.hammer) controls.push_back(l.hammer_mc);
+    controls.insert(controls.end(), {l.axis_mc, l.directions, l.axisView});
+    Tween::to(controls, 0.5, {{prop::alpha, 1}}, {.ease = Strong::easeOut});
+    boardReady();
     if (s.oyunhazir) {
         s.oyunhazir = false;
         setEvents4();
@@ -161,19 +172,8 @@ void PlayBoard::showLevelAtOnce() {
         c->setAlpha(1);
     childText(l.levelGecis, "levelTxt")->setVisible(false);
     s.kupContainer->setAlpha(1);
-    l.refresh_mc->setVisible(true);
-    l.close_mc->setVisible(true);
-    if (rules_.hammer) l.hammer_mc->setVisible(true);
-    l.axis_mc->setVisible(true);
-    l.axis_mc->setY(700 - s.reklamPayi);
-    l.axisView->setY(920);
-    l.levelGecis->setVisible(false);
-    showTutorialByLevel();
-    childClip(l.directions, "maske")->setAlpha(1);
-    pressArea()->setVisible(true);
-    setDirection();
-    updateAxis();
-    s.passnew = s.passnewbutton = s.loadagirdi = false;
+    controlsAtRest();
+    boardReady();
     l.levelGecis->setScaleX(1);
     l.levelGecis->setScaleY(1);
     l.levelGecis->setAlpha(0);

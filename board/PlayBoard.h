@@ -90,6 +90,10 @@ protected:
 
 private:
     void introEnd();
+    // The controls and the banner as the end of every intro leaves them.
+    void controlsAtRest();
+    // The board takes swipes: arrows and axis view refreshed, the transition flags cleared.
+    void boardReady();
     void showLevelAtOnce();
     void skipTransition();
     void winSequence();
