@@ -55,6 +55,8 @@ void BoardTest::SetUp() {
     ASSERT_TRUE(root);
     // The menu comes first, as in the game (it sets up the rate prompt).
     ASSERT_TRUE(driver->stepUntil([&] { return root->currentFrame() == 2; }, 400));
+    // The rate prompt's dialog would cover the board after the first level end.
+    root->savedFile->data()["rated"] = true;
 }
 
 void BoardTest::TearDown() {
@@ -71,6 +73,23 @@ void BoardTest::openLevel(int pack, int level, int lastt, int fromWhere) {
     root->curr = level;
     root->lastt = lastt ? lastt : level;
     root->fromWhere = fromWhere;
+    root->gotoAndStop(4);
+    ASSERT_TRUE(waitUntilPlayable()) << "the first intro did not end";
+}
+
+void BoardTest::openBoard(std::vector<int> normal, int start, std::vector<int> special) {
+    auto pack = std::make_shared<levels::LevelPack>();
+    for (int i = 0; i < 2; ++i) {
+        pack->levels.push_back(normal);
+        pack->levels_2.push_back(special);
+        pack->startPoints.push_back({240, 300});
+        pack->cubePos.push_back(start);
+    }
+    root->levelType = 1;
+    root->selectedPack = pack;
+    root->curr = 2;
+    root->lastt = 2;
+    root->fromWhere = 4;
     root->gotoAndStop(4);
     ASSERT_TRUE(waitUntilPlayable()) << "the first intro did not end";
 }
