@@ -80,6 +80,42 @@ TEST_F(BoardTest, LeavingAColumnSinksItByOneAndUndoBringsItBack) {
     EXPECT_EQ(shownArrows(), (std::vector<std::string>{"sagalt"}));
 }
 
+struct SinkCase {
+    const char* what;
+    std::vector<int> normal, special;
+    int start;
+    Codes cubesAfter, specialsAfter;
+    std::vector<std::pair<std::string, int>> frames;  // cell, frame shown afterwards
+};
+
+class Sinking : public BoardTest, public ::testing::WithParamInterface<SinkCase> {};
+
+TEST_P(Sinking, TheColumnLeftLosesOneCube) {
+    const SinkCase& c = GetParam();
+    openBoard(c.normal, c.start, c.special);
+    swipe("++");
+    EXPECT_EQ(s().kalanKutular, c.cubesAfter) << c.what;
+    EXPECT_EQ(s().kalanKutular_2, c.specialsAfter) << c.what;
+    for (const auto& [code, frame] : c.frames) {
+        EXPECT_EQ(cell(code)->currentFrame(), frame) << c.what << " " << code;
+        EXPECT_EQ(cell(code)->alpha(), 1) << c.what << " " << code;
+    }
+    EXPECT_TRUE(s().modelMatchesLists()) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, Sinking,
+    ::testing::Values(
+        SinkCase{"a support on the ground vanishes", {331, 431, 881}, {}, 331, {"431", "881"}, {}, {}},
+        SinkCase{"a cube below a gap is not part of the column",
+                 {331, 333, 433, 881}, {}, 333, {"331", "433", "881"}, {}, {{"331", 1}}},
+        SinkCase{"three cubes left from the top stand at heights 1 and 2",
+                 {331, 332, 333, 433, 881}, {}, 333, {"331", "332", "433", "881"}, {},
+                 {{"331", 1}, {"332", 1}}},
+        SinkCase{"a special bottom cell stays special for the cube that drops in",
+                 {332, 333, 433, 881}, {331}, 333, {"331", "332", "433", "881"}, {"331"},
+                 {{"331", 2}, {"332", 1}}}));
+
 TEST_F(BoardTest, ASpecialCubeInASinkingColumnKeepsItsCell) {
     openBoard({331, 333, 433}, 333, {332});
     move("++");
