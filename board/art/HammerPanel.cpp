@@ -41,7 +41,7 @@ void drawPanel(Graphics& g) {
     g.beginFill(kInk, 0.12);
     g.drawRoundRect(6, kSheetTop - 4, 468, 220, 26);
     g.endFill();
-    g.beginFill(kPaper, 0.97);
+    g.beginFill(kPaper);
     g.drawRoundRect(6, kSheetTop, 468, 220, 26);
     g.endFill();
     drawCentredText(g, "Pick a cube to break", 240, kSheetTop + 12, 17, kInk, true, 300);

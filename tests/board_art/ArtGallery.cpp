@@ -227,6 +227,27 @@ int main(int argc, char** argv) {
         game.step(20);
         game.writePng(out / "play-banner.png", 2);
     }
+    {
+        auto [layer, board] = makeScreen();
+        child<TextField>(layer, "isim")->setText("level by\nAy\u015fe & Mert");
+        child(layer, "hammer_mc")->setVisible(false);
+        child(layer, "directions.yesil")->gotoAndPlay(1);
+        auto confetti = [&](int n, double x, double y) {
+            auto piece = clip("con" + std::to_string(n));
+            piece->setX(x);
+            piece->setY(y);
+            layer->addChild(piece);
+        };
+        for (int i = 0; i < 18; ++i) confetti(1 + (i * 7) % 13, 20 + (i * 97) % 440, 40 + (i * 53) % 500);
+        auto effect = child(layer, "efektkup");
+        board.container->addChild(effect);
+        effect->setX(board.cells[0]->x());
+        effect->setY(board.cells[0]->y());
+        board.cells[0]->setAlpha(0);
+        std::dynamic_pointer_cast<MovieClip>(effect)->gotoAndPlay(2);
+        game.step(8);
+        game.writePng(out / "play-shared.png", 2);
+    }
     std::printf("PNGs written to %s\n", out.c_str());
     return 0;
 }
