@@ -111,12 +111,15 @@ void defineHammerPanel() {
     Symbols::define(verdict("boardHammerCan", "boardCanBadge", false));
     Symbols::define(verdict("boardHammerCannot", "boardCannotBadge", true));
     Symbols::define(SymbolDef("boardHammerTutorial").drawing(1, drawTutorial));
-    Symbols::define(SymbolDef("boardHammerShade").drawing(1, [](Graphics& g) {
-        g.noLine();
-        g.beginFill(0x1B2740, 0.35);
-        g.drawRect(0, 0, 480, 800);
-        g.endFill();
-    }));
+    // The layer's shade over the controls, and the root's cover that the play screen keeps
+    // hidden.
+    for (const char* shade : {"boardHammerShade", "hammerCover"})
+        Symbols::define(SymbolDef(shade).drawing(1, [](Graphics& g) {
+            g.noLine();
+            g.beginFill(kInk, 0.3);
+            g.drawRect(0, 0, 480, 800);
+            g.endFill();
+        }));
     Symbols::define(SymbolDef("Symbol132_166")
                         .drawing(1, drawPanel)
                         .stopAt({1})

@@ -207,7 +207,7 @@ int main(int argc, char** argv) {
         auto panel = clip("Symbol132_166");
         root->addChild(panel);
         child(layer, "hammermaske")->setVisible(true);
-        if (board.cells.size() > 3) board.cells[3]->gotoAndStop(3);
+        board.cells.back()->gotoAndStop(3);
         child(panel, "isproper")->gotoAndPlay(2);
         game.step(30);
         game.writePng(out / "play-hammer.png", 2);
@@ -226,6 +226,20 @@ int main(int argc, char** argv) {
         child(layer, "refresh_mc.pulse")->gotoAndPlay(1);
         game.step(20);
         game.writePng(out / "play-banner.png", 2);
+    }
+    {
+        auto [layer, board] = makeScreen();
+        auto banner = child(layer, "levelGecis");
+        banner->setVisible(true);
+        banner->setAlpha(1);
+        banner->setScaleX(2);
+        banner->setScaleY(2);
+        board.container->setAlpha(0);
+        for (const char* name : {"refresh_mc", "close_mc", "hammer_mc", "undo_mc", "axis_mc"})
+            child(layer, name)->setVisible(false);
+        child(layer, "directions")->setAlpha(0);
+        game.step(1);
+        game.writePng(out / "play-intro.png", 2);
     }
     {
         auto [layer, board] = makeScreen();
@@ -248,6 +262,7 @@ int main(int argc, char** argv) {
         game.step(8);
         game.writePng(out / "play-shared.png", 2);
     }
+    for (const std::string& line : game.traces()) std::printf("trace: %s\n", line.c_str());
     std::printf("PNGs written to %s\n", out.c_str());
     return 0;
 }
