@@ -93,7 +93,7 @@ void drawHint(Graphics& g, const std::string& line, double side) {
     g.beginFill(0xEEF3FC);
     g.drawCircle(-128, 0, 25);
     g.endFill();
-    drawSmallCube(g, -134 - 4 * side, -6, 10, masterCubeColor(1));
+    drawSmallCube(g, -128 - 10 * side, -6, 10, masterCubeColor(1));
     drawCentredText(g, line, 30, -22, 16, kInk, true, 260);
     drawCentredText(g, "to roll your cube", 30, 1, 13, kInkSoft, false, 260);
 }

@@ -155,6 +155,46 @@ void sheet(GameDriver& game, const std::shared_ptr<Sprite>& root) {
     game.step(9);
 }
 
+// Filmstrips of the symbols' own animations, one row per clip, frames left to right.
+void motion(GameDriver& game, const std::shared_ptr<Sprite>& root) {
+    root->removeChildren();
+    auto back = make<Shape>();
+    back->graphics().beginFill(0xF3F6FC);
+    back->graphics().drawRect(0, 0, 480, 800);
+    back->graphics().endFill();
+    root->addChild(back);
+    struct Row {
+        std::string symbol, path;
+        std::vector<int> frames;
+        double scale;
+    };
+    const std::vector<Row> rows = {
+        {"ustaKupp", "icerde.ickup", {1, 19, 23, 102, 107, 109, 112, 123}, 1.3},
+        {"ustaKupp", "sagalt", {1, 4, 8, 12, 16, 20, 24}, 1.0},
+        {"sagust_138", "", {2, 6, 10, 15, 33, 101, 106, 111}, 1.0},
+        {"boardLostCubeEffect", "", {2, 6, 10, 16, 22, 27}, 1.0},
+        {"boardHammerCannot", "", {3, 8, 11, 14, 17, 24}, 0.45},
+        {"boardRestartButton", "pulse", {1, 5, 12, 20, 30, 39}, 0.8},
+    };
+    double y = 60;
+    for (const Row& r : rows) {
+        double x = 40;
+        for (int f : r.frames) {
+            auto c = clip(r.symbol);
+            c->setX(x);
+            c->setY(y);
+            c->setScaleX(r.scale);
+            c->setScaleY(r.scale);
+            root->addChild(c);
+            auto target = r.path.empty() ? c : child(c, r.path);
+            target->gotoAndStop(f);
+            x += r.symbol == "boardHammerCannot" ? 75 : 57;
+        }
+        y += 110;
+    }
+    game.step(1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -170,6 +210,8 @@ int main(int argc, char** argv) {
     });
     sheet(game, root);
     game.writePng(out / "symbols.png", 2);
+    motion(game, root);
+    game.writePng(out / "motion.png", 2);
 
     const levels::lev first;
     const levels::lev_2 second;
