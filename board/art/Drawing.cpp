@@ -1,5 +1,6 @@
 #include "board/art/Drawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
