@@ -175,8 +175,8 @@ SymbolDef layer() {
 }  // namespace
 
 void definePlayLayer() {
-    defineTextField("boardBannerNumber",
-                    {.size = 34, .color = kInk, .bold = true, .width = 160, .height = 46, .text = "1"});
+    defineTextField("boardBannerNumber", {.size = 34, .color = kInk, .bold = true, .width = 160,
+                                          .height = 46, .text = "1"});
     defineTextField("boardDirectionsText", {.size = 14, .color = kInkSoft, .width = 100});
     defineTextField("boardTitleText", {.size = 15, .color = kInk, .bold = true, .width = 210,
                                        .height = 46, .multiline = true});
