@@ -1,10 +1,8 @@
 #include "BoardFixture.h"
 
 #include "StandInArt.h"
-#include "platform/services/GameServices.h"
 #include "shell/SavedState.h"
 #include "shell/Shell.h"
-#include "tween/Tween.h"
 
 #include <fstream>
 #include <map>
@@ -13,7 +11,6 @@
 namespace board::testing {
 
 platform::DisplayObjectPtr makeBoardRoot() {
-    tween::Tween::reset();
     shell::registerShellSymbols();
     registerBoardSymbols();
     defineStandInArt();
@@ -49,7 +46,6 @@ void BoardTest::SetUp() {
               info->name());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    platform::GameServicesClient::setDevice({});
     driver = std::make_unique<platform::GameDriver>(makeBoardRoot, folder);
     root = driver->rootAs<shell::MainTimeline>();
     ASSERT_TRUE(root);
@@ -62,8 +58,6 @@ void BoardTest::SetUp() {
 void BoardTest::TearDown() {
     root.reset();
     driver.reset();
-    tween::Tween::reset();
-    platform::GameServicesClient::setDevice({});
     std::filesystem::remove_all(folder);
 }
 
