@@ -282,3 +282,22 @@ TEST_F(LoadScreenTest, MakeALevelLeadsToTheEditorWithTheFirstPack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LoadScreenTest, OnlyComingBackFromASharedLevelFadesTheMusicOut) {
+    for (int from : {7, 8}) {
+        root->gotoAndStop(2);
+        game->step(40);
+        root->sT.volume = 0.4;
+        root->fromWhere = from;
+        root->gotoAndStop(6);
+        game->step(30);
+        if (from == 8)
+            EXPECT_LT(root->sT.volume, 0.4);
+        else
+            EXPECT_DOUBLE_EQ(root->sT.volume, 0.4);
+    }
+}
+
+}  // namespace

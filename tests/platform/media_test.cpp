@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <jpeglib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -37,6 +39,38 @@ BitmapDataPtr gradient(int w, int h) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) b->setPixel32(x, y, 0xFF000000u | uint32_t(x % 256) << 16 | uint32_t(y % 256) << 8 | 0x40);
     return b;
+}
+
+// A JPEG as a camera writes one: rows of RGB, fillRow gives each pixel as 0xRRGGBB.
+void writeJpeg(const fs::path& file, int w, int h, const std::function<uint32_t(int x, int y)>& color) {
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    ASSERT_TRUE(out);
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    jpeg_stdio_dest(&c, out);
+    c.image_width = JDIMENSION(w);
+    c.image_height = JDIMENSION(h);
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 92, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<unsigned char> row(std::size_t(w) * 3);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const uint32_t rgb = color(x, y);
+            row[std::size_t(x) * 3] = (rgb >> 16) & 0xFF;
+            row[std::size_t(x) * 3 + 1] = (rgb >> 8) & 0xFF;
+            row[std::size_t(x) * 3 + 2] = rgb & 0xFF;
+        }
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::fclose(out);
 }
 
 BitmapDataPtr qrBitmap(const std::string& text) {
@@ -95,6 +129,26 @@ TEST_F(Media, LargePhotosAreScaledDownWhileRead) {
     ReadImage small = readImageFile(folder / "big.png", 100);
     ASSERT_TRUE(small.bitmap);
     EXPECT_LE(std::max(small.bitmap->width(), small.bitmap->height()), 100);
+}
+
+TEST_F(Media, JpegPhotosAreReadAndScaledDown) {
+    // Left half dark blue, right half light: a camera photo of 3000 x 2000.
+    writeJpeg(folder / "photo.jpg", 3000, 2000, [](int x, int) { return x < 1500 ? 0x203060u : 0xF0F0E0u; });
+    ReadImage read = readImageFile(folder / "photo.jpg");
+    ASSERT_TRUE(read.bitmap) << read.error;
+    EXPECT_EQ(read.bitmap->width(), 1500);
+    EXPECT_EQ(read.bitmap->height(), 1000);
+    const auto near = [](uint32_t argb, uint32_t rgb) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((argb >> shift) & 0xFF) - int((rgb >> shift) & 0xFF)) > 6) return false;
+        return (argb >> 24) == 0xFF;
+    };
+    EXPECT_TRUE(near(read.bitmap->getPixel32(100, 500), 0x203060));
+    EXPECT_TRUE(near(read.bitmap->getPixel32(1400, 500), 0xF0F0E0));
+    writeJpeg(folder / "small.jpg", 40, 30, [](int, int) { return 0x808080u; });
+    ReadImage small = readImageFile(folder / "small.jpg");
+    ASSERT_TRUE(small.bitmap);
+    EXPECT_EQ(small.bitmap->width(), 40);
 }
 
 TEST_F(Media, UnreadableFilesGiveAnErrorNotACrash) {
