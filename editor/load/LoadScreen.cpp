@@ -174,8 +174,8 @@ void LoadScreen::_decoderEvt(platform::BarcodeEvent& e) {
     if (!accepting() || !tamam) return;
     const SharedLevelRead read = readSharedLevel(e.data);
     if (!read) {
-        const bool json = read.refusal != "not JSON";
-        finishRequest(json ? kBrokenLevelPrefix + read.refusal + "." : std::string(kNoLevelMessage));
+        const bool broken = read.kind == SharedLevelRead::Kind::BrokenLevel;
+        finishRequest(broken ? kBrokenLevelPrefix + read.refusal + "." : std::string(kNoLevelMessage));
         return;
     }
     pending_ = false;

@@ -96,7 +96,9 @@ std::size_t codePointCount(std::string_view text) {
     return n;
 }
 
-SharedLevelRead refuse(std::string why) { return {std::nullopt, std::move(why)}; }
+SharedLevelRead refuse(std::string why, SharedLevelRead::Kind kind = SharedLevelRead::Kind::BrokenLevel) {
+    return {std::nullopt, std::move(why), kind};
+}
 
 // A list with exactly one element, itself a list: the one level of a one-level pack.
 const Value* onlyElement(const Value& record, const std::string& key) {
@@ -128,11 +130,13 @@ std::optional<std::string> readCodes(const Value& record, const std::string& key
 }
 
 SharedLevelRead check(const Value& record) {
-    if (!record.isObject()) return refuse("not a level record");
+    if (!record.isObject()) return refuse("not a level record", SharedLevelRead::Kind::NotALevel);
+    for (const char* key : {"name", "levels", "levels_2", "startPoints", "cubePos"})
+        if (!record.has(key)) return refuse("not a level record", SharedLevelRead::Kind::NotALevel);
     SharedLevel level;
 
     const Value& name = record["name"];
-    if (!name.isString()) return refuse("the level has no name");
+    if (!name.isString()) return refuse("the name is not text");
     level.name = name.asString();
     if (codePointCount(level.name) > std::size_t(kMaxNameLength)) return refuse("the name is too long");
 
@@ -201,7 +205,7 @@ SharedLevelRead readSharedLevel(std::string_view jsonText) {
     try {
         record = platform::decodeJson(jsonText);
     } catch (const std::exception&) {
-        return refuse("not JSON");
+        return refuse("not JSON", SharedLevelRead::Kind::NotJson);
     }
     return checkSharedLevel(record);
 }
@@ -210,7 +214,7 @@ SharedLevelRead checkSharedLevel(const Value& value) {
     try {
         return check(value);
     } catch (const std::exception&) {
-        return refuse("not a level record");
+        return refuse("not a level record", SharedLevelRead::Kind::NotALevel);
     }
 }
 

@@ -41,12 +41,16 @@ platform::Value toValue(const SharedLevel& level);
 
 // A record read back, or why it was refused.
 struct SharedLevelRead {
+    // What a refused text was: no JSON at all, JSON without the record's five keys, or a record
+    // whose level breaks the rules.
+    enum class Kind { Level, NotJson, NotALevel, BrokenLevel };
     std::optional<SharedLevel> level;
     std::string refusal;  // empty when level is set
+    Kind kind = Kind::Level;
     explicit operator bool() const { return level.has_value(); }
 };
 
-// Reads and checks a record that a level card carries: an object with a "name" string of at most
+// Reads and checks a record that a level card carries: an object with the five keys, a "name" string of at most
 // kMaxNameLength characters; "levels" and "levels_2" one list each of whole-number cell codes
 // (x and y 1..8, z 1..8), no code twice, none in both lists, 1 to kMaxSharedCubes cubes in all;
 // "cubePos" one of those cubes with no cube above it; "startPoints" one pair of finite numbers

@@ -158,8 +158,7 @@ TEST_F(LoadScreenTest, PicturesWithoutALevelAreRefusedInThePanel) {
     const Case cases[] = {
         {"no code", std::make_shared<BitmapData>(400, 300, false, 0xFF6F94DA), editor::kNoLevelMessage},
         {"hello", cardPicture("hello"), editor::kNoLevelMessage},
-        {"JSON that is no level", cardPicture(R"({"score":12,"levels":"many"})"),
-         std::string(editor::kBrokenLevelPrefix) + "the level has no name."},
+        {"JSON that is no level", cardPicture(R"({"score":12,"levels":"many"})"), editor::kNoLevelMessage},
         {"a broken level", cardPicture(editor::toJsonText(broken)),
          std::string(editor::kBrokenLevelPrefix) + "the start is not on a cube."},
     };
@@ -275,10 +274,13 @@ TEST_F(LoadScreenTest, TheCameraButtonTellsThatThereIsNoCamera) {
 }
 
 TEST_F(LoadScreenTest, MakeALevelLeadsToTheEditorWithTheFirstPack) {
+    root->levelType = 2;
+    root->selectedPack = root->pack2;
     tapPart("createPlay.package1");
     ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 7; }, 60));
     EXPECT_EQ(root->fromWhere, 6);
     EXPECT_EQ(root->selectedPack, root->pack);
+    EXPECT_EQ(root->levelType, 2);
 }
 
 }  // namespace

@@ -172,6 +172,19 @@ TEST(SharedLevelText, RefusesEveryBrokenRecordWithAReason) {
     }
 }
 
+TEST(SharedLevelText, TellsTextThatIsNoRecordFromABrokenLevel) {
+    using Kind = editor::SharedLevelRead::Kind;
+    EXPECT_EQ(readSharedLevel(kExample).kind, Kind::Level);
+    EXPECT_EQ(readSharedLevel("hello").kind, Kind::NotJson);
+    EXPECT_EQ(readSharedLevel(std::string(1000, '[')).kind, Kind::NotJson);
+    EXPECT_EQ(readSharedLevel("[1]").kind, Kind::NotALevel);
+    EXPECT_EQ(readSharedLevel(R"({"score":12,"levels":"many"})").kind, Kind::NotALevel);
+    EXPECT_EQ(readSharedLevel(
+                  R"({"name":"n","levels":[[111,112]],"levels_2":[[112]],"startPoints":[[220,400]],"cubePos":[112]})")
+                  .kind,
+              Kind::BrokenLevel);
+}
+
 TEST(SharedLevelText, RefusesValuesThatAreNotRecords) {
     using platform::Value;
     EXPECT_FALSE(editor::checkSharedLevel(Value()));
