@@ -33,8 +33,8 @@ bool setUpFolders(const app::Options& o, std::string& error) {
 
 int runHeadless(const app::Options& o) {
     std::string error;
-    if (!setUpFolders(o, error)) return fail(error);
     platform::Runtime runtime;
+    if (!setUpFolders(o, error)) return fail(error);
     runtime.setRoot(makeGameRoot());
     platform::HeadlessSettings settings;
     settings.frames = o.frames > 0 ? o.frames : 1;
@@ -57,8 +57,8 @@ int runWindow(const app::Options& o) {
                     "or --headless",
                     kExitNoDisplay);
     if (!window) return fail(error);
-    if (!setUpFolders(o, error)) return fail(error);
     platform::Runtime runtime;
+    if (!setUpFolders(o, error)) return fail(error);
     runtime.setRoot(makeGameRoot());
     if (!window->run(runtime, error)) return fail(error);
     return 0;

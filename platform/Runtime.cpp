@@ -7,21 +7,18 @@ namespace platform {
 
 namespace {
 Runtime* g_current = nullptr;
-std::vector<std::function<void()>>& startHooks() {
-    static std::vector<std::function<void()>> hooks;
-    return hooks;
-}
 }  // namespace
 
 Runtime::Runtime() : stage_(make<Stage>(kStageWidth, kStageHeight, kFrameRate)) {
     g_current = this;
-    for (auto& reset : startHooks()) runGuarded("runtime start", reset);
 }
 
-void Runtime::onStart(std::function<void()> reset) { startHooks().push_back(std::move(reset)); }
-
 Runtime::~Runtime() {
-    if (g_current == this) g_current = nullptr;
+    // The game's objects go before the run's state: their handlers may still reach it.
+    queue_.clear();
+    root_.reset();
+    stage_.reset();
+    g_current = nullptr;
 }
 
 Runtime* Runtime::current() { return g_current; }

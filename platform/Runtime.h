@@ -3,6 +3,7 @@
 // playing clips on the stage (running the scripts of the frames they enter), then send the frame
 // event to every listener. Backends render after the step. The clock is virtual (exactly
 // 1000/frameRate ms per step) unless a backend installs a real one.
+#include "platform/RunContext.h"
 #include "platform/display/Stage.h"
 
 #include <deque>
@@ -19,6 +20,8 @@ public:
     static constexpr int kStageHeight = 800;
     static constexpr double kFrameRate = 60;
 
+    // Starts a run with fresh state (see RunContext); throws std::logic_error while another
+    // runtime exists.
     Runtime();
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -26,9 +29,8 @@ public:
 
     // The runtime of this process (one at a time); null when none exists.
     static Runtime* current();
-    // Process-wide state that belongs to one run (a tween list, a clock sample) registers here
-    // and is reset whenever a new runtime starts.
-    static void onStart(std::function<void()> reset);
+    // The state of this run.
+    RunContext& context() { return context_; }
 
     Stage& stage() { return *stage_; }
     std::shared_ptr<Stage> stagePtr() { return stage_; }
@@ -57,6 +59,7 @@ private:
     void dispatchTouch(TouchPhase phase, double x, double y);
     void advanceClips();
 
+    RunContext context_;  // first made, last destroyed
     std::shared_ptr<Stage> stage_;
     DisplayObjectPtr root_;
     long long frames_ = 0;

@@ -1,23 +1,29 @@
 #include "platform/Trace.h"
 
+#include "platform/RunContext.h"
+
 #include <cstdio>
+#include <stdexcept>
 
 namespace platform {
 namespace {
-std::function<void(const std::string&)>& sink() {
-    static std::function<void(const std::string&)> s;
-    return s;
-}
+struct TraceSink {
+    std::function<void(const std::string&)> fn;
+};
 }  // namespace
 
 void traceLine(const std::string& line) {
-    if (sink()) {
-        sink()(line);
-        return;
+    if (RunContext* run = RunContext::current()) {
+        if (auto* sink = run->peek<TraceSink>(); sink && sink->fn) {
+            sink->fn(line);
+            return;
+        }
     }
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-void setTraceSink(std::function<void(const std::string&)> s) { sink() = std::move(s); }
+void setTraceSink(std::function<void(const std::string&)> s) {
+    runState<TraceSink>("setTraceSink").fn = std::move(s);
+}
 
 }  // namespace platform

@@ -1,5 +1,5 @@
 #pragma once
-// Diagnostic output of the game: one line per call, to standard error unless redirected.
+// Diagnostic output of the game: one line per call, to standard error unless the run redirects it.
 #include <functional>
 #include <sstream>
 #include <string>
@@ -7,7 +7,8 @@
 namespace platform {
 
 void traceLine(const std::string& line);
-// Tests capture traces by installing a sink; an empty function restores standard error.
+// Sends this run's traces to `sink` (an empty function restores standard error); the sink ends
+// with the run. Throws std::logic_error when no run is live.
 void setTraceSink(std::function<void(const std::string&)> sink);
 
 template <class... A>

@@ -19,8 +19,8 @@ namespace shell {
 class MainTimeline;
 
 // One frame of the root timeline. The root owns its screens and runs enter() as the frame's
-// script, right after stopping the timeline.
-class Screen {
+// script, right after stopping the timeline. A screen's listeners end with it.
+class Screen : public platform::ListenerOwner {
 public:
     virtual ~Screen() = default;
     virtual void enter(MainTimeline& root) = 0;

@@ -8,43 +8,60 @@
 namespace tween {
 
 namespace {
-platform::Event& tickEvent() {
-    static platform::Event* event = new platform::Event("tick");  // lives for the whole run
-    return *event;
-}
-
 double clockSeconds() { return platform::getTimer() / 1000.0; }
 }  // namespace
 
-platform::Shape& Tween::ticker() {
-    // Never freed: it stays on the frame event for the rest of the run.
-    static auto* shape = new std::shared_ptr<platform::Shape>(platform::make<platform::Shape>());
-    return **shape;
+struct Tween::Engine {
+    double time = clockSeconds();
+    std::uint32_t frame = 0;
+    Tween* first = nullptr;
+    Tween* last = nullptr;
+    std::shared_ptr<platform::Shape> ticker;
+    platform::Event tickEvent{"tick"};
+
+    ~Engine() {
+        // The run is over: its tweens end without callbacks and release what they hold.
+        while (first) {
+            Tween* t = first;
+            first = t->_next;
+            t->_next = t->_prev = nullptr;
+            t->_gc = true;
+            auto keep = std::move(t->_self);
+        }
+        last = nullptr;
+    }
+};
+
+Tween::Engine& Tween::engine() {
+    auto& e = platform::runState<Engine>("a tween");
+    if (!e.ticker) {
+        e.ticker = platform::make<platform::Shape>();
+        auto& shape = *e.ticker;
+        shape.addEventListener(platform::Event::ENTER_FRAME,
+                               platform::ListenerKey::tagged(&shape, "tween"),
+                               [](platform::Event&) { _updateRoot(); });
+    }
+    return e;
 }
+
+platform::Shape& Tween::ticker() { return *engine().ticker; }
+
+double Tween::time() { return engine().time; }
+std::uint32_t Tween::frame() { return engine().frame; }
 
 double Tween::defaultEase(double t, double, double, double d) { return -(t / d) * (t / d - 2); }
 
-void Tween::startEngine() {
-    if (_started) return;
-    _started = true;
-    _time = clockSeconds();
-    _frame = 0;
-    auto& shape = ticker();
-    shape.addEventListener(platform::Event::ENTER_FRAME,
-                           platform::ListenerKey::tagged(&shape, "tween"),
-                           [](platform::Event&) { _updateRoot(); });
-    // A new runtime's clock starts again from 0: drop this run's tweens with it.
-    platform::Runtime::onStart([] { reset(); });
-}
+void Tween::startEngine() { engine(); }
 
 void Tween::reset() {
-    while (_first) {
-        auto keep = owner(_first);
+    auto& e = engine();
+    while (e.first) {
+        auto keep = owner(e.first);
         keep->_gc = true;
         keep->unlink();
     }
-    _time = clockSeconds();
-    _frame = 0;
+    e.time = clockSeconds();
+    e.frame = 0;
 }
 
 // ---- creation ----
@@ -57,7 +74,7 @@ Tween::Tween(Target target, double duration, Properties properties, Options opti
     _rawEase = vars.ease.empty() ? EaseRef(&Tween::defaultEase) : vars.ease;
     _useFrames = vars.useFrames;
     double delay = vars.delay.value_or(0);
-    _startTime = (_useFrames ? double(_frame) : _time) + (std::isnan(delay) ? 0 : delay);
+    _startTime = (_useFrames ? double(engine().frame) : engine().time) + (std::isnan(delay) ? 0 : delay);
 }
 
 std::shared_ptr<Tween> Tween::to(Target target, double duration, Properties properties,
@@ -72,10 +89,11 @@ std::shared_ptr<Tween> Tween::to(Target target, double duration, Properties prop
 void Tween::start(std::shared_ptr<Tween> self) {
     if (vars.overwrite) overwriteTweensOf(target);  // this tween is not in the list yet
     _self = std::move(self);
-    _prev = _last;
-    if (_last) _last->_next = this;
-    else _first = this;
-    _last = this;
+    auto& e = engine();
+    _prev = e.last;
+    if (e.last) e.last->_next = this;
+    else e.first = this;
+    e.last = this;
     const auto& delay = vars.delay;
     if (vars.immediateRender == true ||
         (_duration == 0 && delay && *delay == 0 && vars.immediateRender != false))
@@ -155,18 +173,19 @@ void Tween::_render(double time) {
 // ---- the frame walk ----
 
 void Tween::_updateRoot() {
-    ++_frame;
-    _time = platform::getTimer() * 0.001;
-    std::shared_ptr<Tween> t = owner(_first);
+    auto& e = engine();
+    ++e.frame;
+    e.time = platform::getTimer() * 0.001;
+    std::shared_ptr<Tween> t = owner(e.first);
     while (t) {
         // The next one is taken before rendering: tweens appended by the last one's callbacks
         // wait for the next frame, and a next one killed meanwhile ends the walk.
         std::shared_ptr<Tween> next = owner(t->_next);
-        double now = t->_useFrames ? double(_frame) : _time;
+        double now = t->_useFrames ? double(e.frame) : e.time;
         if (now >= t->_startTime && !t->_gc) t->_render(now - t->_startTime);
         t = std::move(next);
     }
-    ticker().dispatchEvent(tickEvent());
+    e.ticker->dispatchEvent(e.tickEvent);
 }
 
 // ---- killing ----
@@ -193,16 +212,17 @@ void Tween::removeTarget(const DisplayObject* object) {
 
 void Tween::unlink() {
     auto keep = std::move(_self);  // released last: may end this object's life
+    auto& e = engine();
     if (_prev) _prev->_next = _next;
-    else _first = _next;
+    else e.first = _next;
     if (_next) _next->_prev = _prev;
-    else _last = _prev;
+    else e.last = _prev;
     _next = _prev = nullptr;
 }
 
 void Tween::killTweensOf(const DisplayObject* object) {
     if (!object) return;
-    std::shared_ptr<Tween> t = owner(_first);
+    std::shared_ptr<Tween> t = owner(engine().first);
     while (t) {
         std::shared_ptr<Tween> next = owner(t->_next);
         if (!t->target.isList() && t->target.object().get() == object) t->kill();
@@ -218,7 +238,7 @@ void Tween::overwriteTweensOf(const Target& target) {
     }
     const auto& list = target.list();
     if (list.empty() || !list.front()) return;
-    std::shared_ptr<Tween> t = owner(_first);
+    std::shared_ptr<Tween> t = owner(engine().first);
     while (t) {
         std::shared_ptr<Tween> next = owner(t->_next);
         if (t->_targets)

@@ -9,7 +9,8 @@
 //   Tween::killTweensOf(levelPlay);
 //
 // Ownership: the list owns every live tween, and a tween owns its targets and callbacks, until it
-// completes or is killed; callers may drop the returned pointer.
+// completes or is killed; callers may drop the returned pointer. The list, the ticker and the
+// clock belong to the current run: a new runtime starts with none of the old run's tweens.
 #include "platform/display/Shapes.h"
 #include "tween/Ease.h"
 #include "tween/Vars.h"
@@ -79,10 +80,9 @@ public:
     // The object whose frame event drives the engine; it sends a "tick" event after each walk.
     static platform::Shape& ticker();
     // The clock in seconds and the ticks since the engine started, as of the last tick.
-    static double time() { return _time; }
-    static std::uint32_t frame() { return _frame; }
-    // Ends every tween without callbacks and re-samples the clock as at engine start: for a
-    // new runtime, whose clock starts again from 0 (tests).
+    static double time();
+    static std::uint32_t frame();
+    // Ends every tween of the run without callbacks and re-samples the clock as at engine start.
     static void reset();
 
     Tween(const Tween&) = delete;
@@ -98,6 +98,9 @@ private:
     };
 
     Tween(Target target, double duration, Properties properties, Options options);
+    struct Engine;  // the run's list, ticker and clock
+    static Engine& engine();
+
     void start(std::shared_ptr<Tween> self);  // joins the list
     void _init();
     void _initProps(DisplayObject* object);
@@ -123,12 +126,6 @@ private:
     Tween* _prev = nullptr;
     std::shared_ptr<Tween> _self;  // the list's ownership while linked
     std::optional<std::vector<DisplayObjectPtr>> _targets;  // multi-target tweens only
-
-    inline static double _time = 0;
-    inline static std::uint32_t _frame = 0;
-    inline static bool _started = false;
-    inline static Tween* _first = nullptr;
-    inline static Tween* _last = nullptr;
 };
 
 }  // namespace tween

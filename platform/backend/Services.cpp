@@ -1,5 +1,6 @@
 #include "platform/backend/Services.h"
 
+#include "platform/RunContext.h"
 #include "platform/media/CameraRoll.h"
 #include "platform/store/SharedObject.h"
 
@@ -9,10 +10,10 @@
 namespace platform {
 
 namespace {
-std::optional<DataFolders>& current() {
-    static std::optional<DataFolders> folders;
-    return folders;
-}
+struct FoldersRun {
+    std::optional<DataFolders> folders;
+};
+std::optional<DataFolders>& current() { return runState<FoldersRun>("the data folders").folders; }
 }  // namespace
 
 DataFolders defaultDataFolders() {

@@ -1,5 +1,5 @@
 #pragma once
-// Points the runtime's services at their folders before the game starts.
+// Points the run's services at their folders before the game starts (a runtime must exist).
 #include <filesystem>
 #include <string>
 

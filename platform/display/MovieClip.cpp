@@ -8,7 +8,7 @@ namespace platform {
 
 MovieClip::MovieClip() = default;
 
-MovieClip::MovieClip(const std::string& symbolName) : def_(Symbols::find(symbolName)) {}
+MovieClip::MovieClip(const std::string& symbolName) : def_(Symbols::share(symbolName)) {}
 
 int MovieClip::totalFrames() const { return def_ ? def_->totalFrames() : 1; }
 

@@ -43,7 +43,7 @@ public:
             [&field]() -> const DisplayObject* { return field.get(); }};
     }
 
-    const SymbolDef* symbol() const { return def_; }
+    const SymbolDef* symbol() const { return def_.get(); }
     // The art drawn on the current frame, or null.
     const Graphics* frameDrawing() const;
 
@@ -61,7 +61,7 @@ private:
     void insertByDepth(const std::shared_ptr<DisplayObject>& o, int depth);
     void unbind(const std::string& name, const DisplayObject* o);
 
-    const SymbolDef* def_ = nullptr;
+    std::shared_ptr<const SymbolDef> def_;  // shared with the symbol table
     int currentFrame_ = 0;
     bool playing_ = true;
     int gotoDepth_ = 0;

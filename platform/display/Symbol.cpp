@@ -141,9 +141,11 @@ const FrameAction* SymbolDef::actionAt(int frame) const {
 
 namespace {
 struct Entry {
-    std::shared_ptr<SymbolDef> def;
+    std::shared_ptr<const SymbolDef> def;
     Symbols::Factory factory;
 };
+// Class definitions, like code, are registered once per process and not run state; clips share
+// their art, so replacing a definition never pulls it from under a live clip.
 std::unordered_map<std::string, Entry>& table() {
     static std::unordered_map<std::string, Entry> t;
     return t;
@@ -152,17 +154,19 @@ std::unordered_map<std::string, Entry>& table() {
 
 void Symbols::define(SymbolDef def) {
     auto& e = table()[def.className()];
-    e.def = std::make_shared<SymbolDef>(std::move(def));
+    e.def = std::make_shared<const SymbolDef>(std::move(def));
 }
 
 void Symbols::defineClass(const std::string& className, Factory factory) {
     table()[className].factory = std::move(factory);
 }
 
-const SymbolDef* Symbols::find(const std::string& className) {
+std::shared_ptr<const SymbolDef> Symbols::share(const std::string& className) {
     auto it = table().find(className);
-    return it == table().end() ? nullptr : it->second.def.get();
+    return it == table().end() ? nullptr : it->second.def;
 }
+
+const SymbolDef* Symbols::find(const std::string& className) { return share(className).get(); }
 
 bool Symbols::has(const std::string& className) { return table().count(className) > 0; }
 

@@ -92,6 +92,7 @@ private:
 };
 
 // The symbol table: art by class name, and the factory that makes an instance of each class.
+// Clips share their art, so redefining a class leaves live clips as they were.
 class Symbols {
 public:
     using Factory = std::function<std::shared_ptr<DisplayObject>()>;
@@ -104,6 +105,7 @@ public:
     static void defineClass(const std::string& className);
 
     static const SymbolDef* find(const std::string& className);
+    static std::shared_ptr<const SymbolDef> share(const std::string& className);
     static bool has(const std::string& className);
     // A new instance of the class; an unknown class is an error.
     static std::shared_ptr<DisplayObject> create(const std::string& className);

@@ -40,6 +40,7 @@ public:
 
 private:
     friend class EventDispatcher;
+    friend class BroadcastList;
     std::string type_;
     bool bubbles_, cancelable_;
     bool stopped_ = false, stoppedNow_ = false, prevented_ = false;

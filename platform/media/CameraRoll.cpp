@@ -1,5 +1,6 @@
 #include "platform/media/CameraRoll.h"
 
+#include "platform/RunContext.h"
 #include "platform/Runtime.h"
 #include "platform/media/GalleryFiles.h"
 #include "platform/media/GalleryPicker.h"
@@ -16,8 +17,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-CameraRoll::Device g_device;
-fs::path g_folder = "gallery";
+// The stand-in's state in the current run.
+struct CameraRollRun {
+    CameraRoll::Device device;
+    fs::path folder = "gallery";
+};
+CameraRollRun& run() { return runState<CameraRollRun>("the photo gallery"); }
 
 // Runs fn on a later frame, unless the handle has gone by then.
 void later(const std::shared_ptr<bool>& alive, std::function<void()> fn) {
@@ -46,27 +51,27 @@ std::string pictureStem() {
 
 }  // namespace
 
-void CameraRoll::setDevice(const Device& device) { g_device = device; }
-bool CameraRoll::supportsBrowseForImage() { return g_device.browse; }
-bool CameraRoll::supportsAddBitmapData() { return g_device.add; }
-void CameraRoll::setFolder(const fs::path& folder) { g_folder = folder; }
-fs::path CameraRoll::folder() { return g_folder; }
+void CameraRoll::setDevice(const Device& device) { run().device = device; }
+bool CameraRoll::supportsBrowseForImage() { return run().device.browse; }
+bool CameraRoll::supportsAddBitmapData() { return run().device.add; }
+void CameraRoll::setFolder(const fs::path& folder) { run().folder = folder; }
+fs::path CameraRoll::folder() { return run().folder; }
 
 void CameraRoll::requestPermission() {
     later(alive_, [this] {
         PermissionEvent e(PermissionEvent::PERMISSION_STATUS,
-                          folderWritable(g_folder) ? PermissionEvent::GRANTED : PermissionEvent::DENIED);
+                          folderWritable(run().folder) ? PermissionEvent::GRANTED : PermissionEvent::DENIED);
         dispatchEvent(e);
     });
 }
 
 void CameraRoll::browseForImage() {
-    if (!g_device.browse) return;
+    if (!run().device.browse) return;
     later(alive_, [this] {
         Runtime* rt = Runtime::current();
-        if (!rt || run_.ended()) return;
+        if (!rt) return;
         std::weak_ptr<bool> weak = alive_;
-        showGalleryPicker(rt->stage(), galleryPictures(g_folder),
+        showGalleryPicker(rt->stage(), galleryPictures(run().folder),
                           {.onPick =
                                [this, weak](const fs::path& file) {
                                    if (!weak.lock()) return;
@@ -85,7 +90,7 @@ void CameraRoll::browseForImage() {
 void CameraRoll::addBitmapData(const BitmapDataPtr& bitmap) {
     std::vector<unsigned char> png;
     std::string error = "not supported";
-    if (g_device.add) {
+    if (run().device.add) {
         error = "no picture";
         if (bitmap && !bitmap->disposed()) png = encodePng(*bitmap);
         if (bitmap && !bitmap->disposed() && png.empty()) error = "the picture could not be encoded";
@@ -93,8 +98,8 @@ void CameraRoll::addBitmapData(const BitmapDataPtr& bitmap) {
     later(alive_, [this, png = std::move(png), error] {
         NewFile stored{{}, error};
         if (!png.empty()) {
-            if (!folderWritable(g_folder)) stored.error = "the gallery folder cannot be written";
-            else stored = writeNewFile(g_folder, pictureStem(), ".png",
+            if (!folderWritable(run().folder)) stored.error = "the gallery folder cannot be written";
+            else stored = writeNewFile(run().folder, pictureStem(), ".png",
                                        std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
         }
         if (stored.path.empty()) {

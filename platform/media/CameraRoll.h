@@ -8,7 +8,6 @@
 #include "platform/bitmap/BitmapData.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/media/MediaEvents.h"
-#include "platform/services/RunBinding.h"
 
 #include <filesystem>
 #include <memory>
@@ -17,7 +16,8 @@ namespace platform {
 
 class CameraRoll : public EventDispatcher {
 public:
-    // What the device offers (tests play devices without a gallery).
+    // What the device offers (tests play devices without a gallery). Device and folder belong to
+    // the current run.
     struct Device {
         bool browse = true;
         bool add = true;
@@ -39,7 +39,6 @@ public:
     const std::filesystem::path& lastAdded() const { return lastAdded_; }
 
 private:
-    RunBinding run_;
     std::filesystem::path lastAdded_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

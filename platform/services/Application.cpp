@@ -1,10 +1,15 @@
 #include "platform/services/Application.h"
 
+#include "platform/RunContext.h"
+
 namespace platform {
 
-Application& Application::shared() {
-    static Application app;
-    return app;
-}
+namespace {
+struct ApplicationSlot {
+    Application app;
+};
+}  // namespace
+
+Application& Application::shared() { return runState<ApplicationSlot>("the application").app; }
 
 }  // namespace platform

@@ -7,6 +7,7 @@ namespace platform {
 class Application : public EventDispatcher {
 public:
     static constexpr const char* INVOKE = "invoke";
+    // The application object of the current run.
     static Application& shared();
 };
 

@@ -1,6 +1,7 @@
 #include "platform/services/GameServices.h"
 
 #include "platform/Runtime.h"
+#include "platform/RunContext.h"
 #include "platform/services/JsonFile.h"
 #include "platform/services/Overlay.h"
 
@@ -11,14 +12,14 @@ namespace platform {
 
 namespace {
 
-GameServicesClient::Device g_device;
-std::unique_ptr<GameServicesClient> g_client;
+// The stand-in's state in the current run.
+struct GameServicesRun {
+    GameServicesClient::Device device;
+    std::unique_ptr<GameServicesClient> client;
+};
+GameServicesRun& run() { return runState<GameServicesRun>("the game services"); }
 
-// The client of this run; one left over from an ended runtime is dropped.
-GameServicesClient* liveClient() {
-    if (g_client && g_client->runEnded()) g_client.reset();
-    return g_client.get();
-}
+GameServicesClient* liveClient() { return run().client.get(); }
 
 std::filesystem::path scoresFile() {
     return serviceFile("leaderboards.json");
@@ -45,39 +46,33 @@ std::string formatScore(double score) {
 
 }  // namespace
 
-void GameServicesClient::setDevice(const Device& device) {
-    g_device = device;
-}
+void GameServicesClient::setDevice(const Device& device) { run().device = device; }
 
-bool GameServicesClient::isSupported() {
-    return g_device.supported;
-}
+bool GameServicesClient::isSupported() { return run().device.supported; }
 
 GameServicesClient& GameServicesClient::create(Stage& stage) {
-    if (!g_device.supported) throw GameServicesError("game services are not supported here");
+    if (!run().device.supported) throw GameServicesError("game services are not supported here");
     if (liveClient()) throw GameServicesError("the game-services client exists already");
-    g_client = std::make_unique<GameServicesClient>(stage);
-    return *g_client;
+    run().client = std::make_unique<GameServicesClient>(stage);
+    return *run().client;
 }
 
 GameServicesClient& GameServicesClient::instance() {
     if (!liveClient()) throw GameServicesError("the game-services client has not been created");
-    return *g_client;
+    return *run().client;
 }
 
-void GameServicesClient::shutdown() {
-    g_client.reset();
-}
+void GameServicesClient::shutdown() { run().client.reset(); }
 
 GameServicesClient::GameServicesClient(Stage& stage) : stage_(stage.self()) {}
 
 bool GameServicesClient::isAvailable() const {
-    return g_device.available;
+    return run().device.available;
 }
 
 void GameServicesClient::signIn(bool) {
     later(alive_, [this] {
-        signedIn_ = g_device.available && g_device.signInSucceeds;
+        signedIn_ = run().device.available && run().device.signInSucceeds;
         GameServicesEvent e(
             signedIn_ ? GameServicesEvent::SIGN_IN_SUCCEEDED : GameServicesEvent::SIGN_IN_FAILED,
             signedIn_ ? "" : "the player could not be signed in");

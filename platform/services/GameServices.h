@@ -4,7 +4,6 @@
 // leaderboard is shown as an overlay on the stage.
 #include "platform/display/Stage.h"
 #include "platform/events/EventDispatcher.h"
-#include "platform/services/RunBinding.h"
 
 #include <memory>
 #include <stdexcept>
@@ -29,7 +28,7 @@ enum class TimeScope { Today, Week, AllTime };
 
 class GameServicesClient : public EventDispatcher {
 public:
-    // How the stand-in behaves (tests play the devices without the service).
+    // How the stand-in behaves in this run (tests play the devices without the service).
     struct Device {
         bool supported = true;
         bool available = true;
@@ -42,7 +41,7 @@ public:
     static GameServicesClient& create(Stage& stage);
     // The client made by create(); throws GameServicesError before that.
     static GameServicesClient& instance();
-    // Ends the run's client (a new launch starts without one; a new runtime does this too).
+    // Ends the run's client (a new runtime starts without one).
     static void shutdown();
 
     bool isAvailable() const;
@@ -60,10 +59,8 @@ public:
     static double bestScore(const std::string& leaderboardId);
 
     explicit GameServicesClient(Stage& stage);
-    bool runEnded() const { return run_.ended(); }
 
 private:
-    RunBinding run_;
     std::weak_ptr<DisplayObject> stage_;
     bool signedIn_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

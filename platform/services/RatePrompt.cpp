@@ -1,6 +1,7 @@
 #include "platform/services/RatePrompt.h"
 
 #include "platform/Runtime.h"
+#include "platform/RunContext.h"
 #include "platform/Trace.h"
 #include "platform/services/JsonFile.h"
 #include "platform/services/Overlay.h"
@@ -11,19 +12,20 @@ namespace platform {
 
 namespace {
 
-std::unique_ptr<RatePrompt> g_prompt;
-
 double systemToday() {
     using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count() / 86400.0;
 }
-double (*g_today)() = systemToday;
 
-// The prompt of this run; one left over from an ended runtime is dropped.
-RatePrompt* livePrompt() {
-    if (g_prompt && g_prompt->runEnded()) g_prompt.reset();
-    return g_prompt.get();
-}
+// The stand-in's state in the current run.
+struct RatePromptRun {
+    std::unique_ptr<RatePrompt> prompt;
+    double (*today)() = systemToday;
+};
+RatePromptRun& run() { return runState<RatePromptRun>("the rate prompt"); }
+double today() { return run().today(); }
+
+RatePrompt* livePrompt() { return run().prompt.get(); }
 
 std::filesystem::path recordFile() { return serviceFile("rate_prompt.json"); }
 
@@ -61,26 +63,26 @@ bool ratePromptDue(const RatePromptRecord& record, const RatePromptRules& rules,
     return true;
 }
 
-void RatePrompt::setClock(double (*today)()) { g_today = today ? today : systemToday; }
+void RatePrompt::setClock(double (*clock)()) { run().today = clock ? clock : systemToday; }
 
 RatePrompt& RatePrompt::create(const std::string& storeId, const RatePromptTexts& texts,
                                const RatePromptRules& rules) {
     if (livePrompt()) throw RatePromptError("the rate prompt has been created already");
-    g_prompt = std::make_unique<RatePrompt>(storeId, texts, rules);
+    run().prompt = std::make_unique<RatePrompt>(storeId, texts, rules);
     // Each run makes its prompt once, so making it counts the run as a launch.
     RatePromptRecord r = loadRecord();
-    if (r.firstLaunchDay < 0) r.firstLaunchDay = g_today();
+    if (r.firstLaunchDay < 0) r.firstLaunchDay = today();
     ++r.launches;
     saveRecord(r);
-    return *g_prompt;
+    return *run().prompt;
 }
 
 RatePrompt& RatePrompt::instance() {
     if (!livePrompt()) throw RatePromptError("the rate prompt has not been created");
-    return *g_prompt;
+    return *run().prompt;
 }
 
-void RatePrompt::shutdown() { g_prompt.reset(); }
+void RatePrompt::shutdown() { run().prompt.reset(); }
 
 RatePrompt::RatePrompt(std::string storeId, RatePromptTexts texts, RatePromptRules rules)
     : storeId_(std::move(storeId)), texts_(std::move(texts)), rules_(rules) {}
@@ -92,10 +94,10 @@ bool RatePrompt::notifyEvent() { return countAndDecide(false); }
 
 bool RatePrompt::countAndDecide(bool launch) {
     RatePromptRecord r = loadRecord();
-    if (r.firstLaunchDay < 0) r.firstLaunchDay = g_today();
+    if (r.firstLaunchDay < 0) r.firstLaunchDay = today();
     ++(launch ? r.launches : r.events);
     saveRecord(r);
-    if (pending_ || !ratePromptDue(r, rules_, g_today())) return false;
+    if (pending_ || !ratePromptDue(r, rules_, today())) return false;
     pending_ = true;
     if (Runtime* rt = Runtime::current()) {
         std::weak_ptr<bool> weak = alive_;
@@ -133,7 +135,7 @@ void RatePrompt::answer(Answer a) {
             r.finished = true;
             trace("rate prompt: store page of", storeId_, inAppStorePage_ ? "(in app)" : "");
             break;
-        case Answer::Later: r.laterDay = g_today(); break;
+        case Answer::Later: r.laterDay = today(); break;
         case Answer::Never: r.finished = true; break;
     }
     saveRecord(r);

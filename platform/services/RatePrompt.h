@@ -2,7 +2,6 @@
 // Rate-this-app prompt, as a local stand-in: it counts launches in the data folder, shows a
 // dialog overlay with the texts it was made with once the thresholds are met, and answers on a
 // later frame. One prompt per run: a second set-up is refused.
-#include "platform/services/RunBinding.h"
 
 #include <memory>
 #include <stdexcept>
@@ -66,10 +65,8 @@ public:
     static void setClock(double (*today)());
 
     RatePrompt(std::string storeId, RatePromptTexts texts, RatePromptRules rules);
-    bool runEnded() const { return run_.ended(); }
 
 private:
-    RunBinding run_;
     enum class Answer { RateNow, Later, Never };
     bool countAndDecide(bool launch);
     void showDialog();

@@ -21,6 +21,8 @@
 
 namespace platform {
 
+class MixerRun;
+
 struct SoundTransform {
     SoundTransform(double volume = 1) : volume(volume) {}
     double volume;  // 0 silent .. 1 full; a channel clamps it when the transform is assigned
@@ -49,6 +51,7 @@ public:
 
 private:
     friend class SoundMixer;
+    friend class MixerRun;
     enum class State { Idle, Playing, Stopped, Completed };
 
     State state_ = State::Idle;
@@ -59,6 +62,7 @@ private:
     double lengthMs_ = 0;     // of the whole sound
     int plays_ = 1;
     double endPosition_ = 0;  // position once stopped or completed
+    std::weak_ptr<MixerRun> mixer_;  // the run's mixer that plays it
 };
 using SoundChannelPtr = std::shared_ptr<SoundChannel>;
 
@@ -104,8 +108,9 @@ public:
 
 class MixerBackend;
 
-// The audio output of the process: silent on the runtime's clock unless a backend is installed
-// (the window program installs SDL audio, see platform/sound/SdlAudio.h).
+// The audio output of the current run: silent on the runtime's clock unless a backend is installed
+// (the window program installs SDL audio, see platform/sound/SdlAudio.h). Without a live run
+// there is nothing to stop or install.
 class SoundMixer {
 public:
     // Stops every channel; none of them dispatches a completion.

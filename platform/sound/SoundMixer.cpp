@@ -7,23 +7,35 @@
 
 namespace platform {
 
-namespace {
-
-struct MixerState {
+class MixerRun {
+public:
     std::unique_ptr<MixerBackend> backend = std::make_unique<SilentMixer>();
     std::map<PlayId, SoundChannelPtr> playing;  // holds channels until they end
     PlayId nextId = 1;
     // Ends plays once per frame, during the frame event (an off-list listener).
     EventDispatcher framePump;
+
+    ~MixerRun() {
+        backend->stopAll();
+        for (auto& [id, channel] : playing) channel->state_ = SoundChannel::State::Stopped;
+    }
+};
+
+namespace {
+
+struct MixerSlot {
+    std::shared_ptr<MixerRun> mixer = std::make_shared<MixerRun>();
 };
 
 double nowMs() { return Runtime::current() ? Runtime::current()->timeMs() : 0; }
 
-MixerState& state() {
-    // Never destroyed: channels and the pump may be touched while statics are torn down.
-    static MixerState* s = new MixerState;
-    return *s;
+// The mixer of the current run, or null when no run is live.
+MixerRun* liveMixer() {
+    RunContext* run = RunContext::current();
+    return run ? run->get<MixerSlot>().mixer.get() : nullptr;
 }
+
+MixerRun& state() { return *runState<MixerSlot>("a sound").mixer; }
 
 }  // namespace
 
@@ -41,6 +53,7 @@ SoundChannelPtr SoundMixer::start(const std::shared_ptr<const SoundData>& data, 
     channel->plays_ = std::max(1, loops);
     channel->startedAtMs_ = nowMs();
     channel->playId_ = s.nextId++;
+    channel->mixer_ = runState<MixerSlot>("a sound").mixer;
     channel->state_ = SoundChannel::State::Playing;
     auto sound = data ? data : std::make_shared<const SoundData>();
     s.backend->start({channel->playId_, sound, channel->startMs_, channel->plays_,
@@ -50,17 +63,21 @@ SoundChannelPtr SoundMixer::start(const std::shared_ptr<const SoundData>& data, 
 }
 
 void SoundMixer::stop(SoundChannel& channel) {
-    auto& s = state();
-    s.backend->stop(channel.playId_);
-    s.playing.erase(channel.playId_);  // may release the channel: nothing touches it after this
+    auto mixer = channel.mixer_.lock();  // none once its run has ended
+    if (!mixer) return;
+    mixer->backend->stop(channel.playId_);
+    mixer->playing.erase(channel.playId_);  // may release the channel: nothing touches it after
 }
 
 void SoundMixer::applyVolume(const SoundChannel& channel) {
-    state().backend->setVolume(channel.playId_, channel.transform_.volume);
+    if (auto mixer = channel.mixer_.lock())
+        mixer->backend->setVolume(channel.playId_, channel.transform_.volume);
 }
 
 void SoundMixer::stopAll() {
-    auto& s = state();
+    MixerRun* live = liveMixer();
+    if (!live) return;
+    auto& s = *live;
     auto playing = std::move(s.playing);
     s.playing.clear();
     s.backend->stopAll();
@@ -88,12 +105,19 @@ void SoundMixer::finishPlays() {
 void SoundMixer::useSilent() { useBackend(std::make_unique<SilentMixer>()); }
 
 void SoundMixer::useBackend(std::unique_ptr<MixerBackend> backend) {
+    if (!RunContext::current()) return;  // no run: nothing to play through
     stopAll();
     state().backend = std::move(backend);
 }
 
-const char* SoundMixer::backendName() { return state().backend->name(); }
+const char* SoundMixer::backendName() {
+    MixerRun* live = liveMixer();
+    return live ? live->backend->name() : "none";
+}
 
-std::size_t SoundMixer::playingCount() { return state().playing.size(); }
+std::size_t SoundMixer::playingCount() {
+    MixerRun* live = liveMixer();
+    return live ? live->playing.size() : 0;
+}
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/store/SharedObject.h"
 
+#include "platform/RunContext.h"
 #include "platform/Trace.h"
 #include "platform/store/AtomicFile.h"
 #include "platform/store/JsonCodec.h"
@@ -26,15 +27,12 @@ constexpr std::size_t kMaxNameLength = 200;
 // Records are a few hundred bytes; anything this large is not one of ours.
 constexpr std::size_t kMaxFileSize = 16 << 20;
 
-std::optional<fs::path>& dataDirectoryOverride() {
-    static std::optional<fs::path> folder;
-    return folder;
-}
-
-std::map<std::string, std::weak_ptr<SharedObject>>& openStores() {
-    static std::map<std::string, std::weak_ptr<SharedObject>> stores;
-    return stores;
-}
+// The store's state in the current run.
+struct StoreRun {
+    std::optional<fs::path> dataDirectory;
+    std::map<std::string, std::weak_ptr<SharedObject>> open;
+};
+StoreRun& run() { return runState<StoreRun>("the local store"); }
 
 bool validName(const std::string& name) {
     if (name.empty() || name.size() > kMaxNameLength || name[0] == '.') return false;
@@ -73,10 +71,11 @@ const char* toString(FlushStatus status) {
     return status == FlushStatus::Flushed ? "flushed" : "failed";
 }
 
-void SharedObject::setDataDirectory(const fs::path& folder) { dataDirectoryOverride() = folder; }
+void SharedObject::setDataDirectory(const fs::path& folder) { run().dataDirectory = folder; }
 
 fs::path SharedObject::dataDirectory() {
-    return dataDirectoryOverride() ? *dataDirectoryOverride() : defaultDataDirectory();
+    auto& folder = run().dataDirectory;
+    return folder ? *folder : defaultDataDirectory();
 }
 
 fs::path SharedObject::defaultDataDirectory() {
@@ -93,7 +92,7 @@ fs::path SharedObject::defaultDataDirectory() {
 std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name) {
     if (!validName(name)) throw std::invalid_argument("invalid store name '" + name + "'");
     fs::path path = dataDirectory() / (name + ".json");
-    auto& stores = openStores();
+    auto& stores = run().open;
     if (auto open = stores[path.string()].lock()) return open;
     auto store = std::make_shared<SharedObject>(name, path);
     store->load();

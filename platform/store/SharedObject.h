@@ -29,7 +29,8 @@ public:
     // 200 characters; any other name throws std::invalid_argument.
     static std::shared_ptr<SharedObject> getLocal(const std::string& name);
 
-    // Where stores live: the folder set here (command line, tests), else the default below.
+    // Where stores live in this run: the folder set here (command line, tests), else the default
+    // below.
     static void setDataDirectory(const std::filesystem::path& folder);
     static std::filesystem::path dataDirectory();
     // $XDG_DATA_HOME/cube-puzzle, or ~/.local/share/cube-puzzle.

@@ -3,7 +3,6 @@
 #include "platform/Trace.h"
 #include "platform/backend/Headless.h"
 #include "platform/backend/Services.h"
-#include "platform/sound/Sound.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -35,17 +34,15 @@ GameDriver::GameDriver(const RootFactory& makeRoot, const std::filesystem::path&
 
 void GameDriver::start(const RootFactory& makeRoot) {
     galleryFolder_ = dataFolder_ / "gallery";
+    runtime_ = std::make_unique<Runtime>();  // a new run: fresh state, silent mixer
     std::string error;
     if (!useDataFolders({dataFolder_, galleryFolder_}, &error)) throw std::runtime_error(error);
     setTraceSink([this](const std::string& line) { traces_.push_back(line); });
-    SoundMixer::useSilent();  // a fresh silent mixer on the new runtime's clock
-    runtime_ = std::make_unique<Runtime>();
     runtime_->setRoot(makeRoot());
 }
 
 GameDriver::~GameDriver() {
-    runtime_.reset();
-    setTraceSink(nullptr);
+    runtime_.reset();  // ends the run, its trace sink with it
     if (ownsDataFolder_) {
         std::error_code ec;
         std::filesystem::remove_all(dataFolder_, ec);

@@ -17,17 +17,18 @@
 
 namespace platform {
 
-// One driver at a time (it owns the process's runtime and trace output).
+// One driver at a time (it owns the runtime, and with it the run's state and trace output).
 class GameDriver {
 public:
     using RootFactory = std::function<DisplayObjectPtr()>;
 
-    // Makes an empty temporary data folder (gallery inside it), then the runtime, then the root
-    // (so the root opens its saved state there) and puts the root on the stage.
+    // Makes an empty temporary data folder (gallery inside it), then the runtime with its folders
+    // pointed there, then the root (so the root opens its saved state there) and puts the root
+    // on the stage.
     explicit GameDriver(const RootFactory& makeRoot);
     // Same, with the data folder given by the test (kept on exit; for saves set up beforehand).
     GameDriver(const RootFactory& makeRoot, const std::filesystem::path& dataFolder);
-    // Removes the temporary data folder and stops capturing traces.
+    // Ends the run and removes the temporary data folder.
     ~GameDriver();
     GameDriver(const GameDriver&) = delete;
     GameDriver& operator=(const GameDriver&) = delete;

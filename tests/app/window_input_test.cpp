@@ -121,12 +121,11 @@ TEST(SdlWindow, MapsMouseFingersKeysAndFocusToTheStage) {
     auto window = SdlWindow::open(settings, status, message);
     ASSERT_TRUE(window) << message;
 
+    Runtime rt;
     struct TraceCapture {
         std::vector<std::string> lines;
         TraceCapture() { setTraceSink([this](const std::string& l) { lines.push_back(l); }); }
-        ~TraceCapture() { setTraceSink(nullptr); }
     } traces;
-    Runtime rt;
     auto root = make<app::PlaceholderRoot>();
     rt.setRoot(root);
     std::vector<std::pair<int, std::string>> keys;

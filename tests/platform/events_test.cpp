@@ -1,4 +1,6 @@
+#include "platform/RunContext.h"
 #include "platform/events/EventDispatcher.h"
+#include "listener_keys_elsewhere.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,7 @@ TEST(Events, AnErrorEndsOnlyItsHandler) {
 }
 
 TEST(Events, BroadcastReachesListenersOnAndOffTheTreeAndSkipsDestroyed) {
+    RunContext run;
     Counter c;
     auto a = std::make_unique<Node>();
     Node b;
@@ -104,4 +107,104 @@ TEST(Events, BroadcastReachesListenersOnAndOffTheTreeAndSkipsDestroyed) {
     EXPECT_EQ(c.calls, 0);
     EventDispatcher::broadcast(e);
     EXPECT_EQ(c.calls, 0);
+}
+
+namespace {
+// An owner whose registrations end with it.
+struct Watcher : ListenerOwner {
+    int* calls;
+    explicit Watcher(int* c) : calls(c) {}
+    void onEvent(Event&) { ++*calls; }
+};
+}  // namespace
+
+TEST(ListenerLifetime, RegistrationsEndWithTheirOwnerOnEveryDispatcher) {
+    RunContext run;
+    Node target, parent;
+    target.parent = &parent;
+    int calls = 0;
+    auto watcher = std::make_unique<Watcher>(&calls);
+    target.addEventListener("ping", watcher.get(), &Watcher::onEvent);
+    parent.addEventListener("ping", watcher.get(), &Watcher::onEvent, true);  // capture
+    target.addEventListener(Event::ENTER_FRAME, watcher.get(), &Watcher::onEvent);
+    target.addEventListener("tagged", ListenerKey::tagged(watcher.get(), "w"),
+                            [w = watcher.get()](Event& e) { w->onEvent(e); });
+    watcher.reset();
+    Event ping("ping", true), frame(Event::ENTER_FRAME), tagged("tagged");
+    target.dispatchEvent(ping);
+    target.dispatchEvent(tagged);
+    EventDispatcher::broadcast(frame);
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(target.hasEventListener("ping"));
+    EXPECT_FALSE(target.hasEventListener(Event::ENTER_FRAME));
+
+    // A new owner at a reused address is a new owner: its registration is not taken for a
+    // duplicate of the ended one.
+    for (int i = 0; i < 8; ++i) {
+        auto next = std::make_unique<Watcher>(&calls);
+        target.addEventListener("ping", next.get(), &Watcher::onEvent);
+        target.dispatchEvent(ping);
+        EXPECT_EQ(calls, i + 1);
+    }
+}
+
+TEST(ListenerLifetime, AnOwnerDestroyedDuringItsOwnEventStopsTheRest) {
+    RunContext run;
+    Counter after;
+    for (bool broadcast : {false, true}) {
+        SCOPED_TRACE(broadcast);
+        int calls = 0;
+        auto doomed = std::make_unique<Node>();
+        auto* node = doomed.get();
+        const std::string type = broadcast ? Event::ENTER_FRAME : "ping";
+        node->addEventListener(type, ListenerKey::tagged(node, "first"), [&](Event& e) {
+            ++calls;
+            doomed.reset();  // the dispatcher, owner of every listener here, goes
+            EXPECT_EQ(e.type(), type);
+        });
+        node->addEventListener(type, ListenerKey::tagged(node, "second"), [&](Event&) { ++calls; });
+        Node other;
+        other.addEventListener(type, &after, &Counter::onEvent);
+        Event e(type);
+        if (broadcast) EventDispatcher::broadcast(e);
+        else node->dispatchEvent(e);
+        EXPECT_EQ(calls, 1);
+        if (broadcast) {
+            EXPECT_EQ(after.calls, 1) << "others still get the broadcast";
+        }
+    }
+}
+
+TEST(ListenerLifetime, AParentDestroyedWhileTheEventTravelsIsSkipped) {
+    int calls = 0;
+    auto parent = std::make_unique<Node>();
+    Node leaf;
+    leaf.parent = parent.get();
+    leaf.addEventListener("t", ListenerKey::tagged(&leaf, "drop parent"), [&](Event&) {
+        leaf.parent = nullptr;
+        parent.reset();
+    });
+    parent->addEventListener("t", ListenerKey::tagged(parent.get(), "bubble"),
+                             [&](Event&) { ++calls; });
+    Event e("t", true);
+    leaf.dispatchEvent(e);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(ListenerKeys, ATaggedKeyMatchesByItsTextWhereverItWasBuilt) {
+    Node n;
+    int calls = 0;
+    n.addEventListener("x", ListenerKey::tagged(&n, "refresh"), [&](Event&) { ++calls; });
+    n.removeEventListener("x", keyBuiltElsewhere(&n, "refresh"));
+    Event e("x");
+    n.dispatchEvent(e);
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(n.hasEventListener("x"));
+    // Different text or a different owner is a different key.
+    n.addEventListener("x", ListenerKey::tagged(&n, "refresh"), [&](Event&) { ++calls; });
+    n.removeEventListener("x", keyBuiltElsewhere(&n, "refresh2"));
+    Node other;
+    n.removeEventListener("x", keyBuiltElsewhere(&other, "refresh"));
+    n.dispatchEvent(e);
+    EXPECT_EQ(calls, 1);
 }

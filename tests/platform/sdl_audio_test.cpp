@@ -38,10 +38,6 @@ protected:
         ASSERT_STREQ(SoundMixer::backendName(), "sdl");
         Sounds::defineClass("short", tone(60));
     }
-    void TearDown() override {
-        SoundMixer::useSilent();
-        setTraceSink({});
-    }
     // Steps frames until `done` holds, for at most `limitMs` of real time.
     bool stepUntil(const std::function<bool()>& done, double limitMs) {
         auto until = std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(limitMs);

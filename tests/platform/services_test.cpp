@@ -45,16 +45,10 @@ protected:
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         SharedObject::setDataDirectory(folder);
-        GameServicesClient::setDevice({});
         RatePrompt::setClock(testDay);
         g_day = 20000;
     }
-    void TearDown() override {
-        GameServicesClient::shutdown();
-        RatePrompt::shutdown();
-        RatePrompt::setClock(nullptr);
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
     // Touches the centre of the overlay button with that label.
     void press(const std::string& overlayName, const std::string& label) {
         auto overlay = rt.stage().child<Sprite>(overlayName);
@@ -104,17 +98,32 @@ TEST_F(Services, OneClientPerRunAndNoneBeforeCreation) {
     EXPECT_THROW(GameServicesClient::create(rt.stage()), GameServicesError);
 }
 
-TEST_F(Services, ANewRuntimeIsANewLaunch) {
-    auto first = std::make_unique<Runtime>();
+TEST(ServiceRuns, ANewRuntimeIsANewLaunchAndOnlyOneRunsAtATime) {
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("services_runs_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    auto start = [&] {
+        auto rt = std::make_unique<Runtime>();
+        SharedObject::setDataDirectory(folder);
+        return rt;
+    };
+    auto first = start();
+    EXPECT_THROW(Runtime(), std::logic_error);
+    GameServicesClient::setDevice({.signInSucceeds = false});
     GameServicesClient::create(first->stage());
     RatePrompt::create("1", {}, {});
     first.reset();
-    auto second = std::make_unique<Runtime>();
+    auto second = start();
     EXPECT_THROW(GameServicesClient::instance(), GameServicesError);
     EXPECT_THROW(RatePrompt::instance(), RatePromptError);
-    EXPECT_NO_THROW(GameServicesClient::create(second->stage()));
+    auto& client = GameServicesClient::create(second->stage());
+    client.signIn(false);
+    second->step();
+    EXPECT_TRUE(client.isSignedIn()) << "the device of the old run is gone with it";
     EXPECT_NO_THROW(RatePrompt::create("1", {}, {}));
     EXPECT_EQ(RatePrompt::instance().record().launches, 2);
+    second.reset();
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(Services, LeaderboardKeepsTheBestReportedScoreAcrossRuns) {

@@ -44,13 +44,8 @@ struct Completions {
 class Audio : public ::testing::Test {
 protected:
     void SetUp() override {
-        SoundMixer::useSilent();
         setTraceSink([this](const std::string& line) { traces.push_back(line); });
         Sounds::defineClass("halfSecond", tone(500));
-    }
-    void TearDown() override {
-        setTraceSink({});
-        SoundMixer::useSilent();
     }
     void steps(int n) {
         for (int i = 0; i < n; ++i) rt.step();

@@ -1,3 +1,4 @@
+#include "platform/RunContext.h"
 #include "platform/Trace.h"
 #include "platform/store/AtomicFile.h"
 #include "platform/store/JsonCodec.h"
@@ -37,6 +38,7 @@ std::vector<std::string> filesIn(const fs::path& folder) {
 // Each test gets its own data folder and collects the trace lines.
 class Store : public ::testing::Test {
 protected:
+    RunContext run;  // the store's open records and folder, and the trace sink, end with it
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "store-test-XXXXXX").string();
         root = ::mkdtemp(pattern.data());
@@ -46,7 +48,6 @@ protected:
         setTraceSink([this](const std::string& line) { traces.push_back(line); });
     }
     void TearDown() override {
-        setTraceSink({});
         fs::permissions(dir, fs::perms::owner_all);
         fs::remove_all(root);
     }

@@ -128,3 +128,15 @@ TEST_F(Timeline, PlaybackIgnoresVisibilityAndAlpha) {
     rt.step();
     EXPECT_EQ(arrow->currentFrame(), 3);
 }
+
+TEST_F(Timeline, ALiveClipKeepsItsArtWhenItsClassIsRedefined) {
+    auto clip = make<MovieClip>("testArrow");
+    rt.stage().addChild(clip);
+    Symbols::define(SymbolDef("testArrow").frames(3));
+    EXPECT_EQ(clip->totalFrames(), 120);
+    clip->gotoAndPlay(50);  // the old art's action: back to 16
+    EXPECT_EQ(clip->currentFrame(), 16);
+    rt.step();
+    EXPECT_EQ(clip->currentFrame(), 17);
+    EXPECT_EQ(make<MovieClip>("testArrow")->totalFrames(), 3) << "new clips take the new art";
+}

@@ -25,8 +25,7 @@ TEST_F(ServicesGlue, ScoresReachTheLeaderboardOnceSignedIn) {
 }
 
 TEST_F(ServicesGlue, LeaderboardWithoutServicesDoesNothing) {
-    GameServicesClient::setDevice({.supported = false});
-    MainTimeline& game = launch();
+    MainTimeline& game = launch({.supported = false});
     EXPECT_NO_THROW(game.setGameCenter("showleaderboard", -1));
     EXPECT_NO_THROW(game.setGameCenter("reportrecord", 3));
     steps(2);

@@ -1,8 +1,6 @@
 #include "ShellFixture.h"
 
-#include "platform/services/GameServices.h"
 #include "shell/SavedState.h"
-#include "tween/Tween.h"
 
 #include <algorithm>
 #include <fstream>
@@ -11,7 +9,6 @@
 namespace shell::testing {
 
 platform::DisplayObjectPtr makeRootForTest() {
-    tween::Tween::reset();
     registerShellSymbols();
     return platform::make<MainTimeline>();
 }
@@ -23,18 +20,20 @@ void ShellTest::SetUp() {
               info->name());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    platform::GameServicesClient::setDevice({});
 }
 
 void ShellTest::TearDown() {
     quit();
-    platform::GameServicesClient::setDevice({});
     std::filesystem::remove_all(folder);
 }
 
-MainTimeline& ShellTest::launch() {
+MainTimeline& ShellTest::launch(const platform::GameServicesClient::Device& device) {
     quit();
-    driver = std::make_unique<platform::GameDriver>(makeRootForTest, folder);
+    auto makeRoot = [device] {
+        platform::GameServicesClient::setDevice(device);
+        return makeRootForTest();
+    };
+    driver = std::make_unique<platform::GameDriver>(makeRoot, folder);
     rt = &driver->runtime();
     root = driver->rootAs<MainTimeline>();
     if (!root) throw std::runtime_error("the root is not the root timeline");
@@ -45,7 +44,6 @@ void ShellTest::quit() {
     root.reset();
     rt = nullptr;
     driver.reset();
-    tween::Tween::reset();
 }
 
 int ShellTest::stepsToLeaveFrame1(int limit) {

@@ -1,5 +1,6 @@
 #pragma once
 // Launches of the game through the headless driver, on a data folder that lasts across launches.
+#include "platform/services/GameServices.h"
 #include "platform/testing/GameDriver.h"
 #include "shell/Shell.h"
 
@@ -12,7 +13,7 @@
 
 namespace shell::testing {
 
-// A new root timeline as a launch makes it (the tween engine starts afresh with the runtime).
+// A new root timeline as a launch makes it (the run's state starts afresh with the runtime).
 platform::DisplayObjectPtr makeRootForTest();
 
 class ShellTest : public ::testing::Test {
@@ -20,8 +21,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Starts the game as a launch does (frame 1 runs at once); a running game is quit first.
-    MainTimeline& launch();
+    // Starts the game as a launch does (frame 1 runs at once) on a device with or without the
+    // game services; a running game is quit first.
+    MainTimeline& launch(const platform::GameServicesClient::Device& device = {});
     // Ends the running game, as when the process exits.
     void quit();
     void steps(int n) { driver->step(n); }

@@ -133,13 +133,11 @@ TEST_F(StartUp, CorruptRecordIsKeptAsideAndTheGameStartsAsOnAFirstRun) {
 }
 
 TEST_F(StartUp, SignInTracesMissingOrDisabledServices) {
-    platform::GameServicesClient::setDevice({.supported = false});
-    launch();
+    launch({.supported = false});
     steps(2);
     EXPECT_EQ(tracedTimes("this device is not running iOS."), 1);
 
-    platform::GameServicesClient::setDevice({.available = false});
-    launch();
+    launch({.available = false});
     EXPECT_TRUE(traced("GameCenter is not enabled on this device."));
     EXPECT_FALSE(traced("game center login failed.")) << "the answer comes on a later frame";
     steps(1);

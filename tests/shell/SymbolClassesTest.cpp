@@ -15,11 +15,7 @@ using platform::Symbols;
 
 class SymbolClasses : public ::testing::Test {
 protected:
-    void SetUp() override {
-        registerShellSymbols();
-        tween::Tween::reset();
-    }
-    void TearDown() override { tween::Tween::reset(); }
+    void SetUp() override { registerShellSymbols(); }
     template <class T = MovieClip>
     std::shared_ptr<T> place(const std::string& className) {
         auto clip = std::dynamic_pointer_cast<T>(Symbols::create(className));

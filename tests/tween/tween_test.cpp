@@ -22,14 +22,10 @@ const Ease linear;  // ratio = p
 // 15 steps are exactly 250 ms, 30 steps 500 ms, 60 steps one second.
 class TweenTest : public ::testing::Test {
 protected:
-    void SetUp() override { Tween::reset(); }
-    void TearDown() override { Tween::reset(); }
-    // A fresh runtime and engine for the next case of a table.
+    // A fresh runtime (and with it a fresh engine) for the next case of a table.
     void restart() {
-        Tween::reset();
         rt.reset();
         rt = std::make_unique<platform::Runtime>();
-        Tween::reset();
     }
     void steps(int n) {
         for (int i = 0; i < n; ++i) rt->step();
@@ -492,7 +488,6 @@ TEST(TweenEngine, ResetSuitsEachNewRuntime) {
         for (int i = 0; i < 90; ++i) rt.step();  // the next runtime's clock starts at 0 again
         Tween::to(object, 10, {{prop::x, 0}});  // still live when this runtime goes
     }
-    Tween::reset();
 }
 
 TEST(TweenRuns, ANewRuntimeStartsWithNoTweensAndAFreshClock) {
