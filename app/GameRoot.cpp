@@ -1,8 +1,11 @@
 #include "app/GameRoot.h"
 
+#include "editor/edit/EditorScreen.h"
 #include "shell/Shell.h"
 
 platform::DisplayObjectPtr makeGameRoot() {
     shell::registerShellSymbols();
-    return platform::make<shell::MainTimeline>();
+    auto root = platform::make<shell::MainTimeline>();
+    editor::installEditorScreen(*root);
+    return root;
 }
