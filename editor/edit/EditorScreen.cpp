@@ -1,6 +1,7 @@
 #include "editor/edit/EditorScreen.h"
 
 #include "editor/edit/LevelEditor.h"
+#include "board/art/BoardArt.h"
 #include "editor/edit/art/EditorArt.h"
 
 namespace editor {
@@ -45,6 +46,7 @@ void EditorScreen::closeDown7(TouchEvent&) {
 }
 
 void installEditorScreen(shell::MainTimeline& root) {
+    board::art::registerBoardArt();
     registerEditorSymbols();
     // The root lays the editor out under its panel's class name.
     platform::Symbols::defineClass("create1PlayPanel", [] {

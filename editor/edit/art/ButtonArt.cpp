@@ -52,9 +52,12 @@ void makeButton(const char* className, const shell::art::CubeColors& colors, con
         g.noLine();
         shell::art::drawIsoCube(g, 0, -30, colors);
         if (ring) {
-            g.lineStyle(2, 0xFFFFFF, 0.9);
-            g.drawEllipse(-10, -30 + shell::art::kIsoDy - 5.6, 20, 11.2);
-            g.noLine();
+            // The board's special mark: a star lying on the top face.
+            g.beginFill(0xFFFFFF, 0.95);
+            const double cy = -30 + shell::art::kIsoDy, r = 7, q = 3;
+            g.drawPolygon({{0, cy - r * 0.56}, {q, cy - q * 0.3}, {r * 1.3, cy}, {q, cy + q * 0.3},
+                           {0, cy + r * 0.56}, {-q, cy + q * 0.3}, {-r * 1.3, cy}, {-q, cy - q * 0.3}});
+            g.endFill();
         }
         g.beginFill(kAccent);
         g.drawCircle(28, -28, 11);
@@ -200,11 +203,11 @@ void registerButtonArt() {
     // Shown while the start cell is chosen: the master cube over a card that says so.
     Symbols::define(SymbolDef("editorStartCard").drawing(1, [](Graphics& g) {
         g.beginFill(0x2B3A55, 0.10);
-        g.drawRoundRect(-95, -72, 190, 150, 22);
+        g.drawRoundRect(-95, -77, 190, 156, 22);
         g.endFill();
         g.lineStyle(1.5, 0xC5D0E3);
         g.beginFill(0xFFFFFF);
-        g.drawRoundRect(-95, -75, 190, 150, 22);
+        g.drawRoundRect(-95, -80, 190, 156, 22);
         g.endFill();
         g.noLine();
         shell::art::drawIsoCube(g, 0, -55, shell::art::kCoral);
@@ -232,19 +235,6 @@ void registerButtonArt() {
                                      drawLabel(g, "restart", 0, 36, 100, 13, kSoftInk, true);
                                  })
                         .place("arkaEfekt", "editorPressRing", 1, 1, {.frame = 16}));
-
-    // The puff where a sinking column loses its bottom cube: frame 1 rests, 2.. play it.
-    Symbols::define(SymbolDef("editorSinkPuff").drawing(1, [](Graphics& g) {
-        g.lineStyle(2.5, 0xFFFFFF, 0.9);
-        g.drawEllipse(shell::art::kIsoDx - 22, 3 * shell::art::kIsoDy - 12, 44, 24);
-        g.noLine();
-    }));
-    SymbolDef sink("editorSinkEffect");
-    sink.frames(18).stopAt({1, 18});
-    sink.place("puff", "editorSinkPuff", 2, 17, {.alpha = 1})
-        .tweenFrom(2, {.x = 0, .y = 0, .scaleX = 1, .scaleY = 1, .alpha = 1}, 1)
-        .key(17, {.x = -6, .y = -10, .scaleX = 1.25, .scaleY = 1.25, .alpha = 0});
-    Symbols::define(std::move(sink));
 
     // Touch surfaces: drawn, but clear.
     Symbols::define(SymbolDef("editorSwipeSurface").drawing(1, [](Graphics& g) {

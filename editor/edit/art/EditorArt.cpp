@@ -109,7 +109,7 @@ void registerEditorArt() {
     d.place("createtxt", "editorTestHint", 3, 3, {.x = 20, .y = 84});
     d.place("pressArea", "editorSwipeSurface", 3, 3, {.x = 0, .y = 150});
     d.place("refresh_mc", "editorRestartButton", 3, 3, {.x = 240, .y = 680});
-    d.place("efektkup", "editorSinkEffect", 3, 3);
+    d.place("efektkup", "boardLostCubeEffect", 3, 3);
     // Page 4: the save result.
     d.place("savetxt", "editorSaveField", 4, 4, {.x = 20, .y = 604});
     Symbols::define(std::move(d));

@@ -42,14 +42,14 @@ void drawLabel(Graphics& g, const std::string& text, double cx, double y, double
 }
 
 void drawBoardFloor(Graphics& g, const BoardPlace& at) {
-    // Cells are cubes 48.2 x 55.7 with their top-left at the cell's point.
-    constexpr double half = 24.1, cubeH = 55.7;
+    // Cells are cubes 48.2 x 55.7 centred on the cell's point; the corners of their bottom face.
+    constexpr double half = 24.1, h = 55.7 / 2, t = half * 14 / 24.75;
     auto corner = [&](double cellX, double cellY, double ox, double oy) {
         return platform::Point{at.x + at.scale * (at.originX + (cellX - cellY) * at.dx + ox),
                                at.y + at.scale * (at.originY + (cellX + cellY - 2) * at.dy + oy)};
     };
-    const platform::Point back = corner(1, 1, half, cubeH - 2 * at.dy), right = corner(8, 1, 2 * half, cubeH - at.dy),
-                          front = corner(8, 8, half, cubeH), left = corner(1, 8, 0, cubeH - at.dy);
+    const platform::Point back = corner(1, 1, 0, h - 2 * t), right = corner(8, 1, half, h - t),
+                          front = corner(8, 8, 0, h), left = corner(1, 8, -half, h - t);
     g.beginFill(0x2B3A55, 0.06);
     g.drawPolygon({{back.x, back.y + 10}, {right.x + 8, right.y + 10}, {front.x, front.y + 12},
                    {left.x - 8, left.y + 10}});

@@ -14,7 +14,7 @@ inline constexpr uint32_t kTrack = 0xD5DEEE;     // closed tabs, tracks
 inline constexpr uint32_t kCoralInk = 0xE2604A;  // refusals, the start marker
 
 inline constexpr shell::art::CubeColors kNormalCube = shell::art::kCalmBlue;
-inline constexpr shell::art::CubeColors kSpecialCube{0xFFE6A6, 0xF7C35F, 0xE3A23E, 0xB77B22};
+inline constexpr shell::art::CubeColors kSpecialCube{0x7E9BEA, 0x4D6BD1, 0x3A55B4, 0x263C8A};  // the board's
 inline constexpr shell::art::CubeColors kCursorCube{0xC9F5D4, 0x86E0A0, 0x5CC77D, 0x2E9C54};
 
 // The logo's soft background: a warm-to-cool gradient with a few glows.

@@ -1,3 +1,4 @@
+#include "board/art/Drawing.h"
 #include "editor/edit/art/EditorArt.h"
 #include "editor/edit/art/EditorPalette.h"
 
@@ -9,28 +10,27 @@ using platform::Symbols;
 
 namespace {
 
-// The cell's box: a cube whose top vertex is at (kIsoDx, 0), top-left origin.
-constexpr double kDx = shell::art::kIsoDx, kDy = shell::art::kIsoDy;
-
-void cube(Graphics& g, const shell::art::CubeColors& c) { shell::art::drawIsoCube(g, kDx, 0, c); }
-
-// The special cube carries a ring on its top face: it has to be left twice.
+// The cell's cube is the board's: 48.2 x 55.7, centred on the origin.
 void specialCube(Graphics& g) {
-    cube(g, kSpecialCube);
-    g.lineStyle(2, 0xFFFFFF, 0.9);
-    g.drawEllipse(kDx - 10, kDy - 5.6, 20, 11.2);
-    g.noLine();
+    board::art::drawCube(g, board::art::kSpecialCube);
+    board::art::drawTopStar(g, 0xFFFFFF, 0.95, 12);
 }
 
-// The cursor on an empty cell: the cell's outline, dashed along its hidden edges.
+std::vector<platform::Point> outline() {
+    const auto k = board::art::cubeCorners();
+    return {k.top, k.upperRight, k.lowerRight, k.bottom, k.lowerLeft, k.upperLeft};
+}
+
+// The cursor on an empty cell: the cell's outline with its front edges.
 void emptyCursor(Graphics& g) {
+    const auto k = board::art::cubeCorners();
     g.lineStyle(1.4, kCursorCube.edge, 0.85);
-    g.drawPolygon({{kDx, 0}, {2 * kDx, kDy}, {2 * kDx, 3 * kDy}, {kDx, 4 * kDy}, {0, 3 * kDy}, {0, kDy}});
-    g.moveTo(0, kDy);
-    g.lineTo(kDx, 2 * kDy);
-    g.lineTo(2 * kDx, kDy);
-    g.moveTo(kDx, 2 * kDy);
-    g.lineTo(kDx, 4 * kDy);
+    g.drawPolygon(outline());
+    g.moveTo(k.upperLeft.x, k.upperLeft.y);
+    g.lineTo(k.front.x, k.front.y);
+    g.lineTo(k.upperRight.x, k.upperRight.y);
+    g.moveTo(k.front.x, k.front.y);
+    g.lineTo(k.bottom.x, k.bottom.y);
     g.noLine();
 }
 
@@ -39,27 +39,30 @@ void emptyCursor(Graphics& g) {
 void registerGridCubeArt() {
     // The green glass over the cursor cell.
     Symbols::define(SymbolDef("editorCursorGlass").drawing(1, [](Graphics& g) {
+        const auto k = board::art::cubeCorners();
         g.lineStyle(1.6, kCursorCube.edge, 0.9);
         g.beginFill(kCursorCube.left, 0.45);
-        g.drawPolygon({{0, kDy}, {kDx, 2 * kDy}, {kDx, 4 * kDy}, {0, 3 * kDy}});
+        g.drawPolygon({k.upperLeft, k.front, k.bottom, k.lowerLeft});
         g.endFill();
         g.beginFill(kCursorCube.right, 0.45);
-        g.drawPolygon({{kDx, 2 * kDy}, {2 * kDx, kDy}, {2 * kDx, 3 * kDy}, {kDx, 4 * kDy}});
+        g.drawPolygon({k.front, k.upperRight, k.lowerRight, k.bottom});
         g.endFill();
         g.beginFill(kCursorCube.top, 0.6);
-        g.drawPolygon({{kDx, 0}, {2 * kDx, kDy}, {kDx, 2 * kDy}, {0, kDy}});
+        g.drawPolygon({k.top, k.upperRight, k.front, k.upperLeft});
         g.endFill();
         g.noLine();
     }));
     // The start mark on the top face: a coral diamond with a light centre.
     Symbols::define(SymbolDef("editorStartMark").drawing(1, [](Graphics& g) {
+        const auto k = board::art::cubeCorners();
+        const double cy = (k.top.y + k.front.y) / 2, hw = 16, hh = (k.front.y - k.top.y) / 2 - 3;
         g.lineStyle(1.5, 0xB94C3B, 0.9);
         g.beginFill(0xFF8F75);
-        g.drawPolygon({{kDx, 3}, {kDx + 16, kDy}, {kDx, 2 * kDy - 3}, {kDx - 16, kDy}});
+        g.drawPolygon({{0, cy - hh}, {hw, cy}, {0, cy + hh}, {-hw, cy}});
         g.endFill();
         g.noLine();
         g.beginFill(0xFFFFFF, 0.9);
-        g.drawEllipse(kDx - 4, kDy - 2.2, 8, 4.4);
+        g.drawEllipse(-4, cy - 2.2, 8, 4.4);
         g.endFill();
     }));
 
@@ -68,10 +71,10 @@ void registerGridCubeArt() {
     // hide them.
     SymbolDef d(kGridCube);
     d.frames(5).stopAt({1, 2, 3, 4, 5});
-    d.drawing(1, [](Graphics& g) { cube(g, kNormalCube); });
+    d.drawing(1, [](Graphics& g) { board::art::drawCube(g, board::art::kNormalCube); });
     d.drawing(2, emptyCursor);
     d.drawing(3, specialCube);
-    d.drawing(4, [](Graphics& g) { cube(g, kNormalCube); });
+    d.drawing(4, [](Graphics& g) { board::art::drawCube(g, board::art::kNormalCube); });
     d.drawing(5, specialCube);
     d.place("yesilkup", "editorCursorGlass", 1, 5)
         .key(1, {.visible = false})
