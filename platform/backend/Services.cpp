@@ -1,5 +1,6 @@
 #include "platform/backend/Services.h"
 
+#include "platform/media/CameraRoll.h"
 #include "platform/store/SharedObject.h"
 
 #include <optional>
@@ -33,6 +34,7 @@ bool useDataFolders(const DataFolders& folders, std::string* error) {
         }
     }
     SharedObject::setDataDirectory(folders.data);
+    CameraRoll::setFolder(folders.gallery);
     current() = folders;
     return true;
 }
