@@ -109,7 +109,9 @@ void ShareCard::resetBoard(const MovieClipPtr& board, Board kind, const MovieCli
 
 platform::BitmapDataPtr ShareCard::snapshot() const {
     auto& mv = *editor_.mv;
-    const platform::Rectangle bounds = mv.localBounds();
+    // The card's own drawing sets the picture; hidden cells of the board do not widen it.
+    const platform::Graphics* art = mv.frameDrawing();
+    const platform::Rectangle bounds = art ? art->bounds() : mv.localBounds();
     const int width = std::max(1, int(bounds.width)), height = std::max(1, int(bounds.height));
     auto bitmap = std::make_shared<platform::BitmapData>(width, height, true, 0xFFFFFFFF);
     platform::drawDisplayObject(*bitmap, mv, platform::Matrix::translation(-bounds.x, -bounds.y), false);

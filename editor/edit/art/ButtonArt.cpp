@@ -148,7 +148,7 @@ void registerButtonArt() {
     Symbols::define(pressEffect("editorPressRing", 26));
     Symbols::define(pressEffect("editorWidePressRing", 44));
 
-    Symbols::define(SymbolDef("editorOkCross").drawing(1, drawTick).drawing(2, drawNextArrow).stopAt({1, 2}));
+    Symbols::define(SymbolDef("editorOkCross").drawing(1, drawNextArrow).drawing(2, drawTick).stopAt({1, 2}));
     Symbols::define(SymbolDef("editorOkButton")
                         .drawing(1, [](Graphics& g) { drawDisc(g, 25, kAccent); })
                         .place("cross", "editorOkCross", 1, 1)

@@ -16,12 +16,12 @@ void drawCard(Graphics& g) {
     g.drawRoundRect(1.5, 1.5, kCardWidth - 3, kCardHeight - 3, 36);
     g.endFill();
     g.noLine();
-    // Warm and cool glows in two corners, as on the title screen.
-    g.beginRadialFill({{0, 0xFFD9C4, 0.55}, {1, 0xFFD9C4, 0}}, 70, 90, 120);
-    g.drawCircle(70, 90, 120);
+    // Warm and cool glows, as on the title screen, inside the card's edge.
+    g.beginRadialFill({{0, 0xFFD9C4, 0.55}, {1, 0xFFD9C4, 0}}, 125, 125, 115);
+    g.drawCircle(125, 125, 115);
     g.endFill();
-    g.beginRadialFill({{0, 0xD3E2FF, 0.6}, {1, 0xD3E2FF, 0}}, 560, 800, 140);
-    g.drawCircle(560, 800, 140);
+    g.beginRadialFill({{0, 0xD3E2FF, 0.6}, {1, 0xD3E2FF, 0}}, 500, 740, 130);
+    g.drawCircle(500, 740, 130);
     g.endFill();
     // The code sits on a white tile.
     g.lineStyle(1.5, 0xD7E1F3);
@@ -33,6 +33,7 @@ void drawCard(Graphics& g) {
                 .color = kSoftInk, .bold = true});
     g.drawText({.text = "Open the game, choose load and pick this picture to play the level.",
                 .x = 30, .y = 250, .width = 178, .size = 15, .color = kSoftInk});
+    drawLabel(g, "Can you leave just one cube?", kCardWidth / 2, 452, 560, 24, kInk, true);
     // The board lies here: its container at (150, 370), scale 0.8, origin (220, 350).
     drawBoardFloor(g, {150, 370, 0.8, 220, 350, 24.75, 14});
     // The game's mark in the lower corner.

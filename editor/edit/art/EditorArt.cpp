@@ -88,7 +88,7 @@ void registerEditorArt() {
     d.place("mv", kCard, 1, 4, {.x = 62, .y = 96, .scaleX = 0.52, .scaleY = 0.52})
         .key(2, {.visible = false})
         .key(3, {.visible = false})
-        .key(4, {});
+        .key(4, {.visible = true});
     // Page 1: the name.
     d.place("leveltxt", "editorNameField", 1, 1, {.x = 70, .y = 318});
     // Page 2: the board and its controls.
