@@ -86,6 +86,11 @@ void EditorTest::buildLevel(const std::string& name, const std::vector<int>& nor
                             const std::vector<int>& special, int start) {
     typeName(name);
     tapOn(editor().OK);
+    buildLevelFromPageTwo(normal, special, start);
+}
+
+void EditorTest::buildLevelFromPageTwo(const std::vector<int>& normal,
+                                       const std::vector<int>& special, int start) {
     for (int code : normal) makeCube(code / 100, code / 10 % 10, code % 10);
     for (int code : special) makeCube(code / 100, code / 10 % 10, code % 10, true);
     tapOn(editor().OK);  // choose the start

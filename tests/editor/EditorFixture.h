@@ -40,6 +40,10 @@ protected:
     void buildLevel(const std::string& name, const std::vector<int>& normal,
                     const std::vector<int>& special, int start);
 
+    // From page 2: cubes, the start, and on to page 3.
+    void buildLevelFromPageTwo(const std::vector<int>& normal, const std::vector<int>& special,
+                               int start);
+
     void writePng(const std::string& name);
 
     std::unique_ptr<platform::GameDriver> driver;
