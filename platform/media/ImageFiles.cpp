@@ -197,11 +197,21 @@ ReadImage readImageFile(const std::filesystem::path& path, int maxSide) {
 }
 
 std::vector<unsigned char> encodePng(const BitmapData& bitmap) {
+    const auto& pixels = bitmap.pixels();
+    return encodePng(bitmap.width(), bitmap.height(), [&](int y, std::uint32_t* row) {
+        std::copy_n(&pixels[std::size_t(y) * bitmap.width()], bitmap.width(), row);
+    });
+}
+
+std::vector<unsigned char> encodePng(int width, int height,
+                                     const std::function<void(int y, std::uint32_t* row)>& fillRow) {
+    if (width <= 0 || height <= 0) return {};
     std::vector<unsigned char> out;
+    std::vector<std::uint32_t> argb(static_cast<std::size_t>(width));
+    std::vector<unsigned char> row(std::size_t(width) * 4);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
     if (!png) return {};
     png_infop info = png_create_info_struct(png);
-    std::vector<unsigned char> row(std::size_t(bitmap.width()) * 4);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         return {};
@@ -214,16 +224,15 @@ std::vector<unsigned char> encodePng(const BitmapData& bitmap) {
             bytes->insert(bytes->end(), data, data + n);
         },
         nullptr);
-    png_set_IHDR(png, info, png_uint_32(bitmap.width()), png_uint_32(bitmap.height()), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    const auto& pixels = bitmap.pixels();
-    for (int y = 0; y < bitmap.height(); ++y) {
-        for (int x = 0; x < bitmap.width(); ++x) {
-            const std::uint32_t argb = pixels[std::size_t(y) * bitmap.width() + x];
-            unsigned char* p = &row[std::size_t(x) * 4];
-            p[0] = (argb >> 16) & 0xFF, p[1] = (argb >> 8) & 0xFF, p[2] = argb & 0xFF, p[3] = argb >> 24;
+    for (int y = 0; y < height; ++y) {
+        fillRow(y, argb.data());
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = argb[std::size_t(x)];
+            unsigned char* q = &row[std::size_t(x) * 4];
+            q[0] = (p >> 16) & 0xFF, q[1] = (p >> 8) & 0xFF, q[2] = p & 0xFF, q[3] = p >> 24;
         }
         png_write_row(png, row.data());
     }

@@ -2,7 +2,9 @@
 // Picture files of the photo gallery: PNG and JPEG in, PNG out.
 #include "platform/bitmap/BitmapData.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,5 +25,8 @@ ReadImage readImageFile(const std::filesystem::path& file, int maxSide = kMaxPho
 
 // The bitmap as PNG bytes (8-bit RGBA); empty on failure.
 std::vector<unsigned char> encodePng(const BitmapData& bitmap);
+// A picture of any size as PNG bytes, row by row: fillRow(y, row) writes `width` ARGB values.
+std::vector<unsigned char> encodePng(int width, int height,
+                                     const std::function<void(int y, std::uint32_t* row)>& fillRow);
 
 }  // namespace platform
