@@ -2,6 +2,7 @@
 
 #include "board/art/BoardArt.h"
 #include "editor/edit/EditorScreen.h"
+#include "editor/load/LoadScreen.h"
 #include "shell/Shell.h"
 #include "tween/Tween.h"
 
@@ -14,6 +15,7 @@ platform::DisplayObjectPtr makeRootWithEditor() {
     shell::registerShellSymbols();
     board::art::registerBoardArt();
     auto root = platform::make<shell::MainTimeline>();
+    installLoadScreen(*root);
     installEditorScreen(*root);
     return root;
 }
@@ -34,6 +36,19 @@ Symbol34cciis_216& EditorTest::openEditor() {
     root->gotoAndStop(7);
     steps(40);
     return editor();
+}
+
+void EditorTest::launchToLoadScreen() {
+    driver = std::make_unique<platform::GameDriver>(makeRootWithEditor);
+    root = driver->rootAs<shell::MainTimeline>();
+    ASSERT_TRUE(driver->stepUntil([&] { return root->currentFrame() == 2; }, 400));
+    root->fromWhere = 2;
+    root->gotoAndStop(6);
+    steps(40);
+}
+
+void EditorTest::tapLoadScreen(const std::string& button) {
+    tapOn(root->createPlay->requireChild(button));
 }
 
 Symbol34cciis_216& EditorTest::editor() const {

@@ -23,6 +23,9 @@ protected:
     // Launches the game, waits for the menu, then opens the editor as the load screen does.
     Symbol34cciis_216& openEditor();
     Symbol34cciis_216& editor() const;
+    // Launches the game and opens the load screen as the menu does; its buttons by name.
+    void launchToLoadScreen();
+    void tapLoadScreen(const std::string& button);
     void steps(int n) { driver->step(n); }
 
     // Taps the middle of a display object as the player sees it.
