@@ -178,3 +178,29 @@ TEST_F(BoardEditingTest, BackOnPageTwoEverythingIsShownAndWorks) {
 
 }  // namespace
 }  // namespace editor::testing
+
+namespace editor::testing {
+namespace {
+
+TEST_F(EditorTest, TabsOpenOnlyThePagesReached) {
+    auto& e = openEditor();
+    tapOn(e.OK);  // no name typed
+    EXPECT_EQ(e.mapinfo.name, "default");
+    tapTab(3);
+    tapTab(4);
+    EXPECT_EQ(e.page(), 2);
+    buildLevelFromPageTwo({111, 121}, {}, 121);
+    ASSERT_EQ(e.page(), 3);
+    tapTab(4);  // page 4 not reached yet
+    tapTab(1);  // never leads anywhere
+    EXPECT_EQ(e.page(), 3);
+    tapTab(2);
+    EXPECT_EQ(e.page(), 2);
+    EXPECT_EQ(e.konumTxt->text(), "(x: 1, y: 2, z: 1)");  // back on the start cell
+    tapTab(3);
+    EXPECT_EQ(e.page(), 3);
+    EXPECT_LT(e.sayfaItem->requireChild("sayfa3")->scaleX(), 0.6);  // the pulse starts
+}
+
+}  // namespace
+}  // namespace editor::testing
