@@ -192,7 +192,6 @@ void Symbol34cciis_216::boardStep() {
 
 void Symbol34cciis_216::testStep() {
     card_->kaydetti = false;
-    if (maxframe < 4) maxframe = 4;
     buildCardFromTest();
 }
 
@@ -300,6 +299,8 @@ void Symbol34cciis_216::buildCardFromGrid() {
 }
 
 void Symbol34cciis_216::showCard() {
+    // Page 4 counts as reached once a card exists.
+    if (maxframe < 4) maxframe = 4;
     mv->setVisible(true);
     gotoAndStop(4);
 }

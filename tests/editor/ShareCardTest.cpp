@@ -83,6 +83,7 @@ TEST_F(ShareCardTest, AnEncoderErrorIsShownAndNothingMoves) {
     EXPECT_EQ(e.createtxt->text().rfind("Error: ", 0), 0u) << e.createtxt->text();
     EXPECT_EQ(e.mv->numChildren(), children);
     EXPECT_EQ(e.testBoard().container()->parent(), &e);
+    EXPECT_EQ(e.maxframe, 3);
     writePng("page3_encoder_error");
 }
 
