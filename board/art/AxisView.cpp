@@ -12,7 +12,7 @@ namespace {
 
 constexpr double kCell = 12;
 constexpr double kGrid = 9 * kCell;
-constexpr double kGridTop = -20;
+constexpr double kGridTop = -10;
 constexpr double kGridLeft[3] = {34, 186, 338};
 const char* const kGridTitle[3] = {"from the left", "from the right", "from above"};
 
@@ -31,10 +31,14 @@ SymbolDef cell() {
     d.stopAt({1});
     for (int c = 1; c <= kMasterColorCount; ++c) {
         d.drawing(1 + c, [c](Graphics& g) {
-            drawCell(g, masterCubeColor(c).left, masterCubeColor(c).edge);
-            g.lineStyle(1.5, kPaper, 0.9);
-            g.drawRoundRect(-3, -3, 6, 6, 2);
+            g.lineStyle(2, kPaper);
+            g.beginFill(masterCubeColor(c).left);
+            g.drawRoundRect(-5.5, -5.5, 11, 11, 3);
+            g.endFill();
             g.noLine();
+            g.beginFill(kPaper, 0.8);
+            g.drawCircle(-2, -2, 1.6);
+            g.endFill();
         });
         d.stopAt({1 + c});
     }
@@ -77,13 +81,10 @@ SymbolDef panel() {
     d.drawing(1, [](Graphics& g) {
         g.noLine();
         g.beginFill(kInk, 0.1);
-        g.drawRoundRect(6, -52, 468, 200, 24);
+        g.drawRoundRect(6, -38, 468, 200, 24);
         g.endFill();
         g.beginFill(kPaper, 0.97);
-        g.drawRoundRect(6, -48, 468, 200, 24);
-        g.endFill();
-        g.beginFill(kLine);
-        g.drawRoundRect(222, -42, 36, 5, 5);
+        g.drawRoundRect(6, -34, 468, 200, 24);
         g.endFill();
         for (int n = 0; n < 3; ++n)
             drawCentredText(g, kGridTitle[n], kGridLeft[n] + kGrid / 2, kGridTop - 19, 12, kInkSoft,

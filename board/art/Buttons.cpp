@@ -4,7 +4,6 @@
 
 namespace board::art {
 
-using platform::Props;
 using platform::SymbolDef;
 using platform::Symbols;
 
@@ -68,6 +67,19 @@ SymbolDef button(const std::string& className, const std::string& caption,
     return d;
 }
 
+// The axis button hangs a little below its origin, so that where the open view lifts it, it
+// stays clear of the board's front cubes.
+constexpr double kAxisDiscY = 8, kAxisRadius = 23;
+SymbolDef axisButton() {
+    SymbolDef d("boardAxisButton");
+    d.drawing(1, [](Graphics& g) {
+        drawButtonDisc(g, kAxisRadius, kPaper, kLine, kAxisDiscY);
+        drawCaption(g, "views", kAxisDiscY + kAxisRadius + 3);
+    });
+    d.place("axis_mc", kAxisIconClass, 1, 1, {.y = kAxisDiscY, .frame = 1});
+    return d;
+}
+
 // A ring that grows and fades once, then rests empty on its last frame.
 SymbolDef pressEffect() {
     SymbolDef d("boardPressEffect");
@@ -121,8 +133,7 @@ void defineButtons() {
                         .place("hammernumtxt", "boardHammerNumber", 1, 1, {.x = -14, .y = -10}));
     Symbols::define(button("boardHammerButton", "hammer", [](Graphics& g) { drawHammerIcon(g, 1); })
                         .place("hammertxt", "boardHammerCount", 1, 1, {.x = 19, .y = -18}));
-    Symbols::define(button("boardAxisButton", "views", nullptr)
-                        .place("axis_mc", kAxisIconClass, 1, 1, {.frame = 1}));
+    Symbols::define(axisButton());
 }
 
 }  // namespace board::art

@@ -37,19 +37,6 @@ void triangle(Graphics& g, uint32_t c) {
     g.endFill();
 }
 
-void miniCube(Graphics& g, const CubeShades& s) {
-    const double a = 6, t = 3.4, h = 7;
-    g.beginFill(s.left);
-    g.drawPolygon({{-a, -t}, {0, 0}, {0, h}, {-a, h - t}});
-    g.endFill();
-    g.beginFill(s.right);
-    g.drawPolygon({{0, 0}, {a, -t}, {a, h - t}, {0, h}});
-    g.endFill();
-    g.beginFill(s.top);
-    g.drawPolygon({{0, -2 * t}, {a, -t}, {0, 0}, {-a, -t}});
-    g.endFill();
-}
-
 void star(Graphics& g, uint32_t c) {
     std::vector<Point> pts;
     for (int i = 0; i < 10; ++i) {
@@ -68,6 +55,9 @@ void curl(Graphics& g, uint32_t c) {
     g.noLine();
 }
 
+// Pieces are drawn small and shown at this scale.
+constexpr double kSize = 1.8;
+
 struct Piece {
     std::function<void(Graphics&)> draw;
     int beat;      // frames of one flutter
@@ -82,7 +72,7 @@ std::vector<Piece> pieces() {
         {[=](Graphics& g) { ribbon(g, colour(2)); }, 30, true},
         {[=](Graphics& g) { triangle(g, colour(4)); }, 38, false},
         {[=](Graphics& g) { drawSparkle(g, 0, 0, 7, kGold); }, 44, true},
-        {[=](Graphics& g) { miniCube(g, masterCubeColor(1)); }, 42, false},
+        {[=](Graphics& g) { drawSmallCube(g, 0, -7, 6, masterCubeColor(1)); }, 42, false},
         {[=](Graphics& g) {
              g.beginFill(colour(5));
              g.drawPolygon({{0, -7}, {4.5, 0}, {0, 7}, {-4.5, 0}});
@@ -92,7 +82,7 @@ std::vector<Piece> pieces() {
         {[=](Graphics& g) { ribbon(g, kAccent); }, 36, true},
         {[=](Graphics& g) { square(g, colour(2), 8); }, 46, true},
         {[=](Graphics& g) { dot(g, colour(4), 4); }, 31, true},
-        {[=](Graphics& g) { miniCube(g, masterCubeColor(2)); }, 40, false},
+        {[=](Graphics& g) { drawSmallCube(g, 0, -7, 6, masterCubeColor(2)); }, 40, false},
         {[=](Graphics& g) { star(g, colour(3)); }, 35, false},
         {[=](Graphics& g) { curl(g, colour(5)); }, 39, true},
     };
@@ -109,10 +99,14 @@ void defineConfetti() {
         const double spin = p.turns ? 180 : 0, start = double(i * 27 % 90);
         SymbolDef d(name);
         d.frames(p.beat);
+        // Quick through the edge-on pose, slow on the faces.
+        const int q = p.beat / 4;
         d.place("bit", name + "Bit", 1, p.beat)
-            .key(1, {.scaleX = 1, .rotation = start}, true)
-            .key(p.beat / 2, {.scaleX = -1, .rotation = start + spin / 2}, true)
-            .key(p.beat, {.scaleX = 1, .rotation = start + spin});
+            .key(1, {.scaleX = kSize, .scaleY = kSize, .rotation = start}, true, -1)
+            .key(q, {.scaleX = 0, .rotation = start + spin / 4}, true, 1)
+            .key(2 * q, {.scaleX = -kSize, .rotation = start + spin / 2}, true, -1)
+            .key(3 * q, {.scaleX = 0, .rotation = start + 3 * spin / 4}, true, 1)
+            .key(p.beat, {.scaleX = kSize, .rotation = start + spin});
         Symbols::define(std::move(d));
     }
 }

@@ -1,5 +1,6 @@
 #include "board/art/Drawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -79,6 +80,22 @@ void drawCube(Graphics& g, const CubeShades& c, double faceAlpha) {
     g.noLine();
 }
 
+void drawSmallCube(Graphics& g, double cx, double top, double halfWidth, const CubeShades& c) {
+    const double a = halfWidth, t = a * 14 / 24.75, h = a * 1.15;
+    g.noLine();
+    g.beginFill(c.left);
+    g.drawPolygon(
+        {{cx - a, top + t}, {cx, top + 2 * t}, {cx, top + 2 * t + h}, {cx - a, top + t + h}});
+    g.endFill();
+    g.beginFill(c.right);
+    g.drawPolygon(
+        {{cx, top + 2 * t}, {cx + a, top + t}, {cx + a, top + t + h}, {cx, top + 2 * t + h}});
+    g.endFill();
+    g.beginFill(c.top);
+    g.drawPolygon({{cx, top}, {cx + a, top + t}, {cx, top + 2 * t}, {cx - a, top + t}});
+    g.endFill();
+}
+
 void drawTopStar(Graphics& g, uint32_t color, double alpha, double size) {
     const CubeCorners k = cubeCorners();
     const double cx = 0, cy = (k.top.y + k.front.y) / 2;
@@ -93,14 +110,14 @@ void drawTopStar(Graphics& g, uint32_t color, double alpha, double size) {
     g.endFill();
 }
 
-void drawButtonDisc(Graphics& g, double r, uint32_t fill, uint32_t rim) {
+void drawButtonDisc(Graphics& g, double r, uint32_t fill, uint32_t rim, double cy) {
     g.noLine();
     g.beginFill(kInk, 0.12);
-    g.drawCircle(0, 3, r);
+    g.drawCircle(0, cy + 3, r);
     g.endFill();
     g.lineStyle(2, rim);
     g.beginFill(fill);
-    g.drawCircle(0, 0, r);
+    g.drawCircle(0, cy, r);
     g.endFill();
     g.noLine();
 }

@@ -2,7 +2,7 @@
 // Drawing helpers shared by the board's symbols: the one cube shape, buttons, icons and text,
 // in the soft style of the game's logo.
 #include "board/art/CubeColors.h"
-#include "platform/display/Graphics.h"
+#include "platform/Platform.h"
 
 #include <string>
 #include <vector>
@@ -34,6 +34,8 @@ CubeCorners cubeCorners();
 
 // A cube filling the whole box: outline, three shaded faces and a highlight.
 void drawCube(Graphics& g, const CubeShades& c, double faceAlpha = 1);
+// A small cube whose top vertex is at (cx, top), `halfWidth` wide on each side of cx.
+void drawSmallCube(Graphics& g, double cx, double top, double halfWidth, const CubeShades& c);
 // A mark centred on the cube's top face, squashed to lie flat on it.
 void drawTopStar(Graphics& g, uint32_t color, double alpha, double size);
 
@@ -44,7 +46,8 @@ std::vector<Point> turned(const std::vector<Point>& poly, double degrees, double
                           double dy = 0);
 
 // A round button face of radius r with a soft shadow.
-void drawButtonDisc(Graphics& g, double r, uint32_t fill = kPaper, uint32_t rim = kLine);
+void drawButtonDisc(Graphics& g, double r, uint32_t fill = kPaper, uint32_t rim = kLine,
+                    double cy = 0);
 // A small caption under a button.
 void drawCaption(Graphics& g, const std::string& text, double y, uint32_t color = kInkSoft);
 // Centred text on one line.

@@ -5,7 +5,6 @@
 
 namespace board::art {
 
-using platform::Props;
 using platform::SymbolDef;
 using platform::Symbols;
 
@@ -41,7 +40,7 @@ void drawPanel(Graphics& g) {
     g.beginFill(kInk, 0.12);
     g.drawRoundRect(6, kSheetTop - 4, 468, 220, 26);
     g.endFill();
-    g.beginFill(kPaper, 0.97);
+    g.beginFill(kPaper);
     g.drawRoundRect(6, kSheetTop, 468, 220, 26);
     g.endFill();
     drawCentredText(g, "Pick a cube to break", 240, kSheetTop + 12, 17, kInk, true, 300);
@@ -80,7 +79,8 @@ void drawTutorial(Graphics& g) {
         "Tap \u2713 to break the aimed cube: one hammer,",
         "two for a special cube.",
     };
-    for (int i = 0; i < 4; ++i) drawCentredText(g, lines[i], 244, 47 + i * 19, 13, kInkSoft, false, 420);
+    for (int i = 0; i < 4; ++i)
+        drawCentredText(g, lines[i], 244, 47 + i * 19, 13, kInkSoft, false, 420);
 }
 
 }  // namespace
@@ -111,12 +111,15 @@ void defineHammerPanel() {
     Symbols::define(verdict("boardHammerCan", "boardCanBadge", false));
     Symbols::define(verdict("boardHammerCannot", "boardCannotBadge", true));
     Symbols::define(SymbolDef("boardHammerTutorial").drawing(1, drawTutorial));
-    Symbols::define(SymbolDef("boardHammerShade").drawing(1, [](Graphics& g) {
-        g.noLine();
-        g.beginFill(0x1B2740, 0.35);
-        g.drawRect(0, 0, 480, 800);
-        g.endFill();
-    }));
+    // The layer's shade over the controls, and the root's cover that the play screen keeps
+    // hidden.
+    for (const char* shade : {"boardHammerShade", "hammerCover"})
+        Symbols::define(SymbolDef(shade).drawing(1, [](Graphics& g) {
+            g.noLine();
+            g.beginFill(kInk, 0.3);
+            g.drawRect(0, 0, 480, 800);
+            g.endFill();
+        }));
     Symbols::define(SymbolDef("Symbol132_166")
                         .drawing(1, drawPanel)
                         .stopAt({1})

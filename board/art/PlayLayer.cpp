@@ -3,11 +3,11 @@
 #include "board/art/Drawing.h"
 #include "board/art/Parts.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace board::art {
 
-using platform::Props;
 using platform::SymbolDef;
 using platform::Symbols;
 
@@ -42,31 +42,17 @@ void drawBanner(Graphics& g) {
     g.drawRoundRect(-92, -40, 184, 80, 24);
     g.endFill();
     g.noLine();
-    drawCentredText(g, "L E V E L", 0, -33, 12, kInkSoft, true, 160);
+    drawCentredText(g, "L E V E L", 0, -34, 12, kInkSoft, true, 160);
 }
 
 // Covers the number with a small stack of cubes until the banner reveals it.
 void drawBannerCover(Graphics& g) {
     g.noLine();
     g.beginFill(kPaper);
-    g.drawRoundRect(-72, -20, 144, 54, 14);
+    g.drawRoundRect(-72, -16, 144, 52, 14);
     g.endFill();
     const CubeShades shades[] = {kNormalCube, masterCubeColor(1), kNormalCube};
-    for (int i = 0; i < 3; ++i) {
-        const double cx = -22 + 22 * i, top = -6;
-        const double a = 9, t = 5, h = 10;
-        g.beginFill(shades[i].left);
-        g.drawPolygon({{cx - a, top + t}, {cx, top + 2 * t}, {cx, top + 2 * t + h},
-                       {cx - a, top + t + h}});
-        g.endFill();
-        g.beginFill(shades[i].right);
-        g.drawPolygon({{cx, top + 2 * t}, {cx + a, top + t}, {cx + a, top + t + h},
-                       {cx, top + 2 * t + h}});
-        g.endFill();
-        g.beginFill(shades[i].top);
-        g.drawPolygon({{cx, top}, {cx + a, top + t}, {cx, top + 2 * t}, {cx - a, top + t}});
-        g.endFill();
-    }
+    for (int i = 0; i < 3; ++i) drawSmallCube(g, -22 + 22 * i, -2, 9, shades[i]);
 }
 
 // A fingertip that slides up along the board's diagonal to the right, fades and starts again.
@@ -81,14 +67,14 @@ SymbolDef swipeFinger() {
         const double alpha = f > 40 ? 0 : std::min({1.0, f / 6.0, (40 - f) / 8.0});
         d.drawing(f, [=](Graphics& g) {
             if (alpha <= 0) return;
-            const double sx = -16 * dx, sy = -16 * dy, x = sx + 32 * dx * e, y = sy + 32 * dy * e;
+            const double sx = 8 * dx, sy = 8 * dy, x = sx + 20 * dx * e, y = sy + 20 * dy * e;
             g.lineStyle(4, kAccent, 0.35 * alpha);
             g.moveTo(sx, sy);
             g.lineTo(x, y);
             g.noLine();
             g.lineStyle(2.5, kAccent, alpha);
             g.beginFill(kPaper, alpha);
-            g.drawCircle(x, y, 7);
+            g.drawCircle(x, y, 6);
             g.endFill();
             g.noLine();
         });
@@ -96,7 +82,7 @@ SymbolDef swipeFinger() {
     return d;
 }
 
-void drawHint(Graphics& g, const std::string& line) {
+void drawHint(Graphics& g, const std::string& line, double side) {
     g.noLine();
     g.beginFill(kInk, 0.1);
     g.drawRoundRect(-170, -29, 340, 64, 22);
@@ -105,8 +91,9 @@ void drawHint(Graphics& g, const std::string& line) {
     g.drawRoundRect(-170, -32, 340, 64, 22);
     g.endFill();
     g.beginFill(0xEEF3FC);
-    g.drawCircle(-128, 0, 24);
+    g.drawCircle(-128, 0, 25);
     g.endFill();
+    drawSmallCube(g, -128 - 10 * side, -6, 10, masterCubeColor(1));
     drawCentredText(g, line, 30, -22, 16, kInk, true, 260);
     drawCentredText(g, "to roll your cube", 30, 1, 13, kInkSoft, false, 260);
 }
@@ -115,10 +102,10 @@ void drawHint(Graphics& g, const std::string& line) {
 SymbolDef tutorialHint() {
     SymbolDef d("boardTutorialHint");
     d.frames(2).stopAt({1, 2});
-    d.drawing(1, [](Graphics& g) { drawHint(g, "Swipe up and right"); });
-    d.drawing(2, [](Graphics& g) { drawHint(g, "Swipe up and left"); });
-    d.place("finger", "boardSwipeFinger", 1, 1, {.x = -128, .y = 0});
-    d.place("finger", "boardSwipeFinger", 2, 2, {.x = -128, .y = 0, .scaleX = -1});
+    d.drawing(1, [](Graphics& g) { drawHint(g, "Swipe up and right", 1); });
+    d.drawing(2, [](Graphics& g) { drawHint(g, "Swipe up and left", -1); });
+    d.place("finger", "boardSwipeFinger", 1, 1, {.x = -132, .y = 2});
+    d.place("finger", "boardSwipeFinger", 2, 2, {.x = -124, .y = 2, .scaleX = -1});
     return d;
 }
 
@@ -150,10 +137,11 @@ SymbolDef directions() {
     arrow("sagalt", kArrowRightX, kArrowBottomY, 1, -1);
     arrow("solust", kArrowLeftX, kArrowTopY, -1, 1);
     arrow("solalt", kArrowLeftX, kArrowBottomY, -1, -1);
-    d.place("kirmizi", "boardStuckSignal", 1, 1, {.x = 240, .y = kArrowTopY, .frame = 1});
-    d.place("yesil", "boardSolvedSignal", 1, 1, {.x = 240, .y = kArrowTopY, .frame = 1});
+    // The signals sit in the middle of the top bar, where the board never reaches.
+    d.place("kirmizi", "boardStuckSignal", 1, 1, {.x = 240, .y = kTopRowY, .frame = 1});
+    d.place("yesil", "boardSolvedSignal", 1, 1, {.x = 240, .y = kTopRowY, .frame = 1});
     d.place("levelTxt", "boardDirectionsText", 1, 1,
-            {.x = 190, .y = kArrowTopY - 12, .visible = false});
+            {.x = 190, .y = kTopRowY - 12, .visible = false});
     d.place("maske", kEmptySymbol, 1, 1);
     return d;
 }
@@ -161,7 +149,7 @@ SymbolDef directions() {
 SymbolDef banner() {
     SymbolDef d("boardLevelBanner");
     d.drawing(1, drawBanner);
-    d.place("levelTxt", "boardBannerNumber", 1, 1, {.x = -80, .y = -20});
+    d.place("levelTxt", "boardBannerNumber", 1, 1, {.x = -80, .y = -15});
     d.place("maske", "boardBannerCover", 1, 1);
     return d;
 }
@@ -187,8 +175,8 @@ SymbolDef layer() {
 }  // namespace
 
 void definePlayLayer() {
-    defineTextField("boardBannerNumber",
-                    {.size = 34, .color = kInk, .bold = true, .width = 160, .height = 46, .text = "1"});
+    defineTextField("boardBannerNumber", {.size = 34, .color = kInk, .bold = true, .width = 160,
+                                          .height = 46, .text = "1"});
     defineTextField("boardDirectionsText", {.size = 14, .color = kInkSoft, .width = 100});
     defineTextField("boardTitleText", {.size = 15, .color = kInk, .bold = true, .width = 210,
                                        .height = 46, .multiline = true});

@@ -155,6 +155,56 @@ void sheet(GameDriver& game, const std::shared_ptr<Sprite>& root) {
     game.step(9);
 }
 
+// The level banner as the intro shows it at its start: full size over the board.
+MovieClipPtr showBanner(const DisplayObjectPtr& layer) {
+    auto banner = child(layer, "levelGecis");
+    banner->setVisible(true);
+    banner->setAlpha(1);
+    banner->setScaleX(2);
+    banner->setScaleY(2);
+    return banner;
+}
+
+// Filmstrips of the symbols' own animations, one row per clip, frames left to right.
+void motion(GameDriver& game, const std::shared_ptr<Sprite>& root) {
+    root->removeChildren();
+    auto back = make<Shape>();
+    back->graphics().beginFill(0xF3F6FC);
+    back->graphics().drawRect(0, 0, 480, 800);
+    back->graphics().endFill();
+    root->addChild(back);
+    struct Row {
+        std::string symbol, path;
+        std::vector<int> frames;
+        double scale;
+    };
+    const std::vector<Row> rows = {
+        {"ustaKupp", "icerde.ickup", {1, 19, 23, 102, 107, 109, 112, 123}, 1.3},
+        {"ustaKupp", "sagalt", {1, 4, 8, 12, 16, 20, 24}, 1.0},
+        {"sagust_138", "", {2, 6, 10, 15, 33, 101, 106, 111}, 1.0},
+        {"boardLostCubeEffect", "", {2, 6, 10, 16, 22, 27}, 1.0},
+        {"boardHammerCannot", "", {3, 8, 11, 14, 17, 24}, 0.45},
+        {"boardRestartButton", "pulse", {1, 5, 12, 20, 30, 39}, 0.8},
+    };
+    double y = 60;
+    for (const Row& r : rows) {
+        double x = 40;
+        for (int f : r.frames) {
+            auto c = clip(r.symbol);
+            c->setX(x);
+            c->setY(y);
+            c->setScaleX(r.scale);
+            c->setScaleY(r.scale);
+            root->addChild(c);
+            auto target = r.path.empty() ? c : child(c, r.path);
+            target->gotoAndStop(f);
+            x += r.symbol == "boardHammerCannot" ? 75 : 57;
+        }
+        y += 110;
+    }
+    game.step(1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -170,6 +220,8 @@ int main(int argc, char** argv) {
     });
     sheet(game, root);
     game.writePng(out / "symbols.png", 2);
+    motion(game, root);
+    game.writePng(out / "motion.png", 2);
 
     const levels::lev first;
     const levels::lev_2 second;
@@ -207,18 +259,14 @@ int main(int argc, char** argv) {
         auto panel = clip("Symbol132_166");
         root->addChild(panel);
         child(layer, "hammermaske")->setVisible(true);
-        if (board.cells.size() > 3) board.cells[3]->gotoAndStop(3);
+        board.cells.back()->gotoAndStop(3);
         child(panel, "isproper")->gotoAndPlay(2);
         game.step(30);
         game.writePng(out / "play-hammer.png", 2);
     }
     {
         auto [layer, board] = makeScreen();
-        auto banner = child(layer, "levelGecis");
-        banner->setVisible(true);
-        banner->setAlpha(1);
-        banner->setScaleX(2);
-        banner->setScaleY(2);
+        auto banner = showBanner(layer);
         child(banner, "maske")->setAlpha(0);
         child<TextField>(banner, "levelTxt")->setText(std::to_string(levelNo));
         board.container->setAlpha(0.15);
@@ -227,6 +275,39 @@ int main(int argc, char** argv) {
         game.step(20);
         game.writePng(out / "play-banner.png", 2);
     }
+    {
+        auto [layer, board] = makeScreen();
+        showBanner(layer);
+        board.container->setAlpha(0);
+        for (const char* name : {"refresh_mc", "close_mc", "hammer_mc", "undo_mc", "axis_mc"})
+            child(layer, name)->setVisible(false);
+        child(layer, "directions")->setAlpha(0);
+        game.step(1);
+        game.writePng(out / "play-intro.png", 2);
+    }
+    {
+        auto [layer, board] = makeScreen();
+        child<TextField>(layer, "isim")->setText("level by\nAy\u015fe & Mert");
+        child(layer, "hammer_mc")->setVisible(false);
+        child(layer, "directions.yesil")->gotoAndPlay(1);
+        auto confetti = [&](int n, double x, double y) {
+            auto piece = clip("con" + std::to_string(n));
+            piece->setX(x);
+            piece->setY(y);
+            layer->addChild(piece);
+        };
+        for (int i = 0; i < 18; ++i)
+            confetti(1 + (i * 7) % 13, 20 + (i * 97) % 440, 40 + (i * 53) % 500);
+        auto effect = child(layer, "efektkup");
+        board.container->addChild(effect);
+        effect->setX(board.cells[0]->x());
+        effect->setY(board.cells[0]->y());
+        board.cells[0]->setAlpha(0);
+        std::dynamic_pointer_cast<MovieClip>(effect)->gotoAndPlay(2);
+        game.step(8);
+        game.writePng(out / "play-shared.png", 2);
+    }
+    for (const std::string& line : game.traces()) std::printf("trace: %s\n", line.c_str());
     std::printf("PNGs written to %s\n", out.c_str());
     return 0;
 }
