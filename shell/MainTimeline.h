@@ -16,6 +16,10 @@
 #include <memory>
 #include <string>
 
+namespace board {
+struct BoardState;
+}
+
 namespace shell {
 
 class Symbol1_40;
@@ -90,6 +94,8 @@ public:
     int selectedLang = 0;
     int levelCursor = 0;
     int hammer3 = 0, hammer8 = 0, hammer14 = 0, hammer40 = 0, hammersum = 0;
+    // The play boards' state (frames 4 and 8), made when a play screen is installed.
+    std::shared_ptr<board::BoardState> board;
 
     platform::Sound bgSound, clickSound, kaymaSound, trueSound;
     platform::SoundTransform sT, sTClick, sTKayma;

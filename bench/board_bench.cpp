@@ -1,0 +1,133 @@
+// The play board: a frame of the largest level while the master cube slides (advance and draw),
+// beside a baseline that only blits the rasters of the same visible cubes; and every stored
+// solution of both packs replayed headless through the real play screen.
+#include "app/GameRoot.h"
+#include "board/PlayScreen.h"
+#include "platform/render/Renderer.h"
+#include "tools/replay/ReplaySession.h"
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+namespace {
+
+using namespace platform;
+
+constexpr int kLargestLevel = 110;  // of the first pack
+
+struct LargestLevel {
+    GameDriver driver{makeGameRoot};
+    std::shared_ptr<shell::MainTimeline> root = driver.rootAs<shell::MainTimeline>();
+    replay::Session session{driver};
+
+    LargestLevel() {
+        if (!session.reachMenu() || !session.open(1, kLargestLevel))
+            throw std::runtime_error("level 110 did not open");
+    }
+    board::PlayBoard& board() {
+        return static_cast<board::PlayScreen*>(root->screen(4))->board();
+    }
+    // Slides the master cube between its support and the cell one step up, without moving in
+    // the model: a slide is always running.
+    void keepSliding(int frame, bool faces = true) {
+        if (frame % 36 != 0) return;
+        auto& s = *root->board;
+        auto support = board().cubeClip(board::clipName(s.masterKonum[0], s.masterKonum[1],
+                                                        s.masterKonum[2]));
+        const int lift = (frame / 36) % 2 ? 28 : 0;
+        board().ustaKupMove(int(support->x()), int(support->y()) - 28 - lift, "duz", faces ? "++" : "");
+    }
+};
+
+void BM_Lev110FrameDuringAMove(benchmark::State& state) {
+    LargestLevel level;
+    Renderer r(double(state.range(0)));
+    int frame = 0;
+    for (int i = 0; i < 3; ++i) r.render(level.driver.stage());
+    for (auto _ : state) {
+        level.keepSliding(frame++);
+        level.driver.step();
+        benchmark::DoNotOptimize(r.render(level.driver.stage()).pixels.data());
+    }
+    state.counters["cubes"] = double(level.root->board->kalanKutular.size());
+}
+BENCHMARK(BM_Lev110FrameDuringAMove)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The same, with the slide alone: no face animation of the master cube.
+void BM_Lev110FrameDuringASlideWithoutFaces(benchmark::State& state) {
+    LargestLevel level;
+    Renderer r(double(state.range(0)));
+    int frame = 0;
+    for (int i = 0; i < 3; ++i) r.render(level.driver.stage());
+    for (auto _ : state) {
+        level.keepSliding(frame++, false);
+        level.driver.step();
+        benchmark::DoNotOptimize(r.render(level.driver.stage()).pixels.data());
+    }
+}
+BENCHMARK(BM_Lev110FrameDuringASlideWithoutFaces)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The board at rest: drawing only, nothing moves.
+void BM_Lev110DrawOnly(benchmark::State& state) {
+    LargestLevel level;
+    Renderer r(double(state.range(0)));
+    for (int i = 0; i < 3; ++i) r.render(level.driver.stage());
+    for (auto _ : state) benchmark::DoNotOptimize(r.render(level.driver.stage()).pixels.data());
+}
+BENCHMARK(BM_Lev110DrawOnly)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The same visible cubes and the master cube, as plain clips on a bare stage: only their rasters
+// are blitted.
+void BM_Lev110BlitBaseline(benchmark::State& state) {
+    LargestLevel level;
+    Stage bare(480, 800, 60);
+    auto& s = *level.root->board;
+    for (const auto& child : s.kupContainer->children()) {
+        auto clip = std::dynamic_pointer_cast<MovieClip>(child);
+        if (!clip || !clip->visible() || clip->alpha() == 0 || !clip->symbol()) continue;
+        auto copy = std::dynamic_pointer_cast<MovieClip>(Symbols::create(clip->symbol()->className()));
+        copy->gotoAndStop(clip->currentFrame());
+        copy->setX(clip->x());
+        copy->setY(clip->y());
+        copy->setScaleX(clip->scaleX());
+        copy->setScaleY(clip->scaleY());
+        bare.addChild(copy);
+    }
+    Renderer r(double(state.range(0)));
+    for (int i = 0; i < 3; ++i) r.render(bare);
+    for (auto _ : state) benchmark::DoNotOptimize(r.render(bare).pixels.data());
+    state.counters["clips"] = double(bare.numChildren());
+}
+BENCHMARK(BM_Lev110BlitBaseline)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// All 250 stored solutions swiped through the play screen, each slide waited out.
+void BM_ReplayAllStoredSolutions(benchmark::State& state) {
+    const char* source = std::getenv("GAME_SOURCE_DIR");
+    std::ifstream in(std::string(source ? source : ".") + "/tests/data/levels.json");
+    const auto data = nlohmann::json::parse(in);
+    long moves = 0;
+    for (auto _ : state) {
+        for (int pack = 1; pack <= 2; ++pack) {
+            GameDriver driver(makeGameRoot);
+            replay::Session session(driver);
+            const auto& solutions = data[pack == 1 ? "lev" : "lev_2"]["solutions"];
+            if (!session.reachMenu() || !session.open(pack, 1)) state.SkipWithError("no level");
+            for (size_t level = 0; level < solutions.size(); ++level) {
+                for (const auto& move : solutions[level]) {
+                    session.play(move.get<std::string>());
+                    ++moves;
+                }
+                if (!session.won()) state.SkipWithError("a level was not won");
+                if (level + 1 < solutions.size()) session.nextLevelReady();
+            }
+        }
+    }
+    state.counters["moves"] = double(moves);
+    state.counters["perMove"] =
+        benchmark::Counter(double(moves), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ReplayAllStoredSolutions)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace

@@ -1,0 +1,18 @@
+#include "board/Board.h"
+
+#include "board/PlayScreen.h"
+#include "board/art/BoardArt.h"
+
+namespace board {
+
+void registerBoardSymbols() {
+    art::registerBoardArt();
+    definePlayLayerClasses();
+}
+
+void installPlayScreen(shell::MainTimeline& root) {
+    if (!root.board) root.board = std::make_shared<BoardState>();
+    root.setScreen(4, std::make_unique<PlayScreen>(root));
+}
+
+}  // namespace board

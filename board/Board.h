@@ -1,0 +1,18 @@
+#pragma once
+// The play boards: board state, drawing, moves and the play screens of the root timeline.
+//
+//   board::registerBoardSymbols();        // cube, master cube, arrows, play layer, confetti
+//   board::installPlayScreen(*root);      // frame 4: a level of a built-in pack
+#include "board/BoardState.h"
+#include "board/PlayBoard.h"
+#include "shell/MainTimeline.h"
+
+namespace board {
+
+// The art of the board's symbols and the classes that carry code. Safe to call more than once.
+void registerBoardSymbols();
+
+// The play screen of the built-in packs on root frame 4, with the root's board state.
+void installPlayScreen(shell::MainTimeline& root);
+
+}  // namespace board

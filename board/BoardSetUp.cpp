@@ -1,0 +1,154 @@
+// Entering the play screen: every board field gets its starting value, the layer its controls'
+// first state, and the first level is built while the layer slides in.
+#include "board/PlayBoard.h"
+#include "tween/Tween.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace board {
+
+using tween::Strong;
+using tween::Tween;
+namespace prop = platform::prop;
+
+PlayBoard::PlayBoard(shell::MainTimeline& root, BoardRules rules) : root_(root), rules_(rules) {}
+
+PlayBoard::~PlayBoard() = default;
+
+BoardState& PlayBoard::state() {
+    if (!root_.board) root_.board = std::make_shared<BoardState>();
+    return *root_.board;
+}
+
+PlayLayer& PlayBoard::layer() {
+    auto l = std::dynamic_pointer_cast<PlayLayer>(root_.levelPlay);
+    if (!l) throw std::runtime_error("the play layer is not on the stage");
+    return *l;
+}
+
+std::shared_ptr<platform::DisplayObject> PlayBoard::pressArea() {
+    if (!root_.pressArea) throw std::runtime_error("the swipe area is not on the stage");
+    return root_.pressArea;
+}
+
+std::function<void()> PlayBoard::later(std::function<void()> fn) {
+    return [alive = std::weak_ptr<int>(alive_), fn = std::move(fn)] {
+        if (alive.lock()) fn();
+    };
+}
+
+platform::MovieClipPtr childClip(const platform::DisplayObjectPtr& parent, const std::string& name) {
+    auto container = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(parent);
+    if (!container) throw std::runtime_error("no container to find \"" + name + "\" in");
+    auto clip = std::dynamic_pointer_cast<platform::MovieClip>(container->requireChild(name));
+    if (!clip) throw std::runtime_error("\"" + name + "\" is not a clip");
+    return clip;
+}
+
+std::shared_ptr<platform::TextField> childText(const platform::DisplayObjectPtr& parent,
+                                               const std::string& name) {
+    auto container = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(parent);
+    if (!container) throw std::runtime_error("no container to find \"" + name + "\" in");
+    auto field = std::dynamic_pointer_cast<platform::TextField>(container->requireChild(name));
+    if (!field) throw std::runtime_error("\"" + name + "\" is not a text field");
+    return field;
+}
+
+platform::MovieClipPtr PlayBoard::cubeClip(const std::string& name) const {
+    auto& s = *root_.board;
+    auto clip = std::dynamic_pointer_cast<platform::MovieClip>(s.kupContainer->getChildByName(name));
+    if (!clip) throw std::runtime_error("the board has no cell \"" + name + "\"");
+    return clip;
+}
+
+void PlayBoard::loadLevelData() {
+    BoardState& s = state();
+    const levels::LevelPack& pack = *root_.selectedPack;
+    const size_t i = size_t(root_.curr - 1);
+    s.kupPos = pack.cubePos.at(i);
+    s.level = pack.levels.at(i);
+    s.level_2 = pack.levels_2.at(i);
+    s.startings = pack.startPoints.at(i);
+    s.startpointX = s.startings[0];
+    s.startpointY = s.startings[1] - s.reklamPayi;
+}
+
+void PlayBoard::frame4() {
+    PlayLayer& l = layer();
+    BoardState& s = state();
+    l.tutorial->setVisible(false);
+    root_.stop();
+    root_.startMusicWithFadeIn();
+
+    // A torn quick-play record must not open a level the pack does not have.
+    if (!root_.selectedPack || root_.selectedPack->size() == 0)
+        throw std::runtime_error("no level pack to play");
+    const int packSize = int(root_.selectedPack->size());
+    root_.lastt = std::clamp(root_.lastt, 1, packSize);
+    root_.curr = std::clamp(root_.curr, 1, root_.lastt);
+
+    root_.fastStore["typ"] = root_.levelType;
+    root_.savedFile->data()["fastStore"]["typ"] = root_.levelType;
+    root_.savedFile->flush();
+
+    s = BoardState{};  // every field to its entry value, kupContainer new and empty
+    s.reklamPayi = 50;
+    s.kupContainer = platform::make<platform::Sprite>();
+    s.kupContainer->setName("kupContainer");
+    loadLevelData();
+    l.addChild(s.kupContainer);
+
+    l.levelGecis->setX(240);
+    l.levelGecis->setY(400);
+    l.levelGecis->setScaleX(2);
+    l.levelGecis->setScaleY(2);
+    childClip(l.levelGecis, "maske")->setAlpha(1);
+    childText(l.levelGecis, "levelTxt")->setText(std::to_string(root_.curr));
+
+    childText(l.directions, "levelTxt")->setVisible(false);
+    childClip(l.directions, "maske")->setAlpha(1);
+    l.directions->setAlpha(0);
+    childClip(l.directions, "yesil")->gotoAndStop(1);
+    childClip(l.directions, "kirmizi")->gotoAndStop(1);
+
+    childClip(l.refresh_mc, "pulse")->gotoAndStop(1);
+    s.kupContainer->setAlpha(0);
+    for (auto& control : {l.refresh_mc, l.close_mc, l.hammer_mc}) {
+        control->setAlpha(0);
+        control->setVisible(false);
+    }
+    if (rules_.hammer) {
+        auto hammertxt = childClip(l.hammer_mc, "hammertxt");
+        childText(hammertxt, "hammernumtxt")->setText(std::to_string(root_.hammersum));
+        if (root_.hammerSwipe) {
+            if (auto tutorial = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(
+                    root_.hammerSwipe)) {
+                if (auto t = tutorial->getChildByName("hammertutorial")) t->setVisible(false);
+            }
+            root_.hammerSwipe->setVisible(false);
+        }
+        if (root_.hammermaske2) root_.hammermaske2->setVisible(false);
+    }
+    l.hammermaske->setVisible(false);
+    s.myBlur = platform::BlurFilter{6, 6, 3};
+
+    l.undo_mc->setAlpha(0);
+    l.undo_mc->setVisible(false);
+    childClip(l.close_mc, "cross")->gotoAndStop(2);
+    l.axis_mc->setAlpha(0);
+    l.axis_mc->setVisible(false);
+    if (auto area = std::dynamic_pointer_cast<platform::MovieClip>(pressArea())) area->gotoAndStop(2);
+
+    loadLevel(s.level);
+
+    root_.addChild(pressArea());
+    if (rules_.hammer) {
+        if (root_.hammermaske2) root_.addChild(root_.hammermaske2);
+        if (root_.hammerSwipe) root_.addChild(root_.hammerSwipe);
+    }
+    Tween::to(root_.levelPlay, root_.globalTrans, {{prop::x, 0}},
+              {.ease = Strong::easeOut, .onComplete = [] {}});
+}
+
+}  // namespace board

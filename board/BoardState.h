@@ -1,0 +1,81 @@
+#pragma once
+// The state of a play board: the fields that the play screens (frames 4 and 8), the axis view and
+// the hammer read and change. The root timeline owns one for the whole run (MainTimeline::board);
+// each entry to a play screen gives the fields their starting values.
+//
+// Cells are listed in their three-character text form (x, y and z digits: "347"); a list keeps
+// the order in which its codes were added. The rule model mirrors the lists: every operation that
+// changes the cubes or the master cube's place changes both.
+#include "levels/BoardModel.h"
+#include "platform/Platform.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace board {
+
+using Codes = std::vector<std::string>;
+using Konum = std::array<int, 3>;  // x, y, z of a cell
+
+// "347" for (3, 4, 7): the decimal texts of the three numbers joined.
+std::string cellText(int x, int y, int z);
+inline std::string cellText(const Konum& k) { return cellText(k[0], k[1], k[2]); }
+// The grid clip of a cell: "kup_" + its text.
+inline std::string clipName(int x, int y, int z) { return "kup_" + cellText(x, y, z); }
+bool holds(const Codes& list, const std::string& code);
+
+struct BoardState {
+    // The level being played, as its data gives it (integer codes).
+    std::vector<int> level;    // normal cubes
+    std::vector<int> level_2;  // special cubes
+    int kupPos = 0;            // the cube the master cube starts on
+    std::array<int, 2> startings{};
+    double startpointX = 0, startpointY = 0;  // stage position of cell (1, 1, 1)
+    double xArtis = 24.75;
+    int yArtis = 14;      // one height is 2 * yArtis
+    int reklamPayi = 50;  // margin taken off the board's and the axis view's y
+
+    // The board: 576 grid clips named "kup_" + code, the master cube and the effect clip.
+    std::shared_ptr<platform::Sprite> kupContainer;
+    platform::MovieClipPtr ustaKup;
+
+    Codes kalanKutular;    // every cube on the board, normal and special
+    Codes kalanKutular_2;  // the cubes still special
+    Konum masterKonum{1, 1, 1};  // the cube under the master cube
+    int specialDepth = 0;        // child index of the effect clip after a re-sort
+    int oncekiX = 0, oncekiY = 0, oncekiZ = 0;  // the support before the current move
+    double oncekiUstaPosX = -1, oncekiUstaPosY = -1;  // target of the running slide; -1 none
+
+    // One undo step.
+    bool undoKilit = false;  // a blocked swipe may offer the undo again
+    Konum undoMasterKonum{};
+    Codes undoKalanKutular, undoKalanKutular_2;
+    std::string undoKutu, undoKutu_2;
+
+    // The flow of a visit.
+    bool passnew = false;        // a level end, or the intro after it, runs
+    bool passnewbutton = false;  // a tap cut the transition short
+    bool loadagirdi = false;     // a level intro runs
+    bool oyunhazir = true;       // the play handlers are still to be installed
+    bool oyunBitti = false;      // the last level of the pack was solved
+    bool fromRefresh = false;    // the running level end comes from a restart
+    int axisFrame = 0;           // axis view closed (0) or open (1)
+
+    // Swipe.
+    double startX = 0, startY = 0, farkX = 0, farkY = 0, distance2 = 0, a = 0;
+    bool kaymayaBasladi = false;
+
+    platform::BlurFilter myBlur{6, 6, 3};  // laid on the controls while the hammer panel is open
+
+    // The rules of the board as they stand: cubes, specials and the support.
+    levels::BoardModel model;
+
+    // Rebuilds the rule model from the lists and masterKonum (after an undo or a hammer blow).
+    // False, with the model left as it was, when the lists do not make a board.
+    bool rebuildModel();
+    // Whether the model and the lists describe the same board.
+    bool modelMatchesLists() const;
+};
+
+}  // namespace board

@@ -1,0 +1,116 @@
+#pragma once
+// One play board: the set-up, drawing, moves, sinking columns, undo, restart and level end of a
+// play screen, working on the root's BoardState and play layer. The catalogue screen (frame 4)
+// and the shared-level screen (frame 8) are two sets of rules of this one board.
+//
+// Lifetime: the board belongs to its screen, which the root owns for the whole run; tween
+// completions and listeners refer to it only while it lives.
+#include "board/BoardState.h"
+#include "board/PlayLayer.h"
+#include "platform/Platform.h"
+#include "shell/MainTimeline.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace board {
+
+// What sets one play screen's board apart.
+struct BoardRules {
+    bool tutorial = true;            // level 1 of the first pack shows the swipe hint
+    bool hammer = true;              // the hammer button and panel take part
+    bool tapSkipsTransition = true;  // a tap during a level end or its intro skips it
+    bool bannerShowsLevel = true;    // the banner shows curr, else kSharedBanner
+};
+inline constexpr BoardRules kCatalogueRules{};
+inline constexpr BoardRules kSharedRules{false, false, false, false};
+inline constexpr const char* kSharedBanner = "\u2593";
+
+class PlayBoard {
+public:
+    PlayBoard(shell::MainTimeline& root, BoardRules rules);
+    virtual ~PlayBoard();
+    PlayBoard(const PlayBoard&) = delete;
+    PlayBoard& operator=(const PlayBoard&) = delete;
+
+    shell::MainTimeline& root() { return root_; }
+    BoardState& state();
+    PlayLayer& layer();
+    const BoardRules& rules() const { return rules_; }
+
+    // Set-up of the screen (frame 4).
+    void frame4();
+    // The level data of `curr` into level, level_2, kupPos, startings and the origin.
+    void loadLevelData();
+
+    // Drawing and intro.
+    void loadLevel(const std::vector<int>& arr);
+    void setDepthOfMasterCube();
+    void setAllDepth();
+
+    // Move rule and arrows.
+    void gotoPosition(const std::string& direction);
+    void setDirection();
+
+    // The master cube's slide and the win sequence.
+    void ustaKupMove(int X, int Y, const std::string& direc, const std::string& masterDirec = "");
+
+    // Sinking columns and special cubes.
+    void findCubeNum(int x, int y, int z);
+    void animateLostCubes(const std::string& code, const Codes& column, const Konum& top);
+    void killAllTweens();
+
+    // Touch handlers.
+    void setEvents4();
+    void removeEvents4();
+    void movestart(platform::TouchEvent& e);
+    void moveon(platform::TouchEvent& e);
+    void moveup(platform::TouchEvent& e);
+    void closeDown4(platform::Event& e);
+    void undoDown(platform::Event& e);
+    void refreshDown(platform::Event& e);
+
+    // Axis view and hammer (their own files).
+    virtual void updateAxis();
+    virtual void axisDown(platform::Event& e);
+    virtual void hammerDown(platform::Event& e);
+    // Takes the hammer panel's listeners off before the screen is left.
+    virtual void closeHammerPanel();
+
+    // Level end.
+    void passNewLevel();
+
+    // Grid clip of a cell, by name; an error when the board has none.
+    platform::MovieClipPtr cubeClip(const std::string& name) const;
+
+protected:
+    // A completion that runs only while this board lives.
+    std::function<void()> later(std::function<void()> fn);
+
+private:
+    void introEnd();
+    // The controls and the banner as the end of every intro leaves them.
+    void controlsAtRest();
+    // The board takes swipes: arrows and axis view refreshed, the transition flags cleared.
+    void boardReady();
+    void showLevelAtOnce();
+    void skipTransition();
+    void winSequence();
+    void levelEndTransition(bool packEnd);
+    void showTutorialByLevel();
+    void hideShownArrows();
+    bool allowsMove(const std::string& direction) const;
+    std::shared_ptr<platform::DisplayObject> pressArea();
+
+    shell::MainTimeline& root_;
+    BoardRules rules_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+// A named child clip of `parent`; an error naming it when missing.
+platform::MovieClipPtr childClip(const platform::DisplayObjectPtr& parent, const std::string& name);
+std::shared_ptr<platform::TextField> childText(const platform::DisplayObjectPtr& parent,
+                                               const std::string& name);
+
+}  // namespace board

@@ -1,0 +1,46 @@
+#pragma once
+// The play layer (class Symbol34_131): the controls and overlays of the play screens as named
+// children, and the confetti of the win sequence, stepped on the frame event without tweens.
+#include "platform/Platform.h"
+
+#include <functional>
+#include <vector>
+
+namespace board {
+
+// A confetti piece (classes con1..con13): drift and fall in pixels per frame.
+class ConfettiPiece : public platform::MovieClip {
+public:
+    explicit ConfettiPiece(const std::string& className) : MovieClip(className) {}
+    double xArtis = 0;
+    double yArtis = 0;
+};
+
+class PlayLayer : public platform::MovieClip {
+public:
+    static constexpr const char* kClassName = "Symbol34_131";
+    static constexpr int kConfettiPieces = 18;
+
+    PlayLayer();
+
+    // Children placed by the art.
+    platform::MovieClipPtr axisView, axis_mc, close_mc, directions, efektkup, hammer_mc,
+        hammermaske, levelGecis, refresh_mc, tutorial, undo_mc;
+    std::shared_ptr<platform::TextField> isim;
+    // The pieces now on the layer, in the order they were made.
+    std::vector<std::shared_ptr<ConfettiPiece>> _cons;
+
+    void loadConfetti();
+    void confettiEksin(platform::Event& e);
+    void confetiYoket();
+    std::shared_ptr<ConfettiPiece> pickOne();
+    void frame1();
+
+    // Uniform in [0, 1); tests may replace it.
+    static std::function<double()>& random();
+};
+
+// Defines the classes of the layer and the confetti pieces.
+void definePlayLayerClasses();
+
+}  // namespace board

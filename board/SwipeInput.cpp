@@ -1,0 +1,155 @@
+// The play screen's touch handlers: swipes on the swipe area, the tap that cuts a level
+// transition short, and leaving the screen.
+#include "board/PlayBoard.h"
+#include "tween/Tween.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace board {
+
+using platform::Event;
+using platform::TouchEvent;
+using tween::Strong;
+using tween::Tween;
+namespace prop = platform::prop;
+
+void PlayBoard::setEvents4() {
+    PlayLayer& l = layer();
+    auto area = pressArea();
+    area->addEventListener(TouchEvent::TOUCH_BEGIN, this, &PlayBoard::movestart);
+    area->addEventListener(TouchEvent::TOUCH_MOVE, this, &PlayBoard::moveon);
+    area->addEventListener(TouchEvent::TOUCH_END, this, &PlayBoard::moveup);
+    l.close_mc->addEventListener(TouchEvent::TOUCH_BEGIN, this, &PlayBoard::closeDown4);
+    l.undo_mc->addEventListener(TouchEvent::TOUCH_BEGIN, this, &PlayBoard::undoDown);
+    l.refresh_mc->addEventListener(TouchEvent::TOUCH_BEGIN, this, &PlayBoard::refreshDown);
+    l.axis_mc->addEventListener(TouchEvent::TOUCH_BEGIN, this, &PlayBoard::axisDown);
+    if (rules_.hammer)
+        l.hammer_mc->addEventListener(TouchEvent::TOUCH_BEGIN, this, &PlayBoard::hammerDown);
+}
+
+void PlayBoard::removeEvents4() {
+    PlayLayer& l = layer();
+    auto area = pressArea();
+    area->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &PlayBoard::movestart);
+    area->removeEventListener(TouchEvent::TOUCH_MOVE, this, &PlayBoard::moveon);
+    area->removeEventListener(TouchEvent::TOUCH_END, this, &PlayBoard::moveup);
+    l.close_mc->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &PlayBoard::closeDown4);
+    l.undo_mc->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &PlayBoard::undoDown);
+    l.refresh_mc->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &PlayBoard::refreshDown);
+    l.axis_mc->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &PlayBoard::axisDown);
+    l.hammer_mc->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &PlayBoard::hammerDown);
+}
+
+void PlayBoard::movestart(TouchEvent& e) {
+    BoardState& s = state();
+    if (!s.passnew) {
+        s.startX = e.localX;
+        s.startY = e.localY;
+        s.kaymayaBasladi = true;
+    } else if (rules_.tapSkipsTransition) {
+        skipTransition();
+    }
+}
+
+void PlayBoard::moveon(TouchEvent& e) {
+    BoardState& s = state();
+    s.farkX = s.startX - e.localX;
+    s.farkY = s.startY - e.localY;
+    s.distance2 = std::sqrt(s.farkX * s.farkX + s.farkY * s.farkY);
+    if (s.distance2 < root_.globaldistance || !s.kaymayaBasladi) return;
+    s.kaymayaBasladi = false;
+    s.a = std::atan2(e.localY - s.startY, e.localX - s.startX) * 180 / std::numbers::pi;
+    const double a = s.a;
+    if (-90 < a && a < 0)
+        gotoPosition("+-");
+    else if (a < -90)
+        gotoPosition("--");
+    else if (0 < a && a < 90)
+        gotoPosition("++");
+    else if (a > 90)
+        gotoPosition("-+");
+}
+
+void PlayBoard::moveup(TouchEvent&) {
+    BoardState& s = state();
+    s.farkX = s.farkY = s.startX = s.startY = 0;
+    // A touch that never became a swipe must not leave one armed from (0, 0).
+    s.kaymayaBasladi = false;
+}
+
+void PlayBoard::skipTransition() {
+    BoardState& s = state();
+    PlayLayer& l = layer();
+    s.passnewbutton = true;
+    Tween::killTweensOf(l.levelGecis);
+    Tween::killTweensOf(childClip(l.levelGecis, "maske"));
+    Tween::killTweensOf(s.kupContainer);
+    for (auto& c : {l.refresh_mc, l.undo_mc, l.close_mc, l.hammer_mc, l.axis_mc, l.directions,
+                    l.axisView}) {
+        Tween::killTweensOf(c);
+        c->setAlpha(1);
+    }
+    l.levelGecis->setVisible(true);
+    Tween::killTweensOf(l.axis_mc);
+    Tween::killTweensOf(l.axisView);
+    for (auto& c : {l.refresh_mc, l.close_mc, l.hammer_mc, l.undo_mc, l.axis_mc})
+        c->setVisible(false);
+    childClip(l.axis_mc, "axis_mc")->gotoAndStop(1);
+    s.axisFrame = 0;
+    if (s.loadagirdi) {
+        showLevelAtOnce();
+        platform::System::gc();
+    } else {
+        setEvents4();
+        loadLevel(s.level);
+    }
+}
+
+void PlayBoard::closeDown4(Event&) {
+    BoardState& s = state();
+    PlayLayer& l = layer();
+    if (root_.levelType == 1) {
+        root_.currentLevel = root_.curr;
+        root_.lastLevel = root_.lastt;
+    } else {
+        root_.currentLevel_2 = root_.curr;
+        root_.lastLevel_2 = root_.lastt;
+    }
+    l.confetiYoket();
+    if (!s.oyunBitti) {
+        root_.clickEffect();
+        childClip(l.close_mc, "arkaEfekt")->gotoAndPlay(1);
+    }
+    Tween::killTweensOf(l.axisView);
+    Tween::killTweensOf(l.axis_mc);
+    Tween::killTweensOf(s.ustaKup);
+    Tween::killTweensOf(s.kupContainer);
+    // A level end or intro still running must not go on on a screen that was left.
+    Tween::killTweensOf(l.levelGecis);
+    Tween::killTweensOf(childClip(l.levelGecis, "maske"));
+    for (auto& c : {l.refresh_mc, l.undo_mc, l.close_mc, l.hammer_mc, l.directions})
+        Tween::killTweensOf(c);
+
+    int destination = 3;
+    if (root_.fromWhere == 2) {
+        destination = 2;
+        root_.fromWhere = 5;
+    } else {
+        root_.fromWhere = 4;
+    }
+    removeEvents4();
+    closeHammerPanel();
+    for (auto& o : {root_.pressArea, root_.hammermaske2, root_.hammerSwipe})
+        if (o && o->parent() == &root_) root_.removeChild(o.get());
+    auto container = s.kupContainer;
+    auto layerPtr = root_.levelPlay;
+    Tween::to(layerPtr, root_.globalTrans, {{prop::x, 726}},
+              {.ease = Strong::easeIn, .onComplete = later([this, container, layerPtr, destination] {
+                   if (container && container->parent() == layerPtr.get())
+                       layerPtr->as<platform::DisplayObjectContainer>()->removeChild(container.get());
+                   root_.gotoAndStop(destination);
+               })});
+}
+
+}  // namespace board

@@ -1,0 +1,102 @@
+// Writes PNGs (scale 2) of the play screen at the moments worth looking at:
+//   board_screens [output folder]
+// intro, a slide half way, a sinking column, a special cube turning normal, a stuck board and
+// the win with confetti.
+#include "app/GameRoot.h"
+#include "shell/MainTimeline.h"
+#include "tools/replay/ReplaySession.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+std::vector<std::string> solution(int pack, int level) {
+    const char* source = std::getenv("GAME_SOURCE_DIR");
+    std::ifstream in(std::string(source ? source : ".") + "/tests/data/levels.json");
+    const auto data = nlohmann::json::parse(in);
+    return data[pack == 1 ? "lev" : "lev_2"]["solutions"][level - 1]
+        .get<std::vector<std::string>>();
+}
+
+// A few moves from the start that leave the board stuck with cubes to spare.
+std::vector<std::string> movesToStuck(levels::BoardModel board, int depth) {
+    if (!board.canMove())
+        return board.cubeCount() > 1 ? std::vector<std::string>{} : std::vector<std::string>{"x"};
+    if (depth == 0) return {"x"};
+    for (levels::Direction d : levels::kDirections) {
+        levels::BoardModel next = board;
+        if (next.move(d).kind == levels::MoveKind::Blocked) continue;
+        auto rest = movesToStuck(next, depth - 1);
+        if (rest.empty() || rest.front() != "x") {
+            rest.insert(rest.begin(), std::string(levels::toString(d)));
+            return rest;
+        }
+    }
+    return {"x"};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::filesystem::path out = argc > 1 ? argv[1] : "board_screens";
+    std::filesystem::create_directories(out);
+    platform::GameDriver driver(makeGameRoot);
+    auto root = driver.rootAs<shell::MainTimeline>();
+    replay::Session session(driver);
+    auto png = [&](const char* name) {
+        if (!driver.writePng(out / name, 2)) std::fprintf(stderr, "cannot write %s\n", name);
+    };
+    auto swipe = [&](const std::string& d) {
+        const double dx = d[0] == '+' ? 30 : -30, dy = d[1] == '+' ? 20 : -20;
+        driver.swipe({240, 380}, {240 + dx, 380 + dy});
+    };
+    if (!session.reachMenu()) return 1;
+
+    // Intro of pack 2 level 3, with the banner showing its number.
+    root->savedFile->data()["rated"] = true;
+    root->levelType = 2;
+    root->selectedPack = root->pack2;
+    root->curr = root->lastt = 3;
+    root->gotoAndStop(4);
+    driver.step(75);
+    png("intro.png");
+    driver.stepUntil([&] { return !root->board->loadagirdi; });
+    driver.step(40);
+    png("level.png");
+
+    // A slide half way, then the sinking column it left.
+    const auto moves = solution(2, 3);
+    swipe(moves[0]);
+    driver.step(4);
+    png("mid-slide.png");
+    driver.step(40);
+    size_t i = 1;
+    for (; i < moves.size(); ++i) {
+        const size_t specials = root->board->kalanKutular_2.size();
+        const size_t cubes = root->board->kalanKutular.size();
+        swipe(moves[i]);
+        if (root->board->kalanKutular_2.size() < specials) {
+            driver.step(30);
+            png("special-turns-normal.png");
+        } else if (root->board->kalanKutular.size() < cubes && !std::filesystem::exists(out / "sinking.png")) {
+            driver.step(6);
+            png("sinking.png");
+        }
+        driver.step(40);
+    }
+    driver.step(40);
+    png("win.png");
+
+    // A stuck board: the next level played into a dead end.
+    driver.stepUntil([&] { return root->curr == 4 && !root->board->passnew; }, 600);
+    const auto& pack = *root->selectedPack;
+    auto model = *levels::BoardModel::fromLevel(pack.levels[3], pack.levels_2[3], pack.cubePos[3]);
+    for (const std::string& m : movesToStuck(model, 12)) session.play(m);
+    driver.step(30);
+    png("stuck.png");
+    for (const auto& line : driver.traces()) std::fprintf(stderr, "%s\n", line.c_str());
+    return 0;
+}

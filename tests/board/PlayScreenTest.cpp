@@ -1,0 +1,128 @@
+// The play screen played as a person would: swipes on the board, the buttons, a level's end.
+#include "BoardFixture.h"
+#include "platform/services/GameServices.h"
+#include "shell/Shell.h"
+
+namespace board::testing {
+namespace {
+
+using platform::GameServicesClient;
+
+class FirstLevel : public BoardTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FirstLevel, IsSolvedBySwipesAndTheNextLevelOpens) {
+    const int pack = GetParam();
+    openLevel(pack, 1);
+    EXPECT_EQ(s().kupContainer->numChildren(), 578);
+    for (const std::string& d : storedSolution(pack, 1)) {
+        ASSERT_TRUE(s().modelMatchesLists());
+        move(d);
+    }
+    // The slide has ended on the last cube: the win sequence runs.
+    EXPECT_EQ(s().kalanKutular.size(), 1u);
+    EXPECT_EQ(layer()._cons.size(), size_t(PlayLayer::kConfettiPieces));
+    EXPECT_FALSE(root->pressArea->hasEventListener(platform::TouchEvent::TOUCH_BEGIN));
+    steps(62);
+    EXPECT_EQ(s().kalanKutular.size(), 0u);  // emptied after the rise
+    ASSERT_TRUE(driver->stepUntil([&] { return s().passnew; }));
+    steps(1);  // the leaderboard answers on the next frame
+
+    const auto saved = savedOnDisk();
+    const char* last = pack == 1 ? "lastLevel" : "lastLevel_2";
+    const char* current = pack == 1 ? "currentLevel" : "currentLevel_2";
+    EXPECT_EQ(saved[last], 2);
+    EXPECT_EQ(saved[current], 2);
+    EXPECT_EQ(saved["fastStore"]["lvl"], 2);
+    EXPECT_EQ(saved["fastStore"]["typ"], pack);
+    EXPECT_EQ(GameServicesClient::bestScore(shell::kLeaderboardId),
+              saved["lastLevel"].get<int>() + saved["lastLevel_2"].get<int>());
+
+    EXPECT_TRUE(waitUntilPlayable());
+    EXPECT_EQ(root->curr, 2);
+    EXPECT_EQ(root->lastt, 2);
+    const auto& level2 = root->selectedPack->levels[1];
+    EXPECT_EQ(s().kalanKutular.size(), level2.size() + root->selectedPack->levels_2[1].size());
+    EXPECT_TRUE(root->pressArea->hasEventListener(platform::TouchEvent::TOUCH_BEGIN));
+    EXPECT_TRUE(errorTraces().empty()) << errorTraces().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Packs, FirstLevel, ::testing::Values(1, 2));
+
+TEST_F(BoardTest, TheTutorialShowsOnlyOnTheFirstLevelOfTheFirstPack) {
+    openLevel(1, 1);
+    EXPECT_TRUE(layer().tutorial->visible());
+    openLevel(1, 1);  // frame 4 again is no new entry; leave and come back
+    root->gotoAndStop(3);
+    openLevel(2, 1);
+    EXPECT_FALSE(layer().tutorial->visible());
+}
+
+TEST_F(BoardTest, SolvingAnEarlierLevelMovesOnWithoutUnlocking) {
+    openLevel(1, 3, 10);
+    for (const std::string& d : storedSolution(1, 3)) move(d);
+    ASSERT_TRUE(driver->stepUntil([&] { return s().passnew; }, 300));
+    EXPECT_EQ(root->curr, 4);
+    EXPECT_EQ(root->lastt, 10);
+    EXPECT_EQ(savedOnDisk()["currentLevel"], 4);
+    EXPECT_EQ(savedOnDisk()["lastLevel"], 1);
+    steps(2);
+    EXPECT_EQ(GameServicesClient::bestScore(shell::kLeaderboardId), -1);  // no score reported
+}
+
+TEST_F(BoardTest, TheLastLevelOfAPackClosesTheScreenWithoutSavingProgress) {
+    openLevel(2, 100);
+    for (const std::string& d : storedSolution(2, 100)) move(d);
+    ASSERT_TRUE(driver->stepUntil([&] { return s().passnew; }, 300));
+    EXPECT_TRUE(s().oyunBitti);
+    ASSERT_TRUE(driver->stepUntil([&] { return root->currentFrame() == 3; }, 300));
+    EXPECT_EQ(root->fromWhere, 4);
+    EXPECT_EQ(root->currentLevel_2, 100);
+    EXPECT_EQ(root->lastLevel_2, 100);
+    const auto saved = savedOnDisk();
+    EXPECT_EQ(saved["lastLevel_2"], 1);
+    EXPECT_EQ(saved["fastStore"]["lvl"], 100);
+    EXPECT_EQ(GameServicesClient::bestScore(shell::kLeaderboardId), -1);  // no score reported
+}
+
+TEST_F(BoardTest, ClosingReturnsToTheScreenThatOpenedThePlayScreen) {
+    openLevel(1, 1, 1, 2);  // the menu's quick play
+    press(layer().close_mc);
+    ASSERT_TRUE(driver->stepUntil([&] { return root->currentFrame() != 4; }, 100));
+    EXPECT_EQ(root->currentFrame(), 2);
+    EXPECT_EQ(root->fromWhere, 5);
+    EXPECT_EQ(root->currentLevel, 1);
+
+    openLevel(2, 1, 1, 3);  // the level select
+    press(layer().close_mc);
+    ASSERT_TRUE(driver->stepUntil([&] { return root->currentFrame() != 4; }, 100));
+    EXPECT_EQ(root->currentFrame(), 3);
+    EXPECT_EQ(root->fromWhere, 4);
+    EXPECT_TRUE(errorTraces().empty()) << errorTraces().front();
+}
+
+TEST_F(BoardTest, EnteringRecordsTheQuickPlayPack) {
+    openLevel(2, 1);
+    EXPECT_EQ(savedOnDisk()["fastStore"]["typ"], 2);
+    EXPECT_EQ(savedOnDisk()["fastStore"]["lvl"], 1);
+}
+
+TEST_F(BoardTest, ATapDuringTheNextLevelsIntroShowsTheBoardAtOnce) {
+    openLevel(1, 1);
+    for (const std::string& d : storedSolution(1, 1)) move(d);
+    ASSERT_TRUE(driver->stepUntil([&] { return s().loadagirdi; }, 400));  // level 2's intro
+    steps(10);
+    tapAt(240, 380);
+    EXPECT_FALSE(s().passnew);
+    EXPECT_FALSE(s().loadagirdi);
+    EXPECT_EQ(s().kupContainer->alpha(), 1);
+    EXPECT_TRUE(layer().refresh_mc->visible());
+    EXPECT_TRUE(layer().close_mc->visible());
+    EXPECT_FALSE(layer().undo_mc->visible());
+    EXPECT_FALSE(layer().levelGecis->visible());
+    EXPECT_FALSE(layer().tutorial->visible());  // level 2
+    move(storedSolution(1, 2).front());
+    EXPECT_EQ(s().kalanKutular.size(), root->selectedPack->levels[1].size() - 1);
+}
+
+}  // namespace
+}  // namespace board::testing

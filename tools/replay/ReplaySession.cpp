@@ -1,0 +1,106 @@
+#include "ReplaySession.h"
+
+#include "shell/MainTimeline.h"
+
+#include <sstream>
+
+namespace replay {
+
+namespace {
+constexpr platform::Point kSwipeStart{240, 380};  // inside the board's band of the stage
+constexpr int kIntroFrames = 600;
+constexpr int kSlideFrames = 90;
+constexpr int kWinFrames = 400;
+
+shell::MainTimeline& rootOf(platform::GameDriver& driver) {
+    auto root = driver.rootAs<shell::MainTimeline>();
+    if (!root) throw std::runtime_error("the game's root is not the root timeline");
+    return *root;
+}
+}  // namespace
+
+std::optional<std::vector<std::string>> parseMoves(const std::string& text) {
+    std::string spaced = text;
+    for (char& c : spaced)
+        if (c == ',') c = ' ';
+    std::istringstream in(spaced);
+    std::vector<std::string> moves;
+    for (std::string move; in >> move;) {
+        if (move != "++" && move != "--" && move != "+-" && move != "-+") return std::nullopt;
+        moves.push_back(move);
+    }
+    return moves;
+}
+
+std::string describe(int number, const std::string& direction, const MoveResult& r) {
+    std::ostringstream out;
+    out << number << ' ' << direction << ": ";
+    if (r.blocked)
+        out << "blocked";
+    else
+        out << "on " << r.on[0] << ',' << r.on[1] << ',' << r.on[2] << ", " << r.cubesLeft
+            << " cubes left";
+    return out.str();
+}
+
+board::BoardState& Session::state() {
+    auto& root = rootOf(driver_);
+    if (!root.board) throw std::runtime_error("the game has no play board");
+    return *root.board;
+}
+
+bool Session::reachMenu() {
+    auto& root = rootOf(driver_);
+    return driver_.stepUntil([&] { return root.currentFrame() == 2; }, 600);
+}
+
+bool Session::open(int pack, int level) {
+    auto& root = rootOf(driver_);
+    // The rate prompt's dialog would cover the board after the first level end.
+    root.savedFile->data()["rated"] = true;
+    root.levelType = pack;
+    root.selectedPack = pack == 1 ? root.pack : root.pack2;
+    root.curr = level;
+    root.lastt = level;
+    root.fromWhere = 4;
+    root.gotoAndStop(4);
+    return driver_.stepUntil(
+        [&] { return !state().oyunhazir && !state().loadagirdi && !state().passnew; },
+        kIntroFrames);
+}
+
+MoveResult Session::play(const std::string& direction) {
+    board::BoardState& s = state();
+    const board::Konum before = s.masterKonum;
+    const size_t cubesBefore = s.kalanKutular.size(), specialsBefore = s.kalanKutular_2.size();
+    const double dx = direction[0] == '+' ? 30 : -30;
+    const double dy = direction[1] == '+' ? 20 : -20;
+    driver_.swipe(kSwipeStart, {kSwipeStart.x + dx, kSwipeStart.y + dy});
+    MoveResult r;
+    r.blocked = s.masterKonum == before && s.kalanKutular.size() == cubesBefore &&
+                s.kalanKutular_2.size() == specialsBefore;
+    if (!r.blocked) {
+        auto& root = rootOf(driver_);
+        auto undo = root.levelPlay ? std::dynamic_pointer_cast<platform::DisplayObjectContainer>(
+                                         root.levelPlay)
+                                         ->getChildByName("undo_mc")
+                                   : nullptr;
+        // The slide's end shows the undo button again.
+        if (undo) driver_.stepUntil([&] { return undo->visible(); }, kSlideFrames);
+    }
+    r.on = s.masterKonum;
+    r.cubesLeft = s.kalanKutular.size();
+    return r;
+}
+
+bool Session::nextLevelReady() {
+    return driver_.stepUntil(
+        [&] { return !state().loadagirdi && !state().passnew; }, kIntroFrames);
+}
+
+bool Session::won() {
+    board::BoardState& s = state();
+    return driver_.stepUntil([&] { return s.passnew; }, kWinFrames);
+}
+
+}  // namespace replay
