@@ -10,6 +10,7 @@ platform::DisplayObjectPtr makeGameRoot() {
     board::registerBoardSymbols();
     auto root = platform::make<shell::MainTimeline>();
     board::installPlayScreen(*root);
+    board::installSharedPlayScreen(*root);
     editor::installLoadScreen(*root);
     editor::installEditorScreen(*root);
     return root;

@@ -12,7 +12,12 @@ void registerBoardSymbols() {
 
 void installPlayScreen(shell::MainTimeline& root) {
     if (!root.board) root.board = std::make_shared<BoardState>();
-    root.setScreen(4, std::make_unique<PlayScreen>(root));
+    root.setScreen(4, std::make_unique<PlayScreen>(root, kCatalogueRules));
+}
+
+void installSharedPlayScreen(shell::MainTimeline& root) {
+    if (!root.board) root.board = std::make_shared<BoardState>();
+    root.setScreen(8, std::make_unique<PlayScreen>(root, kSharedRules));
 }
 
 }  // namespace board

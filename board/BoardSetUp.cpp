@@ -1,6 +1,7 @@
 // Entering the play screen: every board field gets its starting value, the layer its controls'
 // first state, and the first level is built while the layer slides in.
 #include "board/PlayBoard.h"
+#include "editor/load/SharedLevel.h"
 #include "tween/Tween.h"
 
 #include <algorithm>
@@ -12,7 +13,12 @@ using tween::Strong;
 using tween::Tween;
 namespace prop = platform::prop;
 
-PlayBoard::PlayBoard(shell::MainTimeline& root, BoardRules rules) : root_(root), rules_(rules) {}
+PlayBoard::PlayBoard(shell::MainTimeline& root, BoardRules rules)
+    : root_(root),
+      rules_(rules),
+      cubes_({.state = [this]() -> BoardState& { return state(); },
+              .effect = [this] { return layer().efektkup; },
+              .masterColour = [this] { return int(root_.savedFile->data()["selectedColor"].asInt()); }}) {}
 
 PlayBoard::~PlayBoard() = default;
 
@@ -56,14 +62,24 @@ std::shared_ptr<platform::TextField> childText(const platform::DisplayObjectPtr&
 }
 
 platform::MovieClipPtr PlayBoard::cubeClip(const std::string& name) const {
-    auto& s = *root_.board;
-    auto clip = std::dynamic_pointer_cast<platform::MovieClip>(s.kupContainer->getChildByName(name));
-    if (!clip) throw std::runtime_error("the board has no cell \"" + name + "\"");
-    return clip;
+    return cubes_.cubeClip(name);
 }
 
 void PlayBoard::loadLevelData() {
     BoardState& s = state();
+    if (rules_.sharedRecord) {
+        // The load screen checked the record; one that fails now was put there some other way.
+        const editor::SharedLevelRead read = editor::checkSharedLevel(root_.loadLevelInfo);
+        if (!read) throw std::runtime_error("the shared level cannot be played: " + read.refusal);
+        const editor::SharedLevel& shared = *read.level;
+        s.kupPos = shared.cubePos.value_or(0);
+        s.level = shared.levels.value_or(std::vector<int>{});
+        s.level_2 = shared.levels_2.value_or(std::vector<int>{});
+        s.startings = {int(shared.startX), int(shared.startY)};
+        s.startpointX = shared.startX;
+        s.startpointY = shared.startY - s.reklamPayi;
+        return;
+    }
     const levels::LevelPack& pack = *root_.selectedPack;
     const size_t i = size_t(root_.curr - 1);
     s.kupPos = pack.cubePos.at(i);
@@ -74,23 +90,33 @@ void PlayBoard::loadLevelData() {
     s.startpointY = s.startings[1] - s.reklamPayi;
 }
 
-void PlayBoard::frame4() {
+void PlayBoard::setTitle() {
+    const editor::SharedLevelRead read = editor::checkSharedLevel(root_.loadLevelInfo);
+    layer().isim->setText(kSharedTitlePrefix + (read ? read.level->name : std::string()));
+}
+
+void PlayBoard::enterScreen() {
     PlayLayer& l = layer();
     BoardState& s = state();
     l.tutorial->setVisible(false);
     root_.stop();
     root_.startMusicWithFadeIn();
 
-    // A torn quick-play record must not open a level the pack does not have.
-    if (!root_.selectedPack || root_.selectedPack->size() == 0)
-        throw std::runtime_error("no level pack to play");
-    const int packSize = int(root_.selectedPack->size());
-    root_.lastt = std::clamp(root_.lastt, 1, packSize);
-    root_.curr = std::clamp(root_.curr, 1, root_.lastt);
+    if (rules_.sharedRecord) {
+        setTitle();
+        root_.curr = 1;
+    } else {
+        // A torn quick-play record must not open a level the pack does not have.
+        if (!root_.selectedPack || root_.selectedPack->size() == 0)
+            throw std::runtime_error("no level pack to play");
+        const int packSize = int(root_.selectedPack->size());
+        root_.lastt = std::clamp(root_.lastt, 1, packSize);
+        root_.curr = std::clamp(root_.curr, 1, root_.lastt);
 
-    root_.fastStore["typ"] = root_.levelType;
-    root_.savedFile->data()["fastStore"]["typ"] = root_.levelType;
-    root_.savedFile->flush();
+        root_.fastStore["typ"] = root_.levelType;
+        root_.savedFile->data()["fastStore"]["typ"] = root_.levelType;
+        root_.savedFile->flush();
+    }
 
     s = BoardState{};  // every field to its entry value, kupContainer new and empty
     s.kupContainer = platform::make<platform::Sprite>();
@@ -103,7 +129,8 @@ void PlayBoard::frame4() {
     l.levelGecis->setScaleX(2);
     l.levelGecis->setScaleY(2);
     childClip(l.levelGecis, "maske")->setAlpha(1);
-    childText(l.levelGecis, "levelTxt")->setText(std::to_string(root_.curr));
+    childText(l.levelGecis, "levelTxt")
+        ->setText(rules_.bannerShowsLevel ? std::to_string(root_.curr) : std::string());
 
     childText(l.directions, "levelTxt")->setVisible(false);
     childClip(l.directions, "maske")->setAlpha(1);
@@ -130,7 +157,7 @@ void PlayBoard::frame4() {
         if (root_.hammermaske2) root_.hammermaske2->setVisible(false);
     }
     l.hammermaske->setVisible(false);
-    s.myBlur = platform::BlurFilter{6, 6, 3};
+    if (rules_.hammer) s.myBlur = platform::BlurFilter{6, 6, 3};
 
     l.undo_mc->setAlpha(0);
     l.undo_mc->setVisible(false);

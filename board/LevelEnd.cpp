@@ -11,6 +11,10 @@ using tween::Tween;
 namespace prop = platform::prop;
 
 void PlayBoard::passNewLevel() {
+    if (rules_.sharedRecord) {
+        sharedLevelEnd();
+        return;
+    }
     BoardState& s = state();
     PlayLayer& l = layer();
     auto& data = root_.savedFile->data();
@@ -36,11 +40,7 @@ void PlayBoard::passNewLevel() {
         data[first ? "currentLevel" : "currentLevel_2"] = root_.curr;
         root_.savedFile->flush();
     }
-    Tween::killTweensOf(s.kupContainer);
-    if (!packEnd) l.levelGecis->setVisible(true);
-    Tween::to(s.kupContainer, 0.5, {{prop::alpha, 0}},
-              {.ease = Strong::easeOut,
-               .onComplete = later([this, packEnd] { levelEndTransition(packEnd); })});
+    fadeBoardOut(packEnd);
 
     s.fromRefresh = false;
     root_.fastStore["lvl"] = root_.curr;
@@ -49,14 +49,39 @@ void PlayBoard::passNewLevel() {
     root_.showRatebox();
 }
 
+// A shared level ends in a replay of itself: nothing is stored but the rate prompt's flag.
+void PlayBoard::sharedLevelEnd() {
+    BoardState& s = state();
+    PlayLayer& l = layer();
+    l.tutorial->setVisible(false);
+    l.isim->setVisible(false);
+    s.passnew = true;
+    root_.curr = 1;
+    root_.lastt = root_.curr;
+    loadLevelData();
+    fadeBoardOut(false);
+    s.fromRefresh = false;
+    root_.showRatebox();
+}
+
+void PlayBoard::fadeBoardOut(bool packEnd) {
+    BoardState& s = state();
+    Tween::killTweensOf(s.kupContainer);
+    if (!packEnd) layer().levelGecis->setVisible(true);
+    Tween::to(s.kupContainer, 0.5, {{prop::alpha, 0}},
+              {.ease = Strong::easeOut,
+               .onComplete = later([this, packEnd] { levelEndTransition(packEnd); })});
+}
+
 void PlayBoard::levelEndTransition(bool packEnd) {
     PlayLayer& l = layer();
     Tween::killTweensOf(l.axis_mc);
     Tween::killTweensOf(l.axisView);
     if (packEnd) l.levelGecis->setVisible(true);
-    Tween::to({l.refresh_mc, l.undo_mc, l.close_mc, l.hammer_mc, l.axis_mc, l.axisView,
-               l.directions},
-              0.5, {{prop::alpha, 0}},
+    std::vector<platform::DisplayObjectPtr> controls{l.refresh_mc, l.undo_mc, l.close_mc};
+    if (rules_.hammer) controls.push_back(l.hammer_mc);
+    controls.insert(controls.end(), {l.axis_mc, l.axisView, l.directions});
+    Tween::to(controls, 0.5, {{prop::alpha, 0}},
               {.ease = Strong::easeOut, .onComplete = later([this] {
                    PlayLayer& layer = this->layer();
                    for (auto& c : {layer.refresh_mc, layer.close_mc, layer.hammer_mc,

@@ -28,24 +28,17 @@ bool PlayBoard::allowsMove(const std::string& direction) const {
 void PlayBoard::gotoPosition(const std::string& direction) {
     BoardState& s = state();
     PlayLayer& l = layer();
-    const auto d = levels::directionFromString(direction);
-    const levels::Move move = d ? s.model.move(*d) : levels::Move{};
-    if (move.kind != levels::MoveKind::Blocked) {
-        s.masterKonum = {move.to.x, move.to.y, move.to.z};
-        auto target = cubeClip(clipName(move.to.x, move.to.y, move.to.z));
-        ustaKupMove(int(target->x()), int(target->y() - 2 * s.yArtis),
-                    std::string(levels::toString(move.kind)), direction);
-    } else if (s.undoKilit) {
+    const Konum before{s.oncekiX, s.oncekiY, s.oncekiZ};
+    const levels::Move move = cubes_.move(
+        direction, [this](int X, int Y, const std::string& direc, const std::string& masterDirec) {
+            ustaKupMove(X, Y, direc, masterDirec);
+        });
+    if (move.kind == levels::MoveKind::Blocked && s.undoKilit) {
         l.undo_mc->setVisible(true);
         l.undo_mc->setAlpha(1);
         s.undoKilit = false;
     }
-    if (s.masterKonum == Konum{s.oncekiX, s.oncekiY, s.oncekiZ}) return;
-    s.undoMasterKonum = {s.oncekiX, s.oncekiY, s.oncekiZ};
-    findCubeNum(s.oncekiX, s.oncekiY, s.oncekiZ);
-    s.oncekiX = s.masterKonum[0];
-    s.oncekiY = s.masterKonum[1];
-    s.oncekiZ = s.masterKonum[2];
+    if (s.masterKonum == before) return;
     if (s.kalanKutular.size() == 1) {
         removeEvents4();
         hideShownArrows();

@@ -6,6 +6,7 @@
 // Lifetime: the board belongs to its screen, which the root owns for the whole run; tween
 // completions and listeners refer to it only while it lives.
 #include "board/BoardState.h"
+#include "board/CubeBoard.h"
 #include "board/PlayLayer.h"
 #include "platform/Platform.h"
 #include "shell/MainTimeline.h"
@@ -22,9 +23,14 @@ struct BoardRules {
     bool hammer = true;              // the hammer button and panel take part
     bool tapSkipsTransition = true;  // a tap during a level end or its intro skips it
     bool bannerShowsLevel = true;    // the banner shows curr, else kSharedBanner
+    // The level comes from the root's shared-level record (loadLevelInfo) instead of a pack: the
+    // title names it, its end replays it and writes no progress, and closing returns to the load
+    // screen.
+    bool sharedRecord = false;
 };
 inline constexpr BoardRules kCatalogueRules{};
-inline constexpr BoardRules kSharedRules{false, false, false, false};
+inline constexpr BoardRules kSharedRules{false, false, false, false, true};
+inline constexpr const char* kSharedTitlePrefix = "level by\n";
 inline constexpr const char* kSharedBanner = "\u2593";
 
 class PlayBoard {
@@ -39,9 +45,12 @@ public:
     PlayLayer& layer();
     const BoardRules& rules() const { return rules_; }
 
-    // Set-up of the screen (frame 4).
-    void frame4();
-    // The level data of `curr` into level, level_2, kupPos, startings and the origin.
+    // Set-up of the screen: frame 4 for a pack's level, frame 8 for the shared record; each is
+    // the same set-up under its rules.
+    void frame4() { enterScreen(); }
+    void frame8() { enterScreen(); }
+    // The level data of `curr` (or of the shared record) into level, level_2, kupPos, startings
+    // and the origin.
     void loadLevelData();
 
     // Drawing and intro.
@@ -89,6 +98,10 @@ protected:
     std::function<void()> later(std::function<void()> fn);
 
 private:
+    void enterScreen();
+    // The shared record's title ("level by" and its name) on the layer.
+    void setTitle();
+    void sharedLevelEnd();
     void introEnd();
     // The controls and the banner as the end of every intro leaves them.
     void controlsAtRest();
@@ -97,6 +110,8 @@ private:
     void showLevelAtOnce();
     void skipTransition();
     void winSequence();
+    // The board fades out (the banner shown unless the pack ended), then the transition runs.
+    void fadeBoardOut(bool packEnd);
     void levelEndTransition(bool packEnd);
     void showTutorialByLevel();
     void hideShownArrows();
@@ -105,6 +120,7 @@ private:
 
     shell::MainTimeline& root_;
     BoardRules rules_;
+    CubeBoard cubes_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

@@ -1,5 +1,6 @@
 #pragma once
-// Root frame 4: a level of a built-in pack on the play board.
+// A play screen of the root: frame 4 plays a level of a built-in pack, frame 8 the level of a
+// shared card; one board under each screen's rules.
 #include "board/PlayBoard.h"
 #include "shell/Screen.h"
 
@@ -7,8 +8,13 @@ namespace board {
 
 class PlayScreen : public shell::Screen {
 public:
-    explicit PlayScreen(shell::MainTimeline& root) : board_(root, kCatalogueRules) {}
-    void enter(shell::MainTimeline&) override { board_.frame4(); }
+    PlayScreen(shell::MainTimeline& root, BoardRules rules) : board_(root, rules) {}
+    void enter(shell::MainTimeline&) override {
+        if (board_.rules().sharedRecord)
+            board_.frame8();
+        else
+            board_.frame4();
+    }
     PlayBoard& board() { return board_; }
 
 private:

@@ -109,7 +109,9 @@ void PlayBoard::skipTransition() {
 void PlayBoard::closeDown4(Event&) {
     BoardState& s = state();
     PlayLayer& l = layer();
-    if (root_.levelType == 1) {
+    if (rules_.sharedRecord) {
+        // A shared level keeps no progress.
+    } else if (root_.levelType == 1) {
         root_.currentLevel = root_.curr;
         root_.lastLevel = root_.lastt;
     } else {
@@ -132,14 +134,17 @@ void PlayBoard::closeDown4(Event&) {
         Tween::killTweensOf(c);
 
     int destination = 3;
-    if (root_.fromWhere == 2) {
+    if (rules_.sharedRecord) {
+        destination = 6;  // the load screen
+        root_.fromWhere = 8;
+    } else if (root_.fromWhere == 2) {
         destination = 2;
         root_.fromWhere = 5;
     } else {
         root_.fromWhere = 4;
     }
     removeEvents4();
-    closeHammerPanel();
+    if (rules_.hammer) closeHammerPanel();
     for (auto& o : {root_.pressArea, root_.hammermaske2, root_.hammerSwipe})
         if (o && o->parent() == &root_) root_.removeChild(o.get());
     auto container = s.kupContainer;

@@ -1,7 +1,6 @@
 #include "editor/edit/TestBoard.h"
 
 #include "editor/edit/LevelEditor.h"
-#include "levels/Isometric.h"
 #include "shell/MainTimeline.h"
 #include "tween/Tween.h"
 
@@ -11,7 +10,6 @@
 
 namespace editor {
 
-using levels::Cell;
 using levels::Direction;
 using platform::MovieClip;
 using platform::MovieClipPtr;
@@ -22,14 +20,10 @@ namespace prop = platform::prop;
 
 namespace {
 
-constexpr double kReklamPayi = 50;  // the boards' top margin
 constexpr int kConfettiPieces = 28;
 constexpr const char* kConfettiTag = "confettiEksin";
 
-std::string codeText(Cell c) { return std::to_string(c.x) + std::to_string(c.y) + std::to_string(c.z); }
-
-// Cells in creation (and drawing) order: x, then z, then y.
-int cellIndex(Cell c) { return ((c.x - 1) * 9 + (c.z - 1)) * 8 + (c.y - 1); }
+constexpr int kMasterColour = 6;  // the editor's own colour of the master cube
 
 std::minstd_rand& randomSource() {
     static std::minstd_rand source(20261217);
@@ -37,28 +31,18 @@ std::minstd_rand& randomSource() {
 }
 double random01() { return std::uniform_real_distribution<double>(0, 1)(randomSource()); }
 
-void playChild(const MovieClipPtr& clip, const std::string& path, int frame) {
-    platform::DisplayObjectContainer* at = clip.get();
-    std::shared_ptr<MovieClip> found;
-    size_t start = 0;
-    while (at) {
-        const size_t dot = path.find('.', start);
-        found = at->child<MovieClip>(path.substr(start, dot - start));
-        if (!found || dot == std::string::npos) break;
-        at = found.get();
-        start = dot + 1;
-    }
-    if (found) found->gotoAndPlay(frame);
-}
-
 }  // namespace
 
-TestBoard::TestBoard(Symbol34cciis_216& editor) : editor_(editor) {}
+TestBoard::TestBoard(Symbol34cciis_216& editor)
+    : editor_(editor),
+      cubes_({.state = [this]() -> board::BoardState& { return state_; },
+              .effect = [this] { return editor_.efektkup; },
+              .masterColour = [] { return kMasterColour; }}) {}
 TestBoard::~TestBoard() = default;
 
 MovieClipPtr TestBoard::makeMasterCube() {
     auto master = platform::Symbols::create("ustaKupp")->as<MovieClip>();
-    if (auto colour = master->child<MovieClip>("icerde")) colour->gotoAndStop(6);
+    if (auto colour = master->child<MovieClip>("icerde")) colour->gotoAndStop(kMasterColour);
     return master;
 }
 
@@ -69,6 +53,7 @@ void TestBoard::newContainer() {
     _kupContainer->setScaleY(0.8);
     _kupContainer->setX(60);
     _kupContainer->setY(71);
+    state_.kupContainer = _kupContainer;
 }
 
 void TestBoard::start(const SharedLevel& level) {
@@ -86,70 +71,24 @@ void TestBoard::leave() {
 
 void TestBoard::loadLevel() {
     won_ = false;
-    oncekiUstaPos.reset();
     startX = startY = 0;
-    _startpointX = level_.startX;
-    _startpointY = level_.startY - kReklamPayi;
     static const std::vector<int> none;
-    model_ = levels::BoardModel::fromLevel(level_.levels ? *level_.levels : none,
-                                           level_.levels_2 ? *level_.levels_2 : none,
-                                           level_.cubePos.value_or(0));
-    if (editor_.efektkup) _kupContainer->addChild(editor_.efektkup);
-    cells_.clear();
-    for (int x = 1; x <= 8; ++x)
-        for (int z = 1; z <= 9; ++z)
-            for (int y = 1; y <= 8; ++y) {
-                auto c = platform::Symbols::create("griKup")->as<MovieClip>();
-                const Cell at{x, y, z};
-                c->setName("kup_" + codeText(at));
-                c->setWidth(levels::kCubeWidth);
-                c->setHeight(levels::kCubeHeight);
-                const auto p = levels::isoOffset(at, levels::kBoardSteps);
-                c->setX(_startpointX + p.x);
-                c->setY(_startpointY + p.y);
-                c->setVisible(false);
-                _kupContainer->addChild(c);
-                cells_.push_back(c);
-            }
-    showCells();
-    ustaKup.reset();
-    if (model_) {
-        ustaKup = makeMasterCube();
-        ustaKup->setName("ustaKup");
-        const auto p = levels::masterOffset(model_->support(), levels::kBoardSteps);
-        ustaKup->setX(_startpointX + p.x);
-        ustaKup->setY(_startpointY + p.y);
-        _kupContainer->addChild(ustaKup);
-        setDepthOfMasterCube();
+    state_.level = level_.levels.value_or(none);
+    state_.level_2 = level_.levels_2.value_or(none);
+    state_.kupPos = level_.cubePos.value_or(0);
+    state_.startpointX = level_.startX;
+    state_.startpointY = level_.startY - state_.reklamPayi;
+    state_.specialDepth = 0;
+    // A level that makes no board (the editor refuses such a start) shows no board.
+    built_ = levels::BoardModel::fromLevel(state_.level, state_.level_2, state_.kupPos).has_value();
+    if (built_) {
+        cubes_.build(state_.level);
+        state_.ustaKup->setName("ustaKup");
+    } else {
+        _kupContainer->removeChildren();
+        state_.ustaKup.reset();
     }
     if (editor_.pressArea) editor_.pressArea->setVisible(true);
-}
-
-MovieClipPtr TestBoard::cell(Cell c) const {
-    if (c.x < 1 || c.x > 8 || c.y < 1 || c.y > 8 || c.z < 1 || c.z > 9) return nullptr;
-    return cells_[size_t(cellIndex(c))];
-}
-
-void TestBoard::showCells() {
-    if (!model_) return;
-    for (int x = 1; x <= 8; ++x)
-        for (int z = 1; z <= 9; ++z)
-            for (int y = 1; y <= 8; ++y) {
-                const Cell at{x, y, z};
-                auto c = cell(at);
-                const bool cube = model_->occupied(at);
-                c->setVisible(cube);
-                c->setAlpha(1);
-                if (cube) c->gotoAndStop(model_->special(at) ? 2 : 1);
-            }
-}
-
-void TestBoard::setDepthOfMasterCube() {
-    if (!ustaKup || !model_) return;
-    const Cell s = model_->support();
-    auto above = cell({s.x, s.y, s.z + 1});
-    if (!above) return;
-    _kupContainer->setChildIndex(ustaKup, _kupContainer->getChildIndex(above.get()));
 }
 
 // --- Input ---------------------------------------------------------------------------------
@@ -209,60 +148,24 @@ void TestBoard::refreshDown(TouchEvent&) {
 // --- Moves ---------------------------------------------------------------------------------
 
 bool TestBoard::gotoPosition2(Direction direction) {
-    if (!model_ || won_) return false;
-    const levels::Move m = model_->probe(direction);
+    if (!built_ || won_) return false;
+    const levels::Move m = cubes_.move(
+        std::string(levels::toString(direction)),
+        [this](int X, int Y, const std::string&, const std::string& masterDirec) {
+            cubes_.slideMaster(X, Y, masterDirec, [this] {
+                if (state_.kalanKutular.size() == 1 && !won_) win();
+            });
+        });
     if (m.kind == levels::MoveKind::Blocked) return false;
-    // The column left sinks from its bottom, unless its top cube was special.
-    const Cell left = m.from;
-    const bool sinks = !model_->special(left);
-    int bottom = left.z;
-    while (bottom > 1 && model_->occupied({left.x, left.y, bottom - 1})) --bottom;
-    model_->move(direction);
-    ustaKupMove(m.to, direction);
-    if (sinks) sinkEffectAt({left.x, left.y, bottom});
-    showCells();
-    setDepthOfMasterCube();
-    if (model_->solved()) {
+    if (state_.kalanKutular.size() == 1) {
         removeEvents4();
         if (editor_.pressArea) editor_.pressArea->setVisible(false);
     }
     return true;
 }
 
-void TestBoard::ustaKupMove(Cell to, Direction direction) {
-    Tween::killTweensOf(ustaKup);
-    if (oncekiUstaPos) {
-        ustaKup->setX(oncekiUstaPos->x);
-        ustaKup->setY(oncekiUstaPos->y);
-    }
-    const auto p = levels::masterOffset(to, levels::kBoardSteps);
-    const platform::Point target{std::trunc(_startpointX + p.x), std::trunc(_startpointY + p.y)};
-    oncekiUstaPos = target;
-    Tween::to(ustaKup, 0.6, {{prop::x, target.x}, {prop::y, target.y}},
-              {.ease = Strong::easeOut, .onComplete = [this, alive = std::weak_ptr(editor_.self())] {
-                   if (alive.lock() && model_ && model_->solved() && !won_) win();
-               }});
-    switch (direction) {
-        case Direction::DownRight: playChild(ustaKup, "sagalt", 1), playChild(ustaKup, "icerde.ickup", 17); break;
-        case Direction::UpLeft: playChild(ustaKup, "solust", 1), playChild(ustaKup, "icerde.ickup", 25); break;
-        case Direction::UpRight: playChild(ustaKup, "sagust", 1), playChild(ustaKup, "icerde.ickup", 9); break;
-        case Direction::DownLeft: playChild(ustaKup, "solalt", 1), playChild(ustaKup, "icerde.ickup", 2); break;
-    }
-}
-
-void TestBoard::sinkEffectAt(Cell bottom) {
-    auto effect = editor_.efektkup;
-    auto at = cell(bottom);
-    if (!effect || !at) return;
-    effect->setX(at->x());
-    effect->setY(at->y());
-    _kupContainer->setChildIndex(effect, _kupContainer->getChildIndex(at.get()));
-    effect->gotoAndStop(1);
-    effect->gotoAndPlay(2);
-}
-
 void TestBoard::killMasterTweens() {
-    if (ustaKup) Tween::killTweensOf(ustaKup);
+    if (state_.ustaKup) Tween::killTweensOf(state_.ustaKup);
 }
 
 // --- The win -------------------------------------------------------------------------------
@@ -271,12 +174,7 @@ void TestBoard::win() {
     won_ = true;
     removeEvents4();
     loadConfetti();
-    std::weak_ptr<MovieClip> master = ustaKup;
-    Tween::to(ustaKup, 1, {{prop::y, ustaKup->y() - 28}},
-              {.ease = Strong::easeOut, .onComplete = [master] {
-                   if (auto m = master.lock())
-                       Tween::to(m, 2, {{prop::y, m->y() + 56}}, {.ease = Strong::easeOut});
-               }});
+    cubes_.riseAndFall({}, {});
 }
 
 void TestBoard::loadConfetti() {

@@ -1,10 +1,12 @@
 #pragma once
 // The editor's test board (page 3): the level being made, played with swipes on a reduced board.
-// The rules are the level model's (walk, climb, step down; the column left sinks, a special cube
-// turns normal first); the board shows 8 x 8 x 9 cube cells and the master cube, with restart and
-// the win (confetti, a rise and a fall). No sounds, undo, arrows, axis view, hammer or level end.
+// The cubes are the play board's (board::CubeBoard: grid, drawing order, the level model's rule,
+// the master cube's slide, sinking columns, the win's rise and fall) on a state of its own, with
+// its own origin and master colour 6; around them only restart and the win's confetti. No
+// sounds, undo, arrows, axis view, hammer, banner or level end.
 //
 // The container and the master cube belong to the editor's page; a card build takes them over.
+#include "board/CubeBoard.h"
 #include "editor/load/SharedLevel.h"
 #include "levels/BoardModel.h"
 #include "platform/Platform.h"
@@ -39,8 +41,9 @@ public:
     void clearConfetti();  // confetiYoket
 
     const platform::MovieClipPtr& container() const { return _kupContainer; }
-    const platform::MovieClipPtr& master() const { return ustaKup; }
-    const std::optional<levels::BoardModel>& model() const { return model_; }
+    const platform::MovieClipPtr& master() const { return state_.ustaKup; }
+    // The rule model of the board as it stands; null until a level that makes a board is built.
+    const levels::BoardModel* model() const { return built_ ? &state_.model : nullptr; }
     bool won() const { return won_; }
     const std::vector<platform::MovieClipPtr>& confetti() const { return _cons; }
 
@@ -50,25 +53,19 @@ public:
 private:
     void newContainer();
     void loadLevel();
-    void showCells();
-    void setDepthOfMasterCube();
-    void ustaKupMove(levels::Cell to, levels::Direction direction);
-    void sinkEffectAt(levels::Cell bottom);
     void win();
     void loadConfetti();
     void confettiEksin(platform::Event& e);
-    platform::MovieClipPtr cell(levels::Cell c) const;
 
     Symbol34cciis_216& editor_;
     SharedLevel level_;
-    std::optional<levels::BoardModel> model_;
-    platform::MovieClipPtr _kupContainer, ustaKup;
-    std::vector<platform::MovieClipPtr> cells_;  // by creation order: x, then z, then y
+    board::BoardState state_;  // the test board's own: the play boards' state stays untouched
+    board::CubeBoard cubes_;
+    bool built_ = false;
+    platform::MovieClipPtr _kupContainer;
     std::vector<platform::MovieClipPtr> _cons;
-    double _startpointX = 220, _startpointY = 350;
     double startX = 0, startY = 0;
     bool kaymayaBasladi = false;
-    std::optional<platform::Point> oncekiUstaPos;  // target of the last move tween
     bool won_ = false;
     struct Piece {
         double fall, drift;

@@ -1,6 +1,6 @@
 #include "EditorFixture.h"
 
-#include "board/art/BoardArt.h"
+#include "board/Board.h"
 #include "editor/edit/EditorScreen.h"
 #include "editor/load/LoadScreen.h"
 #include "shell/Shell.h"
@@ -13,19 +13,20 @@ namespace editor::testing {
 platform::DisplayObjectPtr makeRootWithEditor() {
     tween::Tween::reset();
     shell::registerShellSymbols();
-    board::art::registerBoardArt();
+    board::registerBoardSymbols();
     auto root = platform::make<shell::MainTimeline>();
     installLoadScreen(*root);
     installEditorScreen(*root);
+    board::installSharedPlayScreen(*root);
     return root;
 }
 
 void EditorTest::SetUp() {}
 
 void EditorTest::TearDown() {
+    // The tweens go with the driver's runtime.
     root.reset();
     driver.reset();
-    tween::Tween::reset();
 }
 
 Symbol34cciis_216& EditorTest::openEditor() {

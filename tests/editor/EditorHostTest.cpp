@@ -1,7 +1,8 @@
-// The editor as a screen of the root: opened from the load screen, closed back to it, and deaf
-// to touches while its panel slides.
+// The editor as a screen of the root: opened from the load screen, closed back to it, deaf to
+// touches while its panel slides; its card opened again and played to the win.
 #include "EditorFixture.h"
 
+#include "board/Board.h"
 #include "editor/edit/ShareCard.h"
 #include "editor/edit/TestBoard.h"
 #include "editor/load/SharedLevel.h"
@@ -79,6 +80,17 @@ TEST_F(EditorTest, ASavedCardOpensFromTheLoadScreen) {
     const auto played = checkSharedLevel(root->loadLevelInfo);
     ASSERT_TRUE(played) << played.refusal;
     EXPECT_EQ(*played.level, made);
+
+    // Played to the win on the shared-level screen: off the start cube, over the special cube
+    // (which turns normal), and back onto it.
+    board::BoardState& s = *root->board;
+    ASSERT_TRUE(driver->stepUntil([&] { return !s.oyunhazir && !s.loadagirdi; }, 400));
+    for (const auto& [dx, dy] : {std::pair{30, 20}, {-30, 20}, {-30, -20}, {30, 20}}) {
+        swipeOn(root->pressArea, dx, dy);
+        steps(40);
+    }
+    EXPECT_EQ(s.kalanKutular, board::Codes{"221"});
+    EXPECT_TRUE(driver->stepUntil([&] { return s.passnew; }, 300)) << "no win sequence";
 }
 
 }  // namespace

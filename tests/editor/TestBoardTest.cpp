@@ -19,6 +19,11 @@ protected:
     platform::MovieClipPtr cell(const std::string& code) {
         return editor().testBoard().container()->child<platform::MovieClip>("kup_" + code);
     }
+    // A cube the player sees: a lost cube stays in its cell, transparent.
+    bool shown(const std::string& code) {
+        auto c = cell(code);
+        return c->visible() && c->alpha() > 0;
+    }
     platform::Point masterAt() {
         const auto& m = editor().testBoard().master();
         return {m->x(), m->y()};
@@ -31,12 +36,12 @@ TEST_F(TestBoardTest, ClimbStepDownAndSinkingColumns) {
     EXPECT_EQ(cell("111")->alpha(), 1);
     ASSERT_TRUE(board.gotoPosition2(Direction::DownRight));
     EXPECT_EQ(board.model()->support(), (levels::Cell{2, 1, 2}));
-    EXPECT_FALSE(cell("111")->visible());
+    EXPECT_FALSE(shown("111"));
     ASSERT_TRUE(board.gotoPosition2(Direction::DownRight));
     EXPECT_EQ(board.model()->support(), (levels::Cell{3, 1, 1}));
     // The column of two lost one cube: one is left, at the bottom.
-    EXPECT_TRUE(cell("211")->visible());
-    EXPECT_FALSE(cell("212")->visible());
+    EXPECT_TRUE(shown("211"));
+    EXPECT_FALSE(shown("212"));
     EXPECT_FALSE(board.gotoPosition2(Direction::UpRight));  // nothing there
 }
 
@@ -46,9 +51,9 @@ TEST_F(TestBoardTest, ASpecialCubeIsLeftTwice) {
     EXPECT_EQ(cell("211")->currentFrame(), 2);
     ASSERT_TRUE(board.gotoPosition2(Direction::DownLeft));   // left once: it turns normal
     EXPECT_EQ(cell("211")->currentFrame(), 1);
-    EXPECT_TRUE(cell("211")->visible());
+    EXPECT_TRUE(shown("211"));
     ASSERT_TRUE(board.gotoPosition2(Direction::UpRight));    // back onto it, 221 goes
-    EXPECT_FALSE(cell("221")->visible());
+    EXPECT_FALSE(shown("221"));
     EXPECT_TRUE(board.model()->solved());
 }
 
@@ -74,7 +79,7 @@ TEST_F(TestBoardTest, RestartShowsTheUntouchedLevel) {
     EXPECT_NE(board.container(), oldContainer);
     EXPECT_EQ(board.container()->alpha(), 1);
     EXPECT_EQ(board.model()->cubeCount(), 4);
-    EXPECT_TRUE(cell("111")->visible());
+    EXPECT_TRUE(shown("111"));
     EXPECT_EQ(editor().getChildIndex(editor().pressArea.get()), editor().numChildren() - 1);
     // A swipe plays again.
     swipeOn(editor().pressArea, 24, 13);

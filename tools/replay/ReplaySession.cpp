@@ -1,5 +1,7 @@
 #include "ReplaySession.h"
 
+#include "editor/load/LoadScreen.h"
+#include "platform/media/GalleryPicker.h"
 #include "shell/MainTimeline.h"
 
 #include <sstream>
@@ -11,6 +13,8 @@ constexpr platform::Point kSwipeStart{240, 380};  // inside the board's band of 
 constexpr int kIntroFrames = 600;
 constexpr int kSlideFrames = 90;
 constexpr int kWinFrames = 400;
+constexpr int kScreenFrames = 120;  // a screen's slide, with room to spare
+constexpr int kDecodeFrames = 300;
 
 shell::MainTimeline& rootOf(platform::GameDriver& driver) {
     auto root = driver.rootAs<shell::MainTimeline>();
@@ -64,9 +68,63 @@ bool Session::open(int pack, int level) {
     root.lastt = level;
     root.fromWhere = 4;
     root.gotoAndStop(4);
-    return driver_.stepUntil(
-        [&] { return !state().oyunhazir && !state().loadagirdi && !state().passnew; },
-        kIntroFrames);
+    return driver_.stepUntil([&] { return playable(); }, kIntroFrames);
+}
+
+bool Session::playable() {
+    return !state().oyunhazir && !state().loadagirdi && !state().passnew;
+}
+
+void Session::tapMiddle(const platform::DisplayObjectPtr& object) {
+    const platform::Rectangle b = object->getBounds(&driver_.stage());
+    driver_.tap({b.x + b.width / 2, b.y + b.height / 2});
+}
+
+std::optional<std::string> Session::openCard(const std::filesystem::path& picture) {
+    std::error_code ec;
+    const auto copy = driver_.galleryFolder() / ("card" + picture.extension().string());
+    std::filesystem::copy_file(picture, copy, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) return "cannot copy " + picture.string() + " into the gallery: " + ec.message();
+    return openNewestCard();
+}
+
+std::optional<std::string> Session::openNewestCard() {
+    auto& root = rootOf(driver_);
+    root.savedFile->data()["rated"] = true;
+    root.fromWhere = 2;
+    root.gotoAndStop(6);
+    if (!driver_.stepUntil([&] { return root.createPlay && root.createPlay->x() == 0; },
+                           kScreenFrames))
+        return std::string("the load screen did not open");
+    driver_.step();
+    auto* screen = dynamic_cast<editor::LoadScreen*>(root.screen(6));
+    if (!screen) return std::string("the game has no load screen");
+
+    tapMiddle(driver_.require("createPlay.package2"));
+    auto picker = [&] { return driver_.stage().child<platform::Sprite>(platform::kGalleryPickerName); };
+    if (!driver_.stepUntil([&] { return picker() != nullptr; }, 10))
+        return std::string("the gallery picker did not open");
+    auto photo = picker()->child<platform::Sprite>("card")->getChildByName("photo0");
+    if (!photo) return std::string("the gallery shows no picture");
+    tapMiddle(photo);
+    // The newest picture is the one just copied.
+    driver_.stepUntil([&] { return root.currentFrame() == 8 || !screen->requestPending(); },
+                      kDecodeFrames);
+    // An accepted level clears the message and slides the panel out to frame 8.
+    if (root.currentFrame() != 8 && !screen->message().empty()) return screen->message();
+    if (!driver_.stepUntil([&] { return root.currentFrame() == 8; }, kScreenFrames))
+        return std::string("the load screen gave no answer");
+    if (!driver_.stepUntil([&] { return playable(); }, kIntroFrames))
+        return std::string("the shared level did not become playable");
+    return std::nullopt;
+}
+
+bool Session::closeToLoadScreen() {
+    auto& root = rootOf(driver_);
+    auto layer = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(root.levelPlay);
+    if (!layer) return false;
+    tapMiddle(layer->requireChild("close_mc"));
+    return driver_.stepUntil([&] { return root.currentFrame() == 6; }, kScreenFrames);
 }
 
 MoveResult Session::play(const std::string& direction) {

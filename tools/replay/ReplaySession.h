@@ -1,10 +1,12 @@
 #pragma once
-// Plays a level of a built-in pack through the real play screen, headless: the level opens on
-// root frame 4 as from the level select, and each move is a swipe on the swipe area, waited out
+// Plays a level through the real play screens, headless: a level of a built-in pack opens on
+// root frame 4 as from the level select; a level card is picked from the gallery on the load
+// screen (frame 6) and played on frame 8. Each move is a swipe on the swipe area, waited out
 // until the master cube's slide has ended.
 #include "board/BoardState.h"
 #include "platform/testing/GameDriver.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +35,14 @@ public:
     // Opens level `level` of pack 1 or 2 and waits until it takes swipes. The rate prompt counts
     // as notified, so its dialog never covers the board.
     bool open(int pack, int level);
+    // Copies the picture into the game's gallery folder, opens the load screen as the menu's
+    // share item does, picks the picture and waits until frame 8 takes swipes. Empty when the
+    // level opened; otherwise what the load screen told the player (or why nothing happened).
+    std::optional<std::string> openCard(const std::filesystem::path& picture);
+    // The same from the load screen on, with the newest picture already in the gallery folder.
+    std::optional<std::string> openNewestCard();
+    // Leaves frame 8 by its close button; false when the load screen does not come back.
+    bool closeToLoadScreen();
     MoveResult play(const std::string& direction);
     // Waits for the win sequence to hand over to the level end.
     bool won();
@@ -41,6 +51,8 @@ public:
 
 private:
     board::BoardState& state();
+    void tapMiddle(const platform::DisplayObjectPtr& object);
+    bool playable();
 
     platform::GameDriver& driver_;
 };

@@ -1,9 +1,12 @@
-// replay: plays moves of a built-in level through the real play screen, headless.
+// replay: plays moves of a level through the real play screens, headless.
 //
 //   replay --pack 1|2 --level N (--moves "++ -- +- -+" | --moves-file F) [--png DIR]
+//   replay --card FILE.png (--moves ... | --moves-file F) [--png DIR]
 //
-// Prints one line per move and then "won" or "not won". Exit status: 0 when the win sequence
-// ran, 1 when it did not, 2 for bad arguments.
+// A card picture is opened as a player opens it: from the gallery on the load screen, then
+// played on the shared-level screen. Prints one line per move and then "won" or "not won".
+// Exit status: 0 when the win sequence ran, 1 when it did not, 2 for bad arguments, 3 when the
+// load screen refused the card ("refused: " and its message).
 #include "ReplaySession.h"
 #include "app/GameRoot.h"
 #include "levels/LevelPack.h"
@@ -16,7 +19,8 @@
 namespace {
 
 const char* kUsage =
-    "usage: replay --pack 1|2 --level N (--moves \"++ -- +- -+\" | --moves-file F) [--png DIR]\n";
+    "usage: replay --pack 1|2 --level N (--moves \"++ -- +- -+\" | --moves-file F) [--png DIR]\n"
+    "       replay --card FILE.png (--moves \"++ -- +- -+\" | --moves-file F) [--png DIR]\n";
 
 int bad(const std::string& message) {
     std::cerr << "replay: " << message << "\n" << kUsage;
@@ -37,7 +41,7 @@ bool readInt(const std::string& text, int& value) {
 
 int main(int argc, char** argv) {
     int pack = 0, level = 0;
-    std::string movesText, pngDir;
+    std::string movesText, pngDir, card;
     bool haveMoves = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -63,16 +67,24 @@ int main(int argc, char** argv) {
             text << in.rdbuf();
             movesText = text.str();
             haveMoves = true;
+        } else if (arg == "--card") {
+            card = value;
         } else if (arg == "--png") {
             pngDir = value;
         } else {
             return bad("unknown option " + arg);
         }
     }
-    if (!pack) return bad("--pack is missing");
-    const int packSize = int(pack == 1 ? levels::kLevCount : levels::kLev2Count);
-    if (level < 1 || level > packSize)
-        return bad("--level is 1 to " + std::to_string(packSize) + " in pack " + std::to_string(pack));
+    if (!card.empty()) {
+        if (pack || level) return bad("--card plays the card's level: no --pack or --level");
+        if (!std::filesystem::is_regular_file(card)) return bad("cannot read " + card);
+    } else {
+        if (!pack) return bad("--pack or --card is missing");
+        const int packSize = int(pack == 1 ? levels::kLevCount : levels::kLev2Count);
+        if (level < 1 || level > packSize)
+            return bad("--level is 1 to " + std::to_string(packSize) + " in pack " +
+                       std::to_string(pack));
+    }
     if (!haveMoves) return bad("--moves or --moves-file is missing");
     const auto moves = replay::parseMoves(movesText);
     if (!moves) return bad("a move is not one of ++ -- +- -+");
@@ -84,7 +96,16 @@ int main(int argc, char** argv) {
 
     platform::GameDriver driver(makeGameRoot);
     replay::Session session(driver);
-    if (!session.reachMenu() || !session.open(pack, level)) {
+    if (!session.reachMenu()) {
+        std::cerr << "replay: the game did not reach its menu\n";
+        return 1;
+    }
+    if (!card.empty()) {
+        if (const auto refusal = session.openCard(card)) {
+            std::cout << "refused: " << *refusal << "\n";
+            return 3;
+        }
+    } else if (!session.open(pack, level)) {
         std::cerr << "replay: the level did not open\n";
         for (const auto& line : driver.traces()) std::cerr << line << "\n";
         return 1;

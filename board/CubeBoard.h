@@ -1,0 +1,65 @@
+#pragma once
+// The cubes of one board, drawn in the state's container: the grid of 8 x 8 x 9 cells, the master
+// cube on its support, the drawing order, the move rule with the master cube's slide, sinking
+// columns and special cubes, and the win's rise and fall. The play boards and the editor's test
+// board each draw through one, on their own state, effect clip and master colour; sounds,
+// controls, undo buttons and level ends stay with them.
+#include "board/BoardState.h"
+#include "platform/Platform.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace board {
+
+class CubeBoard {
+public:
+    struct Parts {
+        std::function<BoardState&()> state;
+        // The clip played where a cube is lost (may give null: no effect).
+        std::function<platform::MovieClipPtr()> effect;
+        // The frame of the master cube's colour clip.
+        std::function<int()> masterColour;
+    };
+    explicit CubeBoard(Parts parts);
+
+    // Fills the state's container with the grid of `arr` (normal cubes), level_2 and kupPos at
+    // the state's origin: the lists, the master cube, the support, the undo snapshot and the rule
+    // model. Throws when the level data does not make a board.
+    void build(const std::vector<int>& arr);
+    void setDepthOfMasterCube();
+    void setAllDepth();
+
+    // The rule's answer to a swipe: for a move, the support changes, `slide` starts the master
+    // cube's slide to (X, Y), and the column left sinks (or its special cube turns normal).
+    // Returns the move (Blocked for none or a direction that is not one of the four).
+    using Slide = std::function<void(int X, int Y, const std::string& direc, const std::string& direction)>;
+    levels::Move move(const std::string& direction, const Slide& slide);
+
+    // The master cube's 0.6 s slide to (X, Y): a running slide is finished at once first; the
+    // face animation of `masterDirec` ("" for none) plays; `onEnd` runs when the slide ends.
+    void slideMaster(int X, int Y, const std::string& masterDirec, std::function<void()> onEnd);
+
+    void findCubeNum(int x, int y, int z);
+    void animateLostCubes(const std::string& code, const Codes& column, const Konum& top);
+    // Every cell back at its grid place; empty cells transparent.
+    void killAllTweens();
+
+    // The win: the master cube rises one height in 1 s, the cubes are gone (`onRisen`), and it
+    // falls two heights in 2 s (`onFallen`).
+    void riseAndFall(std::function<void()> onRisen, std::function<void()> onFallen);
+
+    // Grid clip of a cell, by name; an error when the board has none.
+    platform::MovieClipPtr cubeClip(const std::string& name) const;
+
+private:
+    // A completion that runs only while this board lives.
+    std::function<void()> later(std::function<void()> fn) const;
+
+    Parts parts_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace board

@@ -1,0 +1,191 @@
+// A level card as a player meets it: saved into the gallery, picked on the load screen, played on
+// the shared-level screen to the win, replayed, restarted and closed back to the load screen.
+#include "BoardFixture.h"
+#include "app/GameRoot.h"
+#include "editor/load/LoadScreen.h"
+#include "editor/load/SharedLevel.h"
+#include "levels/LevelPack.h"
+#include "platform/media/CameraRoll.h"
+#include "platform/media/ImageFiles.h"
+#include "qr/QRCode.h"
+#include "tools/replay/ReplaySession.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+namespace board::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::BitmapData;
+
+constexpr int kLevel = 7;  // of the first pack
+const char* const kName = "Ağaç Şiş";
+
+// A card picture: a white card with a title band and the code filling most of its width.
+std::shared_ptr<BitmapData> cardPicture(const std::string& text) {
+    qr::QRCode code;
+    code.encode(text);
+    auto card = std::make_shared<BitmapData>(480, 640, false, 0xFFFFFFFF);
+    card->fillRect({0, 0, 480, 80}, 0xFFFFC2AE);
+    const double scale = std::floor(384.0 / code.bitmapData()->width());
+    platform::Matrix m;
+    m.scale(scale, scale);
+    m.translate((480 - code.bitmapData()->width() * scale) / 2, 100);
+    card->draw(*code.bitmapData(), m);
+    return card;
+}
+
+editor::SharedLevel firstPackLevel(int n, const std::string& name) {
+    levels::lev pack;
+    const size_t i = size_t(n - 1);
+    editor::SharedLevel level;
+    level.name = name;
+    level.levels = pack.levels[i];
+    level.levels_2 = pack.levels_2[i];
+    level.startX = pack.startPoints[i][0];
+    level.startY = pack.startPoints[i][1];
+    level.cubePos = pack.cubePos[i];
+    return level;
+}
+
+class SharedPlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder = fs::temp_directory_path() /
+                 ("shared_play_" + std::to_string(::getpid()) + "_" + info->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        driver = std::make_unique<platform::GameDriver>(makeGameRoot, folder);
+        root = driver->rootAs<shell::MainTimeline>();
+        session = std::make_unique<replay::Session>(*driver);
+        ASSERT_TRUE(session->reachMenu());
+    }
+    void TearDown() override {
+        session.reset();
+        root.reset();
+        driver.reset();
+        fs::remove_all(folder);
+    }
+
+    // Saves the card of a first-pack level through the gallery and opens it from the load screen.
+    void openCardOfLevel(int n) {
+        platform::CameraRoll gallery;
+        gallery.addBitmapData(cardPicture(editor::toJsonText(firstPackLevel(n, kName))));
+        driver->step();
+        ASSERT_FALSE(gallery.lastAdded().empty());
+        const auto refusal = session->openNewestCard();
+        ASSERT_FALSE(refusal) << *refusal;
+        ASSERT_EQ(root->currentFrame(), 8);
+    }
+
+    PlayLayer& layer() { return *std::dynamic_pointer_cast<PlayLayer>(root->levelPlay); }
+    BoardState& s() { return *root->board; }
+    bool playable() { return !s().oyunhazir && !s().loadagirdi && !s().passnew; }
+    void tapMiddle(const platform::DisplayObjectPtr& object) {
+        const platform::Rectangle b = object->getBounds(&driver->stage());
+        driver->tap({b.x + b.width / 2, b.y + b.height / 2});
+    }
+    void look(const std::string& name) {
+        if (const char* dir = std::getenv("GAME_LOOK_DIR")) driver->writePng(fs::path(dir) / name, 2);
+    }
+
+    fs::path folder;
+    std::unique_ptr<platform::GameDriver> driver;
+    std::shared_ptr<shell::MainTimeline> root;
+    std::unique_ptr<replay::Session> session;
+};
+
+TEST_F(SharedPlayTest, ACardIsPlayedToTheWinReplayedAndClosedBackToTheLoadScreen) {
+    openCardOfLevel(kLevel);
+    const levels::lev pack;
+    EXPECT_EQ(root->curr, 1);
+    EXPECT_EQ(layer().isim->text(), std::string("level by\n") + kName);
+    EXPECT_TRUE(layer().isim->visible());
+    EXPECT_FALSE(layer().hammer_mc->visible());
+    EXPECT_FALSE(layer().tutorial->visible());
+    EXPECT_EQ(s().startpointX, pack.startPoints[kLevel - 1][0]);
+    EXPECT_EQ(s().startpointY, pack.startPoints[kLevel - 1][1] - 50);
+    const auto built = s().kalanKutular;
+    const Konum start = s().masterKonum;
+    driver->step(40);  // the board and the controls fade in
+    look("shared_play.png");
+    const platform::Value savedBefore = root->savedFile->data();
+
+    for (const std::string& move : storedSolution(1, kLevel))
+        ASSERT_FALSE(session->play(move).blocked) << move;
+    ASSERT_TRUE(session->won());
+
+    // The replay: the banner shows the card's sign, taps do not cut it short, the title comes
+    // back with the board.
+    EXPECT_FALSE(layer().isim->visible());
+    int frames = 0;
+    while (!playable() && frames < 600) {
+        if (frames % 20 == 0) driver->tap({240, 380});
+        if (frames == 150) {
+            EXPECT_EQ(childText(layer().levelGecis, "levelTxt")->text(), kSharedBanner);
+            look("shared_play_replay_banner.png");
+        }
+        driver->step();
+        ++frames;
+    }
+    ASSERT_TRUE(playable());
+    // The transition and the whole intro ran: a tap that skipped the intro would have made the
+    // board playable right after the banner's zoom (1.5 s).
+    EXPECT_GT(frames, 60 * 4);
+    EXPECT_EQ(root->curr, 1);
+    EXPECT_EQ(root->lastt, 1);
+    EXPECT_EQ(s().kalanKutular, built);
+    EXPECT_EQ(s().masterKonum, start);
+    EXPECT_TRUE(layer().isim->visible());
+    EXPECT_FALSE(layer().hammer_mc->visible());
+    EXPECT_EQ(root->savedFile->data(), savedBefore) << "shared play stores no progress";
+
+    ASSERT_TRUE(session->closeToLoadScreen());
+    EXPECT_EQ(root->fromWhere, 8);
+    EXPECT_EQ(root->savedFile->data(), savedBefore);
+}
+
+TEST_F(SharedPlayTest, ARestartReplaysAChangedBoardAndLeavesAnUntouchedOneAlone) {
+    openCardOfLevel(kLevel);
+    const auto built = s().kalanKutular;
+    tapMiddle(layer().refresh_mc);
+    driver->step();
+    EXPECT_FALSE(s().passnew) << "an untouched board is not restarted";
+
+    ASSERT_FALSE(session->play(storedSolution(1, kLevel).front()).blocked);
+    ASSERT_NE(s().kalanKutular, built);
+    tapMiddle(layer().refresh_mc);
+    EXPECT_TRUE(s().passnew);
+    EXPECT_TRUE(driver->stepUntil([&] { return playable(); }, 600));
+    EXPECT_EQ(s().kalanKutular, built);
+    EXPECT_EQ(root->curr, 1);
+}
+
+TEST_F(SharedPlayTest, ClosingRightAfterARestartLeavesForTheLoadScreen) {
+    openCardOfLevel(kLevel);
+    ASSERT_FALSE(session->play(storedSolution(1, kLevel).front()).blocked);
+    tapMiddle(layer().refresh_mc);
+    driver->step(5);
+    ASSERT_TRUE(session->closeToLoadScreen());
+    driver->step(400);
+    EXPECT_EQ(root->currentFrame(), 6) << "the killed transition must not come back";
+}
+
+TEST_F(SharedPlayTest, TheReplayToolRefusesACardWithoutALevel) {
+    const fs::path hello = folder / "hello.png";
+    {
+        const auto bytes = platform::encodePng(*cardPicture("hello"));
+        std::ofstream(hello, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    const auto refusal = session->openCard(hello);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(*refusal, editor::kNoLevelMessage);
+    EXPECT_EQ(root->currentFrame(), 6);
+}
+
+}  // namespace
+}  // namespace board::testing
