@@ -1,20 +1,13 @@
 #pragma once
 // The play layer (class Symbol34_131): the controls and overlays of the play screens as named
 // children, and the confetti of the win sequence, stepped on the frame event without tweens.
+#include "board/Confetti.h"
 #include "platform/Platform.h"
 
 #include <functional>
 #include <vector>
 
 namespace board {
-
-// A confetti piece (classes con1..con13): drift and fall in pixels per frame.
-class ConfettiPiece : public platform::MovieClip {
-public:
-    explicit ConfettiPiece(const std::string& className) : MovieClip(className) {}
-    double xArtis = 0;
-    double yArtis = 0;
-};
 
 class PlayLayer : public platform::MovieClip {
 public:
@@ -27,8 +20,13 @@ public:
     platform::MovieClipPtr axisView, axis_mc, close_mc, directions, efektkup, hammer_mc,
         hammermaske, levelGecis, refresh_mc, tutorial, undo_mc;
     std::shared_ptr<platform::TextField> isim;
+
+private:
+    ConfettiShower confetti_{*this, kConfettiPieces};  // declared before _cons, which names its list
+
+public:
     // The pieces now on the layer, in the order they were made.
-    std::vector<std::shared_ptr<ConfettiPiece>> _cons;
+    std::vector<std::shared_ptr<ConfettiPiece>>& _cons = confetti_.pieces;
 
     void loadConfetti();
     void confettiEksin(platform::Event& e);
@@ -37,7 +35,7 @@ public:
     void frame1();
 
     // Uniform in [0, 1); tests may replace it.
-    static std::function<double()>& random();
+    static std::function<double()>& random() { return ConfettiShower::random(); }
 };
 
 // Defines the classes of the layer and the confetti pieces.

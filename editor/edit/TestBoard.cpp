@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <numbers>
-#include <random>
 
 namespace editor {
 
@@ -21,15 +20,8 @@ namespace prop = platform::prop;
 namespace {
 
 constexpr int kConfettiPieces = 28;
-constexpr const char* kConfettiTag = "confettiEksin";
 
 constexpr int kMasterColour = 6;  // the editor's own colour of the master cube
-
-std::minstd_rand& randomSource() {
-    static std::minstd_rand source(20261217);
-    return source;
-}
-double random01() { return std::uniform_real_distribution<double>(0, 1)(randomSource()); }
 
 }  // namespace
 
@@ -37,7 +29,8 @@ TestBoard::TestBoard(Symbol34cciis_216& editor)
     : editor_(editor),
       cubes_({.state = [this]() -> board::BoardState& { return state_; },
               .effect = [this] { return editor_.efektkup; },
-              .masterColour = [] { return kMasterColour; }}) {}
+              .masterColour = [] { return kMasterColour; }}),
+      confetti_(editor, kConfettiPieces) {}
 TestBoard::~TestBoard() = default;
 
 MovieClipPtr TestBoard::makeMasterCube() {
@@ -173,53 +166,10 @@ void TestBoard::killMasterTweens() {
 void TestBoard::win() {
     won_ = true;
     removeEvents4();
-    loadConfetti();
+    confetti_.load();
     cubes_.riseAndFall({}, {});
 }
 
-void TestBoard::loadConfetti() {
-    for (int i = 0; i < kConfettiPieces; ++i) {
-        const int n = int(std::lround(random01() * 12));
-        auto piece = platform::Symbols::create("con" + std::to_string(n + 1))->as<MovieClip>();
-        editor_.addChild(piece);
-        _cons.push_back(piece);
-    }
-    pieces_.resize(_cons.size());
-    for (size_t i = 0; i < _cons.size(); ++i) {
-        _cons[i]->setX(random01() * 480);
-        _cons[i]->setY(double(std::lround(random01() * -200)));
-        pieces_[i].fall = random01() * 1.5 + 2;
-        pieces_[i].drift = random01() * (random01() < 0.5 ? -1 : 1);
-    }
-    const auto key = platform::ListenerKey::tagged(this, kConfettiTag);
-    editor_.removeEventListener(platform::Event::ENTER_FRAME, key);
-    editor_.addEventListener(platform::Event::ENTER_FRAME, key, [this](platform::Event& e) { confettiEksin(e); });
-}
-
-void TestBoard::confettiEksin(platform::Event&) {
-    for (size_t i = 0; i < _cons.size();) {
-        auto& piece = _cons[i];
-        piece->setX(piece->x() + pieces_[i].drift);
-        piece->setY(piece->y() + pieces_[i].fall);
-        if (piece->y() > 600 && piece->alpha() > 0) piece->setAlpha(piece->alpha() - 0.02);
-        if (piece->y() > 800) {
-            if (piece->parent()) piece->parent()->removeChild(piece.get());
-            _cons.erase(_cons.begin() + std::ptrdiff_t(i));
-            pieces_.erase(pieces_.begin() + std::ptrdiff_t(i));
-            continue;
-        }
-        ++i;
-    }
-    if (_cons.empty())
-        editor_.removeEventListener(platform::Event::ENTER_FRAME, platform::ListenerKey::tagged(this, kConfettiTag));
-}
-
-void TestBoard::clearConfetti() {
-    for (auto& piece : _cons)
-        if (piece->parent()) piece->parent()->removeChild(piece.get());
-    _cons.clear();
-    pieces_.clear();
-    editor_.removeEventListener(platform::Event::ENTER_FRAME, platform::ListenerKey::tagged(this, kConfettiTag));
-}
+void TestBoard::clearConfetti() { confetti_.clear(); }
 
 }  // namespace editor

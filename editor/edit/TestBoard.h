@@ -6,6 +6,7 @@
 // sounds, undo, arrows, axis view, hammer, banner or level end.
 //
 // The container and the master cube belong to the editor's page; a card build takes them over.
+#include "board/Confetti.h"
 #include "board/CubeBoard.h"
 #include "editor/load/SharedLevel.h"
 #include "levels/BoardModel.h"
@@ -45,7 +46,9 @@ public:
     // The rule model of the board as it stands; null until a level that makes a board is built.
     const levels::BoardModel* model() const { return built_ ? &state_.model : nullptr; }
     bool won() const { return won_; }
-    const std::vector<platform::MovieClipPtr>& confetti() const { return _cons; }
+    const std::vector<std::shared_ptr<board::ConfettiPiece>>& confetti() const {
+        return confetti_.pieces;
+    }
 
     // A master cube as the editor shows it (colour frame 6).
     static platform::MovieClipPtr makeMasterCube();
@@ -54,8 +57,6 @@ private:
     void newContainer();
     void loadLevel();
     void win();
-    void loadConfetti();
-    void confettiEksin(platform::Event& e);
 
     Symbol34cciis_216& editor_;
     SharedLevel level_;
@@ -63,14 +64,10 @@ private:
     board::CubeBoard cubes_;
     bool built_ = false;
     platform::MovieClipPtr _kupContainer;
-    std::vector<platform::MovieClipPtr> _cons;
+    board::ConfettiShower confetti_;
     double startX = 0, startY = 0;
     bool kaymayaBasladi = false;
     bool won_ = false;
-    struct Piece {
-        double fall, drift;
-    };
-    std::vector<Piece> pieces_;
 };
 
 }  // namespace editor
