@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <sys/wait.h>
 
 namespace board::testing {
 namespace {
@@ -185,6 +186,34 @@ TEST_F(SharedPlayTest, TheReplayToolRefusesACardWithoutALevel) {
     ASSERT_TRUE(refusal);
     EXPECT_EQ(*refusal, editor::kNoLevelMessage);
     EXPECT_EQ(root->currentFrame(), 6);
+}
+
+// The replay tool as run from the command line: a card is played to the win, a picture without
+// a level is refused with status 3.
+TEST_F(SharedPlayTest, TheReplayToolPlaysACardOrSaysWhyItWasRefused) {
+    auto writeCard = [&](const std::string& text, const std::string& name) {
+        const auto bytes = platform::encodePng(*cardPicture(text));
+        std::ofstream(folder / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return folder / name;
+    };
+    auto run = [&](const fs::path& card, const std::string& moves, std::string& out) {
+        const fs::path output = folder / "out.txt";
+        const std::string command = std::string(REPLAY_TOOL) + " --card '" + card.string() +
+                                    "' --moves '" + moves + "' >'" + output.string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        std::ifstream in(output);
+        out.assign(std::istreambuf_iterator<char>(in), {});
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    std::string moves;
+    for (const std::string& m : storedSolution(1, kLevel)) moves += m + " ";
+    std::string out;
+    EXPECT_EQ(run(writeCard(editor::toJsonText(firstPackLevel(kLevel, kName)), "level.png"), moves, out), 0)
+        << out;
+    EXPECT_NE(out.find("\nwon\n"), std::string::npos) << out;
+    EXPECT_EQ(run(writeCard("hello", "hello.png"), moves, out), 3) << out;
+    EXPECT_EQ(out, std::string("refused: ") + editor::kNoLevelMessage + "\n");
 }
 
 }  // namespace
