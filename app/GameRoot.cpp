@@ -1,8 +1,11 @@
 #include "app/GameRoot.h"
 
+#include "shell/Screens.h"
 #include "shell/Shell.h"
 
 platform::DisplayObjectPtr makeGameRoot() {
     shell::registerShellSymbols();
-    return platform::make<shell::MainTimeline>();
+    auto root = platform::make<shell::MainTimeline>();
+    shell::installShellScreens(*root);
+    return root;
 }

@@ -34,7 +34,7 @@ void ShellTest::TearDown() {
 
 MainTimeline& ShellTest::launch() {
     quit();
-    driver = std::make_unique<platform::GameDriver>(makeRootForTest, folder);
+    driver = std::make_unique<platform::GameDriver>(rootFactory, folder);
     rt = &driver->runtime();
     root = driver->rootAs<MainTimeline>();
     if (!root) throw std::runtime_error("the root is not the root timeline");
