@@ -122,20 +122,24 @@ void progressBar() {
 
 void hint() {
     Symbols::define(SymbolDef("levelHintBubble").drawing(1, [](Graphics& g) {
+        g.beginFill(kInk, 0.08);
+        g.drawRoundRect(-80, -50, 160, 38, 19);
+        g.endFill();
         g.lineStyle(2, 0xF0C75E);
         g.beginFill(kNotice);
-        g.drawRoundRect(-80, -52, 160, 38, 19);
-        g.endFill();
-        g.moveTo(-9, -15);
-        g.beginFill(kNotice);
-        g.lineTo(0, -3);
-        g.lineTo(9, -15);
+        g.moveTo(-61, -54);
+        g.lineTo(61, -54);
+        g.curveTo(80, -54, 80, -35);
+        g.curveTo(80, -16, 61, -16);
+        g.lineTo(10, -16);
+        g.lineTo(0, -4);
+        g.lineTo(-10, -16);
+        g.lineTo(-61, -16);
+        g.curveTo(-80, -16, -80, -35);
+        g.curveTo(-80, -54, -61, -54);
         g.endFill();
         g.noLine();
-        g.beginFill(kNotice);
-        g.drawRect(-8, -18, 16, 4);
-        g.endFill();
-        drawLabel(g, "tap to play", -44, 160, 17, kInk);
+        drawLabel(g, "tap to play", -46, 160, 17, kInk);
     }));
     defineBobbing("levelHint", "levelHintBubble");
 }

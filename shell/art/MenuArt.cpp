@@ -158,11 +158,11 @@ void colorPanel() {
         g.lineStyle(5, kAccentDark);
         g.drawCircle(0, 0, kSwatchR + 7);
         g.noLine();
+        const double cx = kSwatchR * 0.78 + 7, cy = -kSwatchR * 0.78 - 7;
         g.beginFill(kAccentDark);
-        g.drawCircle(kSwatchR * 0.72 + 4, -kSwatchR * 0.72 - 4, 11);
+        g.drawCircle(cx, cy, 11);
         g.endFill();
         g.lineStyle(3, 0xFFFFFF);
-        const double cx = kSwatchR * 0.72 + 4, cy = -kSwatchR * 0.72 - 4;
         g.moveTo(cx - 5, cy);
         g.lineTo(cx - 1.5, cy + 4);
         g.lineTo(cx + 5, cy - 4);

@@ -18,12 +18,14 @@ const Props kAtRest{.frame = kPressRest};
 
 // A small pile of cubes; `special` puts a special cube on top.
 void drawPile(Graphics& g, double cx, double cy, bool special) {
-    const double s = 0.9, dx = kIsoDx * s, dy = kIsoDy * s;
-    drawMiniCube(g, cx - dx, cy, s, kCalmBlue);
-    drawMiniCube(g, cx + dx, cy, s, kCalmBlue);
-    drawMiniCube(g, cx, cy + dy, s, kCalmBlue);
-    drawMiniCube(g, cx, cy - dy, s, special ? kSpecialCube : kCalmBlue);
-    drawMiniCube(g, cx, cy - 3 * dy, s, kMasterColors[0]);
+    // The intro's stack, back to front: four on the ground, one on the back one, the hero on top.
+    const double s = 0.8, dx = kIsoDx * s, dy = kIsoDy * s, y = cy - dy;
+    drawMiniCube(g, cx, y, s, kCalmBlue);
+    drawMiniCube(g, cx - dx, y + dy, s, kCalmBlue);
+    drawMiniCube(g, cx + dx, y + dy, s, special ? kSpecialCube : kCalmBlue);
+    drawMiniCube(g, cx, y + 2 * dy, s, kCalmBlue);
+    drawMiniCube(g, cx, y - 2 * dy, s, kCalmBlue);
+    drawMiniCube(g, cx, y - 4 * dy, s, kMasterColors[0]);
 }
 
 void drawPackCard(Graphics& g, const char* title, const char* count, bool special) {
@@ -31,7 +33,7 @@ void drawPackCard(Graphics& g, const char* title, const char* count, bool specia
     g.beginFill(special ? 0xFFF6E0 : kCalmLight);
     g.drawCircle(-104, 4, 66);
     g.endFill();
-    drawPile(g, -104, 18, special);
+    drawPile(g, -104, 10, special);
     g.drawText({.text = title, .x = -14, .y = -48, .width = 200, .size = 32, .color = kInk,
                 .bold = true});
     g.drawText({.text = count, .x = -14, .y = -4, .width = 200, .size = 19, .color = kMutedInk,
