@@ -58,3 +58,29 @@ TEST_F(Scenario, FromLaunchToASolvedLevelAndBackToTheMenu) {
 }
 
 }  // namespace shell::testing
+
+namespace shell::testing {
+
+TEST_F(Scenario, EveryControlIsAtLeast44StagePixelsAcross) {
+    auto check = [&](const std::vector<std::string>& paths) {
+        for (const auto& path : paths) {
+            const platform::Rectangle b = driver->require(path)->getBounds(&driver->stage());
+            EXPECT_GE(b.width, 44) << path;
+            EXPECT_GE(b.height, 44) << path;
+        }
+    };
+    launchToMenu();
+    check({"playButton", "gameButton", "shareButton", "colorButton", "soundButton",
+           "centerPlayButton.gamePlayButton", "centerPlayButton.close_mc",
+           "centerPlayButton.sound_mc.fx_mc", "centerPlayButton.sound_mc.music_mc"});
+    for (int n = 1; n <= 6; ++n) check({"centerPlayButton.color_mc.color" + std::to_string(n)});
+    menuToLevelSelect(1);
+    check({"levelView.close_mc", "levelView.preLevel", "levelView.nextLevel",
+           "levelView.preLevel_big", "levelView.nextLevel_big", "levelView.levelSelect",
+           "levelView.progress.levelArea"});
+    tapOn("levelView.close_mc");
+    waitForScreen(5);
+    check({"packagePlay.package1", "packagePlay.package2", "packagePlay.close_mc"});
+}
+
+}  // namespace shell::testing
