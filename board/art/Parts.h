@@ -1,0 +1,37 @@
+#pragma once
+// The board's symbols, defined in groups; registerBoardArt() runs every group.
+#include "platform/display/Symbol.h"
+#include "platform/display/TextField.h"
+
+#include <string>
+
+namespace board::art {
+
+void defineCubeSymbols();      // griKup and the lost-cube effect
+void defineMasterCube();       // ustaKupp, its colour clip and face animation
+void defineArrowsAndSignals(); // direction arrows, solved / stuck signals, restart pulse
+void defineButtons();          // the play layer's buttons
+void definePlayLayer();        // Symbol34_131, banner, tutorial hint, swipe area
+void defineAxisView();         // axis panel, grids, cells, axis icon
+void defineHammerPanel();      // Symbol132_166 and its parts, the hammer overlay
+void defineConfetti();         // con1..con13
+
+// A text field class: `className` makes a field with this look and box.
+struct TextStyle {
+    double size = 16;
+    uint32_t color = 0x2B3A55;
+    bool bold = false;
+    platform::TextField::Align align = platform::TextField::Align::Center;
+    double width = 100, height = 24;
+    bool multiline = false;
+    std::string text;
+};
+void defineTextField(const std::string& className, const TextStyle& style);
+
+// The axis button's icon: two states, closed and open.
+inline constexpr const char* kAxisIconClass = "cogulKupyr\u0131864_156";
+
+// A symbol with one empty frame, for named children that only code fills or moves.
+inline constexpr const char* kEmptySymbol = "boardEmpty";
+
+}  // namespace board::art
