@@ -1,6 +1,5 @@
 #include "shell/art/MenuArt.h"
 
-#include "shell/art/MasterColors.h"
 #include "shell/art/Style.h"
 
 #include <string>
@@ -146,7 +145,7 @@ void colorPanel() {
     panel.place("selectedColor", "menuSwatchMarker", 1, 1);
     for (int n = 1; n <= 6; ++n) {
         const std::string name = "menuSwatch" + std::to_string(n);
-        const CubeColors colors = kMasterColors[size_t(n - 1)];
+        const CubeColors colors = masterColor(n);
         Symbols::define(SymbolDef(name).drawing(1, [colors](Graphics& g) {
             drawRoundFace(g, kSwatchR, kCard, kCardLine);
             drawMiniCube(g, 0, 1, 0.82, colors);
@@ -253,7 +252,7 @@ void items() {
     // The colour item shows the chosen colour on a small cube (one frame per colour).
     SymbolDef status("menuColorStatus");
     for (int n = 1; n <= 6; ++n)
-        status.drawing(n, [c = kMasterColors[size_t(n - 1)]](Graphics& g) {
+        status.drawing(n, [c = masterColor(n)](Graphics& g) {
             drawMiniCube(g, 0, 1, 0.6, c);
         });
     status.stopAt({1, 2, 3, 4, 5, 6});

@@ -1,6 +1,5 @@
 #include "shell/art/PackChoiceArt.h"
 
-#include "shell/art/MasterColors.h"
 #include "shell/art/Style.h"
 
 namespace shell::art {
@@ -20,17 +19,17 @@ const Props kAtRest{.frame = kPressRest};
 void drawPile(Graphics& g, double cx, double cy, bool special) {
     // The intro's stack, back to front: four on the ground, one on the back one, the hero on top.
     const double s = 0.8, dx = kIsoDx * s, dy = kIsoDy * s, y = cy - dy;
-    drawMiniCube(g, cx, y, s, kCalmBlue);
-    drawMiniCube(g, cx - dx, y + dy, s, kCalmBlue);
-    drawMiniCube(g, cx + dx, y + dy, s, special ? kSpecialCube : kCalmBlue);
-    drawMiniCube(g, cx, y + 2 * dy, s, kCalmBlue);
-    drawMiniCube(g, cx, y - 2 * dy, s, kCalmBlue);
-    drawMiniCube(g, cx, y - 4 * dy, s, kMasterColors[0]);
+    drawMiniCube(g, cx, y, s, kNormalCube);
+    drawMiniCube(g, cx - dx, y + dy, s, kNormalCube);
+    drawMiniCube(g, cx + dx, y + dy, s, special ? kSpecialCube : kNormalCube);
+    drawMiniCube(g, cx, y + 2 * dy, s, kNormalCube);
+    drawMiniCube(g, cx, y - 2 * dy, s, kNormalCube);
+    drawMiniCube(g, cx, y - 4 * dy, s, masterColor(1));
 }
 
 void drawPackCard(Graphics& g, const char* title, const char* count, bool special) {
     drawCard(g, -kCardW / 2, -kCardH / 2, kCardW, kCardH, kCard, kCardLine);
-    g.beginFill(special ? 0xFFF6E0 : kCalmLight);
+    g.beginFill(special ? 0xE2E8FA : kCalmLight);
     g.drawCircle(-104, 4, 66);
     g.endFill();
     drawPile(g, -104, 10, special);

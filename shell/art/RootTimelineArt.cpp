@@ -1,6 +1,5 @@
 #include "shell/art/RootTimelineArt.h"
 
-#include "shell/art/CubeStandIns.h"
 #include "shell/art/LevelSelectArt.h"
 #include "shell/art/MenuArt.h"
 #include "shell/art/PackChoiceArt.h"
@@ -77,7 +76,6 @@ void registerRootTimelineArt() {
     registerMenuArt();
     registerPackChoiceArt();
     registerLevelSelectArt();
-    registerCubeStandIns();
     registerPlaceholderParts();
     panelPlaceholders();
     SymbolDef root(kRootSymbol);

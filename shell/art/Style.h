@@ -1,5 +1,6 @@
 #pragma once
 // The shell's one look: the backdrop, colours and the small parts that buttons are made of.
+#include "board/art/CubeColors.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Symbol.h"
 #include "shell/art/IsoCube.h"
@@ -30,6 +31,15 @@ void drawPlayTriangle(platform::Graphics& g, double cx, double cy, double size, 
 void drawCross(platform::Graphics& g, double size, double width, uint32_t color);
 void drawChevron(platform::Graphics& g, double cx, double cy, double size, bool right,
                  uint32_t color);
+// The board's shades of a cube, for the shell's drawings.
+constexpr CubeColors shades(const board::art::CubeShades& s) {
+    return {s.top, s.left, s.right, s.edge};
+}
+inline constexpr CubeColors kNormalCube = shades(board::art::kNormalCube);
+inline constexpr CubeColors kSpecialCube = shades(board::art::kSpecialCube);
+// Master cube colour n (1..6), in the order of its colour frames.
+constexpr CubeColors masterColor(int n) { return shades(board::art::masterCubeColor(n)); }
+
 // An isometric cube centred on (cx, cy), `scale` times the board's cube.
 void drawMiniCube(platform::Graphics& g, double cx, double cy, double scale,
                   const CubeColors& colors);

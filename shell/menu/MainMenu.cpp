@@ -14,7 +14,6 @@ namespace shell {
 using platform::TouchEvent;
 using tween::Tween;
 namespace prop = platform::prop;
-namespace ease = tween;
 
 namespace {
 constexpr double kPanelShownY = 0, kPanelParkedY = 200, kPanelHiddenY = 300;
@@ -94,7 +93,7 @@ void MainMenu::centreEntrance() {
         centre->setAlpha(0);
         Tween::to(centre, t,
                   {{prop::alpha, 1}, {prop::scaleX, kRestScale}, {prop::scaleY, kRestScale}},
-                  {.ease = ease::Strong::easeOut,
+                  {.ease = tween::Strong::easeOut,
                    .onComplete = parts::whileAlive(r, [this] { flyItemsOut(); })});
         return;
     }
@@ -103,10 +102,10 @@ void MainMenu::centreEntrance() {
     centre->setX(kOffStageX);
     centre->setAlpha(0);
     Tween::to(centre, t, {{prop::alpha, 1}, {prop::x, kCentreX}},
-              {.ease = ease::Strong::easeOut,
+              {.ease = tween::Strong::easeOut,
                .onComplete = parts::whileAlive(r, [this, centre, t] {
                    Tween::to(centre, t, {{prop::scaleX, kRestScale}, {prop::scaleY, kRestScale}},
-                             {.ease = ease::Strong::easeOut,
+                             {.ease = tween::Strong::easeOut,
                               .onComplete =
                                   parts::whileAlive(*root_, [this] { flyItemsOut(); })});
                })});
@@ -116,7 +115,7 @@ void MainMenu::flyItemsOut() {
     for (size_t k = 0; k < elems.size(); ++k)
         Tween::to(elems[k], kFirstItemTime + kItemTimeStep * double(k),
                   {{prop::alpha, 1}, {prop::x, elemsFirstPos[k][0]}, {prop::y, elemsFirstPos[k][1]}},
-                  {.ease = ease::Strong::easeOut});
+                  {.ease = tween::Strong::easeOut});
     logoGosterim(1);
     quickPlay()->setVisible(false);
 }
@@ -133,7 +132,7 @@ void MainMenu::logoGosterim(int show) {
 void MainMenu::setLogoItemPos(const std::string&, int, double YRange, double) {
     const double targetY = YRange >= 0 ? 0 : -YRange;
     Tween::to(logo(), kLogoTime, {{prop::alpha, 1}, {prop::y, targetY}},
-              {.ease = ease::Strong::easeOut,
+              {.ease = tween::Strong::easeOut,
                .onComplete = parts::whileAlive(*root_, [this] { logoLanded(); }),
                .onUpdate = parts::whileAlive(*root_, [this] { fadeLogoOutsideDisc(); })});
 }
@@ -236,12 +235,12 @@ void MainMenu::exitStart() {
 
 void MainMenu::gatherItems() {
     auto play = quickPlay();
-    Tween::to(play, 0.5, {{prop::alpha, 1}}, {.ease = ease::Strong::easeOut});
+    Tween::to(play, 0.5, {{prop::alpha, 1}}, {.ease = tween::Strong::easeOut});
     const double centreY = root_->centerPlayButton->y();
     for (size_t k = 0; k < elems.size(); ++k)
         Tween::to(elems[k], kFirstItemTime + kItemTimeStep * double(k),
                   {{prop::alpha, 0}, {prop::x, kCentreX}, {prop::y, centreY}},
-                  {.ease = ease::Strong::easeOut});
+                  {.ease = tween::Strong::easeOut});
 }
 
 void MainMenu::slideCentreOut(int frame) {
@@ -250,11 +249,11 @@ void MainMenu::slideCentreOut(int frame) {
     const double t = r.globalTrans;
     Tween::to(centre, t,
               {{prop::alpha, 1}, {prop::scaleX, kSmallScale}, {prop::scaleY, kSmallScale}},
-              {.ease = ease::Strong::easeOut,
+              {.ease = tween::Strong::easeOut,
                .delay = 0.6,
                .onComplete = parts::whileAlive(r, [this, centre, t, frame] {
                    Tween::to(centre, t, {{prop::x, kOffStageX}},
-                             {.ease = ease::Strong::easeIn,
+                             {.ease = tween::Strong::easeIn,
                               .onComplete = parts::whileAlive(*root_, [this, frame] {
                                   root_->gotoAndStop(frame);
                               })});

@@ -113,6 +113,11 @@ TEST_F(Levels, ThePreviewShowsTheShownLevelsCubes) {
     const double dx = 24.75, dy = 14;
     EXPECT_DOUBLE_EQ(cube->x(), 240 + (3 - 4) * dx);
     EXPECT_DOUBLE_EQ(cube->y(), 400 + (3 + 4 - 2) * dy - 2 * (7 - 1) * dy);
+    auto shown = std::dynamic_pointer_cast<platform::MovieClip>(preview->getChildByName(
+        "kup_" + std::to_string(game.pack2->levels[8].front())));
+    ASSERT_TRUE(shown);
+    EXPECT_NEAR(shown->width(), 48.2, 0.5) << "the play board's cube size";
+    EXPECT_NEAR(shown->height(), 55.7, 0.5);
 }
 
 TEST_F(Levels, PlayOpensTheShownLevelAndSavesPackAndLevelInOneWrite) {

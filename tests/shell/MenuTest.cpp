@@ -1,5 +1,6 @@
 #include "ScreensFixture.h"
 
+#include "board/art/CubeColors.h"
 #include "platform/sound/Sound.h"
 #include "shell/symbols/TimelineSymbols.h"
 
@@ -238,6 +239,34 @@ TEST_F(Menu, TheLeaderboardButtonKeepsTheMenuAsItIs) {
     EXPECT_TRUE(menuListening());
     EXPECT_EQ(clipAt("gameButton.arkaEfekt")->currentFrame(), 2) << "its press effect plays";
     EXPECT_TRUE(menu().buttonClick);
+}
+
+}  // namespace shell::testing
+
+namespace shell::testing {
+namespace {
+
+// Whether a symbol's drawing on a frame fills anything with `color`.
+bool fillsWith(const std::string& symbol, int frame, uint32_t color) {
+    const platform::SymbolDef* def = platform::Symbols::find(symbol);
+    const platform::Graphics* g = def ? def->drawingAt(frame) : nullptr;
+    if (!g) return false;
+    for (const auto& item : g->items())
+        if (item.fill.kind == platform::Paint::Kind::Solid && item.fill.color == color) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(MenuColours, SwatchesAndTheColourItemShowTheMasterCubesColoursInItsOrder) {
+    registerShellSymbols();
+    for (int n = 1; n <= 6; ++n) {
+        SCOPED_TRACE(n);
+        const uint32_t face = board::art::masterCubeColor(n).left;
+        EXPECT_TRUE(fillsWith("Symbol1az_255", n, face)) << "the master cube's colour frame";
+        EXPECT_TRUE(fillsWith("menuSwatch" + std::to_string(n), 1, face));
+        EXPECT_TRUE(fillsWith("menuColorStatus", n, face));
+    }
 }
 
 }  // namespace shell::testing
