@@ -214,10 +214,10 @@ void MainMenu::closePanel() {
     if (selecteButton.empty()) return;
     buttonClick = true;
     comeFromClose = true;
-    auto open = panel(selecteButton);
     auto close = closeButton();
-    Tween::killTweensOf(open);
     Tween::killTweensOf(close);
+    auto open = panel(selecteButton);
+    Tween::killTweensOf(open);
     parts::acceptTouches(*open, false);
     Tween::to(open, kPanelTime, {{prop::y, kPanelParkedY}, {prop::alpha, 0}});
     Tween::to(close, kPanelTime, {{prop::y, kCloseGoneY}, {prop::alpha, 0}},

@@ -84,10 +84,10 @@ TEST_F(Menu, ASecondCloseTouchDuringTheCloseMotionIsIgnored) {
     tapOn("soundButton");
     steps(120);
     ASSERT_EQ(menu().selecteButton, "sound_mc");
-    const platform::Point close = centreOf("centerPlayButton.close_mc");
-    tap(close.x, close.y);
+    tapOn("centerPlayButton.close_mc");
     steps(10);
-    tap(close.x, close.y);
+    ASSERT_TRUE(menu().selecteButton.empty());
+    tapOn("centerPlayButton.close_mc");
     steps(100);
     EXPECT_EQ(clipAt("centerPlayButton.logoConta")->y(), 0) << "the logo came back";
     EXPECT_FALSE(menu().comeFromClose);
