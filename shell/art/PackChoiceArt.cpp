@@ -32,7 +32,7 @@ void drawPackCard(Graphics& g, const char* title, const char* count, bool specia
     g.beginFill(special ? 0xE2E8FA : kCalmLight);
     g.drawCircle(-104, 4, 66);
     g.endFill();
-    drawPile(g, -104, 10, special);
+    drawPile(g, -104, 22, special);
     g.drawText({.text = title, .x = -14, .y = -48, .width = 200, .size = 32, .color = kInk,
                 .bold = true});
     g.drawText({.text = count, .x = -14, .y = -4, .width = 200, .size = 19, .color = kMutedInk,

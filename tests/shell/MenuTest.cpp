@@ -270,3 +270,18 @@ TEST(MenuColours, SwatchesAndTheColourItemShowTheMasterCubesColoursInItsOrder) {
 }
 
 }  // namespace shell::testing
+
+namespace shell::testing {
+
+TEST_F(Menu, AnUnknownSavedColourStillOpensTheMenu) {
+    savedWith({{"selectedColor", 9}});
+    MainTimeline& game = launchToMenu();
+    EXPECT_EQ(game.selectedColor, 9);
+    tapOn("colorButton");
+    steps(120);
+    tapOn("centerPlayButton.color_mc.color3");
+    EXPECT_EQ(game.selectedColor, 3);
+    EXPECT_EQ(clipAt("colorButton.colorStatus")->currentFrame(), 3);
+}
+
+}  // namespace shell::testing
