@@ -8,7 +8,6 @@
 
 namespace board::art {
 
-using platform::Props;
 using platform::SymbolDef;
 using platform::Symbols;
 
@@ -86,12 +85,12 @@ void defineArrowsAndSignals() {
     Symbols::define(SymbolDef("boardArrowShape").drawing(1, drawArrowShape));
     Symbols::define(arrow());
     Symbols::define(SymbolDef("boardStuckBadge").drawing(1, [](Graphics& g) {
-        drawBadge(g, "No moves left \u2014 restart", 236, kWarn);
+        drawBadge(g, "No moves left", 180, kWarn);
     }));
     Symbols::define(SymbolDef("boardSolvedBadge").drawing(1, [](Graphics& g) {
-        drawBadge(g, "Solved!", 130, kGood);
-        drawSparkle(g, -82, -6, 8, kGold);
-        drawSparkle(g, 80, 4, 6, kGold);
+        drawBadge(g, "Solved!", 150, kGood);
+        drawSparkle(g, -60, -4, 7, kPaper, 0.9);
+        drawSparkle(g, 60, 3, 5, kPaper, 0.9);
     }));
     Symbols::define(signal("boardStuckSignal", "boardStuckBadge"));
     Symbols::define(signal("boardSolvedSignal", "boardSolvedBadge"));

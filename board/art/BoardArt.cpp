@@ -1,7 +1,6 @@
 #include "board/art/BoardArt.h"
 
 #include "board/art/Parts.h"
-#include "platform/display/DisplayObject.h"
 
 namespace board::art {
 

@@ -1,5 +1,6 @@
 #include "board/art/Drawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -83,10 +84,12 @@ void drawSmallCube(Graphics& g, double cx, double top, double halfWidth, const C
     const double a = halfWidth, t = a * 14 / 24.75, h = a * 1.15;
     g.noLine();
     g.beginFill(c.left);
-    g.drawPolygon({{cx - a, top + t}, {cx, top + 2 * t}, {cx, top + 2 * t + h}, {cx - a, top + t + h}});
+    g.drawPolygon(
+        {{cx - a, top + t}, {cx, top + 2 * t}, {cx, top + 2 * t + h}, {cx - a, top + t + h}});
     g.endFill();
     g.beginFill(c.right);
-    g.drawPolygon({{cx, top + 2 * t}, {cx + a, top + t}, {cx + a, top + t + h}, {cx, top + 2 * t + h}});
+    g.drawPolygon(
+        {{cx, top + 2 * t}, {cx + a, top + t}, {cx + a, top + t + h}, {cx, top + 2 * t + h}});
     g.endFill();
     g.beginFill(c.top);
     g.drawPolygon({{cx, top}, {cx + a, top + t}, {cx, top + 2 * t}, {cx - a, top + t}});

@@ -2,7 +2,7 @@
 // Drawing helpers shared by the board's symbols: the one cube shape, buttons, icons and text,
 // in the soft style of the game's logo.
 #include "board/art/CubeColors.h"
-#include "platform/display/Graphics.h"
+#include "platform/Platform.h"
 
 #include <string>
 #include <vector>

@@ -5,7 +5,6 @@
 
 namespace board::art {
 
-using platform::Props;
 using platform::SymbolDef;
 using platform::Symbols;
 
@@ -80,7 +79,8 @@ void drawTutorial(Graphics& g) {
         "Tap \u2713 to break the aimed cube: one hammer,",
         "two for a special cube.",
     };
-    for (int i = 0; i < 4; ++i) drawCentredText(g, lines[i], 244, 47 + i * 19, 13, kInkSoft, false, 420);
+    for (int i = 0; i < 4; ++i)
+        drawCentredText(g, lines[i], 244, 47 + i * 19, 13, kInkSoft, false, 420);
 }
 
 }  // namespace

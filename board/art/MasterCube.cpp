@@ -50,31 +50,31 @@ void drawMouth(Graphics& g) {
     g.endFill();
 }
 
+// The keys of one part of the face over every glance: it leans towards the roll, holds, blinks
+// if it is the eyes, and eases back to rest.
+void glanceKeys(SymbolDef& d, Point rest, double lean, double scaleX, double scaleY, bool blink) {
+    const Props still{.x = rest.x, .y = rest.y, .scaleX = 1, .scaleY = 1};
+    for (const Glance& s : kGlances) {
+        const Props leaning{.x = rest.x + lean * s.dx, .y = rest.y + lean * s.dy,
+                            .scaleX = scaleX, .scaleY = scaleY};
+        d.key(s.start, still, true, 1)
+            .key(s.leadEnd, leaning)
+            .key(s.tail, leaning, true, blink ? 0 : 1);
+        if (blink)
+            d.key(s.tail + 8, {.scaleY = 0.15}, true, 1).key(s.tail + 11, {.scaleY = 1}, true, 1);
+        d.key(s.tail + kTailLength, still);
+    }
+}
+
 SymbolDef face() {
     SymbolDef d("boardMasterFace");
     d.frames(kFaceFrames).stopAt({1});
     d.place("eyes", "boardMasterEyes", 1, kFaceFrames,
-                         {.x = kEyes.x, .y = kEyes.y, .scaleX = 1, .scaleY = 1});
-    for (const Glance& s : kGlances) {
-        const Props lean{.x = kEyes.x + 2.6 * s.dx, .y = kEyes.y + 2.6 * s.dy, .scaleX = 1,
-                         .scaleY = 1};
-        d.key(s.start, {.x = kEyes.x, .y = kEyes.y, .scaleX = 1, .scaleY = 1}, true, 1)
-            .key(s.leadEnd, lean)
-            .key(s.tail, lean, true)
-            .key(s.tail + 8, {.scaleY = 0.15}, true, 1)
-            .key(s.tail + 11, {.scaleY = 1}, true, 1)
-            .key(s.tail + kTailLength, {.x = kEyes.x, .y = kEyes.y, .scaleY = 1});
-    }
+            {.x = kEyes.x, .y = kEyes.y, .scaleX = 1, .scaleY = 1});
+    glanceKeys(d, kEyes, 2.6, 1, 1, true);
     d.place("mouth", "boardMasterMouth", 1, kFaceFrames,
-                          {.x = kMouth.x, .y = kMouth.y, .scaleX = 1, .scaleY = 1});
-    for (const Glance& s : kGlances) {
-        const Props round{.x = kMouth.x + 1.4 * s.dx, .y = kMouth.y + 1.4 * s.dy, .scaleX = 0.75,
-                          .scaleY = 1.3};
-        d.key(s.start, {.x = kMouth.x, .y = kMouth.y, .scaleX = 1, .scaleY = 1}, true, 1)
-            .key(s.leadEnd, round)
-            .key(s.tail, round, true, 1)
-            .key(s.tail + kTailLength, {.x = kMouth.x, .y = kMouth.y, .scaleX = 1, .scaleY = 1});
-    }
+            {.x = kMouth.x, .y = kMouth.y, .scaleX = 1, .scaleY = 1});
+    glanceKeys(d, kMouth, 1.4, 0.75, 1.3, false);
     for (const Glance& s : kGlances) {
         d.gotoAndPlayAt(s.leadEnd, s.tail);
         d.stopAt({s.tail + kTailLength});

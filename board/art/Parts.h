@@ -1,7 +1,6 @@
 #pragma once
 // The board's symbols, defined in groups; registerBoardArt() runs every group.
-#include "platform/display/Symbol.h"
-#include "platform/display/TextField.h"
+#include "platform/Platform.h"
 
 #include <string>
 

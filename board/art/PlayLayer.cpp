@@ -3,11 +3,11 @@
 #include "board/art/Drawing.h"
 #include "board/art/Parts.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace board::art {
 
-using platform::Props;
 using platform::SymbolDef;
 using platform::Symbols;
 
@@ -137,10 +137,11 @@ SymbolDef directions() {
     arrow("sagalt", kArrowRightX, kArrowBottomY, 1, -1);
     arrow("solust", kArrowLeftX, kArrowTopY, -1, 1);
     arrow("solalt", kArrowLeftX, kArrowBottomY, -1, -1);
-    d.place("kirmizi", "boardStuckSignal", 1, 1, {.x = 240, .y = kArrowTopY, .frame = 1});
-    d.place("yesil", "boardSolvedSignal", 1, 1, {.x = 240, .y = kArrowTopY, .frame = 1});
+    // The signals sit in the middle of the top bar, where the board never reaches.
+    d.place("kirmizi", "boardStuckSignal", 1, 1, {.x = 240, .y = kTopRowY, .frame = 1});
+    d.place("yesil", "boardSolvedSignal", 1, 1, {.x = 240, .y = kTopRowY, .frame = 1});
     d.place("levelTxt", "boardDirectionsText", 1, 1,
-            {.x = 190, .y = kArrowTopY - 12, .visible = false});
+            {.x = 190, .y = kTopRowY - 12, .visible = false});
     d.place("maske", kEmptySymbol, 1, 1);
     return d;
 }
@@ -174,8 +175,8 @@ SymbolDef layer() {
 }  // namespace
 
 void definePlayLayer() {
-    defineTextField("boardBannerNumber",
-                    {.size = 34, .color = kInk, .bold = true, .width = 160, .height = 46, .text = "1"});
+    defineTextField("boardBannerNumber", {.size = 34, .color = kInk, .bold = true, .width = 160,
+                                          .height = 46, .text = "1"});
     defineTextField("boardDirectionsText", {.size = 14, .color = kInkSoft, .width = 100});
     defineTextField("boardTitleText", {.size = 15, .color = kInk, .bold = true, .width = 210,
                                        .height = 46, .multiline = true});

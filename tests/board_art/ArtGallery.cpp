@@ -155,6 +155,16 @@ void sheet(GameDriver& game, const std::shared_ptr<Sprite>& root) {
     game.step(9);
 }
 
+// The level banner as the intro shows it at its start: full size over the board.
+MovieClipPtr showBanner(const DisplayObjectPtr& layer) {
+    auto banner = child(layer, "levelGecis");
+    banner->setVisible(true);
+    banner->setAlpha(1);
+    banner->setScaleX(2);
+    banner->setScaleY(2);
+    return banner;
+}
+
 // Filmstrips of the symbols' own animations, one row per clip, frames left to right.
 void motion(GameDriver& game, const std::shared_ptr<Sprite>& root) {
     root->removeChildren();
@@ -256,11 +266,7 @@ int main(int argc, char** argv) {
     }
     {
         auto [layer, board] = makeScreen();
-        auto banner = child(layer, "levelGecis");
-        banner->setVisible(true);
-        banner->setAlpha(1);
-        banner->setScaleX(2);
-        banner->setScaleY(2);
+        auto banner = showBanner(layer);
         child(banner, "maske")->setAlpha(0);
         child<TextField>(banner, "levelTxt")->setText(std::to_string(levelNo));
         board.container->setAlpha(0.15);
@@ -271,11 +277,7 @@ int main(int argc, char** argv) {
     }
     {
         auto [layer, board] = makeScreen();
-        auto banner = child(layer, "levelGecis");
-        banner->setVisible(true);
-        banner->setAlpha(1);
-        banner->setScaleX(2);
-        banner->setScaleY(2);
+        showBanner(layer);
         board.container->setAlpha(0);
         for (const char* name : {"refresh_mc", "close_mc", "hammer_mc", "undo_mc", "axis_mc"})
             child(layer, name)->setVisible(false);
@@ -294,7 +296,8 @@ int main(int argc, char** argv) {
             piece->setY(y);
             layer->addChild(piece);
         };
-        for (int i = 0; i < 18; ++i) confetti(1 + (i * 7) % 13, 20 + (i * 97) % 440, 40 + (i * 53) % 500);
+        for (int i = 0; i < 18; ++i)
+            confetti(1 + (i * 7) % 13, 20 + (i * 97) % 440, 40 + (i * 53) % 500);
         auto effect = child(layer, "efektkup");
         board.container->addChild(effect);
         effect->setX(board.cells[0]->x());
