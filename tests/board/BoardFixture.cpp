@@ -4,6 +4,7 @@
 
 #include "shell/SavedState.h"
 #include "shell/Shell.h"
+#include "tools/replay/ReplaySession.h"
 
 #include <fstream>
 #include <map>
@@ -42,7 +43,7 @@ void BoardTest::SetUp() {
     root = driver->rootAs<shell::MainTimeline>();
     ASSERT_TRUE(root);
     // The menu comes first, as in the game (it sets up the rate prompt).
-    ASSERT_TRUE(driver->stepUntil([&] { return root->currentFrame() == 2; }, 400));
+    ASSERT_TRUE(replay::Session(*driver).reachMenu());
     // The rate prompt's dialog would cover the board after the first level end.
     root->savedFile->data()["rated"] = true;
 }
@@ -97,6 +98,15 @@ void BoardTest::swipe(const std::string& direction) {
 void BoardTest::move(const std::string& direction) {
     swipe(direction);
     steps(40);
+}
+
+void BoardTest::closeScreen() {
+    press(layer().close_mc);
+    ASSERT_TRUE(driver->stepUntil([&] { return root->currentFrame() != 4; }, 100));
+    if (root->currentFrame() == 2)
+        ASSERT_TRUE(replay::Session(*driver).reachMenu());
+    else
+        steps(120);  // the level select slides in
 }
 
 void BoardTest::tapAt(double x, double y) { driver->tap({x, y}); }

@@ -40,6 +40,9 @@ protected:
     void tapAt(double x, double y);
     // Steps until the handlers of the board are installed again (a level's intro has ended).
     bool waitUntilPlayable(int maxFrames = 600);
+    // Closes the play screen with its close button and waits until the screen it returns to has
+    // settled.
+    void closeScreen();
     // Taps the centre of a layer control.
     void press(const platform::DisplayObjectPtr& control);
 
