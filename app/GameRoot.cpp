@@ -1,6 +1,8 @@
 #include "app/GameRoot.h"
 
 #include "board/Board.h"
+#include "editor/edit/EditorScreen.h"
+#include "editor/load/LoadScreen.h"
 #include "shell/Shell.h"
 
 platform::DisplayObjectPtr makeGameRoot() {
@@ -8,5 +10,7 @@ platform::DisplayObjectPtr makeGameRoot() {
     board::registerBoardSymbols();
     auto root = platform::make<shell::MainTimeline>();
     board::installPlayScreen(*root);
+    editor::installLoadScreen(*root);
+    editor::installEditorScreen(*root);
     return root;
 }

@@ -15,6 +15,7 @@ void defineTextField(const std::string& className, const TextStyle& style) {
         field->setBold(style.bold);
         field->setAlign(style.align);
         field->setMultiline(style.multiline);
+        field->setWordWrap(style.multiline);
         field->setSelectable(false);
         field->setWidth(style.width);
         field->setHeight(style.height);

@@ -22,7 +22,7 @@ struct TextStyle {
     bool bold = false;
     platform::TextField::Align align = platform::TextField::Align::Center;
     double width = 100, height = 24;
-    bool multiline = false;
+    bool multiline = false;  // and wrapped at the box's width
     std::string text;
 };
 void defineTextField(const std::string& className, const TextStyle& style);

@@ -19,6 +19,7 @@ constexpr double kArrowTopY = 116, kArrowBottomY = 606, kArrowLeftX = 70, kArrow
 constexpr double kAxisButtonY = 650;  // the code moves it to 590.15 while the view is open
 constexpr double kAxisViewClosedY = 920;
 constexpr double kHintY = 742;
+constexpr double kTitleY = 712, kTitleW = 320;
 // The axis button and its caption, kept free of the swipe surface.
 constexpr double kAxisHoleR = 44;
 constexpr double kSwipeTop = 100;
@@ -159,13 +160,14 @@ SymbolDef layer() {
     d.drawing(1, drawLayerBackground);
     d.place("directions", "boardDirections", 1, 1);
     d.place("tutorial", "boardTutorialHint", 1, 1, {.x = 240, .y = kHintY, .frame = 1});
+    // A shared level's title takes the hint's place, under the board; the axis view covers it.
+    d.place("isim", "boardTitleText", 1, 1, {.x = 240 - kTitleW / 2, .y = kTitleY});
     d.place("axisView", "boardAxisPanel", 1, 1, {.x = 0, .y = kAxisViewClosedY});
     d.place("axis_mc", "boardAxisButton", 1, 1, {.x = 240, .y = kAxisButtonY});
     d.place("close_mc", "boardCloseButton", 1, 1, {.x = 40, .y = kTopRowY});
     d.place("undo_mc", "boardUndoButton", 1, 1, {.x = 100, .y = kTopRowY});
     d.place("refresh_mc", "boardRestartButton", 1, 1, {.x = 380, .y = kTopRowY});
     d.place("hammer_mc", "boardHammerButton", 1, 1, {.x = 440, .y = kTopRowY});
-    d.place("isim", "boardTitleText", 1, 1, {.x = 135, .y = 26});
     d.place("efektkup", "boardLostCubeEffect", 1, 1, {.x = -100, .y = -100, .frame = 1});
     d.place("hammermaske", "boardHammerShade", 1, 1, {.visible = false});
     d.place("levelGecis", "boardLevelBanner", 1, 1, {.x = 240, .y = 400, .alpha = 0});
@@ -178,8 +180,8 @@ void definePlayLayer() {
     defineTextField("boardBannerNumber", {.size = 34, .color = kInk, .bold = true, .width = 160,
                                           .height = 46, .text = "1"});
     defineTextField("boardDirectionsText", {.size = 14, .color = kInkSoft, .width = 100});
-    defineTextField("boardTitleText", {.size = 15, .color = kInk, .bold = true, .width = 210,
-                                       .height = 46, .multiline = true});
+    defineTextField("boardTitleText", {.size = 15, .color = kInk, .bold = true, .width = kTitleW,
+                                       .height = 62, .multiline = true});
     Symbols::define(SymbolDef("boardBannerCover").drawing(1, drawBannerCover));
     Symbols::define(banner());
     Symbols::define(swipeFinger());

@@ -1,6 +1,7 @@
 #include "platform/backend/Services.h"
 
 #include "platform/RunContext.h"
+#include "platform/media/CameraRoll.h"
 #include "platform/store/SharedObject.h"
 
 #include <optional>
@@ -34,6 +35,7 @@ bool useDataFolders(const DataFolders& folders, std::string* error) {
         }
     }
     SharedObject::setDataDirectory(folders.data);
+    CameraRoll::setFolder(folders.gallery);
     current() = folders;
     return true;
 }

@@ -27,36 +27,53 @@ int estimatedLines(const std::string& text, double size, double width) {
     return lines;
 }
 
-SpritePtr makeButton(const OverlayButton& b, double x, double y, double w) {
+}  // namespace
+
+SpritePtr makeOverlayButton(const std::string& label, double x, double y, double w, bool primary) {
     auto button = make<Sprite>();
-    button->setName("button:" + b.label);
+    button->setName("button:" + label);
     button->setX(x);
     button->setY(y);
     auto& g = button->graphics();
-    g.beginFill(b.primary ? kPrimary : kSecondary);
+    g.beginFill(primary ? kPrimary : kSecondary);
     g.drawRoundRect(0, 0, w, kButtonHeight, 14);
     g.endFill();
-    g.drawText({.text = b.label,
+    g.drawText({.text = label,
                 .x = 0,
                 .y = 13,
                 .width = w,
                 .size = 18,
-                .color = b.primary ? 0xFFFFFF : kTitle,
+                .color = primary ? 0xFFFFFF : kTitle,
                 .bold = true,
                 .align = TextRun::Align::Center,
                 .height = 24});
     return button;
 }
 
-}  // namespace
-
-SpritePtr showOverlay(Stage& stage, const OverlayContent& content) {
+SpritePtr makeOverlayBackdrop(const Stage& stage, const std::string& name) {
     auto overlay = make<Sprite>();
-    overlay->setName(content.name);
+    overlay->setName(name);
     auto& backdrop = overlay->graphics();
     backdrop.beginFill(0x0B1220, 0.55);
     backdrop.drawRect(0, 0, stage.stageWidth, stage.stageHeight);
     backdrop.endFill();
+    return overlay;
+}
+
+SpritePtr makeOverlayCard(const Stage& stage, double width, double height) {
+    auto card = make<Sprite>();
+    card->setName("card");
+    card->setX((stage.stageWidth - width) / 2);
+    card->setY(std::round((stage.stageHeight - height) / 2));
+    auto& g = card->graphics();
+    g.beginFill(kCard);
+    g.drawRoundRect(0, 0, width, height, 22);
+    g.endFill();
+    return card;
+}
+
+SpritePtr showOverlay(Stage& stage, const OverlayContent& content) {
+    auto overlay = makeOverlayBackdrop(stage, content.name);
 
     const double textWidth = kCardWidth - 2 * kPadding;
     double height = kPadding + kTitleSize * 1.3 + kGap;
@@ -68,14 +85,8 @@ SpritePtr showOverlay(Stage& stage, const OverlayContent& content) {
     if (!content.buttons.empty()) height += kGap + kButtonHeight;
     height += kPadding;
 
-    auto card = make<Sprite>();
-    card->setName("card");
-    card->setX((stage.stageWidth - kCardWidth) / 2);
-    card->setY(std::round((stage.stageHeight - height) / 2));
+    auto card = makeOverlayCard(stage, kCardWidth, height);
     auto& g = card->graphics();
-    g.beginFill(kCard);
-    g.drawRoundRect(0, 0, kCardWidth, height, 22);
-    g.endFill();
     g.drawText({.text = content.title,
                 .x = kPadding,
                 .y = kPadding,
@@ -98,8 +109,8 @@ SpritePtr showOverlay(Stage& stage, const OverlayContent& content) {
     const double buttonWidth = n ? (textWidth - kGap * double(n - 1)) / double(n) : 0;
     std::weak_ptr<Sprite> weak = overlay;
     for (size_t i = 0; i < n; ++i) {
-        auto button = makeButton(content.buttons[i], kPadding + double(i) * (buttonWidth + kGap),
-                                 height - kPadding - kButtonHeight, buttonWidth);
+        auto button = makeOverlayButton(content.buttons[i].label, kPadding + double(i) * (buttonWidth + kGap),
+                                        height - kPadding - kButtonHeight, buttonWidth, content.buttons[i].primary);
         auto action = content.buttons[i].onPress;
         button->addEventListener(TouchEvent::TOUCH_BEGIN,
                                  ListenerKey::tagged(button.get(), "press"),

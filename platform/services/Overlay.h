@@ -24,6 +24,12 @@ struct OverlayContent {
     bool closeOnBackdrop = false;
 };
 
+// The parts every overlay is made of: the dimmed backdrop sprite (named), a white card of the
+// given size centred on the stage, and a button of the overlay style (without its action).
+SpritePtr makeOverlayBackdrop(const Stage& stage, const std::string& name);
+SpritePtr makeOverlayCard(const Stage& stage, double width, double height);
+SpritePtr makeOverlayButton(const std::string& label, double x, double y, double width, bool primary);
+
 // Adds the overlay as the stage's top child and returns it; the stage owns it until it closes.
 SpritePtr showOverlay(Stage& stage, const OverlayContent& content);
 // Removes the overlay from its parent (nothing when it is already gone).

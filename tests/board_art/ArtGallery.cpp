@@ -287,7 +287,7 @@ int main(int argc, char** argv) {
     }
     {
         auto [layer, board] = makeScreen();
-        child<TextField>(layer, "isim")->setText("level by\nAy\u015fe & Mert");
+        child<TextField>(layer, "isim")->setText("level by\nAy\u015fe & Mert of the Saturday cube club");
         child(layer, "hammer_mc")->setVisible(false);
         child(layer, "directions.yesil")->gotoAndPlay(1);
         auto confetti = [&](int n, double x, double y) {

@@ -1,0 +1,77 @@
+// The level editor: building the card of a full level, and a frame of the page-2 grid while the
+// cursor moves.
+#include "board/art/BoardArt.h"
+#include "editor/edit/LevelEditor.h"
+#include "editor/edit/ShareCard.h"
+#include "editor/edit/TestBoard.h"
+#include "platform/Runtime.h"
+#include "platform/media/ImageFiles.h"
+#include "platform/render/Renderer.h"
+#include "shell/Shell.h"
+#include "tween/Tween.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+std::shared_ptr<editor::Symbol34cciis_216> makeEditor(platform::Runtime& rt) {
+    tween::Tween::reset();
+    shell::registerShellSymbols();
+    board::art::registerBoardArt();
+    editor::registerEditorSymbols();
+    auto e = platform::make<editor::Symbol34cciis_216>();
+    rt.stage().addChild(e);
+    return e;
+}
+
+// An 80-cube level named in Cyrillic, started from the corner.
+editor::SharedLevel fullLevel() {
+    editor::SharedLevel level;
+    level.name = "Полный уровень";
+    level.levels.emplace();
+    level.levels_2.emplace();
+    for (int x = 1; x <= 8; ++x)
+        for (int y = 1; y <= 8; ++y) {
+            level.levels->push_back(100 * x + 10 * y + 1);
+            if (x <= 2) level.levels_2->push_back(100 * x + 10 * y + 2);
+        }
+    level.cubePos = 882;
+    return level;
+}
+
+// OK on page 3 without the page change: encode, lay out the card, draw it, write it as PNG.
+void BM_BuildAndSaveFullCard(benchmark::State& state) {
+    platform::Runtime rt;
+    auto e = makeEditor(rt);
+    e->mapinfo = fullLevel();
+    e->gotoAndStop(3);
+    auto& board = e->testBoard();
+    for (auto _ : state) {
+        e->shareCard().build(board.container(), editor::ShareCard::Board::Test, board.master());
+        auto picture = e->shareCard().snapshot();
+        auto png = platform::encodePng(*picture);
+        benchmark::DoNotOptimize(png.data());
+    }
+}
+BENCHMARK(BM_BuildAndSaveFullCard)->Unit(benchmark::kMillisecond);
+
+// Page 2 with 80 cubes among its 576 cells: a cursor move, a frame step and a render at scale 2.
+void BM_GridFrameWhileCursorMoves(benchmark::State& state) {
+    platform::Runtime rt;
+    auto e = makeEditor(rt);
+    e->mapinfo = fullLevel();
+    e->mapinfo.cubePos.reset();
+    e->gotoAndStop(2);
+    platform::Renderer renderer(2);
+    int step = 0;
+    for (auto _ : state) {
+        platform::TouchEvent press(platform::TouchEvent::TOUCH_BEGIN, 0, 0);
+        if (step++ % 8 < 4) e->downDown(press);
+        else e->upDown(press);
+        rt.step();
+        benchmark::DoNotOptimize(renderer.render(rt.stage()).pixels.data());
+    }
+}
+BENCHMARK(BM_GridFrameWhileCursorMoves)->Unit(benchmark::kMillisecond);
+
+}  // namespace

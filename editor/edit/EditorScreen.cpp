@@ -1,0 +1,58 @@
+#include "editor/edit/EditorScreen.h"
+
+#include "editor/edit/LevelEditor.h"
+#include "board/art/BoardArt.h"
+#include "editor/edit/art/EditorArt.h"
+
+namespace editor {
+
+using platform::TouchEvent;
+
+std::shared_ptr<Symbol34cciis_216> EditorScreen::editor() const {
+    return root_ ? std::dynamic_pointer_cast<Symbol34cciis_216>(root_->create1Play) : nullptr;
+}
+
+void EditorScreen::enter(shell::MainTimeline& root) {
+    root_ = &root;
+    auto clip = editor();
+    if (!clip) throw std::runtime_error("frame 7 has no editor");
+    // The editor takes no touches while its panel slides.
+    clip->setInputEnabled(false);
+    root.enterScreen({.panel = clip, .setEvents = [this] { setEvents7(); }});
+}
+
+void EditorScreen::setEvents7() {
+    auto clip = editor();
+    if (!clip) return;
+    clip->setInputEnabled(true);
+    clip->close_mc->addEventListener(TouchEvent::TOUCH_BEGIN, this, &EditorScreen::closeDown7);
+}
+
+void EditorScreen::removeEvents7() {
+    auto clip = editor();
+    if (!clip) return;
+    clip->setInputEnabled(false);
+    if (clip->close_mc) clip->close_mc->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &EditorScreen::closeDown7);
+}
+
+void EditorScreen::closeDown7(TouchEvent&) {
+    auto clip = editor();
+    root_->leaveScreen({.fromWhere = 7,
+                        .removeEvents = [this] { removeEvents7(); },
+                        .panel = clip,
+                        .panelX = 660,
+                        .toFrame = 6,
+                        .pressEffect = clip->close_mc->child<platform::MovieClip>("arkaEfekt")});
+}
+
+void installEditorScreen(shell::MainTimeline& root) {
+    board::art::registerBoardArt();
+    registerEditorSymbols();
+    // The root lays the editor out under its panel's class name.
+    platform::Symbols::defineClass("create1PlayPanel", [] {
+        return std::static_pointer_cast<platform::DisplayObject>(platform::make<Symbol34cciis_216>());
+    });
+    root.setScreen(7, std::make_unique<EditorScreen>());
+}
+
+}  // namespace editor

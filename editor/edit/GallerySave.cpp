@@ -1,0 +1,80 @@
+#include "editor/edit/GallerySave.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
+namespace editor {
+
+using platform::CameraRoll;
+
+namespace {
+
+constexpr const char* kStored = "Level is saved to photo gallery.";
+constexpr const char* kNotStored = "(Error. Not saved.)";
+
+// The error's class name without its namespace, e.g. "bad_alloc".
+std::string errorName(const std::exception& e) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : typeid(e).name();
+    std::free(readable);
+    if (auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
+    return name;
+}
+
+}  // namespace
+
+struct GallerySave::Impl {
+    CameraRoll roll;
+    std::function<platform::BitmapDataPtr()> makePicture;
+    bool waitingForPermission = false;
+};
+
+GallerySave::GallerySave(Report report) : impl_(std::make_unique<Impl>()), report_(std::move(report)) {
+    auto& roll = impl_->roll;
+    const auto self = this;
+    roll.addEventListener(platform::PermissionEvent::PERMISSION_STATUS, platform::ListenerKey::tagged(self, "permission"),
+                          [self](platform::Event& e) {
+                              auto& answer = platform::EventDispatcher::castEvent<platform::PermissionEvent>(e);
+                              if (!self->impl_->waitingForPermission) return;  // asked on page 1, not for a save
+                              self->impl_->waitingForPermission = false;
+                              if (answer.status != platform::PermissionEvent::GRANTED) {
+                                  self->busy_ = false;
+                                  self->report_(kNotStored, false);
+                                  return;
+                              }
+                              try {
+                                  self->impl_->roll.addBitmapData(self->impl_->makePicture());
+                              } catch (const std::exception& error) {
+                                  self->busy_ = false;
+                                  self->report_("Error: " + errorName(error), false);
+                              }
+                          });
+    roll.addEventListener(platform::Event::COMPLETE, platform::ListenerKey::tagged(self, "complete"),
+                          [self](platform::Event&) {
+                              self->busy_ = false;
+                              self->report_(kStored, true);
+                          });
+    roll.addEventListener(platform::ErrorEvent::ERROR, platform::ListenerKey::tagged(self, "error"),
+                          [self](platform::Event&) {
+                              self->busy_ = false;
+                              self->report_(kNotStored, false);
+                          });
+    roll.requestPermission();
+}
+
+GallerySave::~GallerySave() = default;
+
+bool GallerySave::supported() { return CameraRoll::supportsAddBitmapData(); }
+
+void GallerySave::save(std::function<platform::BitmapDataPtr()> makePicture) {
+    if (busy_) return;
+    busy_ = true;
+    impl_->makePicture = std::move(makePicture);
+    impl_->waitingForPermission = true;
+    impl_->roll.requestPermission();
+}
+
+}  // namespace editor

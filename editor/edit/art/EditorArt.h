@@ -1,0 +1,25 @@
+#pragma once
+// The editor's symbols, drawn in code: the editor clip with its four pages, its buttons, tabs
+// and text fields, the grid cell, and the share card.
+namespace editor::art {
+
+inline constexpr const char* kEditorClip = "Symbol34cc\xC4\xB1\xC4\xB1s_216";
+inline constexpr const char* kGridCube = "griKupp";
+inline constexpr const char* kCard = "editorShareCard";
+
+// The card in its own space; the saved image has this size.
+inline constexpr double kCardWidth = 640;
+inline constexpr double kCardHeight = 880;
+// Most characters of a level name (the largest card must fit the QR code).
+inline constexpr int kMaxNameChars = 24;
+
+// Defines every editor symbol. Safe to call more than once.
+void registerEditorArt();
+
+// Parts, each defined by its own file.
+void registerGridCubeArt();
+void registerCardArt();
+void registerButtonArt();
+void registerTextFieldClasses();
+
+}  // namespace editor::art

@@ -1,0 +1,202 @@
+#include "editor/load/LoadScreen.h"
+
+#include "editor/load/LoadScreenArt.h"
+#include "editor/load/SharedLevel.h"
+#include "tween/Tween.h"
+
+#include <stdexcept>
+
+namespace editor {
+
+using platform::Event;
+using platform::TouchEvent;
+
+namespace {
+constexpr int kFrame = 6;
+constexpr double kOffLeft = -660, kOffRight = 660;
+}  // namespace
+
+void installLoadScreen(shell::MainTimeline& root) {
+    registerLoadScreenArt();
+    root.setScreen(kFrame, std::make_unique<LoadScreen>());
+}
+
+platform::MovieClipPtr LoadScreen::part(const std::string& name) const {
+    if (!root_ || !root_->createPlay) throw std::runtime_error("the load screen has no panel");
+    auto clip = std::dynamic_pointer_cast<platform::MovieClip>(root_->createPlay->requireChild(name));
+    if (!clip) throw std::runtime_error(name + " is not a clip");
+    return clip;
+}
+
+void LoadScreen::enter(shell::MainTimeline& root) {
+    root_ = &root;
+    tamam = false;
+    pending_ = false;
+    leaving_ = false;
+    part("hammermaske")->setVisible(false);
+    part("notOK")->setVisible(false);
+
+    decoder_ = std::make_unique<platform::BarcodeDecoder>();
+    decoder_->addEventListener(platform::BarcodeEvent::SUCCESS, this, &LoadScreen::_decoderEvt);
+    decoder_->addEventListener(platform::BarcodeEvent::FAIL, this, &LoadScreen::_decoderEvt_fail);
+    mediaSource_ = std::make_unique<platform::CameraRoll>();
+    mediaSource_->addEventListener(platform::MediaEvent::SELECT, this, &LoadScreen::imageSelected);
+    mediaSource_->addEventListener(Event::CANCEL, this, &LoadScreen::browseCanceled);
+    imageLoader_ = std::make_unique<platform::Loader>();
+    imageLoader_->contentLoaderInfo().addEventListener(Event::COMPLETE, this, &LoadScreen::imageLoaded);
+    imageLoader_->contentLoaderInfo().addEventListener(platform::IOErrorEvent::IO_ERROR, this,
+                                                       &LoadScreen::imageLoadFailed);
+
+    messageText_ = platform::make<platform::TextField>();
+    messageText_->setName("loadtxt");
+    messageText_->setX(kMessageX);
+    messageText_->setY(kMessageY);
+    messageText_->setWidth(kMessageWidth);
+    messageText_->setHeight(60);
+    messageText_->setSize(17);
+    messageText_->setTextColor(0x2B3A55);
+    messageText_->setAlign(platform::TextField::Align::Center);
+    messageText_->setMultiline(true);
+    messageText_->setWordWrap(true);
+    root.createPlay->addChild(messageText_);
+    showMessage("");
+
+    if (root.fromWhere == 8) root.fadeMusicOut();
+    root.enterScreen({.panel = root.createPlay,
+                      .startX = {{2, kOffRight}, {7, kOffLeft}, {8, kOffLeft}},
+                      .setEvents = [this] { setEvents6(); }});
+}
+
+void LoadScreen::setEvents6() {
+    part("package1")->addEventListener(TouchEvent::TOUCH_BEGIN, this, &LoadScreen::packageClick16);
+    part("package2")->addEventListener(TouchEvent::TOUCH_BEGIN, this, &LoadScreen::packageClick26);
+    part("package3")->addEventListener(TouchEvent::TOUCH_BEGIN, this, &LoadScreen::packageClick36);
+    part("close_mc")->addEventListener(TouchEvent::TOUCH_BEGIN, this, &LoadScreen::closeDown6);
+    part("notOK")->addEventListener(TouchEvent::TOUCH_BEGIN, this, &LoadScreen::notOk1);
+}
+
+void LoadScreen::removeEvents6() {
+    part("package1")->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &LoadScreen::packageClick16);
+    part("package2")->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &LoadScreen::packageClick26);
+    part("package3")->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &LoadScreen::packageClick36);
+    part("close_mc")->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &LoadScreen::closeDown6);
+    part("notOK")->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &LoadScreen::notOk1);
+}
+
+void LoadScreen::packageClick16(TouchEvent&) {
+    leaving_ = true;
+    root_->leaveScreen({.fromWhere = kFrame,
+                        .removeEvents = [this] { removeEvents6(); },
+                        .panel = root_->createPlay,
+                        .panelX = kOffLeft,
+                        .toFrame = 7,
+                        .pressEffect = part("package1")->child<platform::MovieClip>("arkaEfekt"),
+                        .pressEffectFrame = 2});
+    root_->selectedPack = root_->pack;
+}
+
+void LoadScreen::closeDown6(TouchEvent&) {
+    leaving_ = true;
+    root_->leaveScreen({.fromWhere = kFrame,
+                        .removeEvents = [this] { removeEvents6(); },
+                        .panel = root_->createPlay,
+                        .panelX = kOffRight,
+                        .toFrame = 2,
+                        .pressEffect = part("close_mc")->child<platform::MovieClip>("arkaEfekt"),
+                        .pressEffectFrame = 1});
+}
+
+void LoadScreen::packageClick26(TouchEvent&) {
+    root_->clickEffect();
+    if (auto effect = part("package2")->child<platform::MovieClip>("arkaEfekt")) effect->gotoAndPlay(2);
+    if (!platform::CameraRoll::supportsBrowseForImage()) return;
+    // One request at a time: taps while a picture is on its way do nothing.
+    if (pending_) return;
+    pending_ = true;
+    showMessage("");
+    mediaSource_->requestPermission();
+    mediaSource_->browseForImage();
+}
+
+void LoadScreen::packageClick36(TouchEvent&) {
+    root_->clickEffect();
+    if (auto effect = part("package3")->child<platform::MovieClip>("arkaEfekt")) effect->gotoAndPlay(2);
+    if (!platform::Camera::isSupported()) showMessage(kNoCameraMessage);
+}
+
+void LoadScreen::notOk1(TouchEvent&) {
+    part("hammermaske")->setVisible(false);
+    part("notOK")->setVisible(false);
+}
+
+bool LoadScreen::accepting() const {
+    return root_ && pending_ && !leaving_ && root_->currentFrame() == kFrame;
+}
+
+void LoadScreen::finishRequest(const std::string& message) {
+    pending_ = false;
+    showMessage(message);
+}
+
+void LoadScreen::imageSelected(platform::MediaEvent& e) {
+    if (!accepting()) return;
+    showMessage(kLookingMessage);
+    imageLoader_->loadFilePromise(e.data);
+}
+
+void LoadScreen::browseCanceled(Event&) {
+    if (!accepting()) return;
+    finishRequest("");
+}
+
+void LoadScreen::imageLoaded(Event&) {
+    if (!accepting()) return;
+    const auto& picture = imageLoader_->content();
+    if (!picture) return finishRequest(kNoLevelMessage);
+    // Transparent parts of the picture come out white.
+    auto bitmap = std::make_shared<platform::BitmapData>(picture->width(), picture->height(), true, 0xFFFFFFFF);
+    bitmap->draw(*picture);
+    decoder_->decodeFromBitmapData(bitmap);
+    tamam = true;
+}
+
+void LoadScreen::imageLoadFailed(platform::IOErrorEvent&) {
+    if (!accepting()) return;
+    finishRequest(kNoLevelMessage);
+}
+
+void LoadScreen::_decoderEvt_fail(platform::BarcodeEvent&) {
+    if (!accepting() || !tamam) return;
+    finishRequest(kNoLevelMessage);
+}
+
+void LoadScreen::_decoderEvt(platform::BarcodeEvent& e) {
+    if (!accepting() || !tamam) return;
+    const SharedLevelRead read = readSharedLevel(e.data);
+    if (!read) {
+        const bool broken = read.kind == SharedLevelRead::Kind::BrokenLevel;
+        finishRequest(broken ? kBrokenLevelPrefix + read.refusal + "." : std::string(kNoLevelMessage));
+        return;
+    }
+    pending_ = false;
+    leaving_ = true;
+    showMessage("");
+    root_->loadLevelInfo = toValue(*read.level);
+    root_->fromWhere = kFrame;
+    removeEvents6();
+    std::weak_ptr<shell::MainTimeline> self = root_->as<shell::MainTimeline>();
+    tween::Tween::to(root_->createPlay, root_->globalTrans, {{platform::prop::x, kOffLeft}},
+                     {.ease = tween::Strong::easeIn, .onComplete = [self] {
+                          if (auto root = self.lock()) root->gotoAndStop(8);
+                      }});
+}
+
+std::string LoadScreen::message() const { return messageText_ ? messageText_->text() : std::string(); }
+
+void LoadScreen::showMessage(const std::string& text) {
+    if (messageText_) messageText_->setText(text);
+    if (root_ && root_->createPlay)
+        if (auto card = root_->createPlay->getChildByName("messageCard")) card->setVisible(!text.empty());
+}
+
+}  // namespace editor

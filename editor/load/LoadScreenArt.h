@@ -1,0 +1,18 @@
+#pragma once
+// The art of the load screen: the panel `createPlay` (class createPlayPanel) with its three
+// buttons `package1` (make a level), `package2` (open a card), `package3` (camera), the close
+// button `close_mc`, each with a press effect `arkaEfekt`, the camera preview frame `hammermaske`
+// with its close button `notOK`, and the notice card `messageCard` that holds the screen's
+// messages.
+namespace editor {
+
+inline constexpr const char* kLoadPanelClass = "createPlayPanel";
+// The press effects rest on this frame and play from frame 1 or 2 up to it.
+inline constexpr int kPressRestFrame = 16;
+// Where the message text sits in the panel.
+inline constexpr double kMessageX = 60, kMessageY = 668, kMessageWidth = 360;
+
+// Defines the symbols (replacing stand-in art of the same names). Safe to call more than once.
+void registerLoadScreenArt();
+
+}  // namespace editor

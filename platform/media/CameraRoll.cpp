@@ -1,0 +1,116 @@
+#include "platform/media/CameraRoll.h"
+
+#include "platform/RunContext.h"
+#include "platform/Runtime.h"
+#include "platform/media/GalleryFiles.h"
+#include "platform/media/GalleryPicker.h"
+#include "platform/media/ImageFiles.h"
+
+#include <unistd.h>
+
+#include <ctime>
+#include <system_error>
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The stand-in's state in the current run.
+struct CameraRollRun {
+    CameraRoll::Device device;
+    fs::path folder = "gallery";
+};
+CameraRollRun& run() { return runState<CameraRollRun>("the photo gallery"); }
+
+// Runs fn on a later frame, unless the handle has gone by then.
+void later(const std::shared_ptr<bool>& alive, std::function<void()> fn) {
+    if (Runtime* rt = Runtime::current()) {
+        std::weak_ptr<bool> weak = alive;
+        rt->post([weak, fn = std::move(fn)] {
+            if (weak.lock()) fn();
+        });
+    }
+}
+
+bool folderWritable(const fs::path& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    return fs::is_directory(folder, ec) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+std::string pictureStem() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "level-%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+}  // namespace
+
+void CameraRoll::setDevice(const Device& device) { run().device = device; }
+bool CameraRoll::supportsBrowseForImage() { return run().device.browse; }
+bool CameraRoll::supportsAddBitmapData() { return run().device.add; }
+void CameraRoll::setFolder(const fs::path& folder) { run().folder = folder; }
+fs::path CameraRoll::folder() { return run().folder; }
+
+void CameraRoll::requestPermission() {
+    later(alive_, [this] {
+        PermissionEvent e(PermissionEvent::PERMISSION_STATUS,
+                          folderWritable(run().folder) ? PermissionEvent::GRANTED : PermissionEvent::DENIED);
+        dispatchEvent(e);
+    });
+}
+
+void CameraRoll::browseForImage() {
+    if (!run().device.browse) return;
+    later(alive_, [this] {
+        Runtime* rt = Runtime::current();
+        if (!rt) return;
+        std::weak_ptr<bool> weak = alive_;
+        showGalleryPicker(rt->stage(), galleryPictures(run().folder),
+                          {.onPick =
+                               [this, weak](const fs::path& file) {
+                                   if (!weak.lock()) return;
+                                   MediaEvent e(MediaEvent::SELECT, std::make_shared<MediaPromise>(file));
+                                   dispatchEvent(e);
+                               },
+                           .onCancel =
+                               [this, weak] {
+                                   if (!weak.lock()) return;
+                                   Event e(Event::CANCEL);
+                                   dispatchEvent(e);
+                               }});
+    });
+}
+
+void CameraRoll::addBitmapData(const BitmapDataPtr& bitmap) {
+    std::vector<unsigned char> png;
+    std::string error = "not supported";
+    if (run().device.add) {
+        error = "no picture";
+        if (bitmap && !bitmap->disposed()) png = encodePng(*bitmap);
+        if (bitmap && !bitmap->disposed() && png.empty()) error = "the picture could not be encoded";
+    }
+    later(alive_, [this, png = std::move(png), error] {
+        NewFile stored{{}, error};
+        if (!png.empty()) {
+            if (!folderWritable(run().folder)) stored.error = "the gallery folder cannot be written";
+            else stored = writeNewFile(run().folder, pictureStem(), ".png",
+                                       std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+        }
+        if (stored.path.empty()) {
+            ErrorEvent e(ErrorEvent::ERROR, stored.error);
+            dispatchEvent(e);
+            return;
+        }
+        lastAdded_ = stored.path;
+        Event e(Event::COMPLETE);
+        dispatchEvent(e);
+    });
+}
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+#pragma once
+// The photo gallery, as a local stand-in: a folder of pictures. Adding a bitmap writes a new PNG
+// there; browsing shows a picker overlay of the folder's PNG and JPEG files, newest first. Every
+// answer comes as an event on a later frame:
+//   requestPermission -> PermissionEvent (granted when the folder can be created and written)
+//   browseForImage    -> MediaEvent::SELECT with the picked picture, or Event::CANCEL
+//   addBitmapData     -> Event::COMPLETE once the file is stored, or ErrorEvent::ERROR
+#include "platform/bitmap/BitmapData.h"
+#include "platform/events/EventDispatcher.h"
+#include "platform/media/MediaEvents.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace platform {
+
+class CameraRoll : public EventDispatcher {
+public:
+    // What the device offers (tests play devices without a gallery). Device and folder belong to
+    // the current run.
+    struct Device {
+        bool browse = true;
+        bool add = true;
+    };
+    static void setDevice(const Device& device);
+    static bool supportsBrowseForImage();
+    static bool supportsAddBitmapData();
+
+    // The gallery folder of the run (set with the data folders).
+    static void setFolder(const std::filesystem::path& folder);
+    static std::filesystem::path folder();
+
+    void requestPermission();
+    void browseForImage();
+    // Stores a copy of the bitmap as it is now, under a name no other file has.
+    void addBitmapData(const BitmapDataPtr& bitmap);
+
+    // The file the last successful addBitmapData wrote.
+    const std::filesystem::path& lastAdded() const { return lastAdded_; }
+
+private:
+    std::filesystem::path lastAdded_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+// The gallery folder's files.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The PNG and JPEG files of the folder (by name), newest first; ties by name, later first.
+std::vector<std::filesystem::path> galleryPictures(const std::filesystem::path& folder);
+
+struct NewFile {
+    std::filesystem::path path;  // empty on failure
+    std::string error;
+};
+
+// Writes bytes as a new file "<stem><suffix>" in the folder, or "<stem>-2<suffix>", "-3"... when
+// that name is taken: the bytes go to a synced temporary file that is then linked under the free
+// name, so no existing file is ever replaced and no half-written picture ever shows.
+NewFile writeNewFile(const std::filesystem::path& folder, const std::string& stem, const std::string& suffix,
+                     std::string_view bytes);
+
+}  // namespace platform

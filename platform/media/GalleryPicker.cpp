@@ -1,0 +1,160 @@
+#include "platform/media/GalleryPicker.h"
+
+#include "platform/display/Bitmap.h"
+#include "platform/media/ImageFiles.h"
+#include "platform/services/Overlay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+constexpr uint32_t kTitle = 0x2B3A55, kBody = 0x4A5568, kTile = 0xE6ECF5;
+constexpr int kColumns = 3, kPerPage = 9;
+constexpr double kCardWidth = 440, kPadding = 16, kTileSide = 128, kGap = 12, kButtonHeight = 48;
+
+struct PickerState {
+    std::vector<std::filesystem::path> pictures;
+    GalleryPickerChoice choice;
+    int page = 0;
+    std::weak_ptr<Sprite> overlay;
+};
+
+void closePicker(const std::shared_ptr<PickerState>& state) {
+    if (auto overlay = state->overlay.lock(); overlay && overlay->parent())
+        overlay->parent()->removeChild(overlay.get());
+}
+
+SpritePtr makeButton(const std::string& name, const std::string& label, double x, double y, double w,
+                     bool primary, std::function<void()> action) {
+    auto button = makeOverlayButton(label, x, y, w, primary);
+    button->setName(name);
+    button->addEventListener(TouchEvent::TOUCH_BEGIN, ListenerKey::tagged(button.get(), "press"),
+                             [action = std::move(action)](Event& e) {
+                                 e.stopPropagation();
+                                 action();
+                             });
+    return button;
+}
+
+SpritePtr makeThumbnail(const std::shared_ptr<PickerState>& state, int index, double x, double y) {
+    auto tile = make<Sprite>();
+    tile->setName("photo" + std::to_string(index));
+    tile->setX(x);
+    tile->setY(y);
+    auto& g = tile->graphics();
+    g.beginFill(kTile);
+    g.drawRoundRect(0, 0, kTileSide, kTileSide, 12);
+    g.endFill();
+    const auto& file = state->pictures[std::size_t(index)];
+    ReadImage image = readImageFile(file, int(kTileSide) * 2);
+    if (image.bitmap) {
+        const double inner = kTileSide - 12;
+        const double s = std::min(inner / image.bitmap->width(), inner / image.bitmap->height());
+        auto picture = make<Bitmap>(image.bitmap, Bitmap::PixelSnapping::Never, true);
+        picture->setScaleX(s);
+        picture->setScaleY(s);
+        picture->setX((kTileSide - image.bitmap->width() * s) / 2);
+        picture->setY((kTileSide - image.bitmap->height() * s) / 2);
+        tile->addChild(picture);
+    } else {
+        g.drawText({.text = "?", .x = 0, .y = kTileSide / 2 - 20, .width = kTileSide, .size = 32, .color = kBody,
+                    .bold = true, .align = TextRun::Align::Center});
+    }
+    std::weak_ptr<PickerState> weak = state;
+    tile->addEventListener(TouchEvent::TOUCH_BEGIN, ListenerKey::tagged(tile.get(), "pick"),
+                           [weak, file](Event& e) {
+                               e.stopPropagation();
+                               auto s = weak.lock();
+                               if (!s) return;
+                               closePicker(s);
+                               if (s->choice.onPick) s->choice.onPick(file);
+                           });
+    return tile;
+}
+
+void buildCard(const std::shared_ptr<PickerState>& state, Sprite& overlay, const Stage& stage) {
+    while (overlay.numChildren() > 0) overlay.removeChildAt(0);
+    const int count = int(state->pictures.size());
+    const int pages = std::max(1, (count + kPerPage - 1) / kPerPage);
+    state->page = std::clamp(state->page, 0, pages - 1);
+    const int first = state->page * kPerPage, shown = std::min(kPerPage, count - first);
+    const int rows = count == 0 ? 0 : (shown + kColumns - 1) / kColumns;
+
+    const double titleHeight = 34, noteHeight = 26;
+    const double gridHeight = count == 0 ? 60 : rows * kTileSide + (rows - 1) * kGap;
+    const double height = kPadding + titleHeight + noteHeight + gridHeight + kGap + kButtonHeight + kPadding;
+
+    auto card = makeOverlayCard(stage, kCardWidth, height);
+    auto& g = card->graphics();
+    g.drawText({.text = "Choose a picture", .x = kPadding, .y = kPadding, .width = kCardWidth - 2 * kPadding,
+                .size = 24, .color = kTitle, .bold = true, .align = TextRun::Align::Center});
+    std::string note = count == 0 ? "" : count == 1 ? "1 picture" : std::to_string(count) + " pictures, newest first";
+    if (pages > 1) note += " (page " + std::to_string(state->page + 1) + " of " + std::to_string(pages) + ")";
+    g.drawText({.text = note, .x = kPadding, .y = kPadding + titleHeight, .width = kCardWidth - 2 * kPadding,
+                .size = 15, .color = kBody, .align = TextRun::Align::Center});
+    const double gridTop = kPadding + titleHeight + noteHeight;
+    if (count == 0)
+        g.drawText({.text = "No pictures in the gallery yet.", .x = kPadding, .y = gridTop + 16,
+                    .width = kCardWidth - 2 * kPadding, .size = 18, .color = kBody,
+                    .align = TextRun::Align::Center});
+    const double gridLeft = (kCardWidth - (kColumns * kTileSide + (kColumns - 1) * kGap)) / 2;
+    for (int i = 0; i < shown; ++i)
+        card->addChild(makeThumbnail(state, first + i, gridLeft + (i % kColumns) * (kTileSide + kGap),
+                                     gridTop + (i / kColumns) * (kTileSide + kGap)));
+
+    std::weak_ptr<PickerState> weak = state;
+    const double buttonsTop = height - kPadding - kButtonHeight;
+    const auto turn = [weak, &stage](int delta) {
+        return [weak, delta, &stage] {
+            auto s = weak.lock();
+            if (!s) return;
+            auto o = s->overlay.lock();
+            if (!o) return;
+            s->page += delta;
+            buildCard(s, *o, stage);
+        };
+    };
+    const double w = kCardWidth - 2 * kPadding;
+    if (pages > 1) {
+        const double small = (w - 2 * kGap) / 4;
+        card->addChild(makeButton("newer", "Newer", kPadding, buttonsTop, small, false, turn(-1)));
+        card->addChild(makeButton("older", "Older", kCardWidth - kPadding - small, buttonsTop, small, false, turn(1)));
+        card->addChild(makeButton("cancel", "Cancel", kPadding + small + kGap, buttonsTop, w - 2 * (small + kGap), true,
+                                  [weak] {
+                                      auto s = weak.lock();
+                                      if (!s) return;
+                                      closePicker(s);
+                                      if (s->choice.onCancel) s->choice.onCancel();
+                                  }));
+    } else {
+        card->addChild(makeButton("cancel", "Cancel", kPadding, buttonsTop, w, true, [weak] {
+            auto s = weak.lock();
+            if (!s) return;
+            closePicker(s);
+            if (s->choice.onCancel) s->choice.onCancel();
+        }));
+    }
+    overlay.addChild(card);
+}
+
+}  // namespace
+
+SpritePtr showGalleryPicker(Stage& stage, std::vector<std::filesystem::path> pictures, GalleryPickerChoice choice) {
+    auto state = std::make_shared<PickerState>();
+    state->pictures = std::move(pictures);
+    state->choice = std::move(choice);
+    auto overlay = makeOverlayBackdrop(stage, kGalleryPickerName);
+    state->overlay = overlay;
+    // The backdrop takes every touch; the overlay keeps its state alive while it is shown.
+    overlay->addEventListener(TouchEvent::TOUCH_BEGIN, ListenerKey::tagged(overlay.get(), "backdrop"),
+                              [state](Event& e) { e.stopPropagation(); });
+    buildCard(state, *overlay, stage);
+    stage.addChild(overlay);
+    return overlay;
+}
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+// Events of the photo gallery, the picture loader and the barcode decoder.
+#include "platform/events/Event.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// A picture the player picked; read it with Loader::loadFilePromise.
+class MediaPromise {
+public:
+    explicit MediaPromise(std::filesystem::path file) : file_(std::move(file)) {}
+    const std::filesystem::path& file() const { return file_; }
+    // The picture always arrives later, as the loader's completion.
+    bool isAsync() const { return true; }
+
+private:
+    std::filesystem::path file_;
+};
+using MediaPromisePtr = std::shared_ptr<MediaPromise>;
+
+class MediaEvent : public Event {
+public:
+    static constexpr const char* SELECT = "select";
+    MediaEvent(std::string type, MediaPromisePtr data) : Event(std::move(type)), data(std::move(data)) {}
+    MediaPromisePtr data;
+};
+
+class ErrorEvent : public Event {
+public:
+    static constexpr const char* ERROR = "error";
+    explicit ErrorEvent(std::string type, std::string text = {}) : Event(std::move(type)), text(std::move(text)) {}
+    std::string text;
+};
+
+class IOErrorEvent : public Event {
+public:
+    static constexpr const char* IO_ERROR = "ioError";
+    explicit IOErrorEvent(std::string type, std::string text = {}) : Event(std::move(type)), text(std::move(text)) {}
+    std::string text;
+};
+
+class PermissionEvent : public Event {
+public:
+    static constexpr const char* PERMISSION_STATUS = "permissionStatus";
+    static constexpr const char* GRANTED = "granted";
+    static constexpr const char* DENIED = "denied";
+    PermissionEvent(std::string type, std::string status) : Event(std::move(type)), status(std::move(status)) {}
+    std::string status;
+};
+
+}  // namespace platform

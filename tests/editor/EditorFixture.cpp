@@ -1,0 +1,123 @@
+#include "EditorFixture.h"
+
+#include "board/art/BoardArt.h"
+#include "editor/edit/EditorScreen.h"
+#include "editor/load/LoadScreen.h"
+#include "shell/Shell.h"
+#include "tween/Tween.h"
+
+#include <cstdlib>
+
+namespace editor::testing {
+
+platform::DisplayObjectPtr makeRootWithEditor() {
+    tween::Tween::reset();
+    shell::registerShellSymbols();
+    board::art::registerBoardArt();
+    auto root = platform::make<shell::MainTimeline>();
+    installLoadScreen(*root);
+    installEditorScreen(*root);
+    return root;
+}
+
+void EditorTest::SetUp() {}
+
+void EditorTest::TearDown() {
+    root.reset();
+    driver.reset();
+    tween::Tween::reset();
+}
+
+Symbol34cciis_216& EditorTest::openEditor() {
+    driver = std::make_unique<platform::GameDriver>(makeRootWithEditor);
+    root = driver->rootAs<shell::MainTimeline>();
+    EXPECT_TRUE(driver->stepUntil([&] { return root->currentFrame() == 2; }, 400));
+    root->fromWhere = 6;
+    root->gotoAndStop(7);
+    steps(40);
+    return editor();
+}
+
+void EditorTest::launchToLoadScreen() {
+    driver = std::make_unique<platform::GameDriver>(makeRootWithEditor);
+    root = driver->rootAs<shell::MainTimeline>();
+    ASSERT_TRUE(driver->stepUntil([&] { return root->currentFrame() == 2; }, 400));
+    root->fromWhere = 2;
+    root->gotoAndStop(6);
+    steps(40);
+}
+
+void EditorTest::tapLoadScreen(const std::string& button) {
+    tapOn(root->createPlay->requireChild(button));
+}
+
+Symbol34cciis_216& EditorTest::editor() const {
+    auto clip = std::dynamic_pointer_cast<Symbol34cciis_216>(root->create1Play);
+    if (!clip) throw std::runtime_error("the editor is not open");
+    return *clip;
+}
+
+void EditorTest::tapOn(const platform::DisplayObjectPtr& object) {
+    ASSERT_TRUE(object);
+    const platform::Rectangle r = object->getBounds(&driver->stage());
+    driver->tap({r.x + r.width / 2, r.y + r.height / 2});
+}
+
+void EditorTest::tapOn(const std::string& childOfEditor) {
+    tapOn(editor().requireChild(childOfEditor));
+}
+
+void EditorTest::tapTab(int page) {
+    tapOn(editor().sayfaItem->requireChild("sayfa" + std::to_string(page)));
+}
+
+void EditorTest::typeName(const std::string& text) {
+    tapOn(editor().leveltxt);
+    driver->typeText(text);
+}
+
+void EditorTest::swipeOn(const platform::DisplayObjectPtr& surface, double dx, double dy) {
+    const platform::Rectangle r = surface->getBounds(&driver->stage());
+    const platform::Point from{r.x + r.width / 2, r.y + r.height / 2};
+    driver->swipe(from, {from.x + dx, from.y + dy});
+}
+
+void EditorTest::cursorTo(int x, int y, int z) {
+    auto& e = editor();
+    while (e.konum[0] < x) tapOn(e.sagalt);
+    while (e.konum[0] > x) tapOn(e.solust);
+    while (e.konum[1] < y) tapOn(e.solalt);
+    while (e.konum[1] > y) tapOn(e.sagust);
+    while (e.konum[2] < z) tapOn(e.yukari);
+    while (e.konum[2] > z) tapOn(e.asagi);
+}
+
+void EditorTest::makeCube(int x, int y, int z, bool special) {
+    cursorTo(x, y, z);
+    tapOn(special ? editor().anormalKup : editor().normalKup);
+}
+
+void EditorTest::buildLevel(const std::string& name, const std::vector<int>& normal,
+                            const std::vector<int>& special, int start) {
+    typeName(name);
+    tapOn(editor().OK);
+    buildLevelFromPageTwo(normal, special, start);
+}
+
+void EditorTest::buildLevelFromPageTwo(const std::vector<int>& normal,
+                                       const std::vector<int>& special, int start) {
+    for (int code : normal) makeCube(code / 100, code / 10 % 10, code % 10);
+    for (int code : special) makeCube(code / 100, code / 10 % 10, code % 10, true);
+    tapOn(editor().OK);  // choose the start
+    cursorTo(start / 100, start / 10 % 10, start % 10);
+    tapOn(editor().OK);
+    steps(40);
+}
+
+void EditorTest::writePng(const std::string& name) {
+    const char* dir = std::getenv("EDITOR_PNG_DIR");
+    if (!dir) return;
+    driver->writePng(std::filesystem::path(dir) / (name + ".png"), 2);
+}
+
+}  // namespace editor::testing

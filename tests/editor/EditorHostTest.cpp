@@ -1,0 +1,85 @@
+// The editor as a screen of the root: opened from the load screen, closed back to it, and deaf
+// to touches while its panel slides.
+#include "EditorFixture.h"
+
+#include "editor/edit/ShareCard.h"
+#include "editor/edit/TestBoard.h"
+#include "editor/load/SharedLevel.h"
+#include "platform/media/GalleryPicker.h"
+
+namespace editor::testing {
+namespace {
+
+TEST_F(EditorTest, TouchesWhileThePanelSlidesInDoNothing) {
+    launchToLoadScreen();
+    tapLoadScreen("package1");
+    ASSERT_TRUE(driver->stepUntil([&] { return root->currentFrame() == 7; }, 60));
+    auto& e = editor();
+    steps(5);  // the panel is on its way in
+    ASSERT_GT(e.x(), 1);
+    tapOn(e.OK);
+    tapOn(e.sayfaItem->requireChild("sayfa2"));
+    steps(40);
+    EXPECT_EQ(e.page(), 1);
+    EXPECT_EQ(e.maxframe, 1);
+    tapOn(e.OK);  // once in, it answers
+    EXPECT_EQ(e.page(), 2);
+}
+
+TEST_F(EditorTest, TouchesWhileThePanelSlidesOutDoNothing) {
+    launchToLoadScreen();
+    tapLoadScreen("package1");
+    ASSERT_TRUE(driver->stepUntil([&] { return root->currentFrame() == 7; }, 60));
+    steps(40);
+    auto& e = editor();
+    buildLevel("leaving", {111, 121}, {}, 121);
+    ASSERT_EQ(e.page(), 3);
+    const auto okAt = e.OK->getBounds(&driver->stage());
+    tapOn(e.close_mc);
+    EXPECT_EQ(root->fromWhere, 7);
+    steps(2);
+    driver->tap({okAt.x + okAt.width / 2, okAt.y + okAt.height / 2});  // would build the card
+    EXPECT_EQ(e.page(), 3);
+    EXPECT_EQ(e.maxframe, 3);
+    ASSERT_TRUE(driver->stepUntil([&] { return root->currentFrame() == 6; }, 60));
+
+    // The next visit starts afresh.
+    steps(40);
+    tapLoadScreen("package1");
+    ASSERT_TRUE(driver->stepUntil([&] { return root->currentFrame() == 7; }, 60));
+    EXPECT_EQ(editor().page(), 1);
+    EXPECT_EQ(editor().mapinfo, SharedLevel::fresh());
+}
+
+TEST_F(EditorTest, ASavedCardOpensFromTheLoadScreen) {
+    launchToLoadScreen();
+    tapLoadScreen("package1");
+    ASSERT_TRUE(driver->stepUntil([&] { return root->currentFrame() == 7; }, 60));
+    steps(40);
+    auto& e = editor();
+    buildLevel("Ağaç Şiş", {111, 121, 211}, {221}, 111);
+    tapOn(e.OK);
+    ASSERT_EQ(e.page(), 4);
+    tapOn(e.OK);
+    steps(5);
+    ASSERT_TRUE(e.shareCard().kaydetti);
+    const SharedLevel made = e.mapinfo;
+    steps(40);
+    tapOn(e.close_mc);
+    ASSERT_TRUE(driver->stepUntil([&] { return root->currentFrame() == 6; }, 60));
+    steps(40);
+
+    // The player opens the newest picture of the gallery: the card just saved.
+    tapLoadScreen("package2");
+    auto picker = [&] { return driver->stage().child<platform::Sprite>(platform::kGalleryPickerName); };
+    ASSERT_TRUE(driver->stepUntil([&] { return picker() != nullptr; }, 5));
+    writePng("load_picker_with_card");
+    tapOn(picker()->child<platform::Sprite>("card")->requireChild("photo0"));
+    ASSERT_TRUE(driver->stepUntil([&] { return root->currentFrame() == 8; }, 120));
+    const auto played = checkSharedLevel(root->loadLevelInfo);
+    ASSERT_TRUE(played) << played.refusal;
+    EXPECT_EQ(*played.level, made);
+}
+
+}  // namespace
+}  // namespace editor::testing

@@ -1,0 +1,305 @@
+#include "app/GameRoot.h"
+#include "editor/load/LoadScreen.h"
+#include "editor/load/SharedLevel.h"
+#include "levels/LevelPack.h"
+#include "platform/media/GalleryFiles.h"
+#include "platform/media/GalleryPicker.h"
+#include "platform/media/ImageFiles.h"
+#include "platform/testing/GameDriver.h"
+#include "qr/QRCode.h"
+#include "shell/MainTimeline.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+using platform::BitmapData;
+using platform::Point;
+using platform::Rectangle;
+using shell::MainTimeline;
+namespace fs = std::filesystem;
+
+// A level card as a player's gallery holds it: a white card with a title band and the code
+// filling most of its width.
+std::shared_ptr<BitmapData> cardPicture(const std::string& text, int width = 480, int height = 640) {
+    qr::QRCode code;
+    code.encode(text);
+    auto card = std::make_shared<BitmapData>(width, height, false, 0xFFFFFFFF);
+    card->fillRect({0, 0, double(width), height / 8.0}, 0xFFFFC2AE);
+    const double side = std::min(width * 0.8, height * 0.7);
+    const double scale = std::floor(side / code.bitmapData()->width());
+    platform::Matrix m;
+    m.scale(scale, scale);
+    m.translate((width - code.bitmapData()->width() * scale) / 2, height / 8.0 + 20);
+    card->draw(*code.bitmapData(), m);
+    return card;
+}
+
+editor::SharedLevel firstPackLevel(int n, const std::string& name) {
+    levels::lev pack;
+    editor::SharedLevel level;
+    level.name = name;
+    level.levels = pack.levels[std::size_t(n - 1)];
+    level.levels_2 = pack.levels_2[std::size_t(n - 1)];
+    level.startX = pack.startPoints[std::size_t(n - 1)][0];
+    level.startY = pack.startPoints[std::size_t(n - 1)][1];
+    level.cubePos = pack.cubePos[std::size_t(n - 1)];
+    return level;
+}
+
+class LoadScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game = std::make_unique<platform::GameDriver>(makeGameRoot);
+        root = game->rootAs<MainTimeline>();
+        ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 2; }, 400));
+        openLoadScreen();
+    }
+    void TearDown() override { game.reset(); }
+
+    // As the menu's share item does: fromWhere 2, then frame 6; waits until the panel is in.
+    void openLoadScreen() {
+        root->fromWhere = 2;
+        root->gotoAndStop(6);
+        ASSERT_TRUE(game->stepUntil([&] { return root->createPlay && root->createPlay->x() == 0; }, 120));
+        game->step();
+        screen = dynamic_cast<editor::LoadScreen*>(root->screen(6));
+        ASSERT_TRUE(screen);
+    }
+
+    fs::path putInGallery(const BitmapData& picture, const std::string& name) {
+        const auto bytes = platform::encodePng(picture);
+        const fs::path file = game->galleryFolder() / name;
+        platform::NewFile f = platform::writeNewFile(game->galleryFolder(), fs::path(name).stem().string(),
+                                                     fs::path(name).extension().string(),
+                                                     std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        EXPECT_EQ(f.path, file) << f.error;
+        return file;
+    }
+
+    void tapPart(const std::string& path) {
+        auto object = game->require(path);
+        Rectangle b = object->getBounds(&game->stage());
+        game->tap({b.x + b.width / 2, b.y + b.height / 2});
+    }
+
+    platform::SpritePtr picker() { return game->stage().child<platform::Sprite>(platform::kGalleryPickerName); }
+
+    // Opens the picker and taps the picture at `index` (0 is the newest); -1 cancels.
+    void pick(int index) {
+        tapPart("createPlay.package2");
+        ASSERT_TRUE(game->stepUntil([&] { return picker() != nullptr; }, 5));
+        auto card = picker()->child<platform::Sprite>("card");
+        auto target = card->getChildByName(index < 0 ? "cancel" : "photo" + std::to_string(index));
+        ASSERT_TRUE(target);
+        Rectangle b = target->getBounds(&game->stage());
+        game->tap({b.x + b.width / 2, b.y + b.height / 2});
+    }
+
+    // Steps until the request of the visit has its answer.
+    void settle() {
+        ASSERT_TRUE(game->stepUntil([&] { return !screen->requestPending(); }, 30));
+        game->step();
+    }
+
+    void look(const std::string& name) {
+        if (const char* dir = std::getenv("GAME_LOOK_DIR")) game->writePng(fs::path(dir) / name, 2);
+    }
+
+    std::unique_ptr<platform::GameDriver> game;
+    std::shared_ptr<MainTimeline> root;
+    editor::LoadScreen* screen = nullptr;
+};
+
+TEST_F(LoadScreenTest, ACardFromTheGalleryOpensItsLevelOnFrame8) {
+    look("load_screen.png");
+    const editor::SharedLevel level = firstPackLevel(7, "Ağaç Şiş");
+    // Saved through the gallery as the editor does.
+    platform::CameraRoll gallery;
+    gallery.addBitmapData(cardPicture(editor::toJsonText(level)));
+    game->step();
+    ASSERT_FALSE(gallery.lastAdded().empty());
+    putInGallery(*cardPicture("no level here"), "older.png");
+    fs::last_write_time(game->galleryFolder() / "older.png", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    putInGallery(BitmapData(300, 200, false, 0xFF88AACC), "sky.png");
+    fs::last_write_time(game->galleryFolder() / "sky.png", fs::file_time_type::clock::now() - std::chrono::hours(2));
+
+    tapPart("createPlay.package2");
+    ASSERT_TRUE(game->stepUntil([&] { return picker() != nullptr; }, 5));
+    look("load_picker.png");
+    auto newest = picker()->child<platform::Sprite>("card")->getChildByName("photo0");
+    Rectangle b = newest->getBounds(&game->stage());
+    game->tap({b.x + b.width / 2, b.y + b.height / 2});
+    EXPECT_FALSE(picker());
+
+    ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 8; }, 120));
+    EXPECT_EQ(root->fromWhere, 6);
+    auto read = editor::checkSharedLevel(root->loadLevelInfo);
+    ASSERT_TRUE(read) << read.refusal;
+    EXPECT_EQ(*read.level, level);
+    EXPECT_EQ(root->loadLevelInfo["name"].asString(), "Ağaç Şiş");
+}
+
+TEST_F(LoadScreenTest, PicturesWithoutALevelAreRefusedInThePanel) {
+    struct Case {
+        const char* what;
+        std::shared_ptr<BitmapData> picture;
+        std::string message;
+    };
+    editor::SharedLevel broken = firstPackLevel(3, "broken");
+    broken.cubePos = broken.levels->front() + 1000;
+    const Case cases[] = {
+        {"no code", std::make_shared<BitmapData>(400, 300, false, 0xFF6F94DA), editor::kNoLevelMessage},
+        {"hello", cardPicture("hello"), editor::kNoLevelMessage},
+        {"JSON that is no level", cardPicture(R"({"score":12,"levels":"many"})"), editor::kNoLevelMessage},
+        {"a broken level", cardPicture(editor::toJsonText(broken)),
+         std::string(editor::kBrokenLevelPrefix) + "the start is not on a cube."},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        putInGallery(*c.picture, "case" + std::to_string(n++) + ".png");
+        pick(0);
+        settle();
+        EXPECT_EQ(screen->message(), c.message) << c.what;
+        EXPECT_EQ(root->currentFrame(), 6) << c.what;
+        EXPECT_TRUE(root->loadLevelInfo.isObject() && !root->loadLevelInfo.has("levels")) << c.what;
+        EXPECT_TRUE(game->require("createPlay.messageCard")->visible()) << c.what;
+        if (n == 4) look("load_refused.png");
+    }
+    // A file that is no picture at all.
+    std::ofstream(game->galleryFolder() / "zz.png") << "not a picture";
+    pick(0);
+    settle();
+    EXPECT_EQ(screen->message(), editor::kNoLevelMessage);
+
+    // The screen still works: the next card opens.
+    putInGallery(*cardPicture(editor::toJsonText(firstPackLevel(1, "ok"))), "good.png");
+    pick(0);
+    ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 8; }, 120));
+}
+
+TEST_F(LoadScreenTest, ACancelledPickStaysSilentAndTheButtonsStayActive) {
+    putInGallery(*cardPicture("hello"), "a.png");
+    pick(0);
+    settle();
+    ASSERT_EQ(screen->message(), editor::kNoLevelMessage);
+    pick(-1);
+    settle();
+    EXPECT_EQ(screen->message(), "");
+    EXPECT_FALSE(game->require("createPlay.messageCard")->visible());
+    EXPECT_EQ(root->currentFrame(), 6);
+    tapPart("createPlay.close_mc");
+    ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 2; }, 60));
+    EXPECT_EQ(root->fromWhere, 6);
+}
+
+TEST_F(LoadScreenTest, OnlyOneRequestAtATimeAndOnlyTheFirstResultCounts) {
+    putInGallery(*cardPicture(editor::toJsonText(firstPackLevel(2, "one"))), "a.png");
+    pick(0);
+    // While the picture is on its way, another tap on the button opens nothing.
+    tapPart("createPlay.package2");
+    game->step(2);
+    EXPECT_FALSE(picker());
+    ASSERT_TRUE(game->stepUntil([&] { return !screen->requestPending(); }, 30));
+    const platform::Value chosen = root->loadLevelInfo;
+    // A second answer of the decoder changes nothing.
+    platform::BarcodeEvent again(platform::BarcodeEvent::SUCCESS, editor::toJsonText(firstPackLevel(9, "two")));
+    screen->decoder()->dispatchEvent(again);
+    EXPECT_TRUE(root->loadLevelInfo.sameObject(chosen));
+    ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 8; }, 120));
+    EXPECT_EQ(root->loadLevelInfo["name"].asString(), "one");
+}
+
+TEST_F(LoadScreenTest, AResultAfterLeavingDoesNothing) {
+    putInGallery(*cardPicture(editor::toJsonText(firstPackLevel(2, "late"))), "a.png");
+    tapPart("createPlay.package2");
+    ASSERT_TRUE(game->stepUntil([&] { return picker() != nullptr; }, 5));
+    Rectangle photo = picker()->child<platform::Sprite>("card")->getChildByName("photo0")->getBounds(&game->stage());
+    game->touchBegin({photo.x + photo.width / 2, photo.y + photo.height / 2});
+    // The player closes the screen while the picture is being read.
+    Rectangle close = game->require("createPlay.close_mc")->getBounds(&game->stage());
+    game->runtime().touch(platform::TouchPhase::Begin, close.x + close.width / 2, close.y + close.height / 2);
+    game->step();
+    EXPECT_TRUE(screen->decoder() != nullptr);
+    ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 2; }, 60));
+    game->step(30);
+    EXPECT_EQ(root->currentFrame(), 2);
+    EXPECT_FALSE(root->loadLevelInfo.has("levels"));
+    // Coming back starts a fresh visit with nothing pending.
+    openLoadScreen();
+    EXPECT_FALSE(screen->requestPending());
+    EXPECT_EQ(screen->message(), "");
+}
+
+TEST_F(LoadScreenTest, ALargePhotoOfACardIsFound) {
+    const std::string text = editor::toJsonText(firstPackLevel(5, "big"));
+    putInGallery(*cardPicture(text, 4000, 3000), "photo.png");
+    fs::last_write_time(game->galleryFolder() / "photo.png", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    // A photo with more pixels than one bitmap of the runtime may hold: the card seen from afar,
+    // in the middle of a larger grey picture.
+    const auto card = cardPicture(text, 1600, 1200);
+    const int width = 6000, height = 4000, left = 2200, top = 1400;
+    const auto bytes = platform::encodePng(width, height, [&](int y, uint32_t* row) {
+        for (int x = 0; x < width; ++x) {
+            const bool onCard = x >= left && x < left + 1600 && y >= top && y < top + 1200;
+            row[x] = onCard ? card->getPixel32(x - left, y - top) : 0xFF9AA0A8;
+        }
+    });
+    std::ofstream(game->galleryFolder() / "wide.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    pick(0);
+    ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 8; }, 200)) << screen->message();
+    EXPECT_EQ(root->loadLevelInfo["name"].asString(), "big");
+    // The 4000 x 3000 photo, picked as the second newest.
+    root->loadLevelInfo = platform::Value::object();
+    openLoadScreen();
+    pick(1);
+    ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 8; }, 200)) << screen->message();
+    EXPECT_EQ(root->loadLevelInfo["name"].asString(), "big");
+}
+
+TEST_F(LoadScreenTest, TheCameraButtonTellsThatThereIsNoCamera) {
+    tapPart("createPlay.package3");
+    game->step();
+    EXPECT_EQ(screen->message(), editor::kNoCameraMessage);
+    EXPECT_FALSE(game->require("createPlay.hammermaske")->visible());
+    look("load_camera.png");
+}
+
+TEST_F(LoadScreenTest, MakeALevelLeadsToTheEditorWithTheFirstPack) {
+    root->levelType = 2;
+    root->selectedPack = root->pack2;
+    tapPart("createPlay.package1");
+    ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 7; }, 60));
+    EXPECT_EQ(root->fromWhere, 6);
+    EXPECT_EQ(root->selectedPack, root->pack);
+    EXPECT_EQ(root->levelType, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoadScreenTest, OnlyComingBackFromASharedLevelFadesTheMusicOut) {
+    for (int from : {7, 8}) {
+        root->gotoAndStop(2);
+        game->step(40);
+        root->sT.volume = 0.4;
+        root->fromWhere = from;
+        root->gotoAndStop(6);
+        game->step(30);
+        if (from == 8)
+            EXPECT_LT(root->sT.volume, 0.4);
+        else
+            EXPECT_DOUBLE_EQ(root->sT.volume, 0.4);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+#include "editor/load/SharedLevel.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+namespace {
+
+using editor::SharedLevel;
+using editor::readSharedLevel;
+using editor::toJsonText;
+
+constexpr const char* kExample =
+    R"({"name":"default","levels":[[111,112]],"levels_2":[[121]],"startPoints":[[220,400]],"cubePos":[112]})";
+
+SharedLevel exampleLevel() {
+    SharedLevel level;
+    level.name = "default";
+    level.levels = {{111, 112}};
+    level.levels_2 = {{121}};
+    level.cubePos = 112;
+    return level;
+}
+
+TEST(SharedLevelText, WritesTheKeysAndShapesOfTheCardText) {
+    EXPECT_EQ(toJsonText(exampleLevel()), kExample);
+    EXPECT_EQ(toJsonText(SharedLevel::fresh()),
+              R"({"name":"","levels":[],"levels_2":[],"startPoints":[[220,400]],"cubePos":[]})");
+    SharedLevel emptied = SharedLevel::fresh();
+    emptied.levels.emplace();
+    emptied.levels_2.emplace();
+    EXPECT_EQ(toJsonText(emptied),
+              R"({"name":"","levels":[[]],"levels_2":[[]],"startPoints":[[220,400]],"cubePos":[]})");
+}
+
+TEST(SharedLevelText, ReadsTheCardTextInAnyKeyOrder) {
+    auto read = readSharedLevel(kExample);
+    ASSERT_TRUE(read) << read.refusal;
+    EXPECT_EQ(*read.level, exampleLevel());
+    auto shuffled = readSharedLevel(
+        R"({"cubePos":[112],"startPoints":[[220,400]],"levels_2":[[121]],"name":"default","levels":[[112,111]]})");
+    ASSERT_TRUE(shuffled) << shuffled.refusal;
+    EXPECT_EQ(shuffled.level->levels, (std::vector<int>{112, 111}));
+    EXPECT_EQ(shuffled.level->cubePos, 112);
+}
+
+TEST(SharedLevelText, NamesLeaveAsAsciiAndComeBackWhole) {
+    const std::string names[] = {"Ağaç Şiş", "Тест ğ", "say \"hi\" \\ back\tslash", "cube 🧊", "", "  "};
+    for (const std::string& name : names) {
+        SharedLevel level = exampleLevel();
+        level.name = name;
+        const std::string text = toJsonText(level);
+        for (unsigned char c : text) EXPECT_TRUE(c >= 0x20 && c <= 0x7E) << name << ": " << text;
+        auto back = readSharedLevel(text);
+        ASSERT_TRUE(back) << back.refusal;
+        EXPECT_EQ(back.level->name, name);
+    }
+    SharedLevel level = exampleLevel();
+    level.name = "ş🧊";
+    EXPECT_NE(toJsonText(level).find(R"("name":"\u015f\ud83e\uddca")"), std::string::npos);
+    level.name = "bad \xff byte";
+    EXPECT_NE(toJsonText(level).find(R"("bad \ufffd byte")"), std::string::npos);
+}
+
+TEST(SharedLevelText, TheValueFormMatchesTheText) {
+    const platform::Value value = editor::toValue(exampleLevel());
+    EXPECT_EQ(value["name"].asString(), "default");
+    EXPECT_EQ(value["levels"].at(0).at(1).asInt(), 112);
+    EXPECT_EQ(value["levels_2"].at(0).at(0).asInt(), 121);
+    EXPECT_EQ(value["startPoints"].at(0).at(1).asInt(), 400);
+    EXPECT_EQ(value["cubePos"].at(0).asInt(), 112);
+    auto back = editor::checkSharedLevel(value);
+    ASSERT_TRUE(back) << back.refusal;
+    EXPECT_EQ(*back.level, exampleLevel());
+}
+
+TEST(SharedLevelText, AcceptsTheEdgesOfTheRules) {
+    std::string eighty;
+    for (int x = 1; x <= 8; ++x)
+        for (int y = 1; y <= 8; ++y)
+            if ((x - 1) * 8 + y <= 80 - 16) eighty += std::to_string(x * 100 + y * 10 + 1) + ",";
+    for (int y = 1; y <= 8; ++y) eighty += std::to_string(100 + y * 10 + 2) + "," + std::to_string(200 + y * 10 + 2) + ",";
+    eighty.pop_back();
+    const std::string cases[] = {
+        // 80 cubes, the start on top of a column
+        R"({"name":"full","levels":[[)" + eighty + R"(]],"levels_2":[[]],"startPoints":[[220,400]],"cubePos":[112]})",
+        // one special cube only, a start at z 8, origins on the stage's edges
+        R"({"name":"x","levels":[[]],"levels_2":[[888]],"startPoints":[[0,8.0e2]],"cubePos":[888]})",
+        R"({"name":"x","levels":[[111]],"levels_2":[[]],"startPoints":[[480,0.5]],"cubePos":[111.0],"extra":1})",
+    };
+    for (const std::string& text : cases) {
+        auto read = readSharedLevel(text);
+        EXPECT_TRUE(read) << text << ": " << read.refusal;
+    }
+}
+
+struct BadRecord {
+    const char* what;
+    std::string text;
+};
+
+std::string record(const std::string& name, const std::string& levels, const std::string& levels2,
+                   const std::string& startPoints, const std::string& cubePos) {
+    return "{\"name\":" + name + ",\"levels\":" + levels + ",\"levels_2\":" + levels2 +
+           ",\"startPoints\":" + startPoints + ",\"cubePos\":" + cubePos + "}";
+}
+
+TEST(SharedLevelText, RefusesEveryBrokenRecordWithAReason) {
+    const std::string okName = "\"n\"", okLevels = "[[111,112]]", okSpecial = "[[121]]",
+                      okStart = "[[220,400]]", okPos = "[112]";
+    std::string tooMany = "[[";
+    for (int x = 1; x <= 8; ++x)
+        for (int y = 1; y <= 8; ++y)
+            for (int z = 1; z <= 2; ++z) tooMany += std::to_string(x * 100 + y * 10 + z) + ",";
+    tooMany.back() = ']';
+    tooMany += "]";
+    const BadRecord cases[] = {
+        {"a number", "42"},
+        {"a string", "\"level\""},
+        {"an empty object", "{}"},
+        {"null", "null"},
+        {"an array", "[1,2,3]"},
+        {"not JSON", "hello"},
+        {"empty text", ""},
+        {"trailing text", std::string(kExample) + "x"},
+        {"deep nesting", std::string(100000, '[') + std::string(100000, ']')},
+        {"non-UTF-8 name", record("\"\xc3\x28\"", okLevels, okSpecial, okStart, okPos)},
+        {"raw high byte", std::string("\xff") + kExample},
+        {"name missing", R"({"levels":[[111]],"levels_2":[[]],"startPoints":[[220,400]],"cubePos":[111]})"},
+        {"name a number", record("7", okLevels, okSpecial, okStart, okPos)},
+        {"name too long", record("\"" + std::string(101, 'a') + "\"", okLevels, okSpecial, okStart, okPos)},
+        {"codes as text", record(okName, "[[\"111\",\"112\"]]", okSpecial, okStart, "[\"112\"]")},
+        {"levels flat", record(okName, "[111,112]", okSpecial, okStart, okPos)},
+        {"levels empty", record(okName, "[]", okSpecial, okStart, "[121]")},
+        {"levels two lists", record(okName, "[[111,112],[113]]", okSpecial, okStart, okPos)},
+        {"levels_2 missing", R"({"name":"n","levels":[[111,112]],"startPoints":[[220,400]],"cubePos":[112]})"},
+        {"x digit 0", record(okName, "[[111,112,11]]", okSpecial, okStart, okPos)},
+        {"z digit 0", record(okName, "[[111,112,330]]", okSpecial, okStart, okPos)},
+        {"z digit 9", record(okName, "[[111,112,339]]", okSpecial, okStart, okPos)},
+        {"y digit 9", record(okName, "[[111,112,391]]", okSpecial, okStart, okPos)},
+        {"four digits", record(okName, "[[111,112,1111]]", okSpecial, okStart, okPos)},
+        {"negative code", record(okName, "[[111,112,-111]]", okSpecial, okStart, okPos)},
+        {"fractional code", record(okName, "[[111,112,113.5]]", okSpecial, okStart, okPos)},
+        {"huge code", record(okName, "[[111,112,1e308]]", okSpecial, okStart, okPos)},
+        {"code past int64", record(okName, "[[111,112,99999999999999999999999]]", okSpecial, okStart, okPos)},
+        {"code a list", record(okName, "[[111,[112]]]", okSpecial, okStart, okPos)},
+        {"duplicate code", record(okName, "[[111,112,111]]", okSpecial, okStart, okPos)},
+        {"code in both lists", record(okName, okLevels, "[[112]]", okStart, okPos)},
+        {"no cubes", record(okName, "[[]]", "[[]]", okStart, "[111]")},
+        {"81 cubes", record(okName, tooMany, "[[]]", okStart, "[112]")},
+        {"cubePos empty", record(okName, okLevels, okSpecial, okStart, "[]")},
+        {"cubePos a number", record(okName, okLevels, okSpecial, okStart, "112")},
+        {"cubePos not a cube", record(okName, okLevels, okSpecial, okStart, "[113]")},
+        {"cubePos covered", record(okName, okLevels, okSpecial, okStart, "[111]")},
+        {"cubePos two", record(okName, okLevels, okSpecial, okStart, "[112,121]")},
+        {"startPoints missing", R"({"name":"n","levels":[[111,112]],"levels_2":[[]],"cubePos":[112]})"},
+        {"startPoints flat", record(okName, okLevels, okSpecial, "[220,400]", okPos)},
+        {"startPoints one number", record(okName, okLevels, okSpecial, "[[220]]", okPos)},
+        {"startPoints three numbers", record(okName, okLevels, okSpecial, "[[220,400,1]]", okPos)},
+        {"startPoints two pairs", record(okName, okLevels, okSpecial, "[[220,400],[1,1]]", okPos)},
+        {"startPoints text", record(okName, okLevels, okSpecial, "[[\"220\",400]]", okPos)},
+        {"startPoints null", record(okName, okLevels, okSpecial, "[[null,400]]", okPos)},
+        {"startPoints overflow", record(okName, okLevels, okSpecial, "[[1e999,400]]", okPos)},
+        {"startPoints negative", record(okName, okLevels, okSpecial, "[[-1,400]]", okPos)},
+        {"startPoints off the stage", record(okName, okLevels, okSpecial, "[[220,801]]", okPos)},
+    };
+    for (const BadRecord& c : cases) {
+        auto read = readSharedLevel(c.text);
+        EXPECT_FALSE(read) << c.what;
+        EXPECT_FALSE(read.refusal.empty()) << c.what;
+    }
+}
+
+TEST(SharedLevelText, TellsTextThatIsNoRecordFromABrokenLevel) {
+    using Kind = editor::SharedLevelRead::Kind;
+    EXPECT_EQ(readSharedLevel(kExample).kind, Kind::Level);
+    EXPECT_EQ(readSharedLevel("hello").kind, Kind::NotJson);
+    EXPECT_EQ(readSharedLevel(std::string(1000, '[')).kind, Kind::NotJson);
+    EXPECT_EQ(readSharedLevel("[1]").kind, Kind::NotALevel);
+    EXPECT_EQ(readSharedLevel(R"({"score":12,"levels":"many"})").kind, Kind::NotALevel);
+    EXPECT_EQ(readSharedLevel(
+                  R"({"name":"n","levels":[[111,112]],"levels_2":[[112]],"startPoints":[[220,400]],"cubePos":[112]})")
+                  .kind,
+              Kind::BrokenLevel);
+}
+
+TEST(SharedLevelText, RefusesValuesThatAreNotRecords) {
+    using platform::Value;
+    EXPECT_FALSE(editor::checkSharedLevel(Value()));
+    EXPECT_FALSE(editor::checkSharedLevel(Value(3)));
+    Value nan = editor::toValue(exampleLevel());
+    nan["startPoints"].at(0).at(0) = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_FALSE(editor::checkSharedLevel(nan));
+}
+
+}  // namespace
