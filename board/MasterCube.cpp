@@ -34,8 +34,10 @@ void PlayBoard::ustaKupMove(int X, int Y, const std::string& direc, const std::s
     Tween::to(s.ustaKup, 0.6, {{prop::x, X}, {prop::y, Y}},
               {.ease = Strong::easeOut, .onComplete = later([this] {
                    PlayLayer& layer = this->layer();
-                   layer.undo_mc->setVisible(true);
-                   layer.undo_mc->setAlpha(1);
+                   if (!state().undoWithdrawn) {
+                       layer.undo_mc->setVisible(true);
+                       layer.undo_mc->setAlpha(1);
+                   }
                    updateAxis();
                    if (state().kalanKutular.size() == 1) winSequence();
                })});

@@ -42,6 +42,7 @@ void PlayBoard::gotoPosition(const std::string& direction) {
     }
     if (s.masterKonum == Konum{s.oncekiX, s.oncekiY, s.oncekiZ}) return;
     s.undoMasterKonum = {s.oncekiX, s.oncekiY, s.oncekiZ};
+    s.undoWithdrawn = false;
     findCubeNum(s.oncekiX, s.oncekiY, s.oncekiZ);
     s.oncekiX = s.masterKonum[0];
     s.oncekiY = s.masterKonum[1];
