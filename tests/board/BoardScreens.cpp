@@ -137,6 +137,10 @@ int main(int argc, char** argv) {
         if (d > 0 && d < best) best = d, aim = c;
     }
     tapOn("levelPlay.hammer_mc");
+    driver.step(20);
+    png("hammer-tutorial.png");  // the first opening explains the panel
+    tapOn("hammerSwipe.notOK");
+    tapOn("levelPlay.hammer_mc");
     driver.step(2);
     auto cursor = [&](double dx, double dy, int times) {
         for (int i = 0; i < times; ++i) driver.swipe({240, 400}, {240 + dx, 400 + dy});
