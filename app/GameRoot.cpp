@@ -3,6 +3,7 @@
 #include "board/Board.h"
 #include "editor/edit/EditorScreen.h"
 #include "editor/load/LoadScreen.h"
+#include "shell/Screens.h"
 #include "shell/Shell.h"
 
 platform::DisplayObjectPtr makeGameRoot() {
@@ -12,5 +13,6 @@ platform::DisplayObjectPtr makeGameRoot() {
     board::installPlayScreen(*root);
     editor::installLoadScreen(*root);
     editor::installEditorScreen(*root);
+    shell::installShellScreens(*root);
     return root;
 }

@@ -1,9 +1,12 @@
-// Start-up of the root timeline, and one frame of the intro logo (advance and draw).
+// Start-up of the root timeline, and single frames (advance and draw) of the intro logo, the
+// menu's entrance and the level select's preview.
 #include "platform/Runtime.h"
 #include "platform/render/Renderer.h"
 #include "platform/sound/Sound.h"
 #include "platform/store/SharedObject.h"
+#include "shell/Screens.h"
 #include "shell/Shell.h"
+#include "shell/levelselect/LevelSelect.h"
 #include "shell/symbols/LogoIntro.h"
 #include "tween/Tween.h"
 
@@ -52,5 +55,67 @@ void BM_IntroLogoFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_IntroLogoFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// A launched game whose screens are installed, past the intro.
+std::shared_ptr<shell::MainTimeline> launchedGame() {
+    platform::SoundMixer::useSilent();
+    shell::registerShellSymbols();
+    tween::Tween::reset();
+    auto root = platform::make<shell::MainTimeline>();
+    shell::installShellScreens(*root);
+    return root;
+}
+
+// The menu while its centre button slides in and grows and its items fly out (2.7 s), again
+// and again.
+void BM_MenuEntranceFrame(benchmark::State& state) {
+    const auto folder = benchFolder();
+    platform::Runtime rt;
+    auto root = launchedGame();
+    rt.setRoot(root);
+    platform::Renderer renderer(state.range(0));
+    constexpr int kEntranceFrames = 170;
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame++ % kEntranceFrames == 0) {
+            root->fromWhere = 5;
+            root->gotoAndStop(6);
+            root->gotoAndStop(2);
+        }
+        rt.step();
+        benchmark::DoNotOptimize(renderer.render(rt.stage()).pixels.data());
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_MenuEntranceFrame)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The level select showing the first pack's largest level while its preview shrinks and grows
+// again, over and over.
+void BM_LevelSelectPreviewFrame(benchmark::State& state) {
+    const auto folder = benchFolder();
+    platform::Runtime rt;
+    auto root = launchedGame();
+    rt.setRoot(root);
+    int largest = 1;
+    for (size_t i = 0; i < root->pack->levels.size(); ++i)
+        if (root->pack->levels[i].size() > root->pack->levels[size_t(largest - 1)].size())
+            largest = int(i) + 1;
+    root->levelType = 1;
+    root->selectedPack = root->pack;
+    root->lastLevel = root->currentLevel = largest;
+    root->fromWhere = 5;
+    root->gotoAndStop(3);
+    auto* screen = static_cast<shell::LevelSelect*>(root->screen(3));
+    platform::Renderer renderer(state.range(0));
+    constexpr int kRebuildFrames = 62;
+    int frame = 0;
+    for (auto _ : state) {
+        if (++frame % kRebuildFrames == 0) screen->gotoLevel(largest);
+        rt.step();
+        benchmark::DoNotOptimize(renderer.render(rt.stage()).pixels.data());
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_LevelSelectPreviewFrame)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -32,6 +32,7 @@ MainTimeline::MainTimeline() : MovieClip(rootSymbol()) {
     bind("hammerSwipe", hammerSwipe);
     bind("hammermaske2", hammermaske2);
     bind("packagePlay", packagePlay);
+    bind("warningefekt", warningefekt);
     bind("createPlay", createPlay);
     bind("create1Play", create1Play);
     addFrameScript(0, [this] { frame1(); });

@@ -109,7 +109,7 @@ public:
     platform::MovieClipPtr fastplaytutorial;
     platform::MovieClipPtr levelView;
     platform::MovieClipPtr levelPlay, pressArea, hammerSwipe, hammermaske2;
-    platform::MovieClipPtr packagePlay, createPlay, create1Play;
+    platform::MovieClipPtr packagePlay, warningefekt, createPlay, create1Play;
 
 private:
     void runScreen(int frame);

@@ -1,5 +1,6 @@
 #include "shell/Shell.h"
 
+#include "board/art/BoardArt.h"
 #include "platform/sound/Sound.h"
 #include "shell/art/RootTimelineArt.h"
 #include "shell/symbols/TimelineSymbols.h"
@@ -16,6 +17,8 @@ void registerShellSymbols() {
     static bool done = false;
     if (done) return;
     done = true;
+    // The board's cubes first: the level select's preview shows them.
+    board::art::registerBoardArt();
     art::registerRootTimelineArt();
     registerTimelineSymbols();
     struct SoundFile {

@@ -19,5 +19,8 @@ inline constexpr double kIsoDy = 14;
 
 // A cube whose top vertex is at (x, y); it is 2*kIsoDx wide and 4*kIsoDy tall.
 void drawIsoCube(platform::Graphics& g, double x, double y, const CubeColors& colors);
+// Its three faces only, `scale` times that size (icons, swatches).
+void drawIsoCubeFaces(platform::Graphics& g, double x, double y, double scale,
+                      const CubeColors& colors);
 
 }  // namespace shell::art

@@ -1,6 +1,10 @@
 #include "shell/art/RootTimelineArt.h"
 
+#include "shell/art/LevelSelectArt.h"
+#include "shell/art/MenuArt.h"
+#include "shell/art/PackChoiceArt.h"
 #include "shell/art/Placeholders.h"
+#include "shell/art/Style.h"
 #include "shell/symbols/LogoIntro.h"
 
 #include <string>
@@ -26,19 +30,20 @@ struct Instance {
 const std::vector<Instance>& rootInstances() {
     static const std::vector<Instance> table = {
         {"logo", LogoIntro::kClassName, {1}},
-        {"centerPlayButton", "Symbol1_40", {2}, {.x = 240, .y = 380}},
-        {"playButton", "menuPlayItem", {2}, {.x = 72, .y = 660}},
-        {"gameButton", "menuGameItem", {2}, {.x = 156, .y = 700}},
-        {"shareButton", "menuShareItem", {2}, {.x = 240, .y = 716}},
-        {"colorButton", "Symbol2pp_25", {2}, {.x = 324, .y = 700}},
-        {"soundButton", "menuSoundItem", {2}, {.x = 408, .y = 660}},
-        {"fastplaytutorial", "fastPlayHint", {2}, {.x = 240, .y = 560}},
+        {"centerPlayButton", "Symbol1_40", {2}, {.x = 240, .y = kMenuCentreY}},
+        {"fastplaytutorial", "fastPlayHint", {2}, {.x = 240, .y = 512}},
+        {"playButton", "menuPlayItem", {2}, {.x = 68, .y = 636}},
+        {"gameButton", "menuGameItem", {2}, {.x = 154, .y = 676}},
+        {"shareButton", "menuShareItem", {2}, {.x = 240, .y = 692}},
+        {"colorButton", "Symbol2pp_25", {2}, {.x = 326, .y = 676}},
+        {"soundButton", "menuSoundItem", {2}, {.x = 412, .y = 636}},
         {"levelView", "levelViewPanel", {3}, {.x = 480}},
         {"levelPlay", "Symbol34_131", {4, 8}},
         {"pressArea", "swipeArea_165", {4, 8}},
         {"hammermaske2", "hammerCover", {4}, {.visible = false}},
         {"hammerSwipe", "Symbol132_166", {4}, {.visible = false}},
         {"packagePlay", "packagePlayPanel", {5}},
+        {"warningefekt", "packNotice", {5}, {.x = 240, .y = 680, .visible = false}},
         {"createPlay", "createPlayPanel", {6}},
         {"create1Play", "create1PlayPanel", {7}, {.x = 480}},
     };
@@ -51,19 +56,7 @@ PlaceholderCard panel(const char* name, const char* label,
             .color = 0xF1F5FC, .children = std::move(children)};
 }
 
-PlaceholderCard menuItem(const char* name, const char* label) {
-    return {.className = name, .label = label, .width = 72, .height = 72, .round = true,
-            .children = {{"arkaEfekt", "placeholderPressEffect"}}};
-}
-
 void panelPlaceholders() {
-    ensurePlaceholder(menuItem("menuPlayItem", "play"));
-    ensurePlaceholder(menuItem("menuGameItem", "best"));
-    ensurePlaceholder(menuItem("menuShareItem", "share"));
-    ensurePlaceholder(menuItem("menuSoundItem", "sound"));
-    ensurePlaceholder({.className = "fastPlayHint", .label = "quick play", .width = 140,
-                       .height = 40, .color = 0xFFF1C9});
-    ensurePlaceholder(panel("levelViewPanel", "level select"));
     ensurePlaceholder(panel("Symbol34_131", "play"));
     ensurePlaceholder({.className = "swipeArea_165", .label = "", .width = 480, .height = 800,
                        .centred = false, .color = 0xFFFFFF, .alpha = 0});
@@ -71,9 +64,8 @@ void panelPlaceholders() {
                        .centred = false, .color = 0x0B1220, .alpha = 0.5});
     ensurePlaceholder({.className = "Symbol132_166", .label = "hammer", .width = 420,
                        .height = 300, .children = {{"hammertutorial", "placeholderDot"}}});
-    ensurePlaceholder(panel("packagePlayPanel", "packs",
-                            {{"warningefekt", "placeholderPressEffect", {.x = 240, .y = 400}}}));
-    ensurePlaceholder(panel("createPlayPanel", "create or load"));
+    ensurePlaceholder(panel("createPlayPanel", "create or load",
+                            {{"close_mc", "placeholderClose", {.x = 52, .y = 64}}}));
     ensurePlaceholder(panel("create1PlayPanel", "editor"));
 }
 
@@ -81,10 +73,15 @@ void panelPlaceholders() {
 
 void registerRootTimelineArt() {
     registerLogoSymbols();
+    registerMenuArt();
+    registerPackChoiceArt();
+    registerLevelSelectArt();
     registerPlaceholderParts();
     panelPlaceholders();
     SymbolDef root(kRootSymbol);
     root.frames(8);
+    // One backdrop behind every screen after the intro.
+    root.drawing(2, 8, drawBackdrop);
     for (const Instance& i : rootInstances())
         for (int frame : i.frames) root.place(i.name, i.symbol, frame, frame, i.props);
     Symbols::define(std::move(root));

@@ -1,6 +1,7 @@
 #include "shell/symbols/LogoIntro.h"
 
 #include "shell/art/IsoCube.h"
+#include "shell/art/Style.h"
 
 #include <stdexcept>
 
@@ -15,23 +16,6 @@ namespace {
 
 constexpr int kFrames = 170;
 constexpr double kCentreX = 240, kStackY = 300, kStackScale = 1.5;
-
-void drawBackground(Graphics& g) {
-    g.beginLinearFill({{0, 0xFFF6EA}, {1, 0xE4EDFF}}, 0, 0, 0, 800);
-    g.drawRect(0, 0, 480, 800);
-    g.endFill();
-    struct Glow {
-        double x, y, r;
-        uint32_t color;
-        double alpha;
-    };
-    for (const Glow& c : {Glow{90, 150, 70, 0xFFD9C4, 0.45}, Glow{405, 255, 95, 0xD3E2FF, 0.6},
-                          Glow{70, 650, 115, 0xD9E8FF, 0.55}, Glow{420, 705, 85, 0xFFE2CF, 0.5}}) {
-        g.beginRadialFill({{0, c.color, c.alpha}, {1, c.color, 0}}, c.x, c.y, c.r);
-        g.drawCircle(c.x, c.y, c.r);
-        g.endFill();
-    }
-}
 
 void drawHero(Graphics& g) {
     // Origin at the bottom vertex, so a squash keeps the cube on the ground.
@@ -174,7 +158,7 @@ void registerLogoSymbols() {
     Symbols::define(contentArt());
     Symbols::define(SymbolDef(LogoIntro::kClassName)
                         .frames(kFrames)
-                        .drawing(1, kFrames, drawBackground)
+                        .drawing(1, kFrames, art::drawBackdrop)
                         .place("content", "logoContent", 1, kFrames)
                         .key(146, {.alpha = 1}, true, -1)
                         .key(165, {.alpha = 0})

@@ -160,23 +160,8 @@ std::vector<std::string> numbered(const std::string& prefix, int count) {
     return names;
 }
 
-platform::Props smallDot(double x) { return {.x = x, .y = 14, .scaleX = 0.5, .scaleY = 0.5}; }
-
 void placeholderArt() {
     using art::ensurePlaceholder;
-    ensurePlaceholder({.className = "Symbol1_40", .label = "", .width = 300, .height = 300,
-                       .round = true,
-                       .children = {{"logoConta", "placeholderLogo"},
-                                    {"gamePlayButton", "placeholderPlayButton"},
-                                    {"sound_mc", "placeholderSettings", {.y = 300, .alpha = 0}},
-                                    {"color_mc", "placeholderSettings", {.y = 300, .alpha = 0}},
-                                    {"close_mc", "placeholderClose", {.y = -110, .alpha = 0}}}});
-    ensurePlaceholder({.className = "Symbol2pp_25", .label = "colour", .width = 72, .height = 72,
-                       .round = true, .frames = 2,
-                       .children = {{"colorStatus", "placeholderColorStatus", {.y = 14}},
-                                    {"renkliButon", "placeholderDot", smallDot(-24)},
-                                    {"siyahButon", "placeholderDot", smallDot(24)},
-                                    {"arkaEfekt", "placeholderPressEffect"}}});
     ensurePlaceholder({.className = "Symbol118_186", .label = "notice", .width = 300,
                        .height = 160, .children = {{"OK", "placeholderOkButton", {.y = 50}}}});
     for (const char* name : {"Symbol136_168", "Symbol136rr_171"})

@@ -1,6 +1,7 @@
 #include "BoardFixture.h"
 
-#include "StandInArt.h"
+#include "app/GameRoot.h"
+
 #include "shell/SavedState.h"
 #include "shell/Shell.h"
 
@@ -9,15 +10,6 @@
 #include <unistd.h>
 
 namespace board::testing {
-
-platform::DisplayObjectPtr makeBoardRoot() {
-    shell::registerShellSymbols();
-    registerBoardSymbols();
-    defineStandInArt();
-    auto root = platform::make<shell::MainTimeline>();
-    installPlayScreen(*root);
-    return root;
-}
 
 const std::vector<std::string>& storedSolution(int pack, int level) {
     static const auto solutions = [] {
@@ -46,7 +38,7 @@ void BoardTest::SetUp() {
               info->name());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    driver = std::make_unique<platform::GameDriver>(makeBoardRoot, folder);
+    driver = std::make_unique<platform::GameDriver>(makeGameRoot, folder);
     root = driver->rootAs<shell::MainTimeline>();
     ASSERT_TRUE(root);
     // The menu comes first, as in the game (it sets up the rate prompt).

@@ -14,9 +14,6 @@
 
 namespace board::testing {
 
-// The root as the game makes it, with stand-ins for board art that is still missing.
-platform::DisplayObjectPtr makeBoardRoot();
-
 // The stored solution of a level (tests/data/levels.json): pack 1 is "lev", 2 "lev_2".
 const std::vector<std::string>& storedSolution(int pack, int level);
 

@@ -1,5 +1,7 @@
 #include "HammerSteps.h"
 
+#include "app/GameRoot.h"
+
 #include <ostream>
 
 namespace board::testing {
@@ -50,7 +52,7 @@ void HammerTest::breakCube(const std::string& moves) {
 void HammerTest::restartGame() {
     root.reset();
     driver.reset();
-    driver = std::make_unique<platform::GameDriver>(makeBoardRoot, folder);
+    driver = std::make_unique<platform::GameDriver>(makeGameRoot, folder);
     root = driver->rootAs<shell::MainTimeline>();
     ASSERT_TRUE(driver->stepUntil([&] { return root->currentFrame() == 2; }, 400));
     root->savedFile->data()["rated"] = true;

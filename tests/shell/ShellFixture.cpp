@@ -29,9 +29,9 @@ void ShellTest::TearDown() {
 
 MainTimeline& ShellTest::launch(const platform::GameServicesClient::Device& device) {
     quit();
-    auto makeRoot = [device] {
+    auto makeRoot = [this, device] {
         platform::GameServicesClient::setDevice(device);
-        return makeRootForTest();
+        return rootFactory();
     };
     driver = std::make_unique<platform::GameDriver>(makeRoot, folder);
     rt = &driver->runtime();

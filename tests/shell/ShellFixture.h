@@ -40,6 +40,9 @@ protected:
     bool traced(const std::string& text) const;
     int tracedTimes(const std::string& text) const;
 
+    // What launch() makes: the bare root timeline unless a test suite installs its screens.
+    platform::GameDriver::RootFactory rootFactory = makeRootForTest;
+
     std::filesystem::path folder;
     std::unique_ptr<platform::GameDriver> driver;
     platform::Runtime* rt = nullptr;

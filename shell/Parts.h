@@ -1,0 +1,49 @@
+#pragma once
+// Small helpers the shell's screens share: named children, saved keys, callbacks that outlive
+// nothing.
+#include "platform/Platform.h"
+#include "shell/MainTimeline.h"
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace shell::parts {
+
+// A child clip the art must provide; a missing one ends the calling handler with an error.
+inline platform::MovieClipPtr clip(const platform::DisplayObjectPtr& parent,
+                                   const std::string& name) {
+    auto container = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(parent);
+    if (!container) throw std::runtime_error("no container to find " + name + " in");
+    auto child = std::dynamic_pointer_cast<platform::MovieClip>(container->requireChild(name));
+    if (!child) throw std::runtime_error(name + " is not a clip");
+    return child;
+}
+
+template <class T>
+T& need(const std::shared_ptr<T>& object, const char* name) {
+    if (!object) throw std::runtime_error(std::string("the art has no ") + name);
+    return *object;
+}
+
+// The saved record; the store is opened by start-up.
+inline platform::Value& saved(MainTimeline& root) {
+    return need(root.savedFile, "saved state").data();
+}
+
+// Wraps a tween callback so that it does nothing once the root is gone.
+inline std::function<void()> whileAlive(MainTimeline& root, std::function<void()> fn) {
+    std::weak_ptr<MainTimeline> self = root.as<MainTimeline>();
+    return [self, fn = std::move(fn)] {
+        if (self.lock()) fn();
+    };
+}
+
+// Parks a panel that must take no touches (touches pass through it), or opens it again.
+inline void acceptTouches(platform::DisplayObjectContainer& panel, bool accept) {
+    panel.setMouseEnabled(accept);
+    panel.setMouseChildren(accept);
+}
+
+}  // namespace shell::parts

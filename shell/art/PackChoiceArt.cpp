@@ -1,0 +1,110 @@
+#include "shell/art/PackChoiceArt.h"
+
+#include "shell/art/Style.h"
+
+namespace shell::art {
+
+using platform::Graphics;
+using platform::Props;
+using platform::SymbolDef;
+using platform::Symbols;
+using platform::TextRun;
+
+namespace {
+
+constexpr double kCardW = 384, kCardH = 176;
+const Props kAtRest{.frame = kPressRest};
+
+// A small pile of cubes; `special` puts a special cube on top.
+void drawPile(Graphics& g, double cx, double cy, bool special) {
+    // The intro's stack, back to front: four on the ground, one on the back one, the hero on top.
+    const double s = 0.8, dx = kIsoDx * s, dy = kIsoDy * s, y = cy - dy;
+    drawMiniCube(g, cx, y, s, kNormalCube);
+    drawMiniCube(g, cx - dx, y + dy, s, kNormalCube);
+    drawMiniCube(g, cx + dx, y + dy, s, special ? kSpecialCube : kNormalCube);
+    drawMiniCube(g, cx, y + 2 * dy, s, kNormalCube);
+    drawMiniCube(g, cx, y - 2 * dy, s, kNormalCube);
+    drawMiniCube(g, cx, y - 4 * dy, s, masterColor(1));
+}
+
+void drawPackCard(Graphics& g, const char* title, const char* count, bool special) {
+    drawCard(g, -kCardW / 2, -kCardH / 2, kCardW, kCardH, kCard, kCardLine);
+    g.beginFill(special ? 0xE2E8FA : kCalmLight);
+    g.drawCircle(-104, 4, 66);
+    g.endFill();
+    drawPile(g, -104, 22, special);
+    g.drawText({.text = title, .x = -14, .y = -48, .width = 200, .size = 32, .color = kInk,
+                .bold = true});
+    g.drawText({.text = count, .x = -14, .y = -4, .width = 200, .size = 19, .color = kMutedInk,
+                .bold = true});
+    g.beginFill(special ? kSpecialCube.right : kCalm);
+    g.drawRoundRect(-14, 32, 104, 34, 17);
+    g.endFill();
+    drawPlayTriangle(g, 8, 49, 14, 0xFFFFFF);
+    g.drawText({.text = "play", .x = 20, .y = 38, .width = 70, .size = 17, .color = 0xFFFFFF,
+                .bold = true});
+}
+
+void drawLock(Graphics& g, double x, double y, uint32_t c) {
+    g.lineStyle(3.4, c);
+    g.moveTo(x - 7, y - 2);
+    g.lineTo(x - 7, y - 8);
+    g.curveTo(x - 7, y - 16, x, y - 16);
+    g.curveTo(x + 7, y - 16, x + 7, y - 8);
+    g.lineTo(x + 7, y - 2);
+    g.noLine();
+    g.beginFill(c);
+    g.drawRoundRect(x - 11, y - 3, 22, 17, 4);
+    g.endFill();
+}
+
+void drawNotice(Graphics& g) {
+    g.beginFill(kInk, 0.08);
+    g.drawRoundRect(-200, -38, 400, 84, 22);
+    g.endFill();
+    g.lineStyle(2, 0xF0C75E);
+    g.beginFill(kNotice);
+    g.drawRoundRect(-200, -42, 400, 84, 22);
+    g.endFill();
+    g.noLine();
+    drawLock(g, -166, 0, 0xC9962E);
+    g.drawText({.text = "Pack 2 opens when you reach\nlevel 21 of pack 1.", .x = -136, .y = -24,
+                .width = 324, .size = 18, .color = kInk, .bold = true});
+}
+
+void drawTitle(Graphics& g) {
+    g.drawText({.text = "choose a pack", .x = 0, .y = 46, .width = 480, .size = 30,
+                .color = kInk, .bold = true, .align = TextRun::Align::Center});
+}
+
+}  // namespace
+
+void registerPackChoiceArt() {
+    definePressCard("pressCardPack", kCardW, kCardH, kCalm);
+    definePressRing("pressRingBack", 28, kAccent);
+    Symbols::define(SymbolDef("packCloseButton")
+                        .drawing(1, [](Graphics& g) {
+                            drawRoundFace(g, 28, kCard, kCardLine);
+                            drawCross(g, 9, 4, kInk);
+                        })
+                        .place("arkaEfekt", "pressRingBack", 1, 1, kAtRest));
+    Symbols::define(SymbolDef("packCard1")
+                        .drawing(1, [](Graphics& g) {
+                            drawPackCard(g, "pack 1", "150 levels", false);
+                        })
+                        .place("arkaEfekt", "pressCardPack", 1, 1, kAtRest));
+    Symbols::define(SymbolDef("packCard2")
+                        .drawing(1, [](Graphics& g) {
+                            drawPackCard(g, "pack 2", "100 levels", true);
+                        })
+                        .place("arkaEfekt", "pressCardPack", 1, 1, kAtRest));
+    Symbols::define(SymbolDef("packagePlayPanel")
+                        .drawing(1, drawTitle)
+                        .place("package1", "packCard1", 1, 1, {.x = 240, .y = 270})
+                        .place("package2", "packCard2", 1, 1, {.x = 240, .y = 480})
+                        .place("close_mc", "packCloseButton", 1, 1, {.x = 52, .y = 64}));
+    Symbols::define(SymbolDef("packNoticeCard").drawing(1, drawNotice));
+    Symbols::define(SymbolDef("packNotice").place("card", "packNoticeCard", 1, 1));
+}
+
+}  // namespace shell::art

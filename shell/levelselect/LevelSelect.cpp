@@ -1,0 +1,328 @@
+// The level select's entrance, preview, stepping, progress bar and its two ways out.
+#include "shell/levelselect/LevelSelect.h"
+
+#include "levels/Isometric.h"
+#include "shell/MainTimeline.h"
+#include "shell/Parts.h"
+#include "tween/Tween.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace shell {
+
+using platform::TouchEvent;
+using tween::Tween;
+namespace prop = platform::prop;
+
+namespace {
+constexpr int kPlayFrame = 4, kPackChoiceFrame = 5, kThisFrame = 3;
+constexpr double kBarLength = 400;  // from the first level's place to the last one's
+constexpr double kCubeTime = 0.5, kBarTime = 2;
+constexpr double kFromPlayX = -600, kPlayExitX = -500, kCloseExitX = 660;
+
+bool holds(const std::vector<levels::CellCode>& codes, int code) {
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+std::string cellName(int x, int y, int z) {
+    return "kup_" + std::to_string(x) + std::to_string(y) + std::to_string(z);
+}
+
+void grow(const platform::DisplayObjectPtr& cube) {
+    Tween::to(cube, kCubeTime, {{prop::scaleX, 1}, {prop::scaleY, 1}},
+              {.ease = tween::Strong::easeOut});
+}
+
+}  // namespace
+
+platform::MovieClipPtr LevelSelect::part(const char* name) const {
+    return parts::clip(root_->levelView, name);
+}
+platform::MovieClipPtr LevelSelect::progressPart(const char* name) const {
+    return parts::clip(part("progress"), name);
+}
+
+int LevelSelect::levelCount() const {
+    return int(parts::need(root_->selectedPack, "selected pack").size());
+}
+
+void LevelSelect::enter(MainTimeline& root) {
+    root_ = &root;
+    auto view = parts::need(root.levelView, "levelView").as<platform::MovieClip>();
+    auto cursor = part("levelCursor");
+    cursor->setVisible(false);
+    const platform::Value& hint = parts::saved(root)["levelCursor"];
+    if (hint.isNumber() && hint.asInt() == 0) cursor->setVisible(true);
+    const bool first = root.levelType == 1;
+    root.curr = first ? root.currentLevel : root.currentLevel_2;
+    root.lastt = first ? root.lastLevel : root.lastLevel_2;
+    // Progress from an edited save may point past the pack.
+    const int count = levelCount();
+    root.lastt = std::clamp(root.lastt, 1, count);
+    root.curr = std::clamp(root.curr, 1, root.lastt);
+    loadLevelFields();
+    xArtis3 = levels::kBoardSteps.dx;
+    yArtis3 = levels::kBoardSteps.dy;
+    gecis = false;
+    kupContainer3 = platform::make<platform::MovieClip>();
+    view->addChild(kupContainer3);
+    parts::clip(part("close_mc"), "cross")->gotoAndStop(2);
+    showLevelText();
+    setProgress();
+    loadLevel3(level3, level_3);
+    if (root.fromWhere == 4) root.fadeMusicOut();
+    root.enterScreen({.panel = view,
+                      .startX = {{4, kFromPlayX}},
+                      .setEvents = parts::whileAlive(root, [this] {
+                          removeEvents3();
+                          setEvents3();
+                      })});
+}
+
+void LevelSelect::loadLevelFields() {
+    const levels::LevelPack& pack = *root_->selectedPack;
+    const size_t index = size_t(root_->curr - 1);
+    level3 = pack.levels.at(index);
+    level_3 = pack.levels_2.at(index);
+    startings3 = pack.startPoints.at(index);
+    startpointX3 = startings3[0];
+    startpointY3 = startings3[1];
+}
+
+void LevelSelect::showLevelText() {
+    auto text = std::dynamic_pointer_cast<platform::TextField>(
+        parts::clip(root_->levelView, "progress")->requireChild("levelTxt"));
+    parts::need(text, "levelTxt").setText(std::to_string(root_->curr) + "/" +
+                                          std::to_string(levelCount()));
+}
+
+void LevelSelect::loadLevel3(const std::vector<levels::CellCode>& normal,
+                             const std::vector<levels::CellCode>& special) {
+    platform::trace("arr:", normal.size(), " arr2:", special.size());
+    startpointX3 = kGridOriginX;
+    startpointY3 = kGridOriginY;
+    auto& container = parts::need(kupContainer3, "preview");
+    for (int x = 1; x <= levels::kGridSize; ++x)
+        for (int z = 1; z <= levels::kGridSize + 1; ++z)
+            for (int y = 1; y <= levels::kGridSize; ++y) {
+                auto cube = std::dynamic_pointer_cast<platform::MovieClip>(
+                    platform::Symbols::create("griKup"));
+                if (!cube) throw std::runtime_error("griKup is not a clip");
+                cube->setName(cellName(x, y, z));
+                cube->setWidth(levels::kCubeWidth);
+                cube->setHeight(levels::kCubeHeight);
+                cube->setVisible(false);
+                const levels::IsoPoint at = levels::isoOffset({x, y, z}, levels::kBoardSteps);
+                cube->setX(startpointX3 + at.x);
+                cube->setY(startpointY3 + at.y);
+                cube->setScaleX(0);
+                cube->setScaleY(0);
+                container.addChild(cube);
+                const int code = levels::toCode({x, y, z});
+                if (holds(normal, code)) {
+                    cube->setVisible(true);
+                    cube->gotoAndStop(1);
+                    grow(cube);
+                }
+                if (holds(special, code)) {
+                    cube->setVisible(true);
+                    cube->gotoAndStop(2);
+                    grow(cube);
+                }
+            }
+    placeContainer();
+    auto view = root_->levelView;
+    view->addChild(part("levelCursor"));
+    view->addChild(part("levelSelect"));
+}
+
+void LevelSelect::placeContainer() {
+    loadLevelFields();
+    kupContainer3->setX(startpointX3 - kGridOriginX);
+    kupContainer3->setY(startpointY3 - kGridOriginY);
+}
+
+void LevelSelect::closeScale() {
+    setProgress();
+    auto& cells = kupContainer3->children();
+    for (size_t i = 0; i < cells.size(); ++i) {
+        Tween::killTweensOf(cells[i]);
+        tween::Options options{.ease = tween::Strong::easeOut};
+        if (i + 1 == cells.size())
+            options.onComplete = parts::whileAlive(*root_, [this] {
+                if (!gecis) openScale(level3, level_3);
+            });
+        Tween::to(cells[i], kCubeTime, {{prop::scaleX, 0}, {prop::scaleY, 0}, {prop::alpha, 0}},
+                  options);
+    }
+}
+
+void LevelSelect::openScale(const std::vector<levels::CellCode>& normal,
+                            const std::vector<levels::CellCode>& special) {
+    auto show = [this](int code, int frame) {
+        const levels::Cell c = levels::fromCode(code);
+        auto cube = std::dynamic_pointer_cast<platform::MovieClip>(
+            kupContainer3->getChildByName(cellName(c.x, c.y, c.z)));
+        if (!cube) return;
+        cube->setAlpha(0);
+        cube->setVisible(true);
+        cube->gotoAndStop(frame);
+        Tween::killTweensOf(cube);
+        Tween::to(cube, kCubeTime, {{prop::alpha, 1}, {prop::scaleX, 1}, {prop::scaleY, 1}},
+                  {.ease = tween::Strong::easeOut});
+    };
+    for (int x = 1; x <= levels::kGridSize; ++x)
+        for (int z = 1; z <= levels::kGridSize + 1; ++z)
+            for (int y = 1; y <= levels::kGridSize; ++y) {
+                const int code = levels::toCode({x, y, z});
+                if (holds(normal, code)) show(code, 1);
+                if (holds(special, code)) show(code, 2);
+            }
+    placeContainer();
+}
+
+void LevelSelect::setProgress() {
+    const int count = levelCount();
+    const double step = kBarLength / double(std::max(1, count - 1));
+    auto text = parts::clip(root_->levelView, "progress")->requireChild("levelTxt");
+    auto pointer = progressPart("freeIbre");
+    const double w = pointer->width(), t = text->width();
+    const int curr = root_->curr, lastt = root_->lastt;
+    Tween::killTweensOf(text);
+    double textX = 0, offset = 0;
+    if (curr == count) {
+        textX = step * (curr - 1) - t / 2 - w / 2;
+    } else {
+        textX = step * (curr - 1) - t / 2 + w / 2;
+        offset = w;
+    }
+    Tween::to(text, kBarTime, {{prop::x, textX}}, {.ease = tween::Strong::easeOut});
+    progressPart("stickIbre")->setX(step * (lastt - 1) + (lastt == count ? 0 : w));
+    Tween::killTweensOf(pointer);
+    Tween::to(pointer, kBarTime, {{prop::x, step * (curr - 1) + offset}},
+              {.ease = tween::Strong::easeOut});
+}
+
+void LevelSelect::step(int to, const char* buttonName) {
+    part(buttonName)->gotoAndPlay(1);
+    root_->curr = to;
+    loadLevelFields();
+    showLevelText();
+    closeScale();
+}
+
+void LevelSelect::preDown(TouchEvent&) {
+    const int curr = root_->curr;
+    if (curr > 1) step(curr - 1, "preLevel");
+    platform::System::gc();
+}
+
+void LevelSelect::nextDown(TouchEvent&) {
+    const int curr = root_->curr;
+    if (curr < root_->lastt) step(curr + 1, "nextLevel");
+    platform::System::gc();
+}
+
+void LevelSelect::preBigDown(TouchEvent&) {
+    const int curr = root_->curr;
+    if (curr > 1) step(curr - 10 > 1 ? curr - 10 : 1, "preLevel_big");
+    platform::System::gc();
+}
+
+void LevelSelect::nextBigDown(TouchEvent&) {
+    const int curr = root_->curr, lastt = root_->lastt;
+    if (curr < lastt) step(curr + 10 >= lastt ? lastt : curr + 10, "nextLevel_big");
+    platform::System::gc();
+}
+
+int LevelSelect::levelAtBar(double localX, double width, int count, int lastt) {
+    if (width <= 0 || count <= 0) return 1;
+    const double n = 1 + std::floor(localX / (width / count) + 0.5);
+    return int(std::clamp(n, 1.0, double(std::max(1, lastt))));
+}
+
+void LevelSelect::levelArea(TouchEvent& e) {
+    // The touch and the bar's width, both in the tap area's own space.
+    auto area = progressPart("levelArea");
+    const double localX = area->globalToLocal({e.stageX, e.stageY}).x;
+    const platform::Rectangle own = area->localBounds();
+    gotoLevel(levelAtBar(localX - own.x, own.width, levelCount(), root_->lastt));
+}
+
+void LevelSelect::gotoLevel(int n) {
+    if (root_->lastt < n) n = root_->lastt;
+    root_->curr = n;
+    loadLevelFields();
+    showLevelText();
+    closeScale();
+    platform::System::gc();
+}
+
+void LevelSelect::selectDown(TouchEvent&) {
+    MainTimeline& r = *root_;
+    auto cursor = part("levelCursor");
+    platform::Value& data = parts::saved(r);
+    if (cursor->visible()) {
+        cursor->setVisible(false);
+        r.levelCursor = 1;
+        data["levelCursor"] = 1;
+        r.savedFile->flush();
+    }
+    gecis = true;
+    if (r.lastt < r.curr) r.lastt = r.curr;
+    // The quick-play record names the pack and the level together, in one write.
+    if (!r.fastStore.isObject()) {
+        r.fastStore = platform::Value::object();
+        data["fastStore"] = r.fastStore;
+    }
+    r.fastStore["typ"] = r.levelType;
+    r.fastStore["lvl"] = r.curr;
+    if (!data["fastStore"].sameObject(r.fastStore)) data["fastStore"] = r.fastStore;
+    r.savedFile->flush();
+    leave(kPlayExitX, kPlayFrame);
+}
+
+void LevelSelect::closeDown3(TouchEvent&) {
+    root_->fromWhere = kThisFrame;
+    leave(kCloseExitX, kPackChoiceFrame);
+}
+
+void LevelSelect::leave(double panelX, int frame) {
+    MainTimeline& r = *root_;
+    const bool toPlay = frame == kPlayFrame;
+    r.leaveScreen({.removeEvents = [this] { removeEvents3(); },
+                   .panel = r.levelView,
+                   .panelX = panelX,
+                   .toFrame = frame,
+                   .pressEffect = toPlay ? part("basildi")
+                                         : parts::clip(part("close_mc"), "arkaEfekt"),
+                   .beforeFrameChange = [this] {
+                       if (kupContainer3 && kupContainer3->parent())
+                           kupContainer3->parent()->removeChild(kupContainer3.get());
+                   }});
+}
+
+void LevelSelect::setEvents3() {
+    using L = LevelSelect;
+    part("nextLevel")->addEventListener(TouchEvent::TOUCH_BEGIN, this, &L::nextDown);
+    part("preLevel")->addEventListener(TouchEvent::TOUCH_BEGIN, this, &L::preDown);
+    part("nextLevel_big")->addEventListener(TouchEvent::TOUCH_BEGIN, this, &L::nextBigDown);
+    part("preLevel_big")->addEventListener(TouchEvent::TOUCH_BEGIN, this, &L::preBigDown);
+    part("levelSelect")->addEventListener(TouchEvent::TOUCH_BEGIN, this, &L::selectDown);
+    part("close_mc")->addEventListener(TouchEvent::TOUCH_BEGIN, this, &L::closeDown3);
+    progressPart("levelArea")->addEventListener(TouchEvent::TOUCH_BEGIN, this, &L::levelArea);
+}
+
+void LevelSelect::removeEvents3() {
+    using L = LevelSelect;
+    part("nextLevel")->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &L::nextDown);
+    part("preLevel")->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &L::preDown);
+    part("nextLevel_big")->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &L::nextBigDown);
+    part("preLevel_big")->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &L::preBigDown);
+    part("levelSelect")->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &L::selectDown);
+    part("close_mc")->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &L::closeDown3);
+    progressPart("levelArea")->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &L::levelArea);
+}
+
+}  // namespace shell

@@ -1,0 +1,306 @@
+// The main menu's entry, entrance, logo and panel choreography, and the menu exit.
+#include "shell/menu/MainMenu.h"
+
+#include "shell/MainTimeline.h"
+#include "shell/Parts.h"
+#include "shell/symbols/TimelineSymbols.h"
+#include "tween/Tween.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace shell {
+
+using platform::TouchEvent;
+using tween::Tween;
+namespace prop = platform::prop;
+
+namespace {
+constexpr double kPanelShownY = 0, kPanelParkedY = 200, kPanelHiddenY = 300;
+constexpr double kCloseShownY = -110, kCloseStartY = -150, kCloseGoneY = -200;
+constexpr double kLogoParkedAboveY = -240;
+constexpr double kRestScale = 0.85, kSmallScale = 0.3, kOffStageX = -300, kCentreX = 240;
+constexpr double kPanelTime = 0.5, kLogoTime = 1, kFirstItemTime = 0.5, kItemTimeStep = 0.3;
+}  // namespace
+
+platform::MovieClipPtr MainMenu::panel(const std::string& name) const {
+    return parts::clip(root_->centerPlayButton, name);
+}
+platform::MovieClipPtr MainMenu::closeButton() const {
+    return parts::clip(root_->centerPlayButton, "close_mc");
+}
+platform::MovieClipPtr MainMenu::logo() const {
+    return parts::clip(root_->centerPlayButton, "logoConta");
+}
+platform::MovieClipPtr MainMenu::quickPlay() const {
+    return parts::clip(root_->centerPlayButton, "gamePlayButton");
+}
+
+void MainMenu::enter(MainTimeline& root) {
+    root_ = &root;
+    const bool hintSeen = parts::saved(root)["fastplaytutorial"].asBool();
+    parts::need(root.fastplaytutorial, "fastplaytutorial").setVisible(!hintSeen);
+    resetFields();
+    platform::trace("from1:", root.fromWhere, "--", parts::need(root.soundButton, "soundButton").name());
+    elemsFirstPos.clear();
+    for (const auto& item : elems) elemsFirstPos.push_back({item->x(), item->y()});
+    for (const char* name : {kSoundPanel, kColorPanel, "close_mc"}) {
+        auto p = panel(name);
+        p->setAlpha(0);
+        p->setY(kPanelHiddenY);
+    }
+    parkPanels();
+    logo()->setY(kLogoParkedAboveY);
+    fadeLogoOutsideDisc();
+    for (const auto& item : elems) {
+        item->setAlpha(0);
+        item->setX(kCentreX);
+        item->setY(root.centerPlayButton->y());
+    }
+    showSettings();
+    centreEntrance();
+}
+
+void MainMenu::resetFields() {
+    MainTimeline& r = *root_;
+    elems = {parts::need(r.playButton, "playButton").self(),
+             parts::need(r.gameButton, "gameButton").self(),
+             parts::need(r.shareButton, "shareButton").self(),
+             parts::need(r.colorButton, "colorButton").self(),
+             parts::need(r.soundButton, "soundButton").self()};
+    elemsFirstPos.clear();
+    yRange = 240;
+    buttonClick = true;
+    firstTime = 1;
+    selecteButton0.clear();
+    selecteButton.clear();
+    comeFromClose = false;
+}
+
+// A parked panel takes no touches: its switches and swatches are out of sight.
+void MainMenu::parkPanels() {
+    for (const char* name : {kSoundPanel, kColorPanel})
+        if (name != selecteButton) parts::acceptTouches(*panel(name), false);
+}
+
+void MainMenu::centreEntrance() {
+    MainTimeline& r = *root_;
+    auto centre = parts::need(r.centerPlayButton, "centerPlayButton").as<platform::MovieClip>();
+    const double t = r.globalTrans;
+    if (r.fromWhere == 1) {
+        centre->setScaleX(0);
+        centre->setScaleY(0);
+        centre->setAlpha(0);
+        Tween::to(centre, t,
+                  {{prop::alpha, 1}, {prop::scaleX, kRestScale}, {prop::scaleY, kRestScale}},
+                  {.ease = tween::Strong::easeOut,
+                   .onComplete = parts::whileAlive(r, [this] { flyItemsOut(); })});
+        return;
+    }
+    centre->setScaleX(kSmallScale);
+    centre->setScaleY(kSmallScale);
+    centre->setX(kOffStageX);
+    centre->setAlpha(0);
+    Tween::to(centre, t, {{prop::alpha, 1}, {prop::x, kCentreX}},
+              {.ease = tween::Strong::easeOut,
+               .onComplete = parts::whileAlive(r, [this, centre, t] {
+                   Tween::to(centre, t, {{prop::scaleX, kRestScale}, {prop::scaleY, kRestScale}},
+                             {.ease = tween::Strong::easeOut,
+                              .onComplete =
+                                  parts::whileAlive(*root_, [this] { flyItemsOut(); })});
+               })});
+}
+
+void MainMenu::flyItemsOut() {
+    for (size_t k = 0; k < elems.size(); ++k)
+        Tween::to(elems[k], kFirstItemTime + kItemTimeStep * double(k),
+                  {{prop::alpha, 1}, {prop::x, elemsFirstPos[k][0]}, {prop::y, elemsFirstPos[k][1]}},
+                  {.ease = tween::Strong::easeOut});
+    logoGosterim(1);
+    quickPlay()->setVisible(false);
+}
+
+void MainMenu::logoGosterim(int show) {
+    if (buttonClick) {
+        buttonClick = false;
+        if (show != 0) setLogoItemPos("s", 5, yRange, 1);
+        else setLogoItemPos("s", 5, -yRange, 0);
+    }
+    platform::System::gc();
+}
+
+void MainMenu::setLogoItemPos(const std::string&, int, double YRange, double) {
+    const double targetY = YRange >= 0 ? 0 : -YRange;
+    Tween::to(logo(), kLogoTime, {{prop::alpha, 1}, {prop::y, targetY}},
+              {.ease = tween::Strong::easeOut,
+               .onComplete = parts::whileAlive(*root_, [this] { logoLanded(); }),
+               .onUpdate = parts::whileAlive(*root_, [this] { fadeLogoOutsideDisc(); })});
+}
+
+// The logo's drawing fades as it moves out of the centre button, so it never shows parked.
+void MainMenu::fadeLogoOutsideDisc() {
+    auto mark = logo();
+    const double away = std::abs(mark->y()) / std::abs(kLogoParkedAboveY);
+    parts::clip(mark, "art")->setAlpha(std::clamp(1 - 1.4 * away, 0.0, 1.0));
+}
+
+void MainMenu::logoLanded() {
+    if (firstTime != 0) {
+        setEvents();
+        firstTime = 0;
+    } else if (!comeFromClose) {
+        animateMenuItem(selecteButton0);
+        comeFromClose = false;
+        return;
+    }
+    buttonClick = true;
+    quickPlay()->setVisible(true);
+    comeFromClose = false;
+}
+
+void MainMenu::openPanel(const std::string& name) {
+    if (!buttonClick || selecteButton == name || comeFromClose) return;
+    if (selecteButton.empty()) {
+        selecteButton0 = name;
+        logoGosterim(0);
+    } else {
+        animateMenuItem(name);
+    }
+}
+
+void MainMenu::animateMenuItem(const std::string& menu) {
+    quickPlay()->setVisible(false);
+    buttonClick = false;
+    auto next = panel(menu);
+    auto close = closeButton();
+    MainTimeline& r = *root_;
+    if (selecteButton.empty()) {
+        Tween::killTweensOf(close);
+        next->setY(kPanelParkedY);
+        next->setAlpha(0);
+        close->setY(kCloseStartY);
+        parts::acceptTouches(*next, true);
+        Tween::to(next, kPanelTime, {{prop::y, kPanelShownY}, {prop::alpha, 1}},
+                  {.onComplete = parts::whileAlive(r, [this, close] {
+                       Tween::to(close, kPanelTime, {{prop::y, kCloseShownY}, {prop::alpha, 1}});
+                       buttonClick = true;
+                   })});
+    } else {
+        auto open = panel(selecteButton);
+        Tween::killTweensOf(open);
+        parts::acceptTouches(*open, false);
+        Tween::to(open, kPanelTime, {{prop::y, kPanelParkedY}, {prop::alpha, 0}},
+                  {.onComplete = parts::whileAlive(r, [this, next, close, menu] {
+                       next->setY(kPanelParkedY);
+                       next->setAlpha(0);
+                       if (menu == selecteButton) parts::acceptTouches(*next, true);
+                       Tween::to(next, kPanelTime, {{prop::y, kPanelShownY}, {prop::alpha, 1}},
+                                 {.onComplete = parts::whileAlive(*root_, [this, close] {
+                                      if (close->alpha() == 0) {
+                                          Tween::killTweensOf(close);
+                                          Tween::to(close, kPanelTime,
+                                                    {{prop::y, kCloseShownY}, {prop::alpha, 1}});
+                                      }
+                                      buttonClick = true;
+                                  })});
+                   })});
+    }
+    selecteButton = menu;
+    platform::System::gc();
+}
+
+void MainMenu::closePanel() {
+    // A second close during the close motion finds no open panel; it must not stop that motion.
+    if (selecteButton.empty()) return;
+    buttonClick = true;
+    comeFromClose = true;
+    auto close = closeButton();
+    Tween::killTweensOf(close);
+    auto open = panel(selecteButton);
+    Tween::killTweensOf(open);
+    parts::acceptTouches(*open, false);
+    Tween::to(open, kPanelTime, {{prop::y, kPanelParkedY}, {prop::alpha, 0}});
+    Tween::to(close, kPanelTime, {{prop::y, kCloseGoneY}, {prop::alpha, 0}},
+              {.onComplete = parts::whileAlive(*root_, [this] { logoGosterim(1); })});
+    selecteButton.clear();
+}
+
+void MainMenu::exitStart() {
+    removeEvents();
+    root_->fromWhere = 2;
+    comeFromClose = true;
+    for (const char* name : {"close_mc", kColorPanel, kSoundPanel}) Tween::killTweensOf(panel(name));
+    quickPlay()->setVisible(true);
+}
+
+void MainMenu::gatherItems() {
+    auto play = quickPlay();
+    Tween::to(play, 0.5, {{prop::alpha, 1}}, {.ease = tween::Strong::easeOut});
+    const double centreY = root_->centerPlayButton->y();
+    for (size_t k = 0; k < elems.size(); ++k)
+        Tween::to(elems[k], kFirstItemTime + kItemTimeStep * double(k),
+                  {{prop::alpha, 0}, {prop::x, kCentreX}, {prop::y, centreY}},
+                  {.ease = tween::Strong::easeOut});
+}
+
+void MainMenu::slideCentreOut(int frame) {
+    MainTimeline& r = *root_;
+    auto centre = r.centerPlayButton->as<platform::MovieClip>();
+    const double t = r.globalTrans;
+    Tween::to(centre, t,
+              {{prop::alpha, 1}, {prop::scaleX, kSmallScale}, {prop::scaleY, kSmallScale}},
+              {.ease = tween::Strong::easeOut,
+               .delay = 0.6,
+               .onComplete = parts::whileAlive(r, [this, centre, t, frame] {
+                   Tween::to(centre, t, {{prop::x, kOffStageX}},
+                             {.ease = tween::Strong::easeIn,
+                              .onComplete = parts::whileAlive(*root_, [this, frame] {
+                                  root_->gotoAndStop(frame);
+                              })});
+               })});
+    platform::System::gc();
+}
+
+void MainMenu::setEvents() {
+    MainTimeline& r = *root_;
+    using M = MainMenu;
+    r.playButton->addEventListener(TouchEvent::TOUCH_BEGIN, this, &M::playDown);
+    quickPlay()->addEventListener(TouchEvent::TOUCH_BEGIN, this, &M::playDownSpec);
+    r.gameButton->addEventListener(TouchEvent::TOUCH_BEGIN, this, &M::gameDown);
+    r.shareButton->addEventListener(TouchEvent::TOUCH_BEGIN, this, &M::shareDown);
+    r.colorButton->addEventListener(TouchEvent::TOUCH_BEGIN, this, &M::colorDown);
+    r.soundButton->addEventListener(TouchEvent::TOUCH_BEGIN, this, &M::soundDown);
+    closeButton()->addEventListener(TouchEvent::TOUCH_BEGIN, this, &M::centerCloseDown);
+    auto colors = panel(kColorPanel);
+    for (int n = 1; n <= 6; ++n)
+        parts::clip(colors, "color" + std::to_string(n))
+            ->addEventListener(TouchEvent::TOUCH_BEGIN, this, &M::centerColorDown);
+    auto sound = panel(kSoundPanel);
+    parts::clip(sound, "fx_mc")->addEventListener(TouchEvent::TOUCH_BEGIN, this,
+                                                 &M::centerSoundFxDown);
+    parts::clip(sound, "music_mc")
+        ->addEventListener(TouchEvent::TOUCH_BEGIN, this, &M::centerSoundMusicDown);
+}
+
+void MainMenu::removeEvents() {
+    MainTimeline& r = *root_;
+    using M = MainMenu;
+    r.playButton->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &M::playDown);
+    quickPlay()->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &M::playDownSpec);
+    r.gameButton->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &M::gameDown);
+    r.shareButton->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &M::shareDown);
+    r.colorButton->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &M::colorDown);
+    r.soundButton->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &M::soundDown);
+    closeButton()->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &M::centerCloseDown);
+    auto colors = panel(kColorPanel);
+    for (int n = 1; n <= 6; ++n)
+        parts::clip(colors, "color" + std::to_string(n))
+            ->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &M::centerColorDown);
+    auto sound = panel(kSoundPanel);
+    parts::clip(sound, "fx_mc")->removeEventListener(TouchEvent::TOUCH_BEGIN, this,
+                                                    &M::centerSoundFxDown);
+    parts::clip(sound, "music_mc")
+        ->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &M::centerSoundMusicDown);
+}
+
+}  // namespace shell

@@ -1,0 +1,103 @@
+// The main menu's buttons: play, quick play, share, leaderboard, the two panels and their close.
+#include "shell/MainTimeline.h"
+#include "shell/Parts.h"
+#include "shell/menu/MainMenu.h"
+#include "tween/Tween.h"
+
+#include <algorithm>
+
+namespace shell {
+
+using platform::TouchEvent;
+using tween::Tween;
+namespace prop = platform::prop;
+
+namespace {
+constexpr int kPackChoiceFrame = 5, kPlayFrame = 4, kLoadFrame = 6;
+}
+
+void MainMenu::pressEffect(const platform::MovieClipPtr& button) {
+    parts::clip(button, "arkaEfekt")->gotoAndPlay(1);
+}
+
+void MainMenu::playDown(TouchEvent&) {
+    root_->clickEffect();
+    pressEffect(root_->playButton);
+    root_->fastplaytutorial->setVisible(false);
+    exitStart();
+    gatherItems();
+    slideCentreOut(kPackChoiceFrame);
+}
+
+void MainMenu::shareDown(TouchEvent&) {
+    root_->clickEffect();
+    pressEffect(root_->shareButton);
+    exitStart();
+    gatherItems();
+    slideCentreOut(kLoadFrame);
+}
+
+void MainMenu::playDownSpec(TouchEvent&) {
+    MainTimeline& r = *root_;
+    r.clickEffect();
+    r.fastplaytutorial->setVisible(false);
+    platform::Value& data = parts::saved(r);
+    if (!data["fastplaytutorial"].asBool()) {
+        data["fastplaytutorial"] = true;
+        r.savedFile->flush();
+    }
+    exitStart();
+    auto mark = logo();
+    Tween::to(mark, 0.3, {{prop::scaleX, 0.9}, {prop::scaleY, 0.9}, {prop::alpha, 0.5}},
+              {.ease = tween::Strong::easeOut,
+               .onComplete = parts::whileAlive(r, [this, mark] {
+                   Tween::to(mark, 0.6, {{prop::scaleX, 1}, {prop::scaleY, 1}, {prop::alpha, 1}},
+                             {.ease = tween::Strong::easeOut,
+                              .onComplete = parts::whileAlive(*root_, [this] {
+                                  gatherItems();
+                                  chooseQuickPlayLevel();
+                                  slideCentreOut(kPlayFrame);
+                              })});
+               })});
+    platform::System::gc();
+}
+
+// The pack and level of the quick-play record, kept inside what the player has unlocked: an
+// edited or torn record may name any pack or level.
+void MainMenu::chooseQuickPlayLevel() {
+    MainTimeline& r = *root_;
+    const platform::Value& record = r.fastStore;
+    const bool isRecord = record.isObject();
+    const int typ = isRecord && record["typ"].asInt() >= 2 ? 2 : 1;
+    const int lvl = isRecord ? int(std::clamp<std::int64_t>(record["lvl"].asInt(), 1, 100000)) : 1;
+    r.levelType = typ;
+    r.selectedPack = typ == 1 ? r.pack : r.pack2;
+    r.lastt = typ == 1 ? r.lastLevel : r.lastLevel_2;
+    r.curr = std::clamp(lvl, 1, std::max(1, r.lastt));
+}
+
+void MainMenu::gameDown(TouchEvent&) {
+    root_->clickEffect();
+    pressEffect(root_->gameButton);
+    root_->setGameCenter("showleaderboard", -1);
+}
+
+void MainMenu::soundDown(TouchEvent&) {
+    root_->clickEffect();
+    pressEffect(root_->soundButton);
+    openPanel(kSoundPanel);
+}
+
+void MainMenu::colorDown(TouchEvent&) {
+    root_->clickEffect();
+    pressEffect(root_->colorButton);
+    openPanel(kColorPanel);
+}
+
+void MainMenu::centerCloseDown(TouchEvent&) {
+    root_->clickEffect();
+    pressEffect(closeButton());
+    closePanel();
+}
+
+}  // namespace shell

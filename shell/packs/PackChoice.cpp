@@ -1,0 +1,79 @@
+#include "shell/packs/PackChoice.h"
+
+#include "shell/MainTimeline.h"
+#include "shell/Parts.h"
+
+namespace shell {
+
+using platform::TouchEvent;
+
+namespace {
+constexpr int kMenuFrame = 2, kLevelSelectFrame = 3, kThisFrame = 5;
+constexpr double kRightX = 660, kLeftX = -660;
+}  // namespace
+
+platform::MovieClipPtr PackChoice::button(const char* name) const {
+    return parts::clip(root_->packagePlay, name);
+}
+
+void PackChoice::enter(MainTimeline& root) {
+    root_ = &root;
+    parts::need(root.warningefekt, "warningefekt").setVisible(false);
+    root.enterScreen({.panel = parts::need(root.packagePlay, "packagePlay").self(),
+                      .startX = {{2, kRightX}, {3, kLeftX}},
+                      .setEvents = parts::whileAlive(root, [this] { setEvents5(); })});
+}
+
+void PackChoice::setEvents5() {
+    button("package1")->addEventListener(TouchEvent::TOUCH_BEGIN, this, &PackChoice::packageClick1);
+    button("package2")->addEventListener(TouchEvent::TOUCH_BEGIN, this, &PackChoice::packageClick2);
+    button("close_mc")->addEventListener(TouchEvent::TOUCH_BEGIN, this, &PackChoice::closeDown5);
+}
+
+void PackChoice::removeEvents5() {
+    button("package1")->removeEventListener(TouchEvent::TOUCH_BEGIN, this,
+                                            &PackChoice::packageClick1);
+    button("package2")->removeEventListener(TouchEvent::TOUCH_BEGIN, this,
+                                            &PackChoice::packageClick2);
+    button("close_mc")->removeEventListener(TouchEvent::TOUCH_BEGIN, this,
+                                            &PackChoice::closeDown5);
+}
+
+void PackChoice::openPack(int type, const char* buttonName) {
+    MainTimeline& r = *root_;
+    r.levelType = type;
+    r.selectedPack = type == 1 ? r.pack : r.pack2;
+    r.leaveScreen({.fromWhere = kThisFrame,
+                   .removeEvents = [this] { removeEvents5(); },
+                   .panel = r.packagePlay,
+                   .panelX = kLeftX,
+                   .toFrame = kLevelSelectFrame,
+                   .pressEffect = parts::clip(button(buttonName), "arkaEfekt"),
+                   .pressEffectFrame = 2});
+}
+
+void PackChoice::packageClick1(TouchEvent&) { openPack(1, "package1"); }
+
+void PackChoice::packageClick2(TouchEvent&) {
+    MainTimeline& r = *root_;
+    if (r.lastLevel >= kSecondPackGate) {
+        r.warningefekt->setVisible(false);
+        openPack(2, "package2");
+        return;
+    }
+    r.clickEffect();
+    parts::clip(button("package2"), "arkaEfekt")->gotoAndPlay(2);
+    r.warningefekt->setVisible(true);
+}
+
+void PackChoice::closeDown5(TouchEvent&) {
+    MainTimeline& r = *root_;
+    r.leaveScreen({.fromWhere = kThisFrame,
+                   .removeEvents = [this] { removeEvents5(); },
+                   .panel = r.packagePlay,
+                   .panelX = kRightX,
+                   .toFrame = kMenuFrame,
+                   .pressEffect = parts::clip(button("close_mc"), "arkaEfekt")});
+}
+
+}  // namespace shell

@@ -1,0 +1,181 @@
+#include "ScreensFixture.h"
+
+#include "levels/BoardModel.h"
+#include "platform/sound/Sound.h"
+
+#include <set>
+
+namespace shell::testing {
+namespace {
+
+using Levels = ScreensTest;
+
+// The cells the preview shows, as (code, frame) pairs.
+std::set<std::pair<int, int>> shownCells(const platform::MovieClip& preview) {
+    std::set<std::pair<int, int>> cells;
+    for (const auto& child : preview.children()) {
+        auto cube = std::dynamic_pointer_cast<platform::MovieClip>(child);
+        if (cube && cube->visible() && cube->scaleX() > 0.99 && cube->alpha() > 0.99)
+            cells.insert({std::stoi(cube->name().substr(4)), cube->currentFrame()});
+    }
+    return cells;
+}
+
+std::set<std::pair<int, int>> levelCells(const levels::LevelPack& pack, int level) {
+    std::set<std::pair<int, int>> cells;
+    for (int code : pack.levels[size_t(level - 1)]) cells.insert({code, 1});
+    for (int code : pack.levels_2[size_t(level - 1)]) {
+        cells.erase({code, 1});
+        cells.insert({code, 2});
+    }
+    return cells;
+}
+
+}  // namespace
+
+TEST_F(Levels, StepsByOneAndTenWithinTheUnlockedLevels) {
+    savedWith({{"lastLevel", 15}});
+    MainTimeline& game = launchToMenu();
+    menuToLevelSelect(1);
+    ASSERT_EQ(game.curr, 15) << "opens on the highest unlocked level";
+    struct Step {
+        const char* button;
+        int expected;
+    };
+    const Step steps_[] = {
+        {"nextLevel", 15},     {"nextLevel_big", 15}, {"preLevel", 14},  {"preLevel_big", 4},
+        {"preLevel_big", 1},   {"preLevel", 1},       {"nextLevel", 2},  {"nextLevel_big", 12},
+        {"nextLevel_big", 15}, {"preLevel_big", 5},   {"nextLevel_big", 15},
+    };
+    for (const Step& s : steps_) {
+        SCOPED_TRACE(std::string(s.button) + " to " + std::to_string(s.expected));
+        tapOn(std::string("levelView.") + s.button);
+        EXPECT_EQ(game.curr, s.expected);
+        auto text = driver->findAs<platform::TextField>("levelView.progress.levelTxt");
+        EXPECT_EQ(text->text(), std::to_string(s.expected) + "/150");
+        steps(3);
+    }
+}
+
+TEST_F(Levels, TheBarJumpsToTheTappedLevelAndKeepsItsEndsInRange) {
+    savedWith({{"lastLevel", 40}});
+    MainTimeline& game = launchToMenu();
+    menuToLevelSelect(1);
+    auto area = driver->require("levelView.progress.levelArea");
+    const platform::Rectangle bar = area->getBounds(&driver->stage());
+    const double y = bar.y + bar.height / 2;
+    tap(bar.x + 1, y);
+    EXPECT_EQ(game.curr, 1) << "the left end";
+    tap(bar.x + bar.width - 1, y);
+    EXPECT_EQ(game.curr, 40) << "the right end asks past the unlocked level";
+    tap(bar.x + bar.width * 20.0 / 150, y);
+    EXPECT_EQ(game.curr, 21);
+    tap(bar.x - 20, y);
+    EXPECT_EQ(game.curr, 21) << "outside the bar nothing happens";
+}
+
+TEST_F(Levels, BarTapLevelIsMeasuredInTheBarsOwnSpaceAndClamped) {
+    struct Case {
+        double x, width;
+        int count, lastt, level;
+    };
+    const Case cases[] = {
+        {0, 404, 150, 150, 1},      {-3, 404, 150, 150, 1},   {404, 404, 150, 150, 150},
+        {404, 404, 150, 30, 30},    {2000, 404, 150, 30, 30}, {202, 404, 100, 100, 51},
+        {1.3, 404, 150, 150, 1},    {1.4, 404, 150, 150, 2},  {50, 0, 150, 150, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        EXPECT_EQ(LevelSelect::levelAtBar(c.x, c.width, c.count, c.lastt), c.level);
+    }
+}
+
+TEST_F(Levels, ThePreviewShowsTheShownLevelsCubes) {
+    savedWith({{"lastLevel", 21}, {"lastLevel_2", 12}});
+    MainTimeline& game = launchToMenu();
+    menuToLevelSelect(2);
+    steps(2);
+    auto preview = levelSelect().kupContainer3;
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->numChildren(), 576);
+    EXPECT_EQ(shownCells(*preview), levelCells(*game.pack2, 12));
+    const auto origin = game.pack2->startPoints[11];
+    EXPECT_EQ(preview->x(), origin[0] - 240);
+    EXPECT_EQ(preview->y(), origin[1] - 400);
+    tapOn("levelView.preLevel");
+    tapOn("levelView.preLevel");
+    tapOn("levelView.preLevel");
+    steps(64);
+    EXPECT_EQ(game.curr, 9);
+    EXPECT_EQ(shownCells(*preview), levelCells(*game.pack2, 9)) << "rebuilt once, for level 9";
+    auto cube = std::dynamic_pointer_cast<platform::MovieClip>(preview->getChildByName("kup_347"));
+    ASSERT_TRUE(cube);
+    const double dx = 24.75, dy = 14;
+    EXPECT_DOUBLE_EQ(cube->x(), 240 + (3 - 4) * dx);
+    EXPECT_DOUBLE_EQ(cube->y(), 400 + (3 + 4 - 2) * dy - 2 * (7 - 1) * dy);
+    auto shown = std::dynamic_pointer_cast<platform::MovieClip>(preview->getChildByName(
+        "kup_" + std::to_string(game.pack2->levels[8].front())));
+    ASSERT_TRUE(shown);
+    EXPECT_NEAR(shown->width(), 48.2, 0.5) << "the play board's cube size";
+    EXPECT_NEAR(shown->height(), 55.7, 0.5);
+}
+
+TEST_F(Levels, PlayOpensTheShownLevelAndSavesPackAndLevelInOneWrite) {
+    savedWith({{"lastLevel", 30}, {"lastLevel_2", 8}, {"fastStore", {{"typ", 1}, {"lvl", 30}}},
+              {"levelCursor", 1}});
+    MainTimeline& game = launchToMenu();
+    menuToLevelSelect(2);
+    EXPECT_FALSE(clipAt("levelView.levelCursor")->visible()) << "the hint was seen already";
+    tapOn("levelView.preLevel");
+    tapOn("levelView.levelSelect");
+    const nlohmann::json written = savedOnDisk()["fastStore"];
+    EXPECT_EQ(written, (nlohmann::json{{"typ", 2}, {"lvl", 7}}));
+    EXPECT_EQ(game.currentFrame(), 3) << "the panel is still sliding out";
+    ASSERT_TRUE(driver->stepUntil([&] { return game.currentFrame() == 4; }, 40));
+    EXPECT_EQ(play().levelAtEntry, 7);
+    EXPECT_EQ(game.curr, 7);
+    EXPECT_EQ(game.fromWhere, 5);
+    EXPECT_EQ(levelSelect().kupContainer3->parent(), nullptr) << "the preview left with it";
+}
+
+TEST_F(Levels, TheHintShowsUntilTheFirstPlayFromTheLevelSelect) {
+    MainTimeline& game = launchToMenu();
+    menuToLevelSelect(1);
+    EXPECT_TRUE(clipAt("levelView.levelCursor")->visible());
+    tapOn("levelView.levelSelect");
+    EXPECT_FALSE(clipAt("levelView.levelCursor")->visible());
+    EXPECT_EQ(savedOnDisk()["levelCursor"], 1);
+    EXPECT_EQ(game.levelCursor, 1);
+}
+
+TEST_F(Levels, ClosingThePlayScreenReturnsHereAndFadesTheMusicOut) {
+    savedWith({{"lastLevel", 3}});
+    MainTimeline& game = launchToMenu();
+    menuToLevelSelect(1);
+    EXPECT_EQ(platform::SoundMixer::playingCount(), 0u);
+    tapOn("levelView.levelSelect");
+    ASSERT_TRUE(driver->stepUntil([&] { return game.currentFrame() == 4; }, 40));
+    steps(85);
+    EXPECT_TRUE(game.stt->isPlaying());
+    play().solveAndUnlockNext();
+    play().close();
+    ASSERT_TRUE(driver->stepUntil([&] { return game.currentFrame() == 3; }, 40));
+    EXPECT_EQ(game.levelView->x(), -600);
+    EXPECT_EQ(game.fromWhere, 4);
+    EXPECT_EQ(game.curr, 4);
+    EXPECT_EQ(game.lastt, 4);
+    steps(82);
+    EXPECT_FALSE(game.stt->isPlaying()) << "the music faded out on the way back";
+}
+
+TEST_F(Levels, ProgressBeyondThePackInAnEditedSaveShowsItsLastLevel) {
+    savedWith({{"lastLevel", 999}});
+    MainTimeline& game = launchToMenu();
+    menuToLevelSelect(1);
+    EXPECT_EQ(game.curr, 150);
+    EXPECT_EQ(game.lastt, 150);
+    steps(130);
+    EXPECT_NEAR(clipAt("levelView.progress.freeIbre")->x(), 400, 1e-6);
+}
+
+}  // namespace shell::testing

@@ -1,0 +1,287 @@
+#include "ScreensFixture.h"
+
+#include "board/art/CubeColors.h"
+#include "platform/sound/Sound.h"
+#include "shell/symbols/TimelineSymbols.h"
+
+namespace shell::testing {
+namespace {
+
+using Menu = ScreensTest;
+
+double alphaOf(const platform::DisplayObjectPtr& o) { return o ? o->alpha() : -1; }
+
+}  // namespace
+
+TEST_F(Menu, FirstLaunchReachesTheMenuAndQuickPlayOpensLevelOneOfTheFirstPack) {
+    MainTimeline& game = launchToMenu();
+    EXPECT_TRUE(game.fastplaytutorial->visible()) << "the quick-play hint shows on a first launch";
+    EXPECT_TRUE(clipAt("centerPlayButton.gamePlayButton")->visible());
+    tapOn("centerPlayButton.gamePlayButton");
+    EXPECT_FALSE(game.fastplaytutorial->visible());
+    EXPECT_EQ(savedOnDisk()["fastplaytutorial"], true);
+    // The logo pulse (0.3 s + 0.6 s) and the exit (0.6 s delay + 0.5 s + 0.5 s).
+    steps(60 * 2.5 - 3);
+    EXPECT_EQ(game.currentFrame(), 2);
+    ASSERT_TRUE(driver->stepUntil([&] { return game.currentFrame() == 4; }, 10));
+    EXPECT_EQ(game.levelType, 1);
+    EXPECT_EQ(game.selectedPack, game.pack);
+    EXPECT_EQ(game.curr, 1);
+    EXPECT_EQ(game.lastt, 1);
+    EXPECT_EQ(game.fromWhere, 2);
+    EXPECT_EQ(play().levelAtEntry, 1);
+}
+
+TEST_F(Menu, TouchesDuringTheEntranceDoNothingAndListenersArriveWhenTheLogoLands) {
+    for (bool first : {true, false}) {
+        SCOPED_TRACE(first ? "entry after start-up" : "entry from the pack choice");
+        MainTimeline& game = launch();
+        if (!first) {
+            waitForScreen(2);
+            tapOn("playButton");
+            waitForScreen(5);
+            tapOn("packagePlay.close_mc");
+        }
+        ASSERT_TRUE(driver->stepUntil([&] { return game.currentFrame() == 2; }, 400));
+        if (!first) {
+            EXPECT_LT(game.centerPlayButton->x(), -250) << "it slides in from the left";
+        }
+        const int landing = first ? 90 : 120;  // 1.5 s or 2.0 s after the entry
+        steps(landing - 2);
+        tapOn("soundButton");
+        EXPECT_FALSE(menuListening());
+        EXPECT_TRUE(menu().selecteButton.empty());
+        steps(2);
+        EXPECT_TRUE(menuListening());
+        quit();
+    }
+}
+
+TEST_F(Menu, APanelOpensAfterTheLogoLeavesAndSwitchingKeepsTheCloseButton) {
+    launchToMenu();
+    tapOn("colorButton");
+    steps(57);
+    EXPECT_TRUE(menu().selecteButton.empty()) << "the logo is still moving out of the way";
+    steps(3);
+    EXPECT_EQ(menu().selecteButton, "color_mc");
+    steps(60);
+    EXPECT_EQ(alphaOf(driver->find("centerPlayButton.color_mc")), 1);
+    EXPECT_EQ(alphaOf(driver->find("centerPlayButton.close_mc")), 1);
+    EXPECT_FALSE(clipAt("centerPlayButton.gamePlayButton")->visible());
+    tapOn("soundButton");
+    steps(62);
+    EXPECT_EQ(menu().selecteButton, "sound_mc");
+    EXPECT_EQ(alphaOf(driver->find("centerPlayButton.sound_mc")), 1);
+    EXPECT_EQ(alphaOf(driver->find("centerPlayButton.color_mc")), 0);
+    EXPECT_EQ(alphaOf(driver->find("centerPlayButton.close_mc")), 1);
+    EXPECT_TRUE(menu().buttonClick);
+}
+
+// A second close touch while the close motion runs once stranded the menu: the logo never came
+// back and no panel could open until the menu was entered again.
+TEST_F(Menu, ASecondCloseTouchDuringTheCloseMotionIsIgnored) {
+    launchToMenu();
+    tapOn("soundButton");
+    steps(120);
+    ASSERT_EQ(menu().selecteButton, "sound_mc");
+    tapOn("centerPlayButton.close_mc");
+    steps(10);
+    ASSERT_TRUE(menu().selecteButton.empty());
+    tapOn("centerPlayButton.close_mc");
+    steps(100);
+    EXPECT_EQ(clipAt("centerPlayButton.logoConta")->y(), 0) << "the logo came back";
+    EXPECT_FALSE(menu().comeFromClose);
+    EXPECT_TRUE(clipAt("centerPlayButton.gamePlayButton")->visible());
+    tapOn("colorButton");
+    steps(120);
+    EXPECT_EQ(menu().selecteButton, "color_mc") << "panels still open";
+}
+
+// Panels parked at alpha 0 once kept their listeners, so unseen switches and swatches acted.
+TEST_F(Menu, ParkedPanelsTakeNoTouches) {
+    MainTimeline& game = launchToMenu();
+    const platform::Point swatch = centreOf("centerPlayButton.color_mc.color2");
+    tap(swatch.x, swatch.y);
+    steps(5);
+    EXPECT_EQ(game.selectedColor, 1) << "the parked colour panel is not touched";
+    tapOn("soundButton");
+    steps(120);
+    const platform::Point parked = centreOf("centerPlayButton.color_mc.color2");
+    tap(parked.x, parked.y);
+    EXPECT_EQ(game.selectedColor, 1);
+    EXPECT_EQ(savedOnDisk()["selectedColor"], 1);
+    tapOn("centerPlayButton.sound_mc.fx_mc");
+    EXPECT_EQ(game.soundFX, 0) << "the open panel's switch acts";
+}
+
+TEST_F(Menu, SoundAndColourSettingsPersistAcrossARestart) {
+    MainTimeline& game = launchToMenu();
+    tapOn("soundButton");
+    steps(120);
+    tapOn("centerPlayButton.sound_mc.fx_mc");
+    tapOn("centerPlayButton.sound_mc.music_mc");
+    EXPECT_EQ(game.soundFX, 0);
+    EXPECT_EQ(game.soundMusic, 0);
+    tapOn("colorButton");
+    steps(70);
+    tapOn("centerPlayButton.color_mc.color4");
+    EXPECT_EQ(game.selectedColor, 4);
+    EXPECT_EQ(clipAt("colorButton.colorStatus")->currentFrame(), 4);
+    steps(40);
+    EXPECT_NEAR(clipAt("centerPlayButton.color_mc.selectedColor")->x(),
+                driver->find("centerPlayButton.color_mc.color4")->x(), 1e-9);
+
+    MainTimeline& again = launchToMenu();
+    EXPECT_EQ(again.soundFX, 0);
+    EXPECT_EQ(again.soundMusic, 0);
+    EXPECT_EQ(again.selectedColor, 4);
+    EXPECT_EQ(clipAt("colorButton.colorStatus")->currentFrame(), 4);
+    EXPECT_EQ(alphaOf(driver->find("centerPlayButton.sound_mc.fx_mc.selected")), 0);
+    EXPECT_EQ(alphaOf(driver->find("centerPlayButton.sound_mc.music_mc.selected")), 0);
+    EXPECT_EQ(clipAt("centerPlayButton.color_mc.selectedColor")->x(),
+              driver->find("centerPlayButton.color_mc.color4")->x());
+    const nlohmann::json saved = savedOnDisk();
+    EXPECT_EQ(saved["soundfx"], 0);
+    EXPECT_EQ(saved["soundmusic"], 0);
+    EXPECT_EQ(saved["selectedColor"], 4);
+}
+
+TEST_F(Menu, TouchingTheCurrentColourChangesNothing) {
+    MainTimeline& game = launchToMenu();
+    tapOn("colorButton");
+    steps(120);
+    const auto before = std::filesystem::last_write_time(savedPath());
+    tapOn("centerPlayButton.color_mc.color1");
+    EXPECT_EQ(game.selectedColor, 1);
+    EXPECT_EQ(clipAt("centerPlayButton.color_mc.selectedColor")->scaleX(), 1);
+    EXPECT_EQ(std::filesystem::last_write_time(savedPath()), before);
+}
+
+// With music playing on the menu (after a level closed back to it), the switch once left the
+// track playing to its end.
+TEST_F(Menu, MusicSwitchedOffFadesOutAndSwitchedOnWaitsForALevel) {
+    MainTimeline& game = launchToMenu();
+    tapOn("centerPlayButton.gamePlayButton");
+    ASSERT_TRUE(driver->stepUntil([&] { return game.currentFrame() == 4; }, 200));
+    steps(90);
+    play().close();
+    waitForScreen(2);
+    ASSERT_TRUE(game.stt->isPlaying()) << "music plays on in the menu";
+    EXPECT_GE(game.sT.volume, 0.4);
+    tapOn("soundButton");
+    steps(120);
+    tapOn("centerPlayButton.sound_mc.music_mc");
+    EXPECT_EQ(game.soundMusic, 0);
+    steps(81);
+    EXPECT_FALSE(game.stt->isPlaying()) << "faded out and stopped";
+    tapOn("centerPlayButton.sound_mc.music_mc");
+    EXPECT_EQ(game.soundMusic, 1);
+    steps(30);
+    EXPECT_EQ(platform::SoundMixer::playingCount(), 0u) << "nothing starts before a level";
+}
+
+TEST_F(Menu, QuickPlayStaysWithinWhatTheSavedProgressUnlocked) {
+    struct Case {
+        nlohmann::json fastStore;
+        int lastLevel, lastLevel_2;
+        int type, level;
+    };
+    const Case cases[] = {
+        {{{"typ", 2}, {"lvl", 140}}, 30, 3, 2, 3},   // a level beyond the second pack's progress
+        {{{"typ", 7}, {"lvl", 2}}, 30, 5, 2, 2},     // an unknown pack
+        {{{"typ", 0}, {"lvl", 12}}, 30, 5, 1, 12},   // below the first pack
+        {{{"typ", 1}, {"lvl", -4}}, 30, 5, 1, 1},    // a level below 1
+        {{{"typ", 1}, {"lvl", 25}}, 30, 5, 1, 25},   // a sound record is kept
+        {"torn", 9, 5, 1, 1},                        // not a record at all
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fastStore.dump());
+        savedWith({{"fastStore", c.fastStore},
+                   {"lastLevel", c.lastLevel},
+                   {"lastLevel_2", c.lastLevel_2},
+                   {"fastplaytutorial", true}});
+        MainTimeline& game = launchToMenu();
+        tapOn("centerPlayButton.gamePlayButton");
+        ASSERT_TRUE(driver->stepUntil([&] { return game.currentFrame() == 4; }, 200));
+        EXPECT_EQ(game.levelType, c.type);
+        EXPECT_EQ(game.selectedPack, c.type == 1 ? game.pack : game.pack2);
+        EXPECT_EQ(game.lastt, c.type == 1 ? c.lastLevel : c.lastLevel_2);
+        EXPECT_EQ(game.curr, c.level);
+        quit();
+        std::filesystem::remove(savedPath());
+    }
+}
+
+TEST_F(Menu, QuickPlayHintStaysHiddenOnlyAfterAQuickPlay) {
+    MainTimeline& game = launchToMenu();
+    tapOn("playButton");
+    EXPECT_FALSE(game.fastplaytutorial->visible());
+    waitForScreen(5);
+    tapOn("packagePlay.close_mc");
+    waitForScreen(2);
+    EXPECT_TRUE(game.fastplaytutorial->visible()) << "hiding it on play is not saved";
+}
+
+TEST_F(Menu, ShareLeadsToTheLoadScreenWhoseCloseReturnsToTheMenu) {
+    MainTimeline& game = launchToMenu();
+    tapOn("shareButton");
+    EXPECT_FALSE(menuListening());
+    waitForScreen(6);
+    EXPECT_EQ(game.fromWhere, 2);
+    tapOn("createPlay.close_mc");
+    waitForScreen(2);
+    EXPECT_EQ(game.fromWhere, 6);
+}
+
+TEST_F(Menu, TheLeaderboardButtonKeepsTheMenuAsItIs) {
+    launchToMenu();
+    tapOn("gameButton");
+    EXPECT_TRUE(menuListening());
+    EXPECT_EQ(clipAt("gameButton.arkaEfekt")->currentFrame(), 2) << "its press effect plays";
+    EXPECT_TRUE(menu().buttonClick);
+}
+
+}  // namespace shell::testing
+
+namespace shell::testing {
+namespace {
+
+// Whether a symbol's drawing on a frame fills anything with `color`.
+bool fillsWith(const std::string& symbol, int frame, uint32_t color) {
+    const platform::SymbolDef* def = platform::Symbols::find(symbol);
+    const platform::Graphics* g = def ? def->drawingAt(frame) : nullptr;
+    if (!g) return false;
+    for (const auto& item : g->items())
+        if (item.fill.kind == platform::Paint::Kind::Solid && item.fill.color == color) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(MenuColours, SwatchesAndTheColourItemShowTheMasterCubesColoursInItsOrder) {
+    registerShellSymbols();
+    for (int n = 1; n <= 6; ++n) {
+        SCOPED_TRACE(n);
+        const uint32_t face = board::art::masterCubeColor(n).left;
+        EXPECT_TRUE(fillsWith("Symbol1az_255", n, face)) << "the master cube's colour frame";
+        EXPECT_TRUE(fillsWith("menuSwatch" + std::to_string(n), 1, face));
+        EXPECT_TRUE(fillsWith("menuColorStatus", n, face));
+    }
+}
+
+}  // namespace shell::testing
+
+namespace shell::testing {
+
+TEST_F(Menu, AnUnknownSavedColourStillOpensTheMenu) {
+    savedWith({{"selectedColor", 9}});
+    MainTimeline& game = launchToMenu();
+    EXPECT_EQ(game.selectedColor, 9);
+    tapOn("colorButton");
+    steps(120);
+    tapOn("centerPlayButton.color_mc.color3");
+    EXPECT_EQ(game.selectedColor, 3);
+    EXPECT_EQ(clipAt("colorButton.colorStatus")->currentFrame(), 3);
+}
+
+}  // namespace shell::testing
