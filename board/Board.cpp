@@ -1,5 +1,6 @@
 #include "board/Board.h"
 
+#include "board/HammerPanel.h"
 #include "board/PlayScreen.h"
 #include "board/art/BoardArt.h"
 
@@ -8,6 +9,7 @@ namespace board {
 void registerBoardSymbols() {
     art::registerBoardArt();
     definePlayLayerClasses();
+    defineHammerPanelClass();
 }
 
 void installPlayScreen(shell::MainTimeline& root) {

@@ -49,6 +49,7 @@ struct BoardState {
 
     // One undo step.
     bool undoKilit = false;  // a blocked swipe may offer the undo again
+    bool undoWithdrawn = false;  // a hammer blow took the step back until the next move
     Konum undoMasterKonum{};
     Codes undoKalanKutular, undoKalanKutular_2;
     std::string undoKutu, undoKutu_2;

@@ -10,8 +10,10 @@ void PlayBoard::ustaKupMove(int X, int Y, const std::string&, const std::string&
     root_.slideEffect();
     cubes_.slideMaster(X, Y, masterDirec, later([this] {
         PlayLayer& layer = this->layer();
-        layer.undo_mc->setVisible(true);
-        layer.undo_mc->setAlpha(1);
+        if (!state().undoWithdrawn) {
+            layer.undo_mc->setVisible(true);
+            layer.undo_mc->setAlpha(1);
+        }
         updateAxis();
         if (state().kalanKutular.size() == 1) winSequence();
     }));

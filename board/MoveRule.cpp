@@ -39,6 +39,7 @@ void PlayBoard::gotoPosition(const std::string& direction) {
         s.undoKilit = false;
     }
     if (s.masterKonum == before) return;
+    s.undoWithdrawn = false;
     if (s.kalanKutular.size() == 1) {
         removeEvents4();
         hideShownArrows();

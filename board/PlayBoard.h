@@ -84,6 +84,9 @@ public:
     virtual void updateAxis();
     virtual void axisDown(platform::Event& e);
     virtual void hammerDown(platform::Event& e);
+    // The hammer panel's confirmed cube: kind 1 takes it from kalanKutular, any other kind from
+    // kalanKutular_2; a hammer is spent and the master cube re-placed.
+    void removeCube(const std::string& code, int kind);
     // Takes the hammer panel's listeners off before the screen is left.
     virtual void closeHammerPanel();
 

@@ -22,6 +22,9 @@ void PlayBoard::undoDown(Event&) {
         cubeClip(s.undoKutu_2)->gotoAndStop(2);
         s.kalanKutular_2 = s.undoKalanKutular_2;
     }
+    // The hammer's cursor may have hidden the parked cube or left it on a cursor frame.
+    restored->setVisible(true);
+    restored->gotoAndStop(holds(s.kalanKutular_2, s.undoKutu.substr(4)) ? 2 : 1);
     s.masterKonum = s.undoMasterKonum;
     s.oncekiX = s.masterKonum[0];
     s.oncekiY = s.masterKonum[1];

@@ -1,8 +1,10 @@
 // Writes PNGs (scale 2) of the play screen at the moments worth looking at:
 //   board_screens [output folder]
-// intro, a slide half way, a sinking column, a special cube turning normal, a stuck board and
-// the win with confetti.
+// intro, a slide half way, a sinking column, a special cube turning normal, a stuck board, the
+// win with confetti, the axis view beside the tallest level, the hammer panel aiming at a cube
+// and the board after the blow.
 #include "app/GameRoot.h"
+#include "board/BoardState.h"
 #include "shell/MainTimeline.h"
 #include "tools/replay/ReplaySession.h"
 
@@ -97,6 +99,60 @@ int main(int argc, char** argv) {
     for (const std::string& m : movesToStuck(model, 12)) session.play(m);
     driver.step(30);
     png("stuck.png");
+
+    // The tallest level of the first pack, with the axis view open.
+    root->gotoAndStop(3);
+    driver.step(5);
+    const auto& first = *root->pack;
+    size_t tallest = 0;
+    int height = 0;
+    for (size_t n = 0; n < first.size(); ++n)
+        for (const auto* list : {&first.levels[n], &first.levels_2[n]})
+            for (int code : *list)
+                if (code % 10 > height) height = code % 10, tallest = n;
+    root->levelType = 1;
+    root->selectedPack = root->pack;
+    root->curr = root->lastt = int(tallest) + 1;
+    root->gotoAndStop(4);
+    driver.stepUntil([&] { return !root->board->oyunhazir && !root->board->loadagirdi; }, 600);
+    driver.step(40);
+    auto layer = std::static_pointer_cast<platform::DisplayObjectContainer>(root->levelPlay);
+    auto tapOn = [&](const char* path) {
+        driver.tap(driver.require(path)->localToGlobal({0, 0}));
+    };
+    tapOn("levelPlay.axis_mc");
+    driver.step(130);
+    png("axis-view.png");
+    tapOn("levelPlay.axis_mc");
+    driver.step(130);
+
+    // The hammer aimed at the cube nearest the master cube's support.
+    const board::BoardState& st = *root->board;
+    const board::Konum m = st.masterKonum;
+    board::Konum aim = m;
+    int best = 99;
+    for (const std::string& code : st.kalanKutular) {
+        const board::Konum c{code[0] - '0', code[1] - '0', code[2] - '0'};
+        const int d = std::abs(c[0] - m[0]) + std::abs(c[1] - m[1]) + std::abs(c[2] - m[2]);
+        if (d > 0 && d < best) best = d, aim = c;
+    }
+    tapOn("levelPlay.hammer_mc");
+    driver.step(20);
+    png("hammer-tutorial.png");  // the first opening explains the panel
+    tapOn("hammerSwipe.notOK");
+    tapOn("levelPlay.hammer_mc");
+    driver.step(2);
+    auto cursor = [&](double dx, double dy, int times) {
+        for (int i = 0; i < times; ++i) driver.swipe({240, 400}, {240 + dx, 400 + dy});
+    };
+    cursor(aim[0] > m[0] ? 30 : -30, aim[0] > m[0] ? 17 : -17, std::abs(aim[0] - m[0]));
+    cursor(aim[1] > m[1] ? -30 : 30, aim[1] > m[1] ? 17 : -17, std::abs(aim[1] - m[1]));
+    cursor(0, aim[2] > m[2] ? -30 : 30, std::abs(aim[2] - m[2]));
+    driver.step(20);
+    png("hammer-panel.png");
+    tapOn("hammerSwipe.OK");
+    driver.step(45);
+    png("after-blow.png");
     for (const auto& line : driver.traces()) std::fprintf(stderr, "%s\n", line.c_str());
     return 0;
 }

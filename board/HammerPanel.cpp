@@ -1,0 +1,231 @@
+#include "board/HammerPanel.h"
+
+#include "board/PlayBoard.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace board {
+
+using platform::TouchEvent;
+
+namespace {
+// Cursor frames of a grid cell.
+constexpr int kCursorOnCube = 3, kCursorOnSpecialOnly = 4, kCursorCannot = 5;
+
+void swallow(TouchEvent& e) {
+    e.preventDefault();
+    e.stopPropagation();
+}
+}  // namespace
+
+HammerPanel::HammerPanel() : MovieClip(kClassName) {
+    bind("OK", OK);
+    bind("notOK", notOK);
+    bind("isproper", isproper);
+    bind("notproper", notproper);
+    bind("hammertutorial", hammertutorial);
+    addFrameScript(0, [this] { frame1(); });
+}
+
+void HammerPanel::frame1() {
+    stop();
+    if (OK) childClip(OK, "cross")->gotoAndStop(2);
+    oncekiElem = soncekiElem = "";
+    startX2 = startY2 = farkX2 = farkY2 = distance2 = 0;
+    kaymayaBasladi2 = false;
+    pay = 30;
+    nproper = false;
+    setEvents49();
+}
+
+void HammerPanel::setEvents49() {
+    setMove();
+    if (OK) OK->addEventListener(TouchEvent::TOUCH_BEGIN, this, &HammerPanel::OKDown);
+    if (notOK) notOK->addEventListener(TouchEvent::TOUCH_BEGIN, this, &HammerPanel::notOKDown);
+}
+
+void HammerPanel::removeEvents49() {
+    removeMove();
+    if (OK) OK->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &HammerPanel::OKDown);
+    if (notOK) notOK->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &HammerPanel::notOKDown);
+}
+
+void HammerPanel::setMove() {
+    addEventListener(TouchEvent::TOUCH_BEGIN, this, &HammerPanel::movestart2);
+    addEventListener(TouchEvent::TOUCH_MOVE, this, &HammerPanel::moveon2);
+    addEventListener(TouchEvent::TOUCH_END, this, &HammerPanel::moveup2);
+}
+
+void HammerPanel::removeMove() {
+    removeEventListener(TouchEvent::TOUCH_BEGIN, this, &HammerPanel::movestart2);
+    removeEventListener(TouchEvent::TOUCH_MOVE, this, &HammerPanel::moveon2);
+    removeEventListener(TouchEvent::TOUCH_END, this, &HammerPanel::moveup2);
+}
+
+void HammerPanel::setStartKonum(const Konum& cell) {
+    if (!board_) return;
+    depo = board_->state().kalanKutular;
+    sdepo = board_->state().kalanKutular_2;
+    konum = cell;
+    masterKonum = cell;
+    gotoPosition();
+}
+
+void HammerPanel::restoreLeftCell() {
+    if (!board_ || oncekiElem.empty()) return;
+    auto left = std::dynamic_pointer_cast<platform::MovieClip>(
+        board_->state().kupContainer->getChildByName("kup_" + oncekiElem));
+    if (!left) return;
+    const bool normal = holds(depo, oncekiElem), special = holds(sdepo, soncekiElem);
+    if (!normal && !special) {
+        left->setAlpha(0);
+        left->setVisible(false);
+    }
+    if (normal) {
+        left->gotoAndStop(1);
+        left->setAlpha(1);
+        left->setVisible(true);
+    }
+    if (special) {
+        left->gotoAndStop(2);
+        left->setAlpha(1);
+        left->setVisible(true);
+    }
+}
+
+void HammerPanel::removeStartKonum() { restoreLeftCell(); }
+
+void HammerPanel::gotoPosition() {
+    if (!board_) return;
+    restoreLeftCell();
+    const std::string k = cellText(konum), m = cellText(masterKonum);
+    oncekiElem = soncekiElem = k;
+    auto cursor = board_->cubeClip("kup_" + k);
+    cursor->setVisible(true);
+    const bool inDepo = holds(depo, k);
+    const bool cannot = k == m || (!inDepo && !holds(sdepo, k));
+    cursor->gotoAndStop(cannot ? kCursorCannot : inDepo ? kCursorOnCube : kCursorOnSpecialOnly);
+    cursor->setAlpha(1);
+    cursor->setVisible(true);
+    if (cannot) {
+        notproper->gotoAndPlay(2);
+        nproper = true;
+        isproper->gotoAndStop(1);
+    } else {
+        notproper->gotoAndStop(1);
+        if (nproper) isproper->gotoAndPlay(2);
+        nproper = false;
+    }
+    platform::System::gc();
+}
+
+platform::Point HammerPanel::localPoint(const TouchEvent& e) const {
+    return globalToLocal({e.stageX, e.stageY});
+}
+
+void HammerPanel::movestart2(TouchEvent& e) {
+    swallow(e);
+    const platform::Point p = localPoint(e);
+    startX2 = p.x;
+    startY2 = p.y;
+    kaymayaBasladi2 = true;
+}
+
+void HammerPanel::moveup2(TouchEvent& e) {
+    swallow(e);
+    farkX2 = farkY2 = startX2 = startY2 = 0;
+    // A touch that moved nothing must not leave a swipe armed from (0, 0).
+    kaymayaBasladi2 = false;
+}
+
+void HammerPanel::moveon2(TouchEvent& e) {
+    swallow(e);
+    if (!board_) return;
+    const platform::Point p = localPoint(e);
+    farkX2 = startX2 - p.x;
+    farkY2 = startY2 - p.y;
+    distance2 = std::sqrt(farkX2 * farkX2 + farkY2 * farkY2);
+    if (distance2 < board_->root().globaldistance || !kaymayaBasladi2) return;
+    kaymayaBasladi2 = false;
+    const double a = std::atan2(p.y - startY2, p.x - startX2) * 180 / std::numbers::pi;
+    if (-(90 - pay) < a && a < 0)
+        upDown();
+    else if (-(90 + pay) < a && a < -(90 - pay))
+        yukariDown();
+    else if (a < -(90 + pay))
+        leftDown();
+    else if (a > 90 + pay)
+        downDown();
+    else if (90 - pay < a && a < 90 + pay)
+        asagiDown();
+    else if (0 < a && a < 90 - pay)
+        rightDown();
+}
+
+// Each cursor move stays inside the grid's 1..8; at a bound nothing happens at all.
+void HammerPanel::leftDown() {
+    if (konum[0] <= 1) return;
+    --konum[0];
+    gotoPosition();
+}
+void HammerPanel::rightDown() {
+    if (konum[0] >= 8) return;
+    ++konum[0];
+    gotoPosition();
+}
+void HammerPanel::upDown() {
+    if (konum[1] <= 1) return;
+    --konum[1];
+    gotoPosition();
+}
+void HammerPanel::downDown() {
+    if (konum[1] >= 8) return;
+    ++konum[1];
+    gotoPosition();
+}
+void HammerPanel::asagiDown() {
+    if (konum[2] <= 1) return;
+    --konum[2];
+    gotoPosition();
+}
+void HammerPanel::yukariDown() {
+    if (konum[2] >= 8) return;
+    ++konum[2];
+    gotoPosition();
+}
+
+void HammerPanel::OKDown(TouchEvent& e) {
+    swallow(e);
+    if (!board_) return;
+    if (nproper) {
+        notproper->gotoAndPlay(2);
+        return;
+    }
+    // A special cube is in both copies: it goes from both lists, a hammer each.
+    if (holds(depo, oncekiElem)) board_->removeCube(oncekiElem, 1);
+    if (holds(sdepo, soncekiElem)) board_->removeCube(soncekiElem, 2);
+    depo.clear();
+    sdepo.clear();
+    removeMask();
+}
+
+void HammerPanel::notOKDown(TouchEvent& e) {
+    swallow(e);
+    removeMask();
+}
+
+void HammerPanel::removeMask() {
+    removeStartKonum();
+    setVisible(false);
+    if (!board_) return;
+    PlayLayer& l = board_->layer();
+    l.hammermaske->setVisible(false);
+    if (auto cover = board_->root().hammermaske2) cover->setVisible(false);
+    for (auto& o : {l.hammer_mc, l.close_mc, l.undo_mc, l.refresh_mc, l.directions}) o->setFilters({});
+    board_->state().kupContainer->setFilters({});
+}
+
+void defineHammerPanelClass() { platform::Symbols::defineClass<HammerPanel>(HammerPanel::kClassName); }
+
+}  // namespace board

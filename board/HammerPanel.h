@@ -1,0 +1,70 @@
+#pragma once
+// The hammer panel (class Symbol132_166): a cursor on one cell of the board, moved by swipes
+// anywhere on the panel along x, y and z; OK breaks the cube under it, notOK closes the panel.
+// It works on copies of the board's cube lists taken when it opens.
+#include "board/BoardState.h"
+#include "platform/Platform.h"
+
+#include <string>
+
+namespace board {
+
+class PlayBoard;
+
+class HammerPanel : public platform::MovieClip {
+public:
+    static constexpr const char* kClassName = "Symbol132_166";
+
+    HammerPanel();
+
+    // Children placed by the art.
+    platform::MovieClipPtr OK, notOK, isproper, notproper, hammertutorial;
+
+    Konum konum{};        // the cursor cell
+    Konum masterKonum{};  // the master cube's support when the panel opened
+    Codes depo, sdepo;    // copies of the board's kalanKutular and kalanKutular_2
+    // The cell whose look the next restore gives back; "" names no cell.
+    std::string oncekiElem, soncekiElem;
+    double startX2 = 0, startY2 = 0, farkX2 = 0, farkY2 = 0, distance2 = 0;
+    bool kaymayaBasladi2 = false;
+    double pay = 30;       // half-width of the swipe sectors, in degrees
+    bool nproper = false;  // the cursor is on a cell that cannot be broken
+
+    // The board the panel works on. The board belongs to its screen, which outlives the
+    // panel's handlers (the screen takes them off before it is left).
+    void setBoard(PlayBoard* board) { board_ = board; }
+
+    void setEvents49();
+    void removeEvents49();
+    void setMove();
+    void removeMove();
+    void removeMask();
+    void notOKDown(platform::TouchEvent& e);
+    void OKDown(platform::TouchEvent& e);
+    void setStartKonum(const Konum& cell);
+    void removeStartKonum();
+    void movestart2(platform::TouchEvent& e);
+    void moveon2(platform::TouchEvent& e);
+    void moveup2(platform::TouchEvent& e);
+    void gotoPosition();
+    void yukariDown();
+    void asagiDown();
+    void upDown();
+    void downDown();
+    void rightDown();
+    void leftDown();
+    void frame1();
+
+private:
+    // Gives the cell last under the cursor its look from the copies.
+    void restoreLeftCell();
+    // The touch's position in the panel's own space, wherever on the panel it landed.
+    platform::Point localPoint(const platform::TouchEvent& e) const;
+
+    PlayBoard* board_ = nullptr;
+};
+
+// Defines the panel's class for its symbol.
+void defineHammerPanelClass();
+
+}  // namespace board

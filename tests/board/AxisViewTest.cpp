@@ -1,0 +1,127 @@
+// The axis view as the player uses it: the button slides it in and out, and its three grids
+// show the board as it stands after moves, undos, sinking columns and hammer blows.
+#include "HammerSteps.h"
+
+namespace board::testing {
+namespace {
+
+TEST_F(HammerTest, TheAxisButtonSlidesTheViewInAndOut) {
+    openBoard({331, 332, 333, 433}, 333);
+    auto area = std::dynamic_pointer_cast<platform::MovieClip>(root->pressArea);
+    auto icon = childClip(layer().axis_mc, "axis_mc");
+    EXPECT_EQ(layer().axisView->y(), 920);
+    EXPECT_EQ(layer().axis_mc->y(), 650);
+    EXPECT_EQ(area->currentFrame(), 2);
+
+    press(layer().axis_mc);
+    EXPECT_EQ(s().axisFrame, 1);
+    EXPECT_EQ(icon->currentFrame(), 2);
+    EXPECT_EQ(area->currentFrame(), 1);
+    steps(125);
+    EXPECT_DOUBLE_EQ(layer().axisView->y(), 685.6);
+    EXPECT_DOUBLE_EQ(layer().axis_mc->y(), 590.15);
+    // Open, the view and the button take touches; the board above still takes swipes.
+    move("++");
+    EXPECT_EQ(s().masterKonum, (Konum{4, 3, 3}));
+
+    press(layer().axis_mc);
+    EXPECT_EQ(s().axisFrame, 0);
+    EXPECT_EQ(icon->currentFrame(), 1);
+    EXPECT_EQ(area->currentFrame(), 2);
+    steps(125);
+    EXPECT_DOUBLE_EQ(layer().axisView->y(), 920);
+    EXPECT_DOUBLE_EQ(layer().axis_mc->y(), 650);
+}
+
+TEST_F(HammerTest, ASecondTapReversesTheSlideFromWhereItIs) {
+    openBoard({331, 332, 333, 433}, 333);
+    press(layer().axis_mc);
+    steps(10);
+    const double viewY = layer().axisView->y();
+    ASSERT_LT(viewY, 920);
+    ASSERT_GT(viewY, 685.6);
+    press(layer().axis_mc);
+    const double turnedAt = layer().axisView->y();
+    steps(5);
+    EXPECT_GT(layer().axisView->y(), turnedAt);  // on its way back down, not jumped
+    EXPECT_LT(layer().axisView->y(), 920);
+    steps(125);
+    EXPECT_EQ(s().axisFrame, 0);
+    EXPECT_DOUBLE_EQ(layer().axisView->y(), 920);
+}
+
+TEST_F(HammerTest, ALevelEndClosesAnOpenView) {
+    openBoard({331, 332, 333, 433}, 333);
+    press(layer().axis_mc);
+    steps(125);
+    move("++");
+    press(layer().refresh_mc);
+    ASSERT_TRUE(s().passnew);
+    ASSERT_TRUE(waitUntilPlayable());
+    EXPECT_EQ(s().axisFrame, 0);
+    EXPECT_EQ(childClip(layer().axis_mc, "axis_mc")->currentFrame(), 1);
+    EXPECT_DOUBLE_EQ(layer().axisView->y(), 920);
+    EXPECT_DOUBLE_EQ(layer().axis_mc->y(), 650);
+}
+
+TEST_F(HammerTest, AOneCubeBoardShowsItsCubeAndTheMasterCubeAboveIt) {
+    openBoard({451, 461}, 451);
+    breakCube("Y");  // the only other cube
+    EXPECT_EQ(s().kalanKutular, (Codes{"451"}));
+    const AxisPicture view = axisView();
+    EXPECT_EQ(view[0], (AxisGrid{{{4, 9}, {4, 8}}, {{4, 8}}}));
+    EXPECT_EQ(view[1], (AxisGrid{{{5, 9}, {5, 8}}, {{5, 8}}}));
+    EXPECT_EQ(view[2], (AxisGrid{{{4, 5}}, {{4, 5}}}));
+
+    // The win sequence empties the list: the master cube's cell stays alone.
+    ASSERT_TRUE(driver->stepUntil([&] { return s().kalanKutular.empty(); }, 120));
+    const AxisPicture won = axisView();
+    EXPECT_EQ(won[0], (AxisGrid{{{4, 8}}, {{4, 8}}}));
+    EXPECT_EQ(won[1], (AxisGrid{{{5, 8}}, {{5, 8}}}));
+    EXPECT_EQ(won[2], (AxisGrid{{{4, 5}}, {{4, 5}}}));
+}
+
+struct AxisCase {
+    const char* what;
+    std::vector<int> normal, special;
+    int start;
+    // Moves ("++" ...), "undo", or "hammer " and the cursor's path.
+    std::vector<std::string> steps;
+};
+
+class AxisGrids : public HammerTest, public ::testing::WithParamInterface<AxisCase> {};
+
+TEST_P(AxisGrids, MatchTheBoardAfterEveryStep) {
+    const AxisCase& c = GetParam();
+    openBoard(c.normal, c.start, c.special);
+    ASSERT_EQ(axisView(), expectedAxisView()) << "as built";
+    for (const std::string& step : c.steps) {
+        if (step == "undo")
+            press(layer().undo_mc);
+        else if (step.starts_with("hammer "))
+            breakCube(step.substr(7));
+        else
+            move(step);
+        const AxisPicture view = axisView(), expected = expectedAxisView();
+        for (size_t n = 0; n < 3; ++n)
+            EXPECT_EQ(view[n], expected[n]) << c.what << ", after " << step << ", grid " << n + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SmallBoards, AxisGrids,
+    ::testing::Values(
+        AxisCase{"a column of three, left and undone", {231, 232, 233, 333}, {}, 233,
+                 {"++", "undo", "++"}},
+        AxisCase{"a climb, then a step down that sinks the column", {451, 461, 462, 471}, {}, 451,
+                 {"-+", "-+"}},
+        AxisCase{"a special support turns normal, then undo", {541, 641}, {551}, 551,
+                 {"+-", "undo"}},
+        AxisCase{"the master cube on height 8", {118, 117, 116, 115, 114, 113, 112, 111, 211},
+                 {}, 118, {}},
+        AxisCase{"a blow under a column leaves the cube above floating", {331, 431, 432, 433},
+                 {}, 331, {"hammer XZ", "++"}},
+        AxisCase{"a blow on a special cube", {331}, {431, 441}, 331, {"hammer X", "++"}}));
+
+}  // namespace
+}  // namespace board::testing
