@@ -147,6 +147,13 @@ TEST_F(SharedPlayTest, ACardIsPlayedToTheWinReplayedAndClosedBackToTheLoadScreen
     ASSERT_TRUE(session->closeToLoadScreen());
     EXPECT_EQ(root->fromWhere, 8);
     EXPECT_EQ(root->savedFile->data(), savedBefore);
+
+    // The same card again, on a second visit: the board takes swipes as before.
+    driver->step(40);
+    const auto again = session->openNewestCard();
+    ASSERT_FALSE(again) << *again;
+    EXPECT_EQ(s().kalanKutular, built);
+    EXPECT_FALSE(session->play(storedSolution(1, kLevel).front()).blocked);
 }
 
 TEST_F(SharedPlayTest, ARestartReplaysAChangedBoardAndLeavesAnUntouchedOneAlone) {
