@@ -5,6 +5,7 @@
 #include "shell/MainTimeline.h"
 
 #include <sstream>
+#include <stdexcept>
 
 namespace replay {
 
@@ -90,7 +91,9 @@ std::optional<std::string> Session::openCard(const std::filesystem::path& pictur
     std::error_code ec;
     const auto copy = driver_.galleryFolder() / ("card" + picture.extension().string());
     std::filesystem::copy_file(picture, copy, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) return "cannot copy " + picture.string() + " into the gallery: " + ec.message();
+    if (ec)
+        throw std::runtime_error("cannot copy " + picture.string() + " into the gallery: " +
+                                 ec.message());
     return openNewestCard();
 }
 
@@ -101,17 +104,17 @@ std::optional<std::string> Session::openNewestCard() {
     root.gotoAndStop(6);
     if (!driver_.stepUntil([&] { return root.createPlay && root.createPlay->x() == 0; },
                            kScreenFrames))
-        return std::string("the load screen did not open");
+        throw std::runtime_error("the load screen did not open");
     driver_.step();
     auto* screen = dynamic_cast<editor::LoadScreen*>(root.screen(6));
-    if (!screen) return std::string("the game has no load screen");
+    if (!screen) throw std::runtime_error("the game has no load screen");
 
     tapMiddle(driver_.require("createPlay.package2"));
     auto picker = [&] { return driver_.stage().child<platform::Sprite>(platform::kGalleryPickerName); };
     if (!driver_.stepUntil([&] { return picker() != nullptr; }, 10))
-        return std::string("the gallery picker did not open");
+        throw std::runtime_error("the gallery picker did not open");
     auto photo = picker()->child<platform::Sprite>("card")->getChildByName("photo0");
-    if (!photo) return std::string("the gallery shows no picture");
+    if (!photo) throw std::runtime_error("the gallery shows no picture");
     tapMiddle(photo);
     // The newest picture is the one just copied.
     driver_.stepUntil([&] { return root.currentFrame() == 8 || !screen->requestPending(); },
@@ -119,9 +122,9 @@ std::optional<std::string> Session::openNewestCard() {
     // An accepted level clears the message and slides the panel out to frame 8.
     if (root.currentFrame() != 8 && !screen->message().empty()) return screen->message();
     if (!driver_.stepUntil([&] { return root.currentFrame() == 8; }, kScreenFrames))
-        return std::string("the load screen gave no answer");
+        throw std::runtime_error("the load screen gave no answer");
     if (!driver_.stepUntil([&] { return playable(); }, kIntroFrames))
-        return std::string("the shared level did not become playable");
+        throw std::runtime_error("the shared level did not become playable");
     return std::nullopt;
 }
 

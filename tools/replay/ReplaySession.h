@@ -38,7 +38,8 @@ public:
     bool open(int pack, int level);
     // Copies the picture into the game's gallery folder, opens the load screen as the menu's
     // share item does, picks the picture and waits until frame 8 takes swipes. Empty when the
-    // level opened; otherwise what the load screen told the player (or why nothing happened).
+    // level opened; otherwise what the load screen told the player. Throws std::runtime_error
+    // when the game did not get that far (no load screen, no picker, no answer).
     std::optional<std::string> openCard(const std::filesystem::path& picture);
     // The same from the load screen on, with the newest picture already in the gallery folder.
     std::optional<std::string> openNewestCard();

@@ -5,8 +5,8 @@
 //
 // A card picture is opened as a player opens it: from the gallery on the load screen, then
 // played on the shared-level screen. Prints one line per move and then "won" or "not won".
-// Exit status: 0 when the win sequence ran, 1 when it did not, 2 for bad arguments, 3 when the
-// load screen refused the card ("refused: " and its message).
+// Exit status: 0 when the win sequence ran, 1 when it did not (or the level never opened), 2 for
+// bad arguments, 3 when the load screen refused the card ("refused: " and its message).
 #include "ReplaySession.h"
 #include "app/GameRoot.h"
 #include "levels/LevelPack.h"
@@ -101,9 +101,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!card.empty()) {
-        if (const auto refusal = session.openCard(card)) {
-            std::cout << "refused: " << *refusal << "\n";
-            return 3;
+        try {
+            if (const auto refusal = session.openCard(card)) {
+                std::cout << "refused: " << *refusal << "\n";
+                return 3;
+            }
+        } catch (const std::exception& e) {
+            std::cerr << "replay: " << e.what() << "\n";
+            return 1;
         }
     } else if (!session.open(pack, level)) {
         std::cerr << "replay: the level did not open\n";
