@@ -28,6 +28,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Steps until the menu or the level select on screen has come in and takes touches, as a
+    // player waits before tapping; at once on any other screen.
+    bool waitForShellScreen(int maxFrames = 400);
     // Opens a level on frame 4 as the level select does and waits until it can be played.
     void openLevel(int pack, int level, int lastt = 0, int fromWhere = 4);
     // Opens a board of our own, as level 2 of a two-level first pack.

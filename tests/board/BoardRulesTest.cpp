@@ -261,6 +261,7 @@ TEST_F(BoardTest, AQuickPlayRecordBeyondThePackOpensItsLastLevel) {
     EXPECT_FALSE(s().kalanKutular.empty());
 
     root->gotoAndStop(3);
+    ASSERT_TRUE(waitForShellScreen());
     root->curr = 0;
     root->lastt = 0;
     root->gotoAndStop(4);

@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
         driver.swipe({240, 380}, {240 + dx, 380 + dy});
     };
     if (!session.reachMenu()) return 1;
+    driver.stepUntil([&] { return root->playButton->hasEventListener(platform::TouchEvent::TOUCH_BEGIN); });
 
     // Intro of pack 2 level 3, with the banner showing its number.
     root->savedFile->data()["rated"] = true;
@@ -102,7 +103,10 @@ int main(int argc, char** argv) {
 
     // The tallest level of the first pack, with the axis view open.
     root->gotoAndStop(3);
-    driver.step(5);
+    driver.stepUntil([&] {
+        auto next = driver.find("levelView.nextLevel");
+        return next && next->hasEventListener(platform::TouchEvent::TOUCH_BEGIN);
+    });
     const auto& first = *root->pack;
     size_t tallest = 0;
     int height = 0;
