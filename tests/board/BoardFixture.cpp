@@ -4,6 +4,7 @@
 
 #include "shell/SavedState.h"
 #include "shell/Shell.h"
+#include "tools/replay/ReplaySession.h"
 
 #include <fstream>
 #include <map>
@@ -42,8 +43,7 @@ void BoardTest::SetUp() {
     root = driver->rootAs<shell::MainTimeline>();
     ASSERT_TRUE(root);
     // The menu comes first, as in the game (it sets up the rate prompt).
-    ASSERT_TRUE(driver->stepUntil([&] { return root->currentFrame() == 2; }, 400));
-    ASSERT_TRUE(waitForShellScreen());
+    ASSERT_TRUE(replay::Session(*driver).reachMenu());
     // The rate prompt's dialog would cover the board after the first level end.
     root->savedFile->data()["rated"] = true;
 }
@@ -54,20 +54,7 @@ void BoardTest::TearDown() {
     std::filesystem::remove_all(folder);
 }
 
-bool BoardTest::waitForShellScreen(int maxFrames) {
-    return driver->stepUntil(
-        [&] {
-            const int frame = root->currentFrame();
-            const char* control = frame == 2 ? "playButton" : frame == 3 ? "levelView.nextLevel" : "";
-            if (!*control) return true;
-            auto o = driver->find(control);
-            return o && o->hasEventListener(platform::TouchEvent::TOUCH_BEGIN);
-        },
-        maxFrames);
-}
-
 void BoardTest::openLevel(int pack, int level, int lastt, int fromWhere) {
-    ASSERT_TRUE(waitForShellScreen());
     root->levelType = pack;
     root->selectedPack = pack == 1 ? root->pack : root->pack2;
     root->curr = level;
@@ -78,7 +65,6 @@ void BoardTest::openLevel(int pack, int level, int lastt, int fromWhere) {
 }
 
 void BoardTest::openBoard(std::vector<int> normal, int start, std::vector<int> special) {
-    ASSERT_TRUE(waitForShellScreen());
     auto pack = std::make_shared<levels::LevelPack>();
     for (int i = 0; i < 2; ++i) {
         pack->levels.push_back(normal);
@@ -112,6 +98,15 @@ void BoardTest::swipe(const std::string& direction) {
 void BoardTest::move(const std::string& direction) {
     swipe(direction);
     steps(40);
+}
+
+void BoardTest::closeScreen() {
+    press(layer().close_mc);
+    ASSERT_TRUE(driver->stepUntil([&] { return root->currentFrame() != 4; }, 100));
+    if (root->currentFrame() == 2)
+        ASSERT_TRUE(replay::Session(*driver).reachMenu());
+    else
+        steps(120);  // the level select slides in
 }
 
 void BoardTest::tapAt(double x, double y) { driver->tap({x, y}); }

@@ -28,9 +28,6 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Steps until the menu or the level select on screen has come in and takes touches, as a
-    // player waits before tapping; at once on any other screen.
-    bool waitForShellScreen(int maxFrames = 400);
     // Opens a level on frame 4 as the level select does and waits until it can be played.
     void openLevel(int pack, int level, int lastt = 0, int fromWhere = 4);
     // Opens a board of our own, as level 2 of a two-level first pack.
@@ -43,6 +40,9 @@ protected:
     void tapAt(double x, double y);
     // Steps until the handlers of the board are installed again (a level's intro has ended).
     bool waitUntilPlayable(int maxFrames = 600);
+    // Closes the play screen with its close button and waits until the screen it returns to has
+    // settled.
+    void closeScreen();
     // Taps the centre of a layer control.
     void press(const platform::DisplayObjectPtr& control);
 

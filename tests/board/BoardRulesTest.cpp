@@ -260,8 +260,7 @@ TEST_F(BoardTest, AQuickPlayRecordBeyondThePackOpensItsLastLevel) {
     EXPECT_EQ(root->lastt, 100);
     EXPECT_FALSE(s().kalanKutular.empty());
 
-    root->gotoAndStop(3);
-    ASSERT_TRUE(waitForShellScreen());
+    closeScreen();
     root->curr = 0;
     root->lastt = 0;
     root->gotoAndStop(4);

@@ -56,7 +56,6 @@ int main(int argc, char** argv) {
         driver.swipe({240, 380}, {240 + dx, 380 + dy});
     };
     if (!session.reachMenu()) return 1;
-    driver.stepUntil([&] { return root->playButton->hasEventListener(platform::TouchEvent::TOUCH_BEGIN); });
 
     // Intro of pack 2 level 3, with the banner showing its number.
     root->savedFile->data()["rated"] = true;
