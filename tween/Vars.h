@@ -33,8 +33,7 @@ private:
 
 // One animated property, e.g. {prop::x, 726} or {prop::alpha, "-=0.5"}.
 struct Property {
-    Property(const platform::NumericProperty& property, Value value)
-        : property(&property), value(value) {}
+    Property(const platform::NumericProperty& which, Value to) : property(&which), value(to) {}
     const platform::NumericProperty* property;
     Value value;
 };
