@@ -1,7 +1,6 @@
 // Cost of the runtime's bookkeeping on a busy board: a frame of 600 cube clips that each listen
 // for the frame event, and finding children by name in a container of 600.
-#include "platform/Runtime.h"
-#include "platform/display/MovieClip.h"
+#include "platform/Platform.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,5 @@
 // Start-up of the root timeline, and one frame of the intro logo (advance and draw).
-#include "platform/Runtime.h"
-#include "platform/render/Renderer.h"
-#include "platform/sound/Sound.h"
-#include "platform/store/SharedObject.h"
+#include "platform/Platform.h"
 #include "shell/Shell.h"
 #include "shell/symbols/LogoIntro.h"
 #include "tween/Tween.h"

@@ -1,5 +1,5 @@
 // One tick of the engine with 1,000 live tweens of three properties each.
-#include "platform/Runtime.h"
+#include "platform/Platform.h"
 #include "tween/Tween.h"
 
 #include <benchmark/benchmark.h>

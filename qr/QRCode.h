@@ -9,8 +9,7 @@
 // Text is taken as UTF-16 code units (UTF-8 input is converted first; malformed bytes become
 // U+FFFD). Characters that go to an 8-bit segment are written as the lowest 8 bits of their code
 // unit, so only text of codes 0 to 255 comes back unchanged from a reader.
-#include "platform/bitmap/BitmapData.h"
-#include "platform/events/EventDispatcher.h"
+#include "platform/Platform.h"
 #include "qr/encoder/QRConstants.h"
 #include "qr/encoder/QRError.h"
 #include "qr/encoder/QRFrame.h"

@@ -1,6 +1,6 @@
 #include "shell/Shell.h"
 
-#include "platform/sound/Sound.h"
+#include "platform/Platform.h"
 #include "shell/art/RootTimelineArt.h"
 #include "shell/symbols/TimelineSymbols.h"
 

@@ -1,8 +1,7 @@
 // Start-up, the script of the root's frame 1: initial values, the level packs, the sounds, the
 // saved state, activation handlers and the game-services sign-in. The intro logo then plays and
 // sends the root to the menu.
-#include "platform/Runtime.h"
-#include "platform/store/SharedObject.h"
+#include "platform/Platform.h"
 #include "shell/MainTimeline.h"
 #include "shell/SavedState.h"
 

@@ -1,6 +1,6 @@
 #include "tween/Tween.h"
 
-#include "platform/Runtime.h"
+#include "platform/Platform.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 // What a tween is told: the properties to move with their end values, and its options.
-#include "platform/display/DisplayObject.h"
+#include "platform/Platform.h"
 #include "tween/Ease.h"
 
 #include <concepts>

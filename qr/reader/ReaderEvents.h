@@ -1,7 +1,6 @@
 #pragma once
 // The events by which the reader's stages report, and the module matrix they hand over.
-#include "platform/bitmap/BitmapData.h"
-#include "platform/events/Event.h"
+#include "platform/Platform.h"
 
 #include <any>
 #include <memory>

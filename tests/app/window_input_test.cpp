@@ -1,4 +1,4 @@
-#include "app/PlaceholderRoot.h"
+#include "tests/app/PlaceholderRoot.h"
 #include "platform/Trace.h"
 #include "platform/backend/SdlWindow.h"
 #include "platform/backend/ShowAll.h"
