@@ -82,6 +82,9 @@ void MainTimeline::openSavedState() {
     savedFile = platform::SharedObject::getLocal(saved::kStoreName);
     Value& data = savedFile->data();
     if (saved::isNewRecord(data)) {
+        // A record with other keys but no "soundfx" is kept aside before it is replaced (where
+        // the folder cannot be written, nothing is written over it either).
+        if (!data.keys().empty()) savedFile->keepFileAside("incomplete");
         saved::writeFirstRunKeys(data);
         savedFile->flush();
         setGameCenter("reportrecord", lastLevel);
