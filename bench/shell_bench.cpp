@@ -2,7 +2,6 @@
 #include "platform/Platform.h"
 #include "shell/Shell.h"
 #include "shell/symbols/LogoIntro.h"
-#include "tween/Tween.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,18 +14,16 @@ std::filesystem::path benchFolder() {
     auto folder = std::filesystem::temp_directory_path() /
                   ("shell_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    platform::SharedObject::setDataDirectory(folder);
     return folder;
 }
 
 // Frame 1 of a launch: fields, both level packs, sounds, saved state, sign-in.
 void BM_StartUp(benchmark::State& state) {
     const auto folder = benchFolder();
-    platform::SoundMixer::useSilent();
     shell::registerShellSymbols();
     for (auto _ : state) {
-        platform::Runtime rt;
-        tween::Tween::reset();
+        platform::Runtime rt;  // a fresh run: silent mixer, no tweens
+        platform::SharedObject::setDataDirectory(folder);
         auto root = platform::make<shell::MainTimeline>();
         benchmark::DoNotOptimize(root.get());
     }
