@@ -69,6 +69,30 @@ void BM_Lev110FrameDuringASlideWithoutFaces(benchmark::State& state) {
 }
 BENCHMARK(BM_Lev110FrameDuringASlideWithoutFaces)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// The two halves of that frame apart: advancing alone, and drawing with only the cube moved.
+void BM_Lev110StepOnly(benchmark::State& state) {
+    LargestLevel level;
+    int frame = 0;
+    for (auto _ : state) {
+        level.keepSliding(frame++);
+        level.driver.step();
+    }
+}
+BENCHMARK(BM_Lev110StepOnly)->Unit(benchmark::kMillisecond);
+
+void BM_Lev110DrawMovingCube(benchmark::State& state) {
+    LargestLevel level;
+    Renderer r(double(state.range(0)));
+    int frame = 0;
+    auto cube = level.root->board->ustaKup;
+    const double x0 = cube->x();
+    for (auto _ : state) {
+        cube->setX(x0 + (frame++ % 60) * 0.37);
+        benchmark::DoNotOptimize(r.render(level.driver.stage()).pixels.data());
+    }
+}
+BENCHMARK(BM_Lev110DrawMovingCube)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 // The board at rest: drawing only, nothing moves.
 void BM_Lev110DrawOnly(benchmark::State& state) {
     LargestLevel level;

@@ -93,7 +93,6 @@ void PlayBoard::frame4() {
     root_.savedFile->flush();
 
     s = BoardState{};  // every field to its entry value, kupContainer new and empty
-    s.reklamPayi = 50;
     s.kupContainer = platform::make<platform::Sprite>();
     s.kupContainer->setName("kupContainer");
     loadLevelData();

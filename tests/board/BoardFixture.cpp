@@ -1,26 +1,16 @@
 #include "BoardFixture.h"
 
-#include "StandInArt.h"
-#include "platform/services/GameServices.h"
+#include "app/GameRoot.h"
+
 #include "shell/SavedState.h"
 #include "shell/Shell.h"
-#include "tween/Tween.h"
+#include "tools/replay/ReplaySession.h"
 
 #include <fstream>
 #include <map>
 #include <unistd.h>
 
 namespace board::testing {
-
-platform::DisplayObjectPtr makeBoardRoot() {
-    tween::Tween::reset();
-    shell::registerShellSymbols();
-    registerBoardSymbols();
-    defineStandInArt();
-    auto root = platform::make<shell::MainTimeline>();
-    installPlayScreen(*root);
-    return root;
-}
 
 const std::vector<std::string>& storedSolution(int pack, int level) {
     static const auto solutions = [] {
@@ -49,12 +39,11 @@ void BoardTest::SetUp() {
               info->name());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    platform::GameServicesClient::setDevice({});
-    driver = std::make_unique<platform::GameDriver>(makeBoardRoot, folder);
+    driver = std::make_unique<platform::GameDriver>(makeGameRoot, folder);
     root = driver->rootAs<shell::MainTimeline>();
     ASSERT_TRUE(root);
     // The menu comes first, as in the game (it sets up the rate prompt).
-    ASSERT_TRUE(driver->stepUntil([&] { return root->currentFrame() == 2; }, 400));
+    ASSERT_TRUE(replay::Session(*driver).reachMenu());
     // The rate prompt's dialog would cover the board after the first level end.
     root->savedFile->data()["rated"] = true;
 }
@@ -62,8 +51,6 @@ void BoardTest::SetUp() {
 void BoardTest::TearDown() {
     root.reset();
     driver.reset();
-    tween::Tween::reset();
-    platform::GameServicesClient::setDevice({});
     std::filesystem::remove_all(folder);
 }
 
@@ -111,6 +98,15 @@ void BoardTest::swipe(const std::string& direction) {
 void BoardTest::move(const std::string& direction) {
     swipe(direction);
     steps(40);
+}
+
+void BoardTest::closeScreen() {
+    press(layer().close_mc);
+    ASSERT_TRUE(driver->stepUntil([&] { return root->currentFrame() != 4; }, 100));
+    if (root->currentFrame() == 2)
+        ASSERT_TRUE(replay::Session(*driver).reachMenu());
+    else
+        steps(120);  // the level select slides in
 }
 
 void BoardTest::tapAt(double x, double y) { driver->tap({x, y}); }

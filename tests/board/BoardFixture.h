@@ -14,9 +14,6 @@
 
 namespace board::testing {
 
-// The root as the game makes it, with stand-ins for board art that is still missing.
-platform::DisplayObjectPtr makeBoardRoot();
-
 // The stored solution of a level (tests/data/levels.json): pack 1 is "lev", 2 "lev_2".
 const std::vector<std::string>& storedSolution(int pack, int level);
 
@@ -43,6 +40,9 @@ protected:
     void tapAt(double x, double y);
     // Steps until the handlers of the board are installed again (a level's intro has ended).
     bool waitUntilPlayable(int maxFrames = 600);
+    // Closes the play screen with its close button and waits until the screen it returns to has
+    // settled.
+    void closeScreen();
     // Taps the centre of a layer control.
     void press(const platform::DisplayObjectPtr& control);
 

@@ -36,6 +36,39 @@ INSTANTIATE_TEST_SUITE_P(
                   {441, 442, 443, 342, 345, 541}, 443, {}},
         ArrowCase{"stuck: two cubes apart", {331, 551}, 331, {}}));
 
+struct DragCase {
+    const char* what;
+    double dx, dy;
+    Konum after;
+    bool firstMoveFires = true;
+};
+
+class Swipes : public BoardTest, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(Swipes, PickTheDirectionByTheAngleOnceThirteenPixelsAreReached) {
+    const DragCase& c = GetParam();
+    openBoard({341, 541, 451, 431, 441}, 441);  // every direction walks
+    const platform::Point from{240, 380};
+    driver->touchBegin(from);
+    driver->touchMove({from.x + c.dx, from.y + c.dy});
+    EXPECT_EQ(s().kaymayaBasladi, !c.firstMoveFires) << c.what;
+    driver->touchMove({from.x + 3 * c.dx, from.y + 3 * c.dy});  // the same touch goes on
+    driver->touchEnd({from.x + 3 * c.dx, from.y + 3 * c.dy});
+    EXPECT_EQ(s().masterKonum, c.after) << c.what;
+    EXPECT_FALSE(s().kaymayaBasladi) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drags, Swipes,
+    ::testing::Values(DragCase{"down-right", 10, 10, {5, 4, 1}},
+                      DragCase{"up-left", -10, -10, {3, 4, 1}},
+                      DragCase{"down-left", -10, 10, {4, 5, 1}},
+                      DragCase{"up-right, just 13 pixels", 9.2, -9.2, {4, 3, 1}},
+                      DragCase{"straight left counts as down-left", -13, 0, {4, 5, 1}},
+                      DragCase{"straight right spends the touch", 13, 0, {4, 4, 1}},
+                      DragCase{"straight down spends the touch", 0, 13, {4, 4, 1}},
+                      DragCase{"12.9 pixels, then more, moves once", -9.12, 9.12, {4, 5, 1}, false}));
+
 TEST_F(BoardTest, ABlockedSwipeChangesNothing) {
     openBoard({331, 332, 333, 433}, 333);
     const BoardState before = s();
@@ -227,7 +260,7 @@ TEST_F(BoardTest, AQuickPlayRecordBeyondThePackOpensItsLastLevel) {
     EXPECT_EQ(root->lastt, 100);
     EXPECT_FALSE(s().kalanKutular.empty());
 
-    root->gotoAndStop(3);
+    closeScreen();
     root->curr = 0;
     root->lastt = 0;
     root->gotoAndStop(4);

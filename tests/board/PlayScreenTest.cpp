@@ -51,8 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Packs, FirstLevel, ::testing::Values(1, 2));
 TEST_F(BoardTest, TheTutorialShowsOnlyOnTheFirstLevelOfTheFirstPack) {
     openLevel(1, 1);
     EXPECT_TRUE(layer().tutorial->visible());
-    openLevel(1, 1);  // frame 4 again is no new entry; leave and come back
-    root->gotoAndStop(3);
+    closeScreen();
     openLevel(2, 1);
     EXPECT_FALSE(layer().tutorial->visible());
 }
@@ -86,15 +85,13 @@ TEST_F(BoardTest, TheLastLevelOfAPackClosesTheScreenWithoutSavingProgress) {
 
 TEST_F(BoardTest, ClosingReturnsToTheScreenThatOpenedThePlayScreen) {
     openLevel(1, 1, 1, 2);  // the menu's quick play
-    press(layer().close_mc);
-    ASSERT_TRUE(driver->stepUntil([&] { return root->currentFrame() != 4; }, 100));
+    closeScreen();
     EXPECT_EQ(root->currentFrame(), 2);
     EXPECT_EQ(root->fromWhere, 5);
     EXPECT_EQ(root->currentLevel, 1);
 
     openLevel(2, 1, 1, 3);  // the level select
-    press(layer().close_mc);
-    ASSERT_TRUE(driver->stepUntil([&] { return root->currentFrame() != 4; }, 100));
+    closeScreen();
     EXPECT_EQ(root->currentFrame(), 3);
     EXPECT_EQ(root->fromWhere, 4);
     EXPECT_TRUE(errorTraces().empty()) << errorTraces().front();
@@ -122,6 +119,26 @@ TEST_F(BoardTest, ATapDuringTheNextLevelsIntroShowsTheBoardAtOnce) {
     EXPECT_FALSE(layer().tutorial->visible());  // level 2
     move(storedSolution(1, 2).front());
     EXPECT_EQ(s().kalanKutular.size(), root->selectedPack->levels[1].size() - 1);
+}
+
+}  // namespace
+}  // namespace board::testing
+
+namespace board::testing {
+namespace {
+
+TEST_F(BoardTest, TheMenusQuickPlayOpensTheRememberedLevelAndClosingReturnsToTheMenu) {
+    press(driver->require("centerPlayButton.gamePlayButton"));
+    ASSERT_TRUE(waitUntilPlayable(900));
+    EXPECT_EQ(root->currentFrame(), 4);
+    EXPECT_EQ(root->curr, 1);
+    EXPECT_EQ(root->fromWhere, 2);
+    move(storedSolution(1, 1).front());
+    EXPECT_EQ(s().kalanKutular.size(), root->selectedPack->levels[0].size() - 1);
+    closeScreen();
+    EXPECT_EQ(root->currentFrame(), 2);
+    EXPECT_EQ(root->fromWhere, 5);
+    EXPECT_TRUE(errorTraces().empty()) << errorTraces().front();
 }
 
 }  // namespace

@@ -51,7 +51,13 @@ board::BoardState& Session::state() {
 
 bool Session::reachMenu() {
     auto& root = rootOf(driver_);
-    return driver_.stepUntil([&] { return root.currentFrame() == 2; }, 600);
+    // The menu has settled once its play button listens.
+    return driver_.stepUntil(
+        [&] {
+            return root.currentFrame() == 2 && root.playButton &&
+                   root.playButton->hasEventListener(platform::TouchEvent::TOUCH_BEGIN);
+        },
+        900);
 }
 
 bool Session::open(int pack, int level) {

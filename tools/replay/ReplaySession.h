@@ -28,7 +28,8 @@ class Session {
 public:
     explicit Session(platform::GameDriver& driver) : driver_(driver) {}
 
-    // Waits for the main menu after start-up; false when it never comes.
+    // Waits for the main menu after start-up, until its entrance has ended; false when it never
+    // comes.
     bool reachMenu();
     // Opens level `level` of pack 1 or 2 and waits until it takes swipes. The rate prompt counts
     // as notified, so its dialog never covers the board.
