@@ -1,10 +1,8 @@
 // cubegame: the window program, or a headless run for scripts and checks.
 #include "app/GameRoot.h"
 #include "app/Options.h"
-#include "platform/Runtime.h"
-#include "platform/backend/Headless.h"
-#include "platform/backend/SdlWindow.h"
-#include "platform/backend/Services.h"
+#include "platform/Platform.h"
+#include "platform/backend/Backends.h"
 
 #include <cstdio>
 #include <string>

@@ -1,9 +1,7 @@
 // Frame cost of the runtime: advance + render of a busy play stage, a board of mostly hidden
 // cells, and headless stepping without rendering.
-#include "platform/Runtime.h"
-#include "platform/display/MovieClip.h"
-#include "platform/display/TextField.h"
-#include "platform/render/Renderer.h"
+#include "levels/Isometric.h"
+#include "platform/Platform.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,7 +10,6 @@
 using namespace platform;
 
 namespace {
-constexpr double kDx = 24.75, kDy = 14;
 
 // A cube of three outlined faces, about 48 by 56 pixels; frame 2 is a special cube.
 void defineCube() {
@@ -35,8 +32,9 @@ void defineCube() {
 
 MovieClipPtr cubeAt(int x, int y, int z) {
     auto c = make<MovieClip>("benchCube");
-    c->setX(60 + (x - y) * kDx + 180);
-    c->setY(150 + (x + y - 2) * kDy - 2 * (z - 1) * kDy);
+    const levels::IsoPoint at = levels::isoOffset({x, y, z});
+    c->setX(240 + at.x);
+    c->setY(150 + at.y);
     return c;
 }
 

@@ -1,14 +1,10 @@
 // Start-up of the root timeline, and single frames (advance and draw) of the intro logo, the
 // menu's entrance and the level select's preview.
-#include "platform/Runtime.h"
-#include "platform/render/Renderer.h"
-#include "platform/sound/Sound.h"
-#include "platform/store/SharedObject.h"
+#include "platform/Platform.h"
 #include "shell/Screens.h"
 #include "shell/Shell.h"
 #include "shell/levelselect/LevelSelect.h"
 #include "shell/symbols/LogoIntro.h"
-#include "tween/Tween.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,18 +17,16 @@ std::filesystem::path benchFolder() {
     auto folder = std::filesystem::temp_directory_path() /
                   ("shell_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    platform::SharedObject::setDataDirectory(folder);
     return folder;
 }
 
 // Frame 1 of a launch: fields, both level packs, sounds, saved state, sign-in.
 void BM_StartUp(benchmark::State& state) {
     const auto folder = benchFolder();
-    platform::SoundMixer::useSilent();
     shell::registerShellSymbols();
     for (auto _ : state) {
-        platform::Runtime rt;
-        tween::Tween::reset();
+        platform::Runtime rt;  // a fresh run: silent mixer, no tweens
+        platform::SharedObject::setDataDirectory(folder);
         auto root = platform::make<shell::MainTimeline>();
         benchmark::DoNotOptimize(root.get());
     }

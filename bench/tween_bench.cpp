@@ -1,5 +1,5 @@
 // One tick of the engine with 1,000 live tweens of three properties each.
-#include "platform/Runtime.h"
+#include "platform/Platform.h"
 #include "tween/Tween.h"
 
 #include <benchmark/benchmark.h>
@@ -28,7 +28,6 @@ namespace prop = platform::prop;
 
 void BM_TickOfLiveTweens(benchmark::State& state) {
     platform::Runtime rt;
-    Tween::reset();
     std::vector<std::shared_ptr<platform::Shape>> objects;
     for (int i = 0; i < state.range(0); ++i) {
         auto o = platform::make<platform::Shape>();
@@ -42,7 +41,6 @@ void BM_TickOfLiveTweens(benchmark::State& state) {
     state.counters["allocs/tick"] =
         benchmark::Counter(double(g_allocations.load() - before) / double(state.iterations()));
     state.counters["tweens"] = double(state.range(0));
-    Tween::reset();
 }
 BENCHMARK(BM_TickOfLiveTweens)->Arg(1000)->Arg(0)->Unit(benchmark::kMicrosecond);
 }  // namespace

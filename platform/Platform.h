@@ -1,12 +1,14 @@
 #pragma once
-// What the game uses of the runtime: the display list, timeline clips and their art, events,
-// the frame loop and clock, pixels, text, sound, the local store and the service stand-ins.
-// Game code includes this header only; backends and the test driver have their own.
+// What the game uses of the runtime: the display list, timeline clips and their art, events, the
+// frame loop and clock, pixels and drawing into bitmaps, text, sound, the local store and the
+// service stand-ins. Code outside platform/ includes this header only (the program's main also
+// includes platform/backend/Backends.h; tests may include platform/testing/GameDriver.h).
 #include "platform/Runtime.h"
 #include "platform/System.h"
 #include "platform/Trace.h"
 #include "platform/bitmap/BitmapData.h"
-#include "platform/display/Bitmap.h"
+#include "platform/bitmap/BitmapFilters.h"
+#include "platform/bitmap/BitmapOps.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Graphics.h"
@@ -14,7 +16,6 @@
 #include "platform/display/Shapes.h"
 #include "platform/display/Stage.h"
 #include "platform/display/Symbol.h"
-#include "platform/display/TextField.h"
 #include "platform/events/Event.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/geom/Geom.h"
@@ -23,8 +24,12 @@
 #include "platform/media/CameraRoll.h"
 #include "platform/media/Loader.h"
 #include "platform/media/MediaEvents.h"
+#include "platform/render/Bitmap.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/TextField.h"
 #include "platform/services/Application.h"
 #include "platform/services/GameServices.h"
+#include "platform/services/Overlay.h"
 #include "platform/services/RatePrompt.h"
 #include "platform/sound/Sound.h"
 #include "platform/store/SharedObject.h"

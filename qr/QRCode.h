@@ -9,8 +9,7 @@
 // Text is taken as UTF-16 code units (UTF-8 input is converted first; malformed bytes become
 // U+FFFD). Characters that go to an 8-bit segment are written as the lowest 8 bits of their code
 // unit, so only text of codes 0 to 255 comes back unchanged from a reader.
-#include "platform/bitmap/BitmapData.h"
-#include "platform/events/EventDispatcher.h"
+#include "platform/Platform.h"
 #include "qr/encoder/QRConstants.h"
 #include "qr/encoder/QRError.h"
 #include "qr/encoder/QRFrame.h"
@@ -45,33 +44,33 @@ public:
     void setBitmapData(platform::BitmapDataPtr value);
 
     // Event dispatch, forwarded to the encoder's own dispatcher.
-    void addEventListener(const std::string& type, platform::ListenerKey key,
+    void addEventListener(const std::string& eventType, platform::ListenerKey key,
                           platform::EventDispatcher::Handler fn, bool useCapture = false,
                           int priority = 0) {
-        _bindingEventDispatcher.addEventListener(type, key, std::move(fn), useCapture, priority);
+        _bindingEventDispatcher.addEventListener(eventType, key, std::move(fn), useCapture, priority);
     }
     template <class C, class E>
-    void addEventListener(const std::string& type, C* owner, void (C::*method)(E&),
+    void addEventListener(const std::string& eventType, C* owner, void (C::*method)(E&),
                           bool useCapture = false, int priority = 0) {
-        _bindingEventDispatcher.addEventListener(type, owner, method, useCapture, priority);
+        _bindingEventDispatcher.addEventListener(eventType, owner, method, useCapture, priority);
     }
     bool dispatchEvent(platform::Event& event) {
         return _bindingEventDispatcher.dispatchEvent(event);
     }
-    bool hasEventListener(const std::string& type) const {
-        return _bindingEventDispatcher.hasEventListener(type);
+    bool hasEventListener(const std::string& eventType) const {
+        return _bindingEventDispatcher.hasEventListener(eventType);
     }
-    void removeEventListener(const std::string& type, platform::ListenerKey key,
+    void removeEventListener(const std::string& eventType, platform::ListenerKey key,
                              bool useCapture = false) {
-        _bindingEventDispatcher.removeEventListener(type, key, useCapture);
+        _bindingEventDispatcher.removeEventListener(eventType, key, useCapture);
     }
     template <class C, class E>
-    void removeEventListener(const std::string& type, C* owner, void (C::*method)(E&),
+    void removeEventListener(const std::string& eventType, C* owner, void (C::*method)(E&),
                              bool useCapture = false) {
-        _bindingEventDispatcher.removeEventListener(type, owner, method, useCapture);
+        _bindingEventDispatcher.removeEventListener(eventType, owner, method, useCapture);
     }
-    bool willTrigger(const std::string& type) const {
-        return _bindingEventDispatcher.willTrigger(type);
+    bool willTrigger(const std::string& eventType) const {
+        return _bindingEventDispatcher.willTrigger(eventType);
     }
 
 private:

@@ -6,10 +6,7 @@
 // Its fields keep the names the whole game uses. Frame 1 gives them their values (start-up);
 // until then numbers are 0 and references empty.
 #include "levels/LevelPack.h"
-#include "platform/display/MovieClip.h"
-#include "platform/sound/Sound.h"
-#include "platform/store/SharedObject.h"
-#include "platform/store/Value.h"
+#include "platform/Platform.h"
 #include "shell/Screen.h"
 
 #include <array>

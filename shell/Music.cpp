@@ -1,6 +1,5 @@
 // Music and effects of the root: the looping track, its per-frame fades, activation, effects.
-#include "platform/Runtime.h"
-#include "platform/System.h"
+#include "platform/Platform.h"
 #include "shell/MainTimeline.h"
 
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #pragma once
 // The player's saved record ("vantu_local_data"): the keys of a first run and the upgrades that
 // bring records of earlier versions up to date.
-#include "platform/store/Value.h"
+#include "platform/Platform.h"
 
 #include <functional>
 

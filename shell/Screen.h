@@ -8,7 +8,7 @@
 // Entry half, run last by the frame script of screen F:
 //   root.enterScreen({.panel = root.packagePlay, .startX = {{2, 660}, {3, -660}},
 //                     .setEvents = [this] { setEvents5(); }});
-#include "platform/display/MovieClip.h"
+#include "platform/Platform.h"
 
 #include <functional>
 #include <map>

@@ -1,9 +1,5 @@
 // The root's glue to the game services (sign-in, leaderboard, scores) and the rate prompt.
-#include "platform/Runtime.h"
-#include "platform/Trace.h"
-#include "platform/services/Application.h"
-#include "platform/services/GameServices.h"
-#include "platform/services/RatePrompt.h"
+#include "platform/Platform.h"
 #include "shell/MainTimeline.h"
 #include "shell/Shell.h"
 

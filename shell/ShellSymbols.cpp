@@ -1,7 +1,7 @@
 #include "shell/Shell.h"
 
 #include "board/art/BoardArt.h"
-#include "platform/sound/Sound.h"
+#include "platform/Platform.h"
 #include "shell/art/RootTimelineArt.h"
 #include "shell/symbols/TimelineSymbols.h"
 

@@ -1,8 +1,7 @@
 // Start-up, the script of the root's frame 1: initial values, the level packs, the sounds, the
 // saved state, activation handlers and the game-services sign-in. The intro logo then plays and
 // sends the root to the menu.
-#include "platform/Runtime.h"
-#include "platform/store/SharedObject.h"
+#include "platform/Platform.h"
 #include "shell/MainTimeline.h"
 #include "shell/SavedState.h"
 
@@ -83,6 +82,9 @@ void MainTimeline::openSavedState() {
     savedFile = platform::SharedObject::getLocal(saved::kStoreName);
     Value& data = savedFile->data();
     if (saved::isNewRecord(data)) {
+        // A record with other keys but no "soundfx" is kept aside before it is replaced (where
+        // the folder cannot be written, nothing is written over it either).
+        if (!data.keys().empty()) savedFile->keepFileAside("incomplete");
         saved::writeFirstRunKeys(data);
         savedFile->flush();
         setGameCenter("reportrecord", lastLevel);

@@ -109,7 +109,7 @@ public:
     EaseRef(std::shared_ptr<E> ease) : owned_(std::move(ease)), ease_(owned_.get()) {}
     template <class F>
         requires std::is_convertible_v<F, EaseFunction>
-    EaseRef(F function) : function_(function) {}
+    EaseRef(F fn) : function_(fn) {}
 
     bool empty() const { return !ease_ && !function_; }
     const Ease* ease() const { return ease_; }

@@ -1,6 +1,6 @@
 #include "tween/Tween.h"
 
-#include "platform/Runtime.h"
+#include "platform/Platform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,11 +66,11 @@ void Tween::reset() {
 
 // ---- creation ----
 
-Tween::Tween(Target target, double duration, Properties properties, Options options)
+Tween::Tween(Target what, double duration, Properties properties, Options options)
     : _duration(duration), _properties(std::move(properties)), vars(std::move(options)),
-      target(std::move(target)) {
-    const auto& list = this->target.list();
-    if (this->target.isList() && !list.empty() && list.front()) _targets = list;
+      target(std::move(what)) {
+    const auto& list = target.list();
+    if (target.isList() && !list.empty() && list.front()) _targets = list;
     _rawEase = vars.ease.empty() ? EaseRef(&Tween::defaultEase) : vars.ease;
     _useFrames = vars.useFrames;
     double delay = vars.delay.value_or(0);

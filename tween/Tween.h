@@ -11,7 +11,7 @@
 // Ownership: the list owns every live tween, and a tween owns its targets and callbacks, until it
 // completes or is killed; callers may drop the returned pointer. The list, the ticker and the
 // clock belong to the current run: a new runtime starts with none of the old run's tweens.
-#include "platform/display/Shapes.h"
+#include "platform/Platform.h"
 #include "tween/Ease.h"
 #include "tween/Vars.h"
 

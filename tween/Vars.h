@@ -1,6 +1,6 @@
 #pragma once
 // What a tween is told: the properties to move with their end values, and its options.
-#include "platform/display/DisplayObject.h"
+#include "platform/Platform.h"
 #include "tween/Ease.h"
 
 #include <concepts>
@@ -33,8 +33,7 @@ private:
 
 // One animated property, e.g. {prop::x, 726} or {prop::alpha, "-=0.5"}.
 struct Property {
-    Property(const platform::NumericProperty& property, Value value)
-        : property(&property), value(value) {}
+    Property(const platform::NumericProperty& which, Value to) : property(&which), value(to) {}
     const platform::NumericProperty* property;
     Value value;
 };

@@ -1,6 +1,7 @@
 #include "platform/backend/SdlWindow.h"
 
 #include "platform/backend/ShowAll.h"
+#include "platform/Trace.h"
 #include "platform/render/Renderer.h"
 #include "platform/sound/Sound.h"
 #if GAME_SDL_AUDIO
@@ -45,12 +46,16 @@ std::string videoDrivers() {
     return drivers;
 }
 
-double fittingScale() {
+// The scale the window opens at (see windowScale); 1 or the one asked for when the screen's
+// size is unknown.
+double openingScale(double requested) {
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-    double s = std::min({1.0, 0.92 * usable.w / Runtime::kStageWidth,
-                         0.92 * usable.h / Runtime::kStageHeight});
-    return std::max(s, 0.25);
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return requested > 0 ? requested : 1;
+    const double scale = windowScale(requested, usable.w, usable.h, Runtime::kStageWidth,
+                                     Runtime::kStageHeight);
+    if (requested > 0 && scale < requested)
+        trace("Window: scale", requested, "does not fit the screen; opening at", scale);
+    return scale;
 }
 
 bool writeArgbPng(std::vector<uint32_t>& pixels, int w, int h, const std::string& path) {
@@ -301,7 +306,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, Statu
     auto impl = std::make_unique<Impl>();
     impl->settings = settings;
     status = Status::Failed;
-    double scale = settings.scale > 0 ? settings.scale : fittingScale();
+    double scale = openingScale(settings.scale);
     impl->window = SDL_CreateWindow(
         settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
         int(Runtime::kStageWidth * scale), int(Runtime::kStageHeight * scale),
@@ -316,15 +321,15 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, Statu
         return nullptr;
     }
     SDL_StartTextInput();
-#if GAME_SDL_AUDIO
-    useSdlAudio();  // without a device, sounds stay silent (and say so in the trace)
-#endif
     status = Status::Open;
     return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(impl)));
 }
 
 bool SdlWindow::run(Runtime& rt, std::string& message) {
     Impl& w = *impl_;
+#if GAME_SDL_AUDIO
+    useSdlAudio();  // the run's mixer; without a device, sounds stay silent (one trace line)
+#endif
     const auto start = Clock::now();
     rt.useRealClock([start] {
         return std::chrono::duration<double, std::milli>(Clock::now() - start).count();

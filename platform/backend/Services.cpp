@@ -1,19 +1,70 @@
 #include "platform/backend/Services.h"
 
 #include "platform/RunContext.h"
+#include "platform/Runtime.h"
+#include "platform/Trace.h"
 #include "platform/media/CameraRoll.h"
+#include "platform/services/SaveNotice.h"
 #include "platform/store/SharedObject.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <sys/file.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace platform {
 
+namespace fs = std::filesystem;
+
 namespace {
+
+// The run's folders, and its hold on the data folder (released when the run ends).
 struct FoldersRun {
     std::optional<DataFolders> folders;
+    int lockFd = -1;
+    ~FoldersRun() {
+        if (lockFd >= 0) ::close(lockFd);
+    }
 };
-std::optional<DataFolders>& current() { return runState<FoldersRun>("the data folders").folders; }
+FoldersRun& run() { return runState<FoldersRun>("the data folders"); }
+
+// Why files cannot be made in the folder, or empty when they can.
+std::string writeProblem(const fs::path& folder) {
+    std::string probe = (folder / ".write-check-XXXXXX").string();
+    int fd = ::mkstemp(probe.data());
+    if (fd < 0)
+        return "The folder " + folder.string() + " cannot be written (" + std::strerror(errno) +
+               ").";
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return {};
+}
+
+// Takes the folder for this run; false when another copy of the game holds it.
+bool lockFolder(const fs::path& folder, int& fd) {
+    fd = ::open((folder / ".cubegame.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return true;  // nothing can be saved there anyway
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    ::close(fd);
+    fd = -1;
+    return false;
+}
+
+// Temporary files of writes that a killed copy never finished ("<file>.tmp-XXXXXX").
+void removeStaleTemporaryFiles(const fs::path& folder) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        const auto tmp = name.rfind(".tmp-");
+        if (tmp == std::string::npos || name.size() - tmp != 11) continue;
+        if (!entry.is_regular_file(ec)) continue;
+        fs::remove(entry.path(), ec);
+    }
+}
+
 }  // namespace
 
 DataFolders defaultDataFolders() {
@@ -26,23 +77,39 @@ DataFolders defaultDataFolders() {
 bool useDataFolders(const DataFolders& folders, std::string* error) {
     for (const auto& dir : {folders.data, folders.gallery}) {
         std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
-        if (ec || !std::filesystem::is_directory(dir)) {
+        fs::create_directories(dir, ec);
+        if (ec || !fs::is_directory(dir)) {
             if (error)
                 *error = "cannot use the folder " + dir.string() + ": " +
                          (ec ? ec.message() : std::string("not a folder"));
             return false;
         }
     }
+    auto& state = run();
+    if (state.lockFd >= 0) ::close(state.lockFd);
+    if (!lockFolder(folders.data, state.lockFd)) {
+        if (error)
+            *error = "the game is already running on the data folder " + folders.data.string() +
+                     "; close it first (or use another --data-dir)";
+        return false;
+    }
+    if (std::string problem = writeProblem(folders.data); !problem.empty()) {
+        trace("Progress cannot be saved:", problem);
+        if (Runtime* rt = Runtime::current())
+            rt->post([rt, problem] { showSaveNotice(rt->stage(), problem); });
+    } else {
+        removeStaleTemporaryFiles(folders.data);
+    }
     SharedObject::setDataDirectory(folders.data);
     CameraRoll::setFolder(folders.gallery);
-    current() = folders;
+    state.folders = folders;
     return true;
 }
 
 const DataFolders& dataFolders() {
-    if (!current()) current() = defaultDataFolders();
-    return *current();
+    auto& folders = run().folders;
+    if (!folders) folders = defaultDataFolders();
+    return *folders;
 }
 
 }  // namespace platform

@@ -13,8 +13,11 @@ struct DataFolders {
 // The store's default data folder, with "gallery" inside it.
 DataFolders defaultDataFolders();
 
-// Creates the folders and hands them to the store and the gallery. Returns false, with a message,
-// when a folder cannot be created.
+// Creates the folders, takes the data folder for this run (one copy of the game per folder), and
+// hands them to the store and the gallery. Returns false, with a message, when a folder cannot be
+// created or another copy of the game runs on it. A data folder that cannot be written is used
+// anyway: the player is told on the next frame that progress cannot be saved. Temporary files of
+// writes that were cut off are removed.
 bool useDataFolders(const DataFolders& folders, std::string* error = nullptr);
 // The folders in use (the defaults until useDataFolders is called).
 const DataFolders& dataFolders();

@@ -31,4 +31,14 @@ struct ShowAll {
     }
 };
 
+// The window's size over the stage's when it opens: the largest that fits the usable screen
+// (with room for the window's frame) unless a scale is asked for, and never larger than that.
+inline double windowScale(double requested, int usableWidth, int usableHeight, int stageWidth,
+                          int stageHeight) {
+    const double fit = 0.92 * std::min(double(usableWidth) / stageWidth,
+                                       double(usableHeight) / stageHeight);
+    const double scale = requested > 0 ? std::min(requested, fit) : fit;
+    return std::max(scale, 0.25);
+}
+
 }  // namespace platform

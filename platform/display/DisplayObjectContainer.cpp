@@ -23,7 +23,7 @@ DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int 
     index = std::clamp(index, 0, numChildren());
     children_.insert(children_.begin() + index, child);
     child->parent_ = this;
-    reindexName(child->name());
+    indexName(child.get());
     childAdded(child.get());
     return child;
 }
@@ -32,7 +32,7 @@ void DisplayObjectContainer::detach(size_t index) {
     auto child = children_[index];
     children_.erase(children_.begin() + long(index));
     child->parent_ = nullptr;
-    reindexName(child->name());
+    unindexName(child.get(), child->name());
     childRemoved(child.get());
 }
 
@@ -75,7 +75,10 @@ DisplayObjectPtr DisplayObjectContainer::getChildAt(int index) const {
 DisplayObjectPtr DisplayObjectContainer::getChildByName(const std::string& name) const {
     auto it = byName_.find(name);
     if (it == byName_.end()) return nullptr;
-    return it->second->shared_from_this();
+    if (it->second.size() == 1) return it->second.front()->shared_from_this();
+    for (auto& c : children_)  // several of that name: the first in index order
+        if (c->name() == name) return c;
+    return nullptr;
 }
 
 DisplayObjectPtr DisplayObjectContainer::requireChild(const std::string& name) const {
@@ -96,30 +99,27 @@ void DisplayObjectContainer::setChildIndex(const DisplayObjectPtr& child, int in
     if (from == index) return;
     children_.erase(children_.begin() + from);
     children_.insert(children_.begin() + index, child);
-    reindexName(child->name());
 }
 
 void DisplayObjectContainer::swapChildren(const DisplayObjectPtr& a, const DisplayObjectPtr& b) {
     int ia = getChildIndex(a.get()), ib = getChildIndex(b.get());
     std::swap(children_[size_t(ia)], children_[size_t(ib)]);
-    reindexName(a->name());
-    reindexName(b->name());
 }
 
 void DisplayObjectContainer::childRenamed(DisplayObject* child, const std::string& oldName) {
-    reindexName(oldName);
-    reindexName(child->name());
+    unindexName(child, oldName);
+    indexName(child);
 }
 
-void DisplayObjectContainer::reindexName(const std::string& name) {
-    if (name.empty()) return;
-    for (auto& c : children_) {
-        if (c->name() == name) {
-            byName_[name] = c.get();
-            return;
-        }
-    }
-    byName_.erase(name);
+void DisplayObjectContainer::indexName(DisplayObject* child) {
+    if (!child->name().empty()) byName_[child->name()].push_back(child);
+}
+
+void DisplayObjectContainer::unindexName(DisplayObject* child, const std::string& name) {
+    auto it = byName_.find(name);
+    if (it == byName_.end()) return;
+    std::erase(it->second, child);
+    if (it->second.empty()) byName_.erase(it);
 }
 
 Rectangle DisplayObjectContainer::localBounds() const {

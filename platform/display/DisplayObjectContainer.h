@@ -20,7 +20,8 @@ public:
     void removeChildren();
     bool contains(const DisplayObject* o) const;
     DisplayObjectPtr getChildAt(int index) const;
-    // The first child of that name in index order, or null.
+    // The first child of that name in index order, or null. Constant time unless several
+    // children share the name.
     DisplayObjectPtr getChildByName(const std::string& name) const;
     template <class T>
     std::shared_ptr<T> child(const std::string& name) const {
@@ -49,10 +50,11 @@ protected:
 
 private:
     void detach(size_t index);
-    void reindexName(const std::string& name);
+    void indexName(DisplayObject* child);
+    void unindexName(DisplayObject* child, const std::string& name);
     std::vector<DisplayObjectPtr> children_;
-    // Name -> first child of that name (lowest index).
-    std::unordered_map<std::string, DisplayObject*> byName_;
+    // Name -> the children of that name, in no particular order.
+    std::unordered_map<std::string, std::vector<DisplayObject*>> byName_;
     bool mouseChildren_ = true;
 };
 

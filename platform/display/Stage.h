@@ -8,8 +8,8 @@ namespace platform {
 
 class Stage : public DisplayObjectContainer {
 public:
-    Stage(int width, int height, double frameRate)
-        : stageWidth(width), stageHeight(height), frameRate(frameRate) {}
+    Stage(int width, int height, double fps)
+        : stageWidth(width), stageHeight(height), frameRate(fps) {}
 
     const int stageWidth;
     const int stageHeight;

@@ -57,10 +57,9 @@ public:
     static constexpr const char* TOUCH_END = "touchEnd";
     static constexpr const char* TOUCH_TAP = "touchTap";
 
-    TouchEvent(std::string type, double stageX, double stageY, int touchPointID = 0,
-               bool primary = true)
-        : Event(std::move(type), true, false), stageX(stageX), stageY(stageY),
-          touchPointID(touchPointID), isPrimaryTouchPoint(primary) {}
+    TouchEvent(std::string type, double x, double y, int pointId = 0, bool primary = true)
+        : Event(std::move(type), true, false), stageX(x), stageY(y), touchPointID(pointId),
+          isPrimaryTouchPoint(primary) {}
 
     double stageX, stageY;
     double localX = 0, localY = 0;
@@ -72,8 +71,8 @@ public:
 class KeyboardEvent : public Event {
 public:
     static constexpr const char* KEY_DOWN = "keyDown";
-    KeyboardEvent(std::string type, int keyCode, std::string text)
-        : Event(std::move(type), true, false), keyCode(keyCode), text(std::move(text)) {}
+    KeyboardEvent(std::string type, int code, std::string typed)
+        : Event(std::move(type), true, false), keyCode(code), text(std::move(typed)) {}
     int keyCode;
     std::string text;  // UTF-8 typed text, empty for control keys
 };
@@ -82,10 +81,10 @@ public:
 class PropertyChangeEvent : public Event {
 public:
     static constexpr const char* PROPERTY_CHANGE = "propertyChange";
-    PropertyChangeEvent(std::string property, const void* oldValue, const void* newValue,
-                        const void* source)
-        : Event(PROPERTY_CHANGE), property(std::move(property)), oldValue(oldValue),
-          newValue(newValue), source(source) {}
+    PropertyChangeEvent(std::string name, const void* before, const void* after,
+                        const void* from)
+        : Event(PROPERTY_CHANGE), property(std::move(name)), oldValue(before), newValue(after),
+          source(from) {}
     std::string kind = "update";
     std::string property;
     const void* oldValue;

@@ -52,6 +52,10 @@ public:
         return k;
     }
 
+    static ListenerKey tagged(std::nullptr_t, std::string_view tag) {
+        return tagged(static_cast<const void*>(nullptr), tag);
+    }
+
     bool operator==(const ListenerKey& o) const {
         return owner_ == o.owner_ && method_ == o.method_ && tag_ == o.tag_;
     }

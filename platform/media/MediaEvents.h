@@ -24,21 +24,21 @@ using MediaPromisePtr = std::shared_ptr<MediaPromise>;
 class MediaEvent : public Event {
 public:
     static constexpr const char* SELECT = "select";
-    MediaEvent(std::string type, MediaPromisePtr data) : Event(std::move(type)), data(std::move(data)) {}
+    MediaEvent(std::string type, MediaPromisePtr promise) : Event(std::move(type)), data(std::move(promise)) {}
     MediaPromisePtr data;
 };
 
 class ErrorEvent : public Event {
 public:
     static constexpr const char* ERROR = "error";
-    explicit ErrorEvent(std::string type, std::string text = {}) : Event(std::move(type)), text(std::move(text)) {}
+    explicit ErrorEvent(std::string type, std::string message = {}) : Event(std::move(type)), text(std::move(message)) {}
     std::string text;
 };
 
 class IOErrorEvent : public Event {
 public:
     static constexpr const char* IO_ERROR = "ioError";
-    explicit IOErrorEvent(std::string type, std::string text = {}) : Event(std::move(type)), text(std::move(text)) {}
+    explicit IOErrorEvent(std::string type, std::string message = {}) : Event(std::move(type)), text(std::move(message)) {}
     std::string text;
 };
 
@@ -47,7 +47,7 @@ public:
     static constexpr const char* PERMISSION_STATUS = "permissionStatus";
     static constexpr const char* GRANTED = "granted";
     static constexpr const char* DENIED = "denied";
-    PermissionEvent(std::string type, std::string status) : Event(std::move(type)), status(std::move(status)) {}
+    PermissionEvent(std::string type, std::string answer) : Event(std::move(type)), status(std::move(answer)) {}
     std::string status;
 };
 

@@ -1,8 +1,8 @@
 #include "platform/render/TreePainter.h"
 
-#include "platform/display/Bitmap.h"
+#include "platform/render/Bitmap.h"
 #include "platform/display/MovieClip.h"
-#include "platform/display/TextField.h"
+#include "platform/render/TextField.h"
 #include "platform/render/BitmapSurfaces.h"
 #include "platform/render/BoxBlur.h"
 #include "platform/render/RasterCache.h"

@@ -19,8 +19,8 @@ class GameServicesEvent : public Event {
 public:
     static constexpr const char* SIGN_IN_SUCCEEDED = "signInSucceeded";
     static constexpr const char* SIGN_IN_FAILED = "signInFailed";
-    explicit GameServicesEvent(std::string type, std::string message = {})
-        : Event(std::move(type)), message(std::move(message)) {}
+    explicit GameServicesEvent(std::string type, std::string why = {})
+        : Event(std::move(type)), message(std::move(why)) {}
     std::string message;
 };
 

@@ -12,9 +12,10 @@ constexpr uint32_t kPrimary = 0x5B8DEF, kSecondary = 0xE6ECF5;
 constexpr double kCardWidth = 380, kPadding = 24, kTitleSize = 24, kBodySize = 18;
 constexpr double kButtonHeight = 48, kGap = 12;
 
-// Lines a text needs at this size and width (an estimate; the renderer wraps the same way).
-int estimatedLines(const std::string& text, double size, double width) {
-    const double perLine = std::max(1.0, std::floor(width / (size * 0.55)));
+// Lines a text needs at this size and width (an estimate; the renderer wraps the same way). Bold
+// letters are wider.
+int estimatedLines(const std::string& text, double size, double width, bool bold = false) {
+    const double perLine = std::max(1.0, std::floor(width / (size * (bold ? 0.62 : 0.55))));
     int lines = 0;
     size_t start = 0;
     while (true) {
@@ -76,7 +77,9 @@ SpritePtr showOverlay(Stage& stage, const OverlayContent& content) {
     auto overlay = makeOverlayBackdrop(stage, content.name);
 
     const double textWidth = kCardWidth - 2 * kPadding;
-    double height = kPadding + kTitleSize * 1.3 + kGap;
+    double height =
+        kPadding + estimatedLines(content.title, kTitleSize, textWidth, true) * kTitleSize * 1.3 +
+        kGap;
     std::vector<double> lineTops;
     for (const auto& line : content.lines) {
         lineTops.push_back(height);

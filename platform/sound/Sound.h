@@ -24,7 +24,7 @@ namespace platform {
 class MixerRun;
 
 struct SoundTransform {
-    SoundTransform(double volume = 1) : volume(volume) {}
+    SoundTransform(double v = 1) : volume(v) {}
     double volume;  // 0 silent .. 1 full; a channel clamps it when the transform is assigned
 };
 

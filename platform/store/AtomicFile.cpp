@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -43,6 +44,35 @@ std::string timestamp() {
 
 }  // namespace
 
+std::string readSmallFile(const std::filesystem::path& file, std::string& out,
+                          std::size_t maxBytes) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return "not a regular file";
+    }
+    std::string error;
+    char buf[1 << 14];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = std::strerror(errno);
+            break;
+        }
+        if (n == 0) break;
+        out.append(buf, std::size_t(n));
+        if (out.size() > maxBytes) {
+            error = "larger than " + std::to_string(maxBytes) + " bytes";
+            break;
+        }
+    }
+    ::close(fd);
+    return error;
+}
+
 FileResult writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                                const std::function<void()>& beforeRename) {
     std::string temp = target.string() + ".tmp-XXXXXX";
@@ -68,8 +98,8 @@ FileResult writeFileAtomically(const std::filesystem::path& target, std::string_
     return {{}, target};
 }
 
-FileResult moveAside(const std::filesystem::path& file) {
-    std::string base = file.string() + ".corrupt-" + timestamp();
+FileResult moveAside(const std::filesystem::path& file, const std::string& why) {
+    std::string base = file.string() + "." + why + "-" + timestamp();
     std::filesystem::path aside = base;
     std::error_code ec;
     for (int n = 2; n < 1000 && std::filesystem::exists(std::filesystem::symlink_status(aside, ec));

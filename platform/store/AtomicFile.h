@@ -21,7 +21,12 @@ struct FileResult {
 FileResult writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                                const std::function<void()>& beforeRename = {});
 
-// Renames `file` to "<file>.corrupt-<YYYYMMDD-HHMMSS>", adding "-2", "-3"... when that is taken.
-FileResult moveAside(const std::filesystem::path& file);
+// Reads a whole regular file of at most `maxBytes` into `out`; returns an empty string on success,
+// else why it failed. Never blocks on a FIFO or device in the file's place.
+std::string readSmallFile(const std::filesystem::path& file, std::string& out,
+                          std::size_t maxBytes);
+
+// Renames `file` to "<file>.<why>-<YYYYMMDD-HHMMSS>", adding "-2", "-3"... when that is taken.
+FileResult moveAside(const std::filesystem::path& file, const std::string& why = "corrupt");
 
 }  // namespace platform

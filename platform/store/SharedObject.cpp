@@ -41,30 +41,6 @@ bool validName(const std::string& name) {
     return true;
 }
 
-// Reads the whole file; returns an empty string on success, else why it failed.
-std::string readFile(const fs::path& path, std::string& out) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::strerror(errno);
-    std::string error;
-    char buf[1 << 14];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = std::strerror(errno);
-            break;
-        }
-        if (n == 0) break;
-        out.append(buf, std::size_t(n));
-        if (out.size() > kMaxFileSize) {
-            error = "larger than " + std::to_string(kMaxFileSize) + " bytes";
-            break;
-        }
-    }
-    ::close(fd);
-    return error;
-}
-
 }  // namespace
 
 const char* toString(FlushStatus status) {
@@ -111,10 +87,8 @@ void SharedObject::load() {
     std::string problem, text;
     if (ec)
         problem = ec.message();
-    else if (!fs::is_regular_file(status))
-        problem = "not a regular file";
     else
-        problem = readFile(path_, text);
+        problem = readSmallFile(path_, text, kMaxFileSize);
     if (problem.empty()) {
         try {
             Value record = decodeJson(text);
@@ -137,6 +111,17 @@ void SharedObject::load() {
         trace("Saved data", path_.string(), "is unreadable (" + problem + ") and", aside.error +
               "; starting empty, and it will not be overwritten");
     }
+}
+
+bool SharedObject::keepFileAside(const std::string& why) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(path_, ec))) return true;
+    FileResult aside = moveAside(path_, why);
+    if (aside.ok())
+        trace("Saved data", path_.string(), "kept as", aside.path.string());
+    else
+        trace("Saved data", path_.string(), "could not be kept aside:", aside.error);
+    return aside.ok();
 }
 
 FlushStatus SharedObject::fail(const std::string& error) {

@@ -40,6 +40,11 @@ public:
     Value& data() { return data_; }
     const Value& data() const { return data_; }
 
+    // Moves the file as it is on disk aside to "<name>.json.<why>-<timestamp>" (the record in
+    // memory stays), with a trace line; for a record about to be replaced wholesale. True when
+    // there was no file or it is now aside.
+    bool keepFileAside(const std::string& why);
+
     // Writes the record now. Never throws; on failure the record stays in memory, lastError()
     // says why and a trace line reports it (once per distinct error).
     FlushStatus flush();

@@ -35,9 +35,9 @@ GameDriver::GameDriver(const RootFactory& makeRoot, const std::filesystem::path&
 void GameDriver::start(const RootFactory& makeRoot) {
     galleryFolder_ = dataFolder_ / "gallery";
     runtime_ = std::make_unique<Runtime>();  // a new run: fresh state, silent mixer
+    setTraceSink([this](const std::string& line) { traces_.push_back(line); });
     std::string error;
     if (!useDataFolders({dataFolder_, galleryFolder_}, &error)) throw std::runtime_error(error);
-    setTraceSink([this](const std::string& line) { traces_.push_back(line); });
     runtime_->setRoot(makeRoot());
 }
 

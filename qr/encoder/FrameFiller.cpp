@@ -2,8 +2,9 @@
 
 namespace qr {
 
-FrameFiller::FrameFiller(int width, QRFrame& frame)
-    : width(width), frame(frame), x(width - 1), y(width - 1), dir(-1), bit(-1) {}
+FrameFiller::FrameFiller(int symbolWidth, QRFrame& target)
+    : width(symbolWidth), frame(target), x(symbolWidth - 1), y(symbolWidth - 1), dir(-1),
+      bit(-1) {}
 
 std::optional<platform::Point> FrameFiller::next() {
     if (bit == -1) {

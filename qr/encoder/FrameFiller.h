@@ -1,7 +1,7 @@
 #pragma once
 // Walks the data modules of a frame in placement order: two-column strips from the right edge,
 // alternately upwards and downwards, skipping column 6 and every function module.
-#include "platform/geom/Geom.h"
+#include "platform/Platform.h"
 #include "qr/encoder/QRFrame.h"
 
 #include <optional>

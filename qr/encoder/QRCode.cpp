@@ -17,7 +17,7 @@ constexpr int BORDER_MODULES = 4;
 constexpr uint8_t DATA_LIGHT = 0x02;  // bit 1 marks a data module, bit 0 is its colour
 }  // namespace
 
-QRCode::QRCode(int level, int type) : level(level), type(type) {}
+QRCode::QRCode(int errorLevel, int encodeType) : level(errorLevel), type(encodeType) {}
 
 void QRCode::encode(const std::string& utf8) { encode(utf8ToUtf16(utf8)); }
 

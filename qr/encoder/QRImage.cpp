@@ -1,6 +1,6 @@
 #include "qr/encoder/QRImage.h"
 
-#include "platform/bitmap/BitmapOps.h"
+#include "platform/Platform.h"
 
 namespace qr {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Draws a binarized frame: black modules on white, a white border, square pixel blocks.
-#include "platform/bitmap/BitmapData.h"
+#include "platform/Platform.h"
 #include "qr/encoder/QRFrame.h"
 
 namespace qr {

@@ -25,14 +25,14 @@ int digit(const QRSegmentData& data, int i) { return data[size_t(i)] - '0'; }
 
 }  // namespace
 
-QRInputItem::QRInputItem(int mode, int size, const QRSegmentData& data,
-                         std::optional<QRbitstream> bstream)
-    : mode(mode), size(size), bstream(std::move(bstream)) {
+QRInputItem::QRInputItem(int segmentMode, int length, const QRSegmentData& items,
+                         std::optional<QRbitstream> stream)
+    : mode(segmentMode), size(length), bstream(std::move(stream)) {
     if (size > 0) {
-        this->data.assign(size_t(size), '0');
-        for (size_t i = 0; i < size_t(size) && i < data.size(); ++i) this->data[i] = data[i];
+        data.assign(size_t(size), '0');
+        for (size_t i = 0; i < size_t(size) && i < items.size(); ++i) data[i] = items[i];
     }
-    if (!QRInput::check(mode, size, this->data)) throw QRError(describe(mode, size, this->data));
+    if (!QRInput::check(mode, size, data)) throw QRError(describe(mode, size, data));
 }
 
 int QRInputItem::estimateBitStreamSizeOfEntry(int version) const {

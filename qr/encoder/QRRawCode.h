@@ -12,13 +12,13 @@ namespace qr {
 
 class QRRsBlock {
 public:
-    QRRsBlock(int dl, std::vector<int> data, int el, std::vector<int> ecc,
-              std::shared_ptr<QRRsItem> rs)
+    QRRsBlock(int dl, std::vector<int> dataWords, int el, std::vector<int> eccWords,
+              std::shared_ptr<QRRsItem> encoder)
         : dataLength(dl),
-          data(std::move(data)),
+          data(std::move(dataWords)),
           eccLength(el),
-          ecc(std::move(ecc)),
-          rs(std::move(rs)) {}
+          ecc(std::move(eccWords)),
+          rs(std::move(encoder)) {}
 
     int dataLength;
     std::vector<int> data;

@@ -24,8 +24,8 @@ QRInput& QRSplit::splitStringToQRinput(const std::u16string* text, QRInput& inpu
     return input;
 }
 
-QRSplit::QRSplit(const std::u16string& text, QRInput& input, int modeHint)
-    : dataStr(text.begin(), text.end()), input(input), modeHint(modeHint) {}
+QRSplit::QRSplit(const std::u16string& text, QRInput& into, int hint)
+    : dataStr(text.begin(), text.end()), input(into), modeHint(hint) {}
 
 bool QRSplit::isdigitat(const QRSegmentData& list, int pos) {
     if (pos < 0 || size_t(pos) >= list.size()) return false;

@@ -1,6 +1,6 @@
 #include "qr/reader/GetQRimage.h"
 
-#include "platform/bitmap/BitmapFilters.h"
+#include "platform/Platform.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // Stage 2 of the reader: estimates each detected symbol's version from its timing patterns,
 // samples its module grid and reports every grid whose finders check out, by a QRreaderEvent
 // "QR_IMAGE_READ_COMPLETE" per grid. Versions 1 to 10 only.
-#include "platform/events/EventDispatcher.h"
+#include "platform/Platform.h"
 #include "qr/reader/QRCodeDetecter.h"
 #include "qr/reader/ReaderEvents.h"
 

@@ -1,6 +1,6 @@
 #include "qr/reader/LabelingClass.h"
 
-#include "platform/bitmap/BitmapFilters.h"
+#include "platform/Platform.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Labels the 4-connected components of opaque black pixels, each with its own colour.
-#include "platform/bitmap/BitmapData.h"
+#include "platform/Platform.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "qr/reader/QRCodeDetecter.h"
 
-#include "platform/bitmap/BitmapFilters.h"
+#include "platform/Platform.h"
 #include "qr/reader/LabelingClass.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 // Stage 1 of the reader: finds the three finder patterns of each QR symbol in a picture and cuts
 // every symbol out as an upright square bitmap whose finders keep their label colours.
-#include "platform/bitmap/BitmapData.h"
+#include "platform/Platform.h"
 
 #include <array>
 #include <cstdint>

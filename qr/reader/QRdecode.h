@@ -1,7 +1,7 @@
 #pragma once
 // Stage 3 of the reader: turns a module matrix into text and reports it by a QRdecoderEvent
 // "QR_DECODE_COMPLETE". Versions 1 to 10; any failure dispatches nothing.
-#include "platform/events/EventDispatcher.h"
+#include "platform/Platform.h"
 #include "qr/reader/GaloisField.h"
 #include "qr/reader/ReaderEvents.h"
 

@@ -1,7 +1,6 @@
 #pragma once
 // The events by which the reader's stages report, and the module matrix they hand over.
-#include "platform/bitmap/BitmapData.h"
-#include "platform/events/Event.h"
+#include "platform/Platform.h"
 
 #include <any>
 #include <memory>
@@ -18,10 +17,10 @@ class QRreaderEvent : public platform::Event {
 public:
     static constexpr const char* QR_IMAGE_READ_COMPLETE = "QR_IMAGE_READ_COMPLETE";
 
-    QRreaderEvent(std::string type, platform::BitmapDataPtr imageData, ModuleMatrix data,
-                  std::vector<std::any> checkArray = {})
-        : Event(std::move(type)), imageData(std::move(imageData)), data(std::move(data)),
-          checkArray(std::move(checkArray)) {}
+    QRreaderEvent(std::string type, platform::BitmapDataPtr image, ModuleMatrix modules,
+                  std::vector<std::any> checks = {})
+        : Event(std::move(type)), imageData(std::move(image)), data(std::move(modules)),
+          checkArray(std::move(checks)) {}
 
     std::unique_ptr<QRreaderEvent> clone() const {
         return std::make_unique<QRreaderEvent>(type(), imageData, data, checkArray);
@@ -37,8 +36,8 @@ class QRdecoderEvent : public platform::Event {
 public:
     static constexpr const char* QR_DECODE_COMPLETE = "QR_DECODE_COMPLETE";
 
-    QRdecoderEvent(std::string type, std::string data, std::vector<std::any> checkArray)
-        : Event(std::move(type)), data(std::move(data)), checkArray(std::move(checkArray)) {}
+    QRdecoderEvent(std::string type, std::string text, std::vector<std::any> checks)
+        : Event(std::move(type)), data(std::move(text)), checkArray(std::move(checks)) {}
 
     std::unique_ptr<QRdecoderEvent> clone() const {
         return std::make_unique<QRdecoderEvent>(type(), data, checkArray);

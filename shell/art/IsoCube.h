@@ -1,6 +1,6 @@
 #pragma once
 // An isometric cube drawn with three shaded faces, the shell's own art (logo, placeholders).
-#include "platform/display/Graphics.h"
+#include "platform/Platform.h"
 
 #include <cstdint>
 

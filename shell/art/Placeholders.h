@@ -2,7 +2,7 @@
 // Stand-in art for symbols whose real drawings come with their screens: a labelled card with
 // the named children, so code can address every instance by name before the art exists.
 // A placeholder is defined only while the symbol has no art; real art defined later replaces it.
-#include "platform/display/Symbol.h"
+#include "platform/Platform.h"
 
 #include <string>
 #include <vector>

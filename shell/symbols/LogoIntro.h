@@ -1,7 +1,7 @@
 #pragma once
 // The intro logo on frame 1 of the root timeline: the game's title builds up out of dropping
 // cubes; on its frame 166 it sends the root timeline to the main menu (frame 2).
-#include "platform/display/MovieClip.h"
+#include "platform/Platform.h"
 
 namespace shell {
 

@@ -2,7 +2,7 @@
 // Symbol classes of the shell's art that carry frame scripts of their own. Each binds its
 // scripts in its constructor (frame n of its timeline with index n - 1). Classes whose names
 // hold a dotless i are registered under that name; the C++ names spell it "i".
-#include "platform/display/MovieClip.h"
+#include "platform/Platform.h"
 
 #include <string>
 #include <vector>

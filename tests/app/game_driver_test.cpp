@@ -1,6 +1,6 @@
-#include "app/PlaceholderRoot.h"
+#include "tests/app/PlaceholderRoot.h"
 #include "platform/backend/Services.h"
-#include "platform/display/TextField.h"
+#include "platform/render/TextField.h"
 #include "platform/store/SharedObject.h"
 #include "platform/testing/GameDriver.h"
 

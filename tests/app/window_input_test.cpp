@@ -1,4 +1,4 @@
-#include "app/PlaceholderRoot.h"
+#include "tests/app/PlaceholderRoot.h"
 #include "platform/Trace.h"
 #include "platform/backend/SdlWindow.h"
 #include "platform/backend/ShowAll.h"
@@ -10,6 +10,30 @@
 #include <cstring>
 
 using namespace platform;
+
+TEST(ShowAll, WindowOpensAtTheLargestScaleThatFitsAndKeepsAskedScalesOnScreen) {
+    struct Case {
+        double requested;
+        int w, h;
+        double expected;
+    } cases[] = {
+        {0, 3840, 2100, 0.92 * 2100 / 800},  // a 4K screen: larger than the stage
+        {0, 1280, 984, 0.92 * 984 / 800},
+        {0, 600, 900, 0.92 * 900 / 800},
+        {2, 1280, 984, 0.92 * 984 / 800},    // asked for more than fits: kept on screen
+        {1, 3840, 2100, 1},                  // asked for less: as asked
+        {0, 100, 100, 0.25},                 // never below a quarter
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        const double s = windowScale(c.requested, c.w, c.h, 480, 800);
+        EXPECT_DOUBLE_EQ(s, c.expected);
+        if (c.expected > 0.25) {
+            EXPECT_LE(480 * s, c.w);
+            EXPECT_LE(800 * s, c.h);
+        }
+    }
+}
 
 TEST(ShowAll, KeepsAspectCentresAndMapsBackToStage) {
     struct Case {
@@ -168,9 +192,11 @@ TEST(SdlWindow, MapsMouseFingersKeysAndFocusToTheStage) {
     EXPECT_EQ(root->touchMoves, 1);
     EXPECT_EQ(root->touchEnds, 3);
     // Window points are half stage pixels; the finger is a quarter across and half down.
-    EXPECT_EQ(traces.lines,
-              (std::vector<std::string>{"touch ended at 120 200", "touch ended at 120 400",
-                                        "touch ended at 60 80"}));
+    std::vector<std::string> touches;  // the run may also note that it has no sound device
+    for (const auto& line : traces.lines)
+        if (line.starts_with("touch ")) touches.push_back(line);
+    EXPECT_EQ(touches, (std::vector<std::string>{"touch ended at 120 200", "touch ended at 120 400",
+                                                 "touch ended at 60 80"}));
     EXPECT_EQ(keys, (std::vector<std::pair<int, std::string>>{{0, "\xC3\xA9"}, {8, ""}}));
     EXPECT_EQ(activations, (std::vector<std::string>{"deactivate", "activate"}));
 }

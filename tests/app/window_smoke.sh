@@ -27,12 +27,21 @@ if [ -z "$display" ]; then
   exit 1
 fi
 
-DISPLAY=":$display" SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/xdg" \
+# The sound system is left to find a device; without one, the program says so in one line.
+DISPLAY=":$display" XDG_DATA_HOME="$work/xdg" \
   timeout 60 "$game" --frames 120 --screenshot "$work/window.png" >"$work/out" 2>&1
 status=$?
 cat "$work/out"
 if [ "$status" -ne 0 ]; then
   echo "FAIL: cubegame exited with status $status"
+  exit 1
+fi
+if grep -q "ALSA lib" "$work/out"; then
+  echo "FAIL: the sound system wrote to the terminal"
+  exit 1
+fi
+if [ "$(grep -c "^Sound:" "$work/out")" -gt 1 ]; then
+  echo "FAIL: more than one line about the sound device"
   exit 1
 fi
 if ! "$png_check" "$work/window.png" 3; then

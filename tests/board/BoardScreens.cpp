@@ -102,7 +102,10 @@ int main(int argc, char** argv) {
 
     // The tallest level of the first pack, with the axis view open.
     root->gotoAndStop(3);
-    driver.step(5);
+    driver.stepUntil([&] {
+        auto next = driver.find("levelView.nextLevel");
+        return next && next->hasEventListener(platform::TouchEvent::TOUCH_BEGIN);
+    });
     const auto& first = *root->pack;
     size_t tallest = 0;
     int height = 0;

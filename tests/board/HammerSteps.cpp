@@ -1,6 +1,7 @@
 #include "HammerSteps.h"
 
 #include "app/GameRoot.h"
+#include "tools/replay/ReplaySession.h"
 
 #include <ostream>
 
@@ -54,7 +55,7 @@ void HammerTest::restartGame() {
     driver.reset();
     driver = std::make_unique<platform::GameDriver>(makeGameRoot, folder);
     root = driver->rootAs<shell::MainTimeline>();
-    ASSERT_TRUE(driver->stepUntil([&] { return root->currentFrame() == 2; }, 400));
+    ASSERT_TRUE(replay::Session(*driver).reachMenu());
     root->savedFile->data()["rated"] = true;
 }
 

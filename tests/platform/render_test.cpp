@@ -1,6 +1,6 @@
-#include "platform/display/Bitmap.h"
+#include "platform/render/Bitmap.h"
 #include "platform/display/MovieClip.h"
-#include "platform/display/TextField.h"
+#include "platform/render/TextField.h"
 #include "platform/render/Renderer.h"
 
 #include <cairo.h>

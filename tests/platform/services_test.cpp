@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 using namespace platform;
@@ -223,4 +225,33 @@ TEST(RatePromptRule, ThresholdsAndCoolDown) {
     for (const auto& c : cases)
         EXPECT_EQ(ratePromptDue(c.record, rules, c.today), c.due)
             << c.record.launches << "/" << c.record.events << " day " << c.today;
+}
+
+TEST_F(Services, UnreadableSideFilesAreKeptAsideAndStartAfresh) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const Case cases[] = {
+        {"broken JSON", [](const auto& p) { std::ofstream(p) << "{\"launches\": 4"; }},
+        {"not an object", [](const auto& p) { std::ofstream(p) << "[4]"; }},
+        {"too large", [](const auto& p) { std::ofstream(p) << std::string(2 << 20, ' ') << "{}"; }},
+        {"a FIFO", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+    };
+    std::filesystem::create_directories(folder);
+    const auto file = folder / "rate_prompt.json";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            std::filesystem::remove(entry.path());
+        c.make(file);
+        RatePrompt::create("1", {}, {});  // reads the record; must not hang on a FIFO
+        EXPECT_EQ(RatePrompt::instance().record().launches, 1);
+        int aside = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            aside += entry.path().filename().string().starts_with("rate_prompt.json.corrupt-");
+        EXPECT_EQ(aside, 1);
+        EXPECT_TRUE(std::filesystem::is_regular_file(file)) << "a fresh record was written";
+        RatePrompt::shutdown();
+    }
 }

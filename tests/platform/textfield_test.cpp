@@ -1,5 +1,5 @@
 #include "platform/Runtime.h"
-#include "platform/display/TextField.h"
+#include "platform/render/TextField.h"
 
 #include <gtest/gtest.h>
 

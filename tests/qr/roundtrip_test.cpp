@@ -64,6 +64,9 @@ struct RoundTrip {
     int hint = QRCodeEncodeType::QRCODE_ENCODE_BYTES;
 };
 
+// Test names and listings show the case by its name, not its bytes.
+void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
+
 class RoundTripTest : public ::testing::TestWithParam<RoundTrip> {};
 
 TEST_P(RoundTripTest, DecoderReadsTheTextBack) {
@@ -112,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{"wide_low_byte_v1L", "\xC5\x9F\xC4\x9F\xC4\xB1", 0, 1},
         RoundTrip{"kanji_hint_ascii_v1L", "kanji hint, no kanji", 0, 2,
                   QRCodeEncodeType::QRCODE_ENCODE_KANJI}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(RoundTripTest, KanjiSegmentDecodes) {
     // Shift JIS bytes given as characters, with the Kanji hint: one Kanji segment.

@@ -42,6 +42,9 @@ struct SegmentCase {
     std::string bits;
 };
 
+// Test names and listings show the case by its name, not its bytes.
+void PrintTo(const SegmentCase& c, std::ostream* os) { *os << c.name; }
+
 class SegmentBitsTest : public ::testing::TestWithParam<SegmentCase> {};
 
 TEST_P(SegmentBitsTest, WritesTheStandardLayout) {
@@ -70,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "0001" "000000000001" "0111"},
         SegmentCase{"byteV27", T::QRCODE_ENCODE_BYTES, chars("a"), 27,
                     "0100" "0000000000000001" "01100001"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(QRInputItemTest, LongSegmentsSplitAtTheCountLimit) {
     QRInputItem item(T::QRCODE_ENCODE_BYTES, 300, QRSegmentData(300, 'x'));

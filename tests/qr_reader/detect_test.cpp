@@ -1,6 +1,8 @@
 #include "PipelineProbe.h"
 #include "SymbolBuilder.h"
 #include "platform/bitmap/BitmapFilters.h"
+#include "qr/reader/LabelingClass.h"
+#include "qr/reader/QRCodeDetecter.h"
 #include "qr/reader/QRreader.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 #include "PipelineProbe.h"
 #include "SymbolBuilder.h"
 #include "qr/QRCode.h"
+#include "qr/reader/QRreader.h"
 
 #include <gtest/gtest.h>
 
@@ -77,4 +78,16 @@ TEST(RoundTrip, FullSymbolsOfEveryMaskFromTheTestBuilder) {
         const ReadOutcome out = readPicture(composeScene(*renderSymbol(m, 4), sceneFor(version, 3)));
         EXPECT_EQ(out.texts, std::vector<std::string>{text}) << "version " << version;
     }
+}
+
+TEST(ReadText, GivesTheTextOfTheSymbolOrNothing) {
+    qr::QRCode encoder(0);
+    const std::string text = levelText(120);
+    encoder.encode(text);
+    Scene scene;
+    scene.scale = 1.5;
+    scene.angleDeg = 2;
+    EXPECT_EQ(qr::readText(composeScene(*encoder.bitmapData(), scene)), text);
+    EXPECT_EQ(qr::readText(noisePicture(200, 200, 7)), std::nullopt);
+    EXPECT_EQ(qr::readText(nullptr), std::nullopt);
 }

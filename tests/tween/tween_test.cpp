@@ -307,7 +307,6 @@ TEST_F(TweenTest, ErrorInACallbackEndsOnlyThatFramesWalk) {
     EXPECT_EQ(calls, 1);
     EXPECT_DOUBLE_EQ(c->x(), 100);
     EXPECT_EQ(traces.size(), 1u);
-    platform::setTraceSink({});
 }
 
 TEST_F(TweenTest, ValueKinds) {

@@ -1,5 +1,7 @@
 #include "tools/levelgen/Placement.h"
 
+#include "levels/Isometric.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -8,8 +10,6 @@
 namespace levelgen {
 namespace {
 
-constexpr double kStepX = 24.75;
-constexpr double kStepY = 14;
 constexpr int kMargin = 50; // subtracted from the origin's y by the board
 constexpr double kMidTargetY = 400;
 
@@ -95,8 +95,9 @@ StageBox stageBox(const LevelData& d, std::array<int, 2> origin) {
     StageBox b{1e9, -1e9, 1e9, -1e9};
     auto add = [&](int code) {
         const levels::Cell c = levels::fromCode(code);
-        const double x = origin[0] + (c.x - c.y) * kStepX;
-        const double y = origin[1] - kMargin + (c.x + c.y - 2) * kStepY - 2 * (c.z - 1) * kStepY;
+        const levels::IsoPoint at = levels::isoOffset(c);
+        const double x = origin[0] + at.x;
+        const double y = origin[1] - kMargin + at.y;
         b.left = std::min(b.left, x), b.right = std::max(b.right, x);
         b.top = std::min(b.top, y), b.bottom = std::max(b.bottom, y);
     };

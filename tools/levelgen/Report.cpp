@@ -47,8 +47,8 @@ void printReport(const PackBuild& build) {
         height8 += d.startCube % 10 == 8;
         for (int s : d.special) heights |= 1 << (s % 10);
         for (int z = d.startCube % 10 + 1; z <= 8; ++z) {
-            const int above = d.startCube - d.startCube % 10 + z;
-            if (std::count(d.normal.begin(), d.normal.end(), above) || std::count(d.special.begin(), d.special.end(), above)) {
+            const int cellAbove = d.startCube - d.startCube % 10 + z;
+            if (std::count(d.normal.begin(), d.normal.end(), cellAbove) || std::count(d.special.begin(), d.special.end(), cellAbove)) {
                 ++notTop;
                 break;
             }

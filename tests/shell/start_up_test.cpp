@@ -111,9 +111,14 @@ TEST_F(StartUp, LaterLaunchRestoresTheHighestUnlockedLevelsAndSettings) {
     EXPECT_EQ(readFile(savedPath()), record) << "nothing to upgrade, nothing written";
 }
 
-TEST_F(StartUp, CorruptRecordIsKeptAsideAndTheGameStartsAsOnAFirstRun) {
-    for (const char* text : {"{\"soundfx\": 1, \"lastLev", "[1, 2]"}) {
-        const std::string broken = text;
+TEST_F(StartUp, CorruptOrIncompleteRecordIsKeptAsideAndTheGameStartsAsOnAFirstRun) {
+    struct Case {
+        const char* text;
+        const char* asideAs;
+    };
+    for (const Case& c : {Case{"{\"soundfx\": 1, \"lastLev", "corrupt"}, Case{"[1, 2]", "corrupt"},
+                          Case{"{\"lastLevel\": 40, \"hammer3\": 9}", "incomplete"}}) {
+        const std::string broken = c.text;
         SCOPED_TRACE(broken);
         quit();
         std::filesystem::remove_all(folder);
@@ -121,9 +126,10 @@ TEST_F(StartUp, CorruptRecordIsKeptAsideAndTheGameStartsAsOnAFirstRun) {
         writeSavedFile(broken);
         MainTimeline& game = launch();
         expectSameRecord(savedOnDisk(), kFirstRunRecord);
+        const std::string prefix = std::string("vantu_local_data.json.") + c.asideAs;
         std::vector<std::filesystem::path> aside;
         for (const auto& entry : std::filesystem::directory_iterator(folder))
-            if (entry.path().filename().string().starts_with("vantu_local_data.json.corrupt"))
+            if (entry.path().filename().string().starts_with(prefix))
                 aside.push_back(entry.path());
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(readFile(aside[0]), broken);

@@ -1,4 +1,4 @@
-#include "platform/display/TextField.h"
+#include "platform/render/TextField.h"
 
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"

@@ -1,4 +1,4 @@
-#include "app/PlaceholderRoot.h"
+#include "tests/app/PlaceholderRoot.h"
 
 #include "platform/Trace.h"
 

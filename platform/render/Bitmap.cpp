@@ -1,4 +1,4 @@
-#include "platform/display/Bitmap.h"
+#include "platform/render/Bitmap.h"
 
 namespace platform {
 

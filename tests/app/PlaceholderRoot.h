@@ -1,5 +1,5 @@
 #pragma once
-// Stands in for the game's root timeline until the game is built: a title, a bobbing cube on a
+// A small root for tests of the driver and the window: a title, a bobbing cube on a
 // timeline loop, and a dot that follows the touch point.
 #include "platform/display/MovieClip.h"
 #include "platform/events/Event.h"
