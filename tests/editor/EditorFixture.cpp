@@ -4,14 +4,12 @@
 #include "editor/edit/EditorScreen.h"
 #include "editor/load/LoadScreen.h"
 #include "shell/Shell.h"
-#include "tween/Tween.h"
 
 #include <cstdlib>
 
 namespace editor::testing {
 
 platform::DisplayObjectPtr makeRootWithEditor() {
-    tween::Tween::reset();
     shell::registerShellSymbols();
     board::registerBoardSymbols();
     auto root = platform::make<shell::MainTimeline>();
