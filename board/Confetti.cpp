@@ -8,8 +8,8 @@ namespace board {
 
 using platform::Event;
 
-ConfettiShower::ConfettiShower(platform::DisplayObjectContainer& host, int pieces)
-    : host_(host), count_(pieces) {}
+ConfettiShower::ConfettiShower(platform::DisplayObjectContainer& host, int perBurst)
+    : host_(host), count_(perBurst) {}
 
 std::function<double()>& ConfettiShower::random() {
     static std::function<double()> source = [] {

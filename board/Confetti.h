@@ -20,9 +20,9 @@ public:
 
 class ConfettiShower : public platform::ListenerOwner {
 public:
-    // `host` outlives the shower; `pieces` are added by each burst.
+    // `host` outlives the shower; each burst adds `perBurst` pieces.
     // The frame listener ends with the shower.
-    ConfettiShower(platform::DisplayObjectContainer& host, int pieces);
+    ConfettiShower(platform::DisplayObjectContainer& host, int perBurst);
     ConfettiShower(const ConfettiShower&) = delete;
     ConfettiShower& operator=(const ConfettiShower&) = delete;
 
