@@ -1,6 +1,6 @@
 #include "platform/media/GalleryPicker.h"
 
-#include "platform/display/Bitmap.h"
+#include "platform/render/Bitmap.h"
 #include "platform/media/ImageFiles.h"
 #include "platform/services/Overlay.h"
 

@@ -1,6 +1,6 @@
 #include "shell/art/LevelSelectArt.h"
 
-#include "platform/display/TextField.h"
+#include "platform/Platform.h"
 #include "shell/art/Style.h"
 
 namespace shell::art {

@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
     tapOn("levelPlay.hammer_mc");
     driver.step(2);
     auto cursor = [&](double dx, double dy, int times) {
-        for (int i = 0; i < times; ++i) driver.swipe({240, 400}, {240 + dx, 400 + dy});
+        for (int n = 0; n < times; ++n) driver.swipe({240, 400}, {240 + dx, 400 + dy});
     };
     cursor(aim[0] > m[0] ? 30 : -30, aim[0] > m[0] ? 17 : -17, std::abs(aim[0] - m[0]));
     cursor(aim[1] > m[1] ? -30 : 30, aim[1] > m[1] ? 17 : -17, std::abs(aim[1] - m[1]));
