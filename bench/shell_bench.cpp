@@ -51,10 +51,9 @@ void BM_IntroLogoFrame(benchmark::State& state) {
 BENCHMARK(BM_IntroLogoFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // A launched game whose screens are installed, past the intro.
-std::shared_ptr<shell::MainTimeline> launchedGame() {
-    platform::SoundMixer::useSilent();
+std::shared_ptr<shell::MainTimeline> launchedGame(const std::filesystem::path& folder) {
+    platform::SharedObject::setDataDirectory(folder);
     shell::registerShellSymbols();
-    tween::Tween::reset();
     auto root = platform::make<shell::MainTimeline>();
     shell::installShellScreens(*root);
     return root;
@@ -65,7 +64,7 @@ std::shared_ptr<shell::MainTimeline> launchedGame() {
 void BM_MenuEntranceFrame(benchmark::State& state) {
     const auto folder = benchFolder();
     platform::Runtime rt;
-    auto root = launchedGame();
+    auto root = launchedGame(folder);
     rt.setRoot(root);
     platform::Renderer renderer(state.range(0));
     constexpr int kEntranceFrames = 170;
@@ -88,7 +87,7 @@ BENCHMARK(BM_MenuEntranceFrame)->Arg(2)->Unit(benchmark::kMillisecond);
 void BM_LevelSelectPreviewFrame(benchmark::State& state) {
     const auto folder = benchFolder();
     platform::Runtime rt;
-    auto root = launchedGame();
+    auto root = launchedGame(folder);
     rt.setRoot(root);
     int largest = 1;
     for (size_t i = 0; i < root->pack->levels.size(); ++i)

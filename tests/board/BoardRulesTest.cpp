@@ -10,6 +10,7 @@ struct ArrowCase {
     int start;
     std::vector<std::string> shown;  // solust "--", sagalt "++", solalt "-+", sagust "+-"
 };
+void PrintTo(const ArrowCase& c, std::ostream* os) { *os << c.what; }
 
 class Arrows : public BoardTest, public ::testing::WithParamInterface<ArrowCase> {};
 
@@ -42,6 +43,7 @@ struct DragCase {
     Konum after;
     bool firstMoveFires = true;
 };
+void PrintTo(const DragCase& c, std::ostream* os) { *os << c.what; }
 
 class Swipes : public BoardTest, public ::testing::WithParamInterface<DragCase> {};
 
@@ -120,6 +122,7 @@ struct SinkCase {
     Codes cubesAfter, specialsAfter;
     std::vector<std::pair<std::string, int>> frames;  // cell, frame shown afterwards
 };
+void PrintTo(const SinkCase& c, std::ostream* os) { *os << c.what; }
 
 class Sinking : public BoardTest, public ::testing::WithParamInterface<SinkCase> {};
 

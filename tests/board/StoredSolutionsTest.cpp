@@ -10,6 +10,9 @@ namespace {
 struct Block {
     int pack, first, last;
 };
+void PrintTo(const Block& b, std::ostream* os) {
+    *os << "pack " << b.pack << ", levels " << b.first << " to " << b.last;
+}
 
 class StoredSolutions : public BoardTest, public ::testing::WithParamInterface<Block> {};
 
@@ -45,10 +48,10 @@ std::vector<Block> blocks() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Packs, StoredSolutions, ::testing::ValuesIn(blocks()),
-                         [](const auto& info) {
-                             return "Pack" + std::to_string(info.param.pack) + "Levels" +
-                                    std::to_string(info.param.first) + "To" +
-                                    std::to_string(info.param.last);
+                         [](const auto& param) {
+                             return "Pack" + std::to_string(param.param.pack) + "Levels" +
+                                    std::to_string(param.param.first) + "To" +
+                                    std::to_string(param.param.last);
                          });
 
 }  // namespace

@@ -4,14 +4,12 @@
 #include "editor/edit/EditorScreen.h"
 #include "editor/load/LoadScreen.h"
 #include "shell/Shell.h"
-#include "tween/Tween.h"
 
 #include <cstdlib>
 
 namespace editor::testing {
 
 platform::DisplayObjectPtr makeRootWithEditor() {
-    tween::Tween::reset();
     shell::registerShellSymbols();
     board::art::registerBoardArt();
     auto root = platform::make<shell::MainTimeline>();
@@ -25,7 +23,6 @@ void EditorTest::SetUp() {}
 void EditorTest::TearDown() {
     root.reset();
     driver.reset();
-    tween::Tween::reset();
 }
 
 Symbol34cciis_216& EditorTest::openEditor() {

@@ -165,7 +165,6 @@ TEST_F(ShareCardTest, ADeviceWithoutAGallerySaysSo) {
     tapOn(e.OK);
     steps(5);
     EXPECT_EQ(e.savetxt->text(), "not supported.");
-    platform::CameraRoll::setDevice({});
     EXPECT_EQ(galleryCount(), 0u);
 }
 

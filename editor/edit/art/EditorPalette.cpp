@@ -60,11 +60,11 @@ void drawBoardFloor(Graphics& g, const BoardPlace& at) {
     g.endFill();
     g.lineStyle(1, 0xD7E1F3);
     for (int i = 1; i < 8; ++i) {
-        const double t = i / 8.0;
-        g.moveTo(back.x + (right.x - back.x) * t, back.y + (right.y - back.y) * t);
-        g.lineTo(left.x + (front.x - left.x) * t, left.y + (front.y - left.y) * t);
-        g.moveTo(back.x + (left.x - back.x) * t, back.y + (left.y - back.y) * t);
-        g.lineTo(right.x + (front.x - right.x) * t, right.y + (front.y - right.y) * t);
+        const double f = i / 8.0;
+        g.moveTo(back.x + (right.x - back.x) * f, back.y + (right.y - back.y) * f);
+        g.lineTo(left.x + (front.x - left.x) * f, left.y + (front.y - left.y) * f);
+        g.moveTo(back.x + (left.x - back.x) * f, back.y + (left.y - back.y) * f);
+        g.lineTo(right.x + (front.x - right.x) * f, right.y + (front.y - right.y) * f);
     }
     g.noLine();
 }
