@@ -88,6 +88,7 @@ struct AxisCase {
     // Moves ("++" ...), "undo", or "hammer " and the cursor's path.
     std::vector<std::string> steps;
 };
+void PrintTo(const AxisCase& c, std::ostream* os) { *os << c.what; }
 
 class AxisGrids : public HammerTest, public ::testing::WithParamInterface<AxisCase> {};
 

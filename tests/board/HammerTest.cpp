@@ -46,6 +46,7 @@ struct CursorCase {
     int frame;  // of the cell under the cursor
     bool proper;
 };
+void PrintTo(const CursorCase& c, std::ostream* os) { *os << c.what; }
 
 class Cursor : public HammerTest, public ::testing::WithParamInterface<CursorCase> {};
 
@@ -176,6 +177,7 @@ struct SpendCase {
     bool special;
     std::array<int, 4> after;
 };
+void PrintTo(const SpendCase& c, std::ostream* os) { *os << c.what; }
 
 class Spending : public HammerTest, public ::testing::WithParamInterface<SpendCase> {};
 
