@@ -1,5 +1,7 @@
 #include "ScreensFixture.h"
 
+#include "StandInLoadScreen.h"
+
 #include "shell/Screens.h"
 #include "tween/Tween.h"
 
@@ -12,6 +14,7 @@ namespace {
 platform::DisplayObjectPtr makeGameForTest() {
     auto root = std::dynamic_pointer_cast<MainTimeline>(makeRootForTest());
     root->setScreen(4, std::make_unique<PlayStandIn>());
+    root->setScreen(6, std::make_unique<StandInLoadScreen>());
     installShellScreens(*root);
     return root;
 }

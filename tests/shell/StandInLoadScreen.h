@@ -1,10 +1,10 @@
 #pragma once
-// Frame 6 until the load screen exists: its panel slides in and its close button returns to the
-// menu.
+// Frame 6 for the shell's tests, in place of the load screen: its panel slides in and its close
+// button returns to the menu.
 #include "platform/Platform.h"
 #include "shell/Screen.h"
 
-namespace shell {
+namespace shell::testing {
 
 class StandInLoadScreen : public Screen {
 public:
@@ -16,4 +16,4 @@ private:
     MainTimeline* root_ = nullptr;
 };
 
-}  // namespace shell
+}  // namespace shell::testing

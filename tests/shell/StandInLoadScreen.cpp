@@ -1,9 +1,9 @@
-#include "shell/StandInLoadScreen.h"
+#include "StandInLoadScreen.h"
 
 #include "shell/MainTimeline.h"
 #include "shell/Parts.h"
 
-namespace shell {
+namespace shell::testing {
 
 using platform::TouchEvent;
 
@@ -34,4 +34,4 @@ void StandInLoadScreen::closeDown6(TouchEvent&) {
                         .toFrame = 2});
 }
 
-}  // namespace shell
+}  // namespace shell::testing
