@@ -182,22 +182,22 @@ void drawBadge(Graphics& g, const std::string& text, double width, uint32_t fill
     drawCentredText(g, text, 0, -10, 15, textColor, true, width);
 }
 
-void drawPlayBackground(Graphics& g) {
-    g.noLine();
-    g.beginLinearFill({{0, 0xFFF6EA}, {1, 0xE4EDFF}}, 0, 0, 0, 800);
-    g.drawRect(0, 0, 480, 800);
+void drawBackdrop(Graphics& g, std::initializer_list<Glow> glows, double width, double height) {
+    g.beginLinearFill({{0, 0xFFF6EA}, {1, 0xE4EDFF}}, 0, 0, 0, height);
+    g.drawRect(0, 0, width, height);
     g.endFill();
-    struct Glow {
-        double x, y, r;
-        uint32_t color;
-        double alpha;
-    };
-    for (const Glow& c : {Glow{70, 250, 110, 0xFFD9C4, 0.35}, Glow{420, 330, 120, 0xD3E2FF, 0.5},
-                          Glow{90, 560, 120, 0xD9E8FF, 0.45}, Glow{400, 620, 100, 0xFFE2CF, 0.4}}) {
-        g.beginRadialFill({{0, c.color, c.alpha}, {1, c.color, 0}}, c.x, c.y, c.r);
-        g.drawCircle(c.x, c.y, c.r);
+    const double sx = width / 480, sy = height / 800;
+    for (const Glow& c : glows) {
+        g.beginRadialFill({{0, c.color, c.alpha}, {1, c.color, 0}}, c.x * sx, c.y * sy, c.r);
+        g.drawCircle(c.x * sx, c.y * sy, c.r);
         g.endFill();
     }
+}
+
+void drawPlayBackground(Graphics& g) {
+    g.noLine();
+    drawBackdrop(g, {{70, 250, 110, 0xFFD9C4, 0.35}, {420, 330, 120, 0xD3E2FF, 0.5},
+                     {90, 560, 120, 0xD9E8FF, 0.45}, {400, 620, 100, 0xFFE2CF, 0.4}});
 }
 
 }  // namespace board::art

@@ -4,6 +4,7 @@
 #include "board/art/CubeColors.h"
 #include "platform/Platform.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,16 @@ void drawSparkle(Graphics& g, double cx, double cy, double r, uint32_t color, do
 void drawBadge(Graphics& g, const std::string& text, double width, uint32_t fill,
                uint32_t textColor = kPaper);
 // The soft background of the play screens.
+// A soft round glow on the backdrop, placed in the 480 x 800 stage.
+struct Glow {
+    double x, y, r;
+    uint32_t color;
+    double alpha;
+};
+// The game's backdrop: the logo's warm-to-cool gradient with soft glows, `width` x `height`
+// (glow centres scale with the size).
+void drawBackdrop(Graphics& g, std::initializer_list<Glow> glows, double width = 480,
+                  double height = 800);
 void drawPlayBackground(Graphics& g);
 
 }  // namespace board::art

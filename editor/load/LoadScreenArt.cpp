@@ -1,5 +1,7 @@
 #include "editor/load/LoadScreenArt.h"
 
+#include "board/art/Drawing.h"
+
 #include "platform/Platform.h"
 #include "shell/art/IsoCube.h"
 
@@ -20,18 +22,9 @@ constexpr uint32_t kAccent = 0xFF8F75, kCalm = 0x6F94DA, kCalmLight = 0xE7EFFE, 
 constexpr double kButtonW = 380, kButtonH = 112;
 
 void drawPanelBackground(Graphics& g) {
-    g.beginLinearFill({{0, 0xFFF6EA}, {1, 0xE4EDFF}}, 0, 0, 0, 800);
-    g.drawRect(0, 0, 480, 800);
-    g.endFill();
-    const struct {
-        double x, y, r;
-        uint32_t color;
-    } glows[] = {{420, 120, 90, 0xFFDCCB}, {60, 330, 100, 0xD6E4FF}, {430, 720, 110, 0xDDE9FF}};
-    for (const auto& c : glows) {
-        g.beginRadialFill({{0, c.color, 0.55}, {1, c.color, 0}}, c.x, c.y, c.r);
-        g.drawCircle(c.x, c.y, c.r);
-        g.endFill();
-    }
+    board::art::drawBackdrop(g, {{420, 120, 90, 0xFFDCCB, 0.55},
+                                 {60, 330, 100, 0xD6E4FF, 0.55},
+                                 {430, 720, 110, 0xDDE9FF, 0.55}});
     // A small stack of cubes under the title, the hero on top.
     const double cx = 240, top = 150, dx = art::kIsoDx * 0.8;
     g.beginRadialFill({{0, kInk, 0.18}, {1, kInk, 0}}, cx, top + 86, 70);

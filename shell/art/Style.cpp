@@ -1,5 +1,7 @@
 #include "shell/art/Style.h"
 
+#include "board/art/Drawing.h"
+
 namespace shell::art {
 
 using platform::Graphics;
@@ -8,20 +10,8 @@ using platform::Symbols;
 using platform::TextRun;
 
 void drawBackdrop(Graphics& g) {
-    g.beginLinearFill({{0, 0xFFF6EA}, {1, 0xE4EDFF}}, 0, 0, 0, 800);
-    g.drawRect(0, 0, 480, 800);
-    g.endFill();
-    struct Glow {
-        double x, y, r;
-        uint32_t color;
-        double alpha;
-    };
-    for (const Glow& c : {Glow{90, 150, 70, 0xFFD9C4, 0.45}, Glow{405, 255, 95, 0xD3E2FF, 0.6},
-                          Glow{70, 650, 115, 0xD9E8FF, 0.55}, Glow{420, 705, 85, 0xFFE2CF, 0.5}}) {
-        g.beginRadialFill({{0, c.color, c.alpha}, {1, c.color, 0}}, c.x, c.y, c.r);
-        g.drawCircle(c.x, c.y, c.r);
-        g.endFill();
-    }
+    board::art::drawBackdrop(g, {{90, 150, 70, 0xFFD9C4, 0.45}, {405, 255, 95, 0xD3E2FF, 0.6},
+                                 {70, 650, 115, 0xD9E8FF, 0.55}, {420, 705, 85, 0xFFE2CF, 0.5}});
 }
 
 void drawRoundFace(Graphics& g, double r, uint32_t fill, uint32_t ring) {

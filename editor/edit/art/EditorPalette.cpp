@@ -1,5 +1,7 @@
 #include "editor/edit/art/EditorPalette.h"
 
+#include "board/art/Drawing.h"
+
 namespace editor::art {
 
 using platform::Graphics;
@@ -7,21 +9,10 @@ using platform::SymbolDef;
 using platform::TextRun;
 
 void drawSoftBackground(Graphics& g, double width, double height) {
-    g.beginLinearFill({{0, 0xFFF6EA}, {1, 0xE4EDFF}}, 0, 0, 0, height);
-    g.drawRect(0, 0, width, height);
-    g.endFill();
-    struct Glow {
-        double x, y, r;
-        uint32_t color;
-        double alpha;
-    };
-    const double sx = width / 480, sy = height / 800;
-    for (const Glow& c : {Glow{70, 170, 80, 0xFFD9C4, 0.4}, Glow{420, 300, 100, 0xD3E2FF, 0.55},
-                          Glow{60, 640, 110, 0xD9E8FF, 0.5}, Glow{430, 730, 90, 0xFFE2CF, 0.45}}) {
-        g.beginRadialFill({{0, c.color, c.alpha}, {1, c.color, 0}}, c.x * sx, c.y * sy, c.r);
-        g.drawCircle(c.x * sx, c.y * sy, c.r);
-        g.endFill();
-    }
+    board::art::drawBackdrop(g,
+                             {{70, 170, 80, 0xFFD9C4, 0.4}, {420, 300, 100, 0xD3E2FF, 0.55},
+                              {60, 640, 110, 0xD9E8FF, 0.5}, {430, 730, 90, 0xFFE2CF, 0.45}},
+                             width, height);
 }
 
 void drawDisc(Graphics& g, double radius, uint32_t color) {
