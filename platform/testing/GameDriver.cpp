@@ -127,6 +127,19 @@ bool GameDriver::writePng(const std::filesystem::path& file, double scale) {
     return writeStagePng(stage(), scale, file.string());
 }
 
+std::optional<std::filesystem::path> GameDriver::lookDir() {
+    const char* dir = std::getenv("GAME_LOOK_DIR");
+    if (!dir || !*dir) return std::nullopt;
+    std::filesystem::path folder(dir);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return folder;
+}
+
+void GameDriver::writeLookPng(const std::string& name) {
+    if (auto dir = lookDir()) writePng(*dir / (name + ".png"), 2);
+}
+
 bool GameDriver::traced(const std::string& part) const {
     for (const auto& line : traces_)
         if (line.find(part) != std::string::npos) return true;

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,11 @@ public:
 
     // Draws the stage at `scale` and writes it as a PNG; false when it cannot be written.
     bool writePng(const std::filesystem::path& file, double scale = 1);
+    // Pictures for a person to look at: written at scale 2 as `name`.png into the folder that
+    // GAME_LOOK_DIR names, and nowhere when it is unset. The one way tests and tools keep their
+    // pictures.
+    static std::optional<std::filesystem::path> lookDir();
+    void writeLookPng(const std::string& name);
 
     // Trace lines written since the driver started (or since clearTraces).
     const std::vector<std::string>& traces() const { return traces_; }

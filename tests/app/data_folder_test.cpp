@@ -96,7 +96,10 @@ TEST(DataFolder, AFolderThatCannotBeWrittenIsPlayedWithANotice) {
     ::waitpid(child, &status, 0);
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
     std::filesystem::remove_all(folder);
-    if (!std::getenv("KEEP_NOTICE_PNG")) std::filesystem::remove(png);
+    if (auto dir = GameDriver::lookDir())
+        std::filesystem::copy_file(png, *dir / "save_notice.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(png);
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == 77 || WEXITSTATUS(status) == 76)
         GTEST_SKIP() << "cannot take the write right away here";

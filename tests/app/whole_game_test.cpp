@@ -69,7 +69,7 @@ protected:
         return nlohmann::json::parse(in, nullptr, false);
     }
     void look(const std::string& name) {
-        if (const char* dir = std::getenv("GAME_LOOK_DIR")) game->writePng(fs::path(dir) / name, 2);
+        game->writeLookPng(name);
     }
 
     std::unique_ptr<GameDriver> game;
@@ -80,7 +80,7 @@ TEST_F(WholeGame, FirstLaunchToASolvedLevelThenQuickPlayOpensTheNext) {
     game->step();
     EXPECT_EQ(root->currentFrame(), 1) << "the logo comes first";
     ASSERT_TRUE(reach(2, "playButton")) << "the menu never took touches";
-    look("whole_game_menu_first.png");
+    look("whole_game_menu_first");
 
     tapOn("playButton");
     ASSERT_TRUE(reach(5, "packagePlay.package1"));
@@ -117,13 +117,13 @@ TEST_F(WholeGame, FirstLaunchToASolvedLevelThenQuickPlayOpensTheNext) {
     tapOn("levelPlay.close_mc");
     ASSERT_TRUE(reach(3, "levelView.levelSelect")) << "the close did not lead to the levels";
     EXPECT_EQ(levelShown(), "2/150");
-    look("whole_game_level_select_after_solve.png");
+    look("whole_game_level_select_after_solve");
 
     tapOn("levelView.close_mc");
     ASSERT_TRUE(reach(5, "packagePlay.close_mc"));
     tapOn("packagePlay.close_mc");
     ASSERT_TRUE(reach(2, "playButton"));
-    look("whole_game_menu_back.png");
+    look("whole_game_menu_back");
 
     tapOn("centerPlayButton.gamePlayButton");
     ASSERT_TRUE(game->stepUntil([&] { return playable(); }, 900)) << "quick play opened nothing";

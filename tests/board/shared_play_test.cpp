@@ -90,7 +90,7 @@ protected:
         driver->tap({b.x + b.width / 2, b.y + b.height / 2});
     }
     void look(const std::string& name) {
-        if (const char* dir = std::getenv("GAME_LOOK_DIR")) driver->writePng(fs::path(dir) / name, 2);
+        driver->writeLookPng(name);
     }
 
     fs::path folder;
@@ -112,7 +112,7 @@ TEST_F(SharedPlayTest, ACardIsPlayedToTheWinReplayedAndClosedBackToTheLoadScreen
     const auto built = s().kalanKutular;
     const Konum start = s().masterKonum;
     driver->step(40);  // the board and the controls fade in
-    look("shared_play.png");
+    look("shared_play");
     const platform::Value savedBefore = root->savedFile->data();
 
     for (const std::string& move : storedSolution(1, kLevel))
@@ -127,7 +127,7 @@ TEST_F(SharedPlayTest, ACardIsPlayedToTheWinReplayedAndClosedBackToTheLoadScreen
         if (frames % 20 == 0) driver->tap({240, 380});
         if (frames == 150) {
             EXPECT_EQ(childText(layer().levelGecis, "levelTxt")->text(), kSharedBanner);
-            look("shared_play_replay_banner.png");
+            look("shared_play_replay_banner");
         }
         driver->step();
         ++frames;

@@ -114,9 +114,7 @@ void EditorTest::buildLevelFromPageTwo(const std::vector<int>& normal,
 }
 
 void EditorTest::writePng(const std::string& name) {
-    const char* dir = std::getenv("EDITOR_PNG_DIR");
-    if (!dir) return;
-    driver->writePng(std::filesystem::path(dir) / (name + ".png"), 2);
+    driver->writeLookPng(name);
 }
 
 }  // namespace editor::testing

@@ -80,7 +80,8 @@ TEST_F(EditorTest, MakeTestAndSaveALevelCard) {
     ASSERT_TRUE(read) << read.refusal;
     EXPECT_EQ(read.level->name, "Ağaç Şiş");
     EXPECT_EQ(*read.level, e.mapinfo);
-    if (const char* dir = std::getenv("EDITOR_PNG_DIR")) fs::copy_file(files[0], fs::path(dir) / "saved_card.png", fs::copy_options::overwrite_existing);
+    if (auto dir = platform::GameDriver::lookDir())
+        fs::copy_file(files[0], *dir / "saved_card.png", fs::copy_options::overwrite_existing);
 
     // Once per card: another OK stores nothing more.
     tapOn(e.OK);

@@ -110,7 +110,7 @@ protected:
     }
 
     void look(const std::string& name) {
-        if (const char* dir = std::getenv("GAME_LOOK_DIR")) game->writePng(fs::path(dir) / name, 2);
+        game->writeLookPng(name);
     }
 
     std::unique_ptr<platform::GameDriver> game;
@@ -119,7 +119,7 @@ protected:
 };
 
 TEST_F(LoadScreenTest, ACardFromTheGalleryOpensItsLevelOnFrame8) {
-    look("load_screen.png");
+    look("load_screen");
     const editor::SharedLevel level = firstPackLevel(7, "Ağaç Şiş");
     // Saved through the gallery as the editor does.
     platform::CameraRoll gallery;
@@ -133,7 +133,7 @@ TEST_F(LoadScreenTest, ACardFromTheGalleryOpensItsLevelOnFrame8) {
 
     tapPart("createPlay.package2");
     ASSERT_TRUE(game->stepUntil([&] { return picker() != nullptr; }, 5));
-    look("load_picker.png");
+    look("load_picker");
     auto newest = picker()->child<platform::Sprite>("card")->getChildByName("photo0");
     Rectangle b = newest->getBounds(&game->stage());
     game->tap({b.x + b.width / 2, b.y + b.height / 2});
@@ -171,7 +171,7 @@ TEST_F(LoadScreenTest, PicturesWithoutALevelAreRefusedInThePanel) {
         EXPECT_EQ(root->currentFrame(), 6) << c.what;
         EXPECT_TRUE(root->loadLevelInfo.isObject() && !root->loadLevelInfo.has("levels")) << c.what;
         EXPECT_TRUE(game->require("createPlay.messageCard")->visible()) << c.what;
-        if (n == 4) look("load_refused.png");
+        if (n == 4) look("load_refused");
     }
     // A file that is no picture at all.
     std::ofstream(game->galleryFolder() / "zz.png") << "not a picture";
@@ -270,7 +270,7 @@ TEST_F(LoadScreenTest, TheCameraButtonTellsThatThereIsNoCamera) {
     game->step();
     EXPECT_EQ(screen->message(), editor::kNoCameraMessage);
     EXPECT_FALSE(game->require("createPlay.hammermaske")->visible());
-    look("load_camera.png");
+    look("load_camera");
 }
 
 TEST_F(LoadScreenTest, MakeALevelLeadsToTheEditorWithTheFirstPack) {

@@ -72,7 +72,11 @@ TEST_F(SdlAudio, NaturalEndIsReportedOnTheMainThreadOnce) {
     ASSERT_TRUE(stepUntil([&] { return ends > 0; }, 5000));
     EXPECT_EQ(seen, main);
     EXPECT_FALSE(channel->isPlaying());
-    stepUntil([] { return false; }, 150);
+    // A second report would come before a sound of the same length, started now, has ended.
+    int laterEnds = 0;
+    auto later = Sounds::create("short").play();
+    countCompletions(*later, laterEnds);
+    ASSERT_TRUE(stepUntil([&] { return laterEnds > 0; }, 5000));
     EXPECT_EQ(ends, 1);
 }
 
@@ -93,7 +97,11 @@ TEST_F(SdlAudio, StoppedAndStopAllChannelsSendNothing) {
     halted->setSoundTransform(SoundTransform(0.6));
     SoundMixer::stopAll();
     EXPECT_FALSE(halted->isPlaying());
-    stepUntil([] { return false; }, 1600);  // past the end of the long sound
+    // A long sound started after the halted one ends after it would have.
+    int laterEnds = 0;
+    auto later = longSound.play();
+    countCompletions(*later, laterEnds);
+    ASSERT_TRUE(stepUntil([&] { return laterEnds > 0; }, 6000));
     EXPECT_EQ(stoppedEnds, 0);
     EXPECT_EQ(haltedEnds, 0);
     EXPECT_EQ(SoundMixer::playingCount(), 0u);

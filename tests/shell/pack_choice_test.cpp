@@ -3,11 +3,11 @@
 namespace shell::testing {
 namespace {
 
-using Packs = ScreensTest;
+using PackChoice = ScreensTest;
 
 }  // namespace
 
-TEST_F(Packs, TheSecondPackIsRefusedWithTheNoticeUntilLevel21OfTheFirstIsUnlocked) {
+TEST_F(PackChoice, TheSecondPackIsRefusedWithTheNoticeUntilLevel21OfTheFirstIsUnlocked) {
     savedWith({{"lastLevel", 20}, {"lastLevel_2", 6}});
     MainTimeline& game = launchToMenu();
     tapOn("playButton");
@@ -40,7 +40,7 @@ TEST_F(Packs, TheSecondPackIsRefusedWithTheNoticeUntilLevel21OfTheFirstIsUnlocke
     EXPECT_EQ(later.fromWhere, 5);
 }
 
-TEST_F(Packs, EntersFromTheRightAfterTheMenuAndFromTheLeftAfterTheLevelSelect) {
+TEST_F(PackChoice, EntersFromTheRightAfterTheMenuAndFromTheLeftAfterTheLevelSelect) {
     MainTimeline& game = launchToMenu();
     tapOn("playButton");
     ASSERT_TRUE(driver->stepUntil([&] { return game.currentFrame() == 5; }, 200));

@@ -10,10 +10,9 @@ namespace {
 class Look : public ScreensTest {
 protected:
     void SetUp() override {
-        const char* dir = std::getenv("GAME_LOOK_DIR");
-        if (!dir || !*dir) GTEST_SKIP() << "set GAME_LOOK_DIR to write the pictures";
-        out = dir;
-        std::filesystem::create_directories(out);
+        auto dir = platform::GameDriver::lookDir();
+        if (!dir) GTEST_SKIP() << "set GAME_LOOK_DIR to write the pictures";
+        out = *dir;
         ScreensTest::SetUp();
     }
     void shot(const std::string& name) {
