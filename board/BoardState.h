@@ -8,6 +8,7 @@
 // changes the cubes or the master cube's place changes both.
 #include "levels/BoardModel.h"
 #include "platform/Platform.h"
+#include "platform/input/SwipeRecognizer.h"
 
 #include <array>
 #include <string>
@@ -63,8 +64,8 @@ struct BoardState {
     bool fromRefresh = false;    // the running level end comes from a restart
     int axisFrame = 0;           // axis view closed (0) or open (1)
 
-    // Swipe.
-    double startX = 0, startY = 0, farkX = 0, farkY = 0, distance2 = 0, a = 0;
+    // Swipe on the swipe area; kaymayaBasladi tells whether it is armed after the last touch.
+    platform::SwipeRecognizer swipe;
     bool kaymayaBasladi = false;
 
     platform::BlurFilter myBlur{6, 6, 3};  // laid on the controls while the hammer panel is open

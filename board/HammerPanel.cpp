@@ -2,9 +2,6 @@
 
 #include "board/PlayBoard.h"
 
-#include <cmath>
-#include <numbers>
-
 namespace board {
 
 using platform::TouchEvent;
@@ -32,8 +29,7 @@ void HammerPanel::frame1() {
     stop();
     if (OK) childClip(OK, "cross")->gotoAndStop(2);
     oncekiElem = soncekiElem = "";
-    startX2 = startY2 = farkX2 = farkY2 = distance2 = 0;
-    kaymayaBasladi2 = false;
+    swipe = {};
     pay = 30;
     nproper = false;
     setEvents49();
@@ -120,47 +116,31 @@ void HammerPanel::gotoPosition() {
     platform::System::gc();
 }
 
-platform::Point HammerPanel::localPoint(const TouchEvent& e) const {
-    return globalToLocal({e.stageX, e.stageY});
-}
-
 void HammerPanel::movestart2(TouchEvent& e) {
     swallow(e);
-    const platform::Point p = localPoint(e);
-    startX2 = p.x;
-    startY2 = p.y;
-    kaymayaBasladi2 = true;
+    swipe.begin({e.stageX, e.stageY});
 }
 
 void HammerPanel::moveup2(TouchEvent& e) {
     swallow(e);
-    farkX2 = farkY2 = startX2 = startY2 = 0;
-    // A touch that moved nothing must not leave a swipe armed from (0, 0).
-    kaymayaBasladi2 = false;
+    swipe.end();
 }
 
 void HammerPanel::moveon2(TouchEvent& e) {
     swallow(e);
     if (!board_) return;
-    const platform::Point p = localPoint(e);
-    farkX2 = startX2 - p.x;
-    farkY2 = startY2 - p.y;
-    distance2 = std::sqrt(farkX2 * farkX2 + farkY2 * farkY2);
-    if (distance2 < board_->root().globaldistance || !kaymayaBasladi2) return;
-    kaymayaBasladi2 = false;
-    const double a = std::atan2(p.y - startY2, p.x - startX2) * 180 / std::numbers::pi;
-    if (-(90 - pay) < a && a < 0)
-        upDown();
-    else if (-(90 + pay) < a && a < -(90 - pay))
-        yukariDown();
-    else if (a < -(90 + pay))
-        leftDown();
-    else if (a > 90 + pay)
-        downDown();
-    else if (90 - pay < a && a < 90 + pay)
-        asagiDown();
-    else if (0 < a && a < 90 - pay)
-        rightDown();
+    const auto swiped = swipe.move({e.stageX, e.stageY}, board_->root().globaldistance);
+    const auto sector = swiped ? swiped->sector(pay) : std::nullopt;
+    if (!sector) return;
+    using platform::SwipeSector;
+    switch (*sector) {
+        case SwipeSector::UpRight: upDown(); break;    // y - 1
+        case SwipeSector::Up: yukariDown(); break;     // z + 1
+        case SwipeSector::UpLeft: leftDown(); break;   // x - 1
+        case SwipeSector::DownLeft: downDown(); break; // y + 1
+        case SwipeSector::Down: asagiDown(); break;    // z - 1
+        case SwipeSector::DownRight: rightDown(); break;  // x + 1
+    }
 }
 
 // Each cursor move stays inside the grid's 1..8; at a bound nothing happens at all.

@@ -4,6 +4,7 @@
 // It works on copies of the board's cube lists taken when it opens.
 #include "board/BoardState.h"
 #include "platform/Platform.h"
+#include "platform/input/SwipeRecognizer.h"
 
 #include <string>
 
@@ -25,8 +26,7 @@ public:
     Codes depo, sdepo;    // copies of the board's kalanKutular and kalanKutular_2
     // The cell whose look the next restore gives back; "" names no cell.
     std::string oncekiElem, soncekiElem;
-    double startX2 = 0, startY2 = 0, farkX2 = 0, farkY2 = 0, distance2 = 0;
-    bool kaymayaBasladi2 = false;
+    platform::SwipeRecognizer swipe;  // swipes anywhere on the panel
     double pay = 30;       // half-width of the swipe sectors, in degrees
     bool nproper = false;  // the cursor is on a cell that cannot be broken
 
@@ -58,8 +58,6 @@ public:
 private:
     // Gives the cell last under the cursor its look from the copies.
     void restoreLeftCell();
-    // The touch's position in the panel's own space, wherever on the panel it landed.
-    platform::Point localPoint(const platform::TouchEvent& e) const;
 
     PlayBoard* board_ = nullptr;
 };

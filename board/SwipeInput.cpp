@@ -1,10 +1,8 @@
 // The play screen's touch handlers: swipes on the swipe area, the tap that cuts a level
 // transition short, and leaving the screen.
 #include "board/PlayBoard.h"
+#include "board/SwipeDirection.h"
 #include "tween/Tween.h"
-
-#include <cmath>
-#include <numbers>
 
 namespace board {
 
@@ -44,9 +42,8 @@ void PlayBoard::removeEvents4() {
 void PlayBoard::movestart(TouchEvent& e) {
     BoardState& s = state();
     if (!s.passnew) {
-        s.startX = e.localX;
-        s.startY = e.localY;
-        s.kaymayaBasladi = true;
+        s.swipe.begin({e.stageX, e.stageY});
+        s.kaymayaBasladi = s.swipe.armed();
     } else if (rules_.tapSkipsTransition) {
         skipTransition();
     }
@@ -54,28 +51,17 @@ void PlayBoard::movestart(TouchEvent& e) {
 
 void PlayBoard::moveon(TouchEvent& e) {
     BoardState& s = state();
-    s.farkX = s.startX - e.localX;
-    s.farkY = s.startY - e.localY;
-    s.distance2 = std::sqrt(s.farkX * s.farkX + s.farkY * s.farkY);
-    if (s.distance2 < root_.globaldistance || !s.kaymayaBasladi) return;
-    s.kaymayaBasladi = false;
-    s.a = std::atan2(e.localY - s.startY, e.localX - s.startX) * 180 / std::numbers::pi;
-    const double a = s.a;
-    if (-90 < a && a < 0)
-        gotoPosition("+-");
-    else if (a < -90)
-        gotoPosition("--");
-    else if (0 < a && a < 90)
-        gotoPosition("++");
-    else if (a > 90)
-        gotoPosition("-+");
+    const auto swipe = s.swipe.move({e.stageX, e.stageY}, root_.globaldistance);
+    s.kaymayaBasladi = s.swipe.armed();
+    if (!swipe) return;
+    if (const auto diagonal = swipe->diagonal())
+        gotoPosition(std::string(levels::toString(moveDirection(*diagonal))));
 }
 
 void PlayBoard::moveup(TouchEvent&) {
     BoardState& s = state();
-    s.farkX = s.farkY = s.startX = s.startY = 0;
-    // A touch that never became a swipe must not leave one armed from (0, 0).
-    s.kaymayaBasladi = false;
+    s.swipe.end();
+    s.kaymayaBasladi = s.swipe.armed();
 }
 
 void PlayBoard::skipTransition() {

@@ -7,8 +7,6 @@
 #include "tween/Tween.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 
 namespace editor {
 
@@ -259,33 +257,29 @@ void Symbol34cciis_216::removeEvents49() {
     pressArea2->removeEventListener(TouchEvent::TOUCH_END, this, &E::moveup2);
 }
 
-void Symbol34cciis_216::movestart2(TouchEvent& e) {
-    startX2 = e.localX;
-    startY2 = e.localY;
-    kaymayaBasladi2 = true;
-}
+void Symbol34cciis_216::movestart2(TouchEvent& e) { swipe2.begin({e.stageX, e.stageY}); }
 
+// A swipe presses the cursor button of its sector, as a tap on it would.
 void Symbol34cciis_216::moveon2(TouchEvent& e) {
-    farkX2 = startX2 - e.localX;
-    farkY2 = startY2 - e.localY;
-    distance2 = std::sqrt(farkX2 * farkX2 + farkY2 * farkY2);
     const auto* root = dynamic_cast<const shell::MainTimeline*>(this->root());
     const double threshold = root ? root->globaldistance : 13;
-    if (distance2 < threshold || !kaymayaBasladi2) return;
-    kaymayaBasladi2 = false;
-    const double a = std::atan2(e.localY - startY2, e.localX - startX2) * 180 / std::numbers::pi;
+    const auto swipe = swipe2.move({e.stageX, e.stageY}, threshold);
+    const auto sector = swipe ? swipe->sector(pay) : std::nullopt;
+    if (!sector) return;
     MovieClipPtr button;
-    if (a > -90 + pay && a < 0) button = sagust;
-    else if (a > -90 - pay && a < -90 + pay) button = yukari;
-    else if (a < -90 - pay) button = solust;
-    else if (a > 90 + pay) button = solalt;
-    else if (a > 90 - pay && a < 90 + pay) button = asagi;
-    else if (a > 0 && a < 90 - pay) button = sagalt;
+    switch (*sector) {
+        case platform::SwipeSector::UpRight: button = sagust; break;   // y - 1
+        case platform::SwipeSector::Up: button = yukari; break;        // z + 1
+        case platform::SwipeSector::UpLeft: button = solust; break;    // x - 1
+        case platform::SwipeSector::DownLeft: button = solalt; break;  // y + 1
+        case platform::SwipeSector::Down: button = asagi; break;       // z - 1
+        case platform::SwipeSector::DownRight: button = sagalt; break; // x + 1
+    }
     if (!button) return;
     TouchEvent press(TouchEvent::TOUCH_BEGIN, e.stageX, e.stageY);
     button->dispatchEvent(press);
 }
 
-void Symbol34cciis_216::moveup2(TouchEvent&) { farkX2 = farkY2 = startX2 = startY2 = 0; }
+void Symbol34cciis_216::moveup2(TouchEvent&) { swipe2.end(); }
 
 }  // namespace editor

@@ -115,8 +115,7 @@ void Symbol34cciis_216::frame2() {
     startpointY = 370;
     xArtis = 25;
     yArtis = 14;
-    startX2 = startY2 = farkX2 = farkY2 = distance2 = 0;
-    kaymayaBasladi2 = false;
+    swipe2 = {};
     pay = 30;
     normalKupY = normalKup->y();
     anormalKupY = anormalKup->y();

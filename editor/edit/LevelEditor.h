@@ -7,6 +7,7 @@
 // a new editor is made on every visit of frame 7 and everything goes with it.
 #include "editor/load/SharedLevel.h"
 #include "platform/Platform.h"
+#include "platform/input/SwipeRecognizer.h"
 
 #include <array>
 #include <memory>
@@ -75,9 +76,8 @@ public:
     std::string oncekiElem = "888";     // the cell the cursor was drawn on last
     double startpointX = 240, startpointY = 370;
     double xArtis = 25, yArtis = 14;
-    double startX2 = 0, startY2 = 0, farkX2 = 0, farkY2 = 0, distance2 = 0;
-    bool kaymayaBasladi2 = false;
-    double pay = 30;
+    platform::SwipeRecognizer swipe2;  // swipes on pressArea2
+    double pay = 30;                   // half-width of the swipe sectors, in degrees
     double degisken = 5;
     double normalKupY = 0, anormalKupY = 0, konumTxtY = 0;
 

@@ -1,11 +1,9 @@
 #include "editor/edit/TestBoard.h"
 
+#include "board/SwipeDirection.h"
 #include "editor/edit/LevelEditor.h"
 #include "shell/MainTimeline.h"
 #include "tween/Tween.h"
-
-#include <cmath>
-#include <numbers>
 
 namespace editor {
 
@@ -64,7 +62,7 @@ void TestBoard::leave() {
 
 void TestBoard::loadLevel() {
     won_ = false;
-    startX = startY = 0;
+    swipe_ = {};
     static const std::vector<int> none;
     state_.level = level_.levels.value_or(none);
     state_.level_2 = level_.levels_2.value_or(none);
@@ -106,26 +104,17 @@ void TestBoard::removeEvents4() {
     if (e.refresh_mc) e.refresh_mc->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &TestBoard::refreshDown);
 }
 
-void TestBoard::movestart(TouchEvent& e) {
-    startX = e.localX;
-    startY = e.localY;
-    kaymayaBasladi = true;
-}
+void TestBoard::movestart(TouchEvent& e) { swipe_.begin({e.stageX, e.stageY}); }
 
 void TestBoard::moveon(TouchEvent& e) {
-    const double fx = startX - e.localX, fy = startY - e.localY;
     const auto* root = dynamic_cast<const shell::MainTimeline*>(editor_.root());
     const double threshold = root ? root->globaldistance : 13;
-    if (std::sqrt(fx * fx + fy * fy) < threshold || !kaymayaBasladi) return;
-    kaymayaBasladi = false;
-    const double a = std::atan2(e.localY - startY, e.localX - startX) * 180 / std::numbers::pi;
-    if (a > -90 && a < 0) gotoPosition2(Direction::UpRight);
-    else if (a < -90) gotoPosition2(Direction::UpLeft);
-    else if (a > 0 && a < 90) gotoPosition2(Direction::DownRight);
-    else if (a > 90) gotoPosition2(Direction::DownLeft);
+    const auto swipe = swipe_.move({e.stageX, e.stageY}, threshold);
+    if (!swipe) return;
+    if (const auto diagonal = swipe->diagonal()) gotoPosition2(board::moveDirection(*diagonal));
 }
 
-void TestBoard::moveup(TouchEvent&) { startX = startY = 0; }
+void TestBoard::moveup(TouchEvent&) { swipe_.end(); }
 
 void TestBoard::refreshDown(TouchEvent&) {
     if (editor_.refresh_mc)

@@ -11,6 +11,7 @@
 #include "editor/load/SharedLevel.h"
 #include "levels/BoardModel.h"
 #include "platform/Platform.h"
+#include "platform/input/SwipeRecognizer.h"
 
 #include <optional>
 #include <vector>
@@ -65,8 +66,7 @@ private:
     bool built_ = false;
     platform::MovieClipPtr _kupContainer;
     board::ConfettiShower confetti_;
-    double startX = 0, startY = 0;
-    bool kaymayaBasladi = false;
+    platform::SwipeRecognizer swipe_;
     bool won_ = false;
 };
 

@@ -81,6 +81,11 @@ void EditorTest::swipeOn(const platform::DisplayObjectPtr& surface, double dx, d
     driver->swipe(from, {from.x + dx, from.y + dy});
 }
 
+void EditorTest::dragInFromBelow(const platform::DisplayObjectPtr& surface) {
+    const platform::Rectangle r = surface->getBounds(&driver->stage());
+    driver->drag({r.x + 20, r.bottom() + 10}, {r.x + r.width / 2, r.y + r.height / 2}, 6);
+}
+
 void EditorTest::cursorTo(int x, int y, int z) {
     auto& e = editor();
     while (e.konum[0] < x) tapOn(e.sagalt);

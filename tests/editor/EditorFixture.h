@@ -35,6 +35,8 @@ protected:
     void typeName(const std::string& text);
     // A swipe on a surface starting at its middle, by (dx, dy) stage pixels.
     void swipeOn(const platform::DisplayObjectPtr& surface, double dx, double dy);
+    // A drag that begins just below a surface and comes in to its middle.
+    void dragInFromBelow(const platform::DisplayObjectPtr& surface);
 
     // Page 2: the cursor to a cell (by its buttons) and a cube there.
     void cursorTo(int x, int y, int z);

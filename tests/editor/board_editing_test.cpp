@@ -88,6 +88,15 @@ TEST_F(BoardEditingTest, SwipesMoveTheCursorOneCell) {
     }
 }
 
+TEST_F(BoardEditingTest, ATapLeavesNoSwipeArmedForADragThatComesIn) {
+    auto& e = onBoardPage();
+    cursorTo(4, 4, 4);
+    tapOn(e.pressArea2);
+    dragInFromBelow(e.pressArea2);
+    EXPECT_EQ(cursor(), (std::array<int, 3>{4, 4, 4}));
+    EXPECT_EQ(e.konumTxt->text(), "(x: 4, y: 4, z: 4)");
+}
+
 TEST_F(BoardEditingTest, EightyCubesBySwipesAndNoMore) {
     auto& e = onBoardPage();
     // Swipes walk the cursor in rows over two layers; each cell gets a cube.

@@ -101,6 +101,14 @@ TEST_F(TestBoardTest, AfterTheWinTheBoardIsStill) {
     EXPECT_EQ(board.model()->cubeCount(), 1);
 }
 
+TEST_F(TestBoardTest, ATapLeavesNoSwipeArmedForADragThatComesIn) {
+    auto& board = play({111, 211, 311}, {}, 111);
+    tapOn(editor().pressArea);
+    dragInFromBelow(editor().pressArea);
+    EXPECT_EQ(board.model()->support(), (levels::Cell{1, 1, 1}));
+    EXPECT_TRUE(shown("111"));
+}
+
 TEST_F(TestBoardTest, AOneCubeLevelIsNeverWon) {
     auto& board = play({111}, {}, 111);
     for (auto d : levels::kDirections) EXPECT_FALSE(board.gotoPosition2(d));

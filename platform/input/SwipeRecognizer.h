@@ -1,0 +1,42 @@
+#pragma once
+// Swipes of one touch: a touch begin arms, the first move that has gone the threshold from the
+// begin point gives one swipe, and then nothing until the next begin. A touch end disarms, so
+// moves that arrive without a begin of their own (a drag that comes in from elsewhere) give
+// nothing. Points are stage pixels, y growing downwards.
+#include "platform/geom/Geom.h"
+
+#include <optional>
+
+namespace platform {
+
+// The four diagonal directions on screen.
+enum class SwipeDiagonal { UpRight, UpLeft, DownRight, DownLeft };
+
+// Six sectors for a cursor on three axes: one around straight up and one around straight down,
+// each `halfWidth` degrees to either side, and a diagonal sector on each side of them.
+enum class SwipeSector { UpRight, Up, UpLeft, DownLeft, Down, DownRight };
+
+struct Swipe {
+    double angle = 0;  // degrees from the begin point, -180..180; negative points up the screen
+
+    // The quadrant; none exactly along an axis (0, 90, -90). Straight left (180) is down-left.
+    std::optional<SwipeDiagonal> diagonal() const;
+    // The sector; none exactly on a bound (0, ±(90 - halfWidth), ±(90 + halfWidth)).
+    std::optional<SwipeSector> sector(double halfWidth) const;
+};
+
+class SwipeRecognizer {
+public:
+    void begin(Point at);
+    // A swipe once the touch is `threshold` pixels or more from where it began, then spent.
+    std::optional<Swipe> move(Point at, double threshold);
+    void end() { armed_ = false; }
+
+    bool armed() const { return armed_; }
+
+private:
+    Point start_;
+    bool armed_ = false;
+};
+
+}  // namespace platform
