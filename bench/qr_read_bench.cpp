@@ -1,58 +1,47 @@
-// The reader on a version-10 symbol in a 640 by 640 picture: detection, grid sampling and decoding.
-#include "qr/QRCode.h"
+// The reader on 200 pictures of versions 1 to 10 (detection, grid sampling and decoding), beside
+// zbar reading the same pictures. Each reports its time a picture and how many texts came back.
+#include "bench/qr_read_pictures.h"
 #include "qr/reader/QRreader.h"
+#include "tests/qr/ZbarDecode.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
-// 260 characters of level text: a version-10 symbol at level L.
-std::string versionTenText() {
-    std::string t = "{\"name\":\"Bench\",\"levels\":[";
-    for (int i = 0; t.size() < 260; ++i) t += std::to_string(111 + (i * 37) % 778) + ",";
-    return t.substr(0, 260);
+const std::vector<qrbench::ReadPicture>& pictures() {
+    static const std::vector<qrbench::ReadPicture> all = qrbench::readPictures();
+    return all;
 }
 
-platform::BitmapDataPtr picture() {
-    qr::QRCode encoder(qr::QRCodeErrorLevel::QRCODE_ERROR_LEVEL_LOW);
-    encoder.encode(versionTenText());
-    const platform::BitmapData& symbol = *encoder.bitmapData();
-    if (symbol.width() != (57 + 8) * 4) return nullptr;
-    auto pic = std::make_shared<platform::BitmapData>(640, 640, false, 0xFFF2F2EE);
-    platform::Matrix m = platform::Matrix::translation(-symbol.width() / 2.0, -symbol.height() / 2.0);
-    m.scale(1.5, 1.5);
-    m.rotate(3 * M_PI / 180);
-    m.translate(320, 320);
-    pic->draw(symbol, m, true);
-    return pic;
-}
-
-void BM_ReadVersion10In640Picture(benchmark::State& state) {
-    const auto pic = picture();
-    if (!pic) return state.SkipWithError("the text does not make a version-10 symbol");
-    std::string text;
+template <class Read>
+void readAll(benchmark::State& state, Read read) {
+    const auto& all = pictures();
+    int texts = 0;
     for (auto _ : state) {
-        qr::GetQRimage reader(pic);
-        qr::QRdecode decoder;
-        decoder.addEventListener(qr::QRdecoderEvent::QR_DECODE_COMPLETE,
-                                 platform::ListenerKey::tagged(&text, "text"),
-                                 [&](platform::Event& e) {
-                                     text = dynamic_cast<qr::QRdecoderEvent&>(e).data;
-                                 });
-        reader.addEventListener(qr::QRreaderEvent::QR_IMAGE_READ_COMPLETE,
-                                platform::ListenerKey::tagged(&decoder, "grid"),
-                                [&](platform::Event& e) {
-                                    decoder.setQR(dynamic_cast<qr::QRreaderEvent&>(e).data);
-                                    decoder.startDecode();
-                                });
-        reader.process();
-        benchmark::DoNotOptimize(text);
+        texts = 0;
+        for (const auto& p : all) texts += read(p.picture) == p.text;
     }
-    if (text != versionTenText()) state.SkipWithError("the symbol was not read back");
+    state.counters["read"] = texts;
+    state.counters["per_picture"] = benchmark::Counter(
+        double(all.size()), benchmark::Counter::kIsIterationInvariantRate |
+                                benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ReadVersion10In640Picture)->Unit(benchmark::kMillisecond);
+
+void BM_Read200Pictures(benchmark::State& state) {
+    readAll(state, [](const platform::BitmapDataPtr& p) { return qr::readText(p).value_or(""); });
+}
+
+void BM_Zbar200Pictures(benchmark::State& state) {
+    readAll(state, [](const platform::BitmapDataPtr& p) {
+        const auto texts = qrtest::zbarDecodeAll(*p);
+        return texts.empty() ? std::string() : texts.front();
+    });
+}
 
 }  // namespace
+
+BENCHMARK(BM_Read200Pictures)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Zbar200Pictures)->Unit(benchmark::kMillisecond);

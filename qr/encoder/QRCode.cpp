@@ -15,6 +15,22 @@ namespace {
 constexpr int PIXELS_PER_MODULE = 4;
 constexpr int BORDER_MODULES = 4;
 constexpr uint8_t DATA_LIGHT = 0x02;  // bit 1 marks a data module, bit 0 is its colour
+
+struct ModuleAt {
+    uint8_t x, y;
+};
+
+// The data modules of a version's frame in placement order, walked once per version: the
+// function modules that the walk skips are the same in every symbol of a version.
+const std::vector<ModuleAt>& placementOrder(int version, QRFrame& frame) {
+    static std::vector<ModuleAt> orders[QRSpecs::QRSPEC_VERSION_MAX + 1];
+    std::vector<ModuleAt>& order = orders[version];
+    if (order.empty()) {
+        FrameFiller filler(QRSpecs::getWidth(version), frame);
+        while (auto p = filler.next()) order.push_back({uint8_t(p->x), uint8_t(p->y)});
+    }
+    return order;
+}
 }  // namespace
 
 QRCode::QRCode(int errorLevel, int encodeType) : level(errorLevel), type(encodeType) {}
@@ -60,10 +76,12 @@ QRCode& QRCode::encodeMask(QRInput& input, int mask) {
     version = raw.version;
     width = QRSpecs::getWidth(version);
     QRFrame* frame = QRSpecs::newFrame(version);
-    FrameFiller filler(width, *frame);
-
+    const std::vector<ModuleAt>& order = placementOrder(version, *frame);
+    size_t placed = 0;
     auto place = [&](uint8_t value) {
-        if (auto p = filler.next()) filler.setFrameAt(*p, value);
+        if (placed == order.size()) return;  // the walk has left the matrix
+        const ModuleAt at = order[placed++];
+        (*frame)[at.y][at.x] = value;
     };
     const int codewords = raw.dataLength + raw.eccLength;
     for (int i = 0; i < codewords; ++i) {
@@ -72,7 +90,7 @@ QRCode& QRCode::encodeMask(QRInput& input, int mask) {
     }
     for (unsigned i = 0; i < QRSpecs::getRemainder(version); ++i) place(DATA_LIGHT);
 
-    QRMask masker(filler.frame);
+    QRMask masker(*frame);
     data = mask < 0 ? masker.mask(width, level) : masker.makeMask(width, mask, level);
     return *this;
 }

@@ -41,6 +41,7 @@ public:
 private:
     const QRFrame* frames;
     std::vector<int> runLength;
+    std::vector<uint8_t> columns;  // the symbol turned, so columns are scored as rows
 };
 
 }  // namespace qr

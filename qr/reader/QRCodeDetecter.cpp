@@ -54,10 +54,6 @@ int truncated(double v) { return int(v); }
 QRCodeDetecter::QRCodeDetecter(BitmapDataPtr source) : image(std::move(source)) {
     if (!image) throw std::invalid_argument("Invalid BitmapData size");
     bd = std::make_shared<BitmapData>(image->width(), image->height(), true, 0x00000000);
-    grayConst = {0.3, 0.59, 0.11, 0, 0,  //
-                 0.3, 0.59, 0.11, 0, 0,  //
-                 0.3, 0.59, 0.11, 0, 0,  //
-                 0,   0,    0,    0, 255};
 }
 
 bool QRCodeDetecter::isMarker(const std::array<int, 5>& runs) {
@@ -67,26 +63,9 @@ bool QRCodeDetecter::isMarker(const std::array<int, 5>& runs) {
     return runs[2] > 2.25 * u && runs[2] < 3.75 * u;
 }
 
-void QRCodeDetecter::binarise() {
-    platform::applyColorMatrix(*bd, grayConst);
-    platform::ConvolutionFilter sharpen;
-    sharpen.matrixX = sharpen.matrixY = 5;
-    sharpen.matrix = {0,  -1, -1, -1, 0,   //
-                      -1, -1, -2, -1, -1,  //
-                      -1, -2, 25, -2, -1,  //
-                      -1, -1, -2, -1, -1,  //
-                      0,  -1, -1, -1, 0};
-    platform::applyConvolution(*bd, sharpen);
-    platform::applyBoxBlur(*bd, 3, 3, 1);
-    platform::threshold(*bd, bd->rect(), platform::ThresholdOp::Greater, threshold, kWhite,
-                        0x0000FF00);
-    platform::threshold(*bd, bd->rect(), platform::ThresholdOp::NotEqual, kWhite, kBlack);
-}
-
 std::vector<DetectionResult> QRCodeDetecter::detect() {
     bd->lock();
-    bd->draw(*image);
-    binarise();
+    binariser.run(*bd, *image, uint8_t((threshold >> 8) & 0xFF));  // the green byte decides
     LabelingClass labels;
     labels.Labeling(*bd, kMinComponent, kFirstLabel, true);
     std::vector<FinderCandidate> borders = _searchBorders(*bd, labels.getRects(), labels.getColors());

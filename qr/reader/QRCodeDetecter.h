@@ -2,6 +2,7 @@
 // Stage 1 of the reader: finds the three finder patterns of each QR symbol in a picture and cuts
 // every symbol out as an upright square bitmap whose finders keep their label colours.
 #include "platform/Platform.h"
+#include "qr/reader/Binariser.h"
 
 #include <array>
 #include <cstdint>
@@ -43,12 +44,11 @@ private:
     std::vector<FinderTriple> _searchCode(const std::vector<FinderCandidate>& borders) const;
     std::vector<platform::BitmapDataPtr> _clipCodes(const platform::BitmapData& bmp,
                                                     const std::vector<FinderTriple>& codes) const;
-    void binarise();
 
     platform::BitmapDataPtr image;
     platform::BitmapDataPtr bd;
     uint32_t threshold = 0xFF888888;
-    std::array<double, 20> grayConst{};
+    Binariser binariser;  // grey, sharpen, blur and threshold, its buffers kept between passes
 };
 
 }  // namespace qr

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace qr {
 namespace {
 
@@ -130,6 +132,71 @@ TEST(QRMaskTest, Pattern1IsNeverTried) {
     bool isOtherPattern = false;
     for (int m : {0, 2, 3, 4, 5, 6, 7}) isOtherPattern |= chosen == masker.makeMask(w, m, 0);
     EXPECT_TRUE(isOtherPattern);
+}
+
+// The penalty rules counted the plain way, module by module, for checking the scorer.
+int plainPenalty(const QRFrame& f) {
+    const int w = int(f.size());
+    auto dark = [&](int x, int y, bool columns) {
+        return (columns ? f[size_t(x)][size_t(y)] : f[size_t(y)][size_t(x)]) & 1;
+    };
+    int total = 0;
+    for (int y = 1; y < w; ++y)
+        for (int x = 1; x < w; ++x) {
+            const int sum = dark(x, y, false) + dark(x - 1, y, false) + dark(x, y - 1, false) +
+                            dark(x - 1, y - 1, false);
+            if (sum == 0 || sum == 4) total += QRMask::N2;
+        }
+    QRFrame none;
+    QRMask rules(none);
+    for (bool columns : {false, true})
+        for (int line = 0; line < w; ++line) {
+            std::vector<int> runs;
+            if (dark(0, line, columns)) runs.push_back(-1);
+            for (int i = 0; i < w; ++i) {
+                if (i == 0 || dark(i, line, columns) != dark(i - 1, line, columns))
+                    runs.push_back(0);
+                ++runs.back();
+            }
+            total += rules.calcN1N3(int(runs.size()), runs);
+        }
+    return total;
+}
+
+TEST(QRMaskTest, ScoreAgreesWithThePlainCount) {
+    std::mt19937 rng(5);
+    QRFrame none;
+    QRMask masker(none);
+    for (int width : {1, 2, 5, 21, 57, 101, 177}) {
+        for (int density : {2, 5, 50}) {  // one in `density` modules light
+            QRFrame f(size_t(width), std::vector<uint8_t>(size_t(width), 0));
+            for (auto& row : f)
+                for (auto& m : row) m = uint8_t(0x84 | (rng() % unsigned(density) != 0));
+            EXPECT_EQ(masker.evaluateSymbol(width, f), plainPenalty(f)) << width << " " << density;
+        }
+    }
+}
+
+TEST(QRMaskTest, ChosenPatternHasTheLowestScoreAtEverySize) {
+    std::mt19937 rng(11);
+    for (int version : {1, 2, 7, 10, 14, 27, 40}) {
+        const int width = QRSpecs::getWidth(version);
+        QRFrame frame = QRSpecs::createFrame(version);
+        for (auto& row : frame)
+            for (auto& m : row)
+                if (!(m & 0x80)) m = uint8_t(2 | (rng() & 1));
+        QRMask masker(frame);
+        int best = -1, minDemerit = 0;
+        for (int m : {0, 2, 3, 4, 5, 6, 7}) {
+            auto [masked, dark] = *masker.makeMaskNo(m, width, false);
+            dark += masker.writeFormatInformation(masked, width, m, 1);
+            const int percent = dark * 100 / (width * width);
+            const int demerit =
+                QRMask::N4 * (std::abs(percent - 50) / 5) + plainPenalty(masked);
+            if (best < 0 || demerit < minDemerit) best = m, minDemerit = demerit;
+        }
+        EXPECT_EQ(masker.mask(width, 1), masker.makeMask(width, best, 1)) << version;
+    }
 }
 
 }  // namespace

@@ -1,40 +1,15 @@
 // Symbols of many sizes, levels and modes, read back by an independent decoder (zbar).
+#include "ZbarDecode.h"
 #include "qr_test_support.h"
 
 #include "qr/encoder/TextCodec.h"
 
 #include <gtest/gtest.h>
-#include <zbar.h>
 
 namespace qr {
 namespace {
 
-// Every QR symbol zbar finds in the bitmap, as raw bytes.
-std::vector<std::string> decodeAll(const platform::BitmapData& bmp) {
-    using namespace zbar;  // the C interface lives there when included from C++
-    const int w = bmp.width(), h = bmp.height();
-    std::vector<uint8_t> grey(size_t(w) * size_t(h));  // 8-bit luma, "Y800"
-    for (size_t i = 0; i < grey.size(); ++i) {
-        uint32_t p = bmp.pixels()[i];
-        uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-        grey[i] = uint8_t((r * 299 + g * 587 + b * 114) / 1000);
-    }
-    zbar_image_scanner_t* scanner = zbar_image_scanner_create();
-    zbar_image_scanner_set_config(scanner, ZBAR_NONE, ZBAR_CFG_ENABLE, 0);
-    zbar_image_scanner_set_config(scanner, ZBAR_QRCODE, ZBAR_CFG_ENABLE, 1);
-    zbar_image_scanner_set_config(scanner, ZBAR_QRCODE, ZBAR_CFG_BINARY, 1);
-    zbar_image_t* image = zbar_image_create();
-    zbar_image_set_format(image, zbar_fourcc('Y', '8', '0', '0'));
-    zbar_image_set_size(image, unsigned(w), unsigned(h));
-    zbar_image_set_data(image, grey.data(), grey.size(), nullptr);
-    zbar_scan_image(scanner, image);
-    std::vector<std::string> out;
-    for (const zbar_symbol_t* s = zbar_image_first_symbol(image); s; s = zbar_symbol_next(s))
-        out.emplace_back(zbar_symbol_get_data(s), zbar_symbol_get_data_length(s));
-    zbar_image_destroy(image);
-    zbar_image_scanner_destroy(scanner);
-    return out;
-}
+using qrtest::zbarDecodeAll;
 
 std::string makeText(const std::string& alphabet, size_t n, uint32_t seed = 7) {
     std::string s;
@@ -76,7 +51,7 @@ TEST_P(RoundTripTest, DecoderReadsTheTextBack) {
     auto bmp = encoder.bitmapData();
     ASSERT_TRUE(bmp);
     EXPECT_EQ(bmp->width(), (17 + 4 * c.version + 8) * 4) << "version";
-    auto decoded = decodeAll(*bmp);
+    auto decoded = zbarDecodeAll(*bmp);
     ASSERT_EQ(decoded.size(), 1u);
     EXPECT_EQ(decoded[0], lowBytes(c.text));
 }
@@ -121,7 +96,7 @@ TEST(RoundTripTest, KanjiSegmentDecodes) {
     // Shift JIS bytes given as characters, with the Kanji hint: one Kanji segment.
     QRCode encoder(0, QRCodeEncodeType::QRCODE_ENCODE_KANJI);
     encoder.encode(std::u16string{0x93, 0x5F, 0xE4, 0xAA});
-    auto decoded = decodeAll(*encoder.bitmapData());
+    auto decoded = zbarDecodeAll(*encoder.bitmapData());
     ASSERT_EQ(decoded.size(), 1u);
     EXPECT_EQ(decoded[0], std::string("\x93\x5F\xE4\xAA"));
 }
@@ -132,7 +107,7 @@ TEST(RoundTripTest, ReusedEncoderKeepsSymbolsApart) {
     std::string first = makeText(BYTES, 150, 1), second = makeText(BYTES, 140, 2);
     encoder.encode(first);
     encoder.encode(second);
-    auto decoded = decodeAll(*encoder.bitmapData());
+    auto decoded = zbarDecodeAll(*encoder.bitmapData());
     ASSERT_EQ(decoded.size(), 1u);
     EXPECT_EQ(decoded[0], second);
 }

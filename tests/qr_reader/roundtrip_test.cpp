@@ -1,4 +1,5 @@
 // Symbols drawn turned, scaled and noisy into a larger picture are read back exactly.
+#include "LevelTexts.h"
 #include "PipelineProbe.h"
 #include "SymbolBuilder.h"
 #include "qr/QRCode.h"
@@ -9,32 +10,6 @@
 using namespace qrtest;
 
 namespace {
-
-// Shared-level-like text of any length.
-std::string levelText(size_t length) {
-    std::string t = "{\"name\":\"Round trip\",\"levels\":[";
-    for (int i = 0; t.size() < length; ++i)
-        t += std::to_string(111 + (i * 37) % 778) + (i % 9 == 8 ? "],\"levels_2\":[" : ",");
-    return t.substr(0, length);
-}
-
-int encodedVersion(qr::QRCode& encoder, const std::string& text) {
-    encoder.encode(text);
-    return (encoder.bitmapData()->width() / 4 - 8 - 17) / 4;
-}
-
-// The longest text that the encoder still puts into `version` at its level.
-std::string textFillingVersion(qr::QRCode& encoder, int version) {
-    size_t lo = 1, hi = 400;
-    while (lo < hi) {
-        const size_t mid = (lo + hi + 1) / 2;
-        if (encodedVersion(encoder, levelText(mid)) <= version)
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    return levelText(lo);
-}
 
 // A few degrees either way, a quarter to three quarters larger, noise, off centre.
 Scene sceneFor(int version, int level) {
