@@ -92,6 +92,7 @@ void PlayBoard::removeCube(const std::string& code, int kind) {
 
     auto support = cubeClip("kup_" + cellText(s.masterKonum));
     ustaKupMove(int(support->x()), int(support->y()) - 2 * s.yArtis, "duz", "");
+    if (s.kalanKutular.size() == 1) recordSolve();
     setDirection();
     updateAxis();
 }

@@ -92,6 +92,9 @@ public:
 
     // Level end.
     void passNewLevel();
+    // The move or blow just made leaves one cube: the level end's progress (unlocked level,
+    // current level, quick-play position) is written and the score reported now.
+    void recordSolve();
 
     // Grid clip of a cell, by name; an error when the board has none.
     platform::MovieClipPtr cubeClip(const std::string& name) const;
@@ -113,6 +116,13 @@ private:
     void showLevelAtOnce();
     void skipTransition();
     void winSequence();
+    enum class LevelEndRoad { PackEnd, Unlock, Replay };
+    LevelEndRoad levelEndRoad();
+    // The saved keys of the road's level end, `next` the level moved on to, flushed; false when
+    // the flush failed.
+    bool writeLevelEnd(LevelEndRoad road, int next);
+    // The sum of both packs' saved unlocked levels, to the leaderboard.
+    void reportScore();
     // The board fades out (the banner shown unless the pack ended), then the transition runs.
     void fadeBoardOut(bool packEnd);
     void levelEndTransition(bool packEnd);

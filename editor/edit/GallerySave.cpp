@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <typeinfo>
 
@@ -24,6 +25,17 @@ std::string errorName(const std::exception& e) {
     return name;
 }
 
+// "(Error. Not saved.)" with the reason after it ("(Error. Not saved.) Disk full."); the reason
+// also goes to the trace.
+std::string notStored(const std::string& reason) {
+    if (reason.empty()) return kNotStored;
+    platform::trace("Level card not saved in", CameraRoll::folder().string() + ":", reason);
+    std::string sentence = reason;
+    sentence[0] = char(std::toupper(static_cast<unsigned char>(sentence[0])));
+    if (sentence.back() != '.') sentence += '.';
+    return std::string(kNotStored) + " " + sentence;
+}
+
 }  // namespace
 
 struct GallerySave::Impl {
@@ -42,7 +54,7 @@ GallerySave::GallerySave(Report report) : impl_(std::make_unique<Impl>()), repor
                               self->impl_->waitingForPermission = false;
                               if (answer.status != platform::PermissionEvent::GRANTED) {
                                   self->busy_ = false;
-                                  self->report_(kNotStored, false);
+                                  self->report_(notStored(answer.reason), false);
                                   return;
                               }
                               try {
@@ -58,9 +70,10 @@ GallerySave::GallerySave(Report report) : impl_(std::make_unique<Impl>()), repor
                               self->report_(kStored, true);
                           });
     roll.addEventListener(platform::ErrorEvent::ERROR, platform::ListenerKey::tagged(self, "error"),
-                          [self](platform::Event&) {
+                          [self](platform::Event& e) {
                               self->busy_ = false;
-                              self->report_(kNotStored, false);
+                              self->report_(notStored(platform::EventDispatcher::castEvent<platform::ErrorEvent>(e).text),
+                                            false);
                           });
     roll.requestPermission();
 }

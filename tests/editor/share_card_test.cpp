@@ -137,8 +137,11 @@ TEST_F(ShareCardTest, AFailedSaveCanBeTriedAgain) {
     platform::CameraRoll::setFolder(blocked / "gallery");
     tapOn(e.OK);
     steps(5);
-    EXPECT_EQ(e.savetxt->text(), "(Error. Not saved.)");
+    EXPECT_EQ(e.savetxt->text(), "(Error. Not saved.) Folder missing.");
+    EXPECT_TRUE(driver->traced("Level card not saved in " + (blocked / "gallery").string() +
+                               ": folder missing"));
     EXPECT_FALSE(e.shareCard().kaydetti);
+    writePng("page4_not_saved");
 
     platform::CameraRoll::setFolder(driver->galleryFolder());
     tapOn(e.OK);
