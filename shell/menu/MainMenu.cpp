@@ -216,10 +216,14 @@ void MainMenu::closePanel() {
     comeFromClose = true;
     auto close = closeButton();
     Tween::killTweensOf(close);
-    auto open = panel(selecteButton);
-    Tween::killTweensOf(open);
-    parts::acceptTouches(*open, false);
-    Tween::to(open, kPanelTime, {{prop::y, kPanelParkedY}, {prop::alpha, 0}});
+    // Both panels: during a switch the one leaving still moves, and its completion would bring
+    // the other one in after the close.
+    for (const char* name : {kSoundPanel, kColorPanel}) {
+        auto p = panel(name);
+        Tween::killTweensOf(p);
+        parts::acceptTouches(*p, false);
+        if (p->alpha() > 0) Tween::to(p, kPanelTime, {{prop::y, kPanelParkedY}, {prop::alpha, 0}});
+    }
     Tween::to(close, kPanelTime, {{prop::y, kCloseGoneY}, {prop::alpha, 0}},
               {.onComplete = parts::whileAlive(*root_, [this] { logoGosterim(1); })});
     selecteButton.clear();

@@ -97,6 +97,50 @@ TEST_F(Menu, ASecondCloseTouchDuringTheCloseMotionIsIgnored) {
     EXPECT_EQ(menu().selecteButton, "color_mc") << "panels still open";
 }
 
+// A close while one panel made way for the other once let the second arrive after the close:
+// it stayed on screen, the close button no longer answered and its switches fell through to the
+// quick-play button.
+TEST_F(Menu, ACloseDuringAPanelSwitchLeavesNoPanelOnScreen) {
+    MainTimeline& game = launchToMenu();
+    const std::string panels[] = {"centerPlayButton.sound_mc", "centerPlayButton.color_mc",
+                                  "centerPlayButton.close_mc"};
+    struct Case {
+        bool fromAnOpenPanel;  // else the sound panel comes in after the logo
+        int framesBeforeClose;
+    };
+    for (const Case c : {Case{true, 1}, Case{true, 15}, Case{true, 29}, Case{false, 62},
+                         Case{false, 80}}) {
+        SCOPED_TRACE(::testing::Message() << c.fromAnOpenPanel << " " << c.framesBeforeClose);
+        if (c.fromAnOpenPanel) {
+            tapOn("colorButton");
+            steps(120);
+            ASSERT_EQ(menu().selecteButton, "color_mc");
+        }
+        tapOn("soundButton");
+        steps(c.framesBeforeClose);
+        ASSERT_EQ(menu().selecteButton, "sound_mc");
+        tapOn("centerPlayButton.close_mc");
+        steps(150);
+        for (const std::string& p : panels) EXPECT_EQ(alphaOf(driver->find(p)), 0) << p;
+        EXPECT_TRUE(menu().selecteButton.empty());
+        EXPECT_EQ(clipAt("centerPlayButton.logoConta")->y(), 0) << "the logo came back";
+        ASSERT_TRUE(menu().buttonClick);
+
+        const platform::Point music = centreOf("centerPlayButton.sound_mc.music_mc");
+        tap(music.x, music.y);
+        steps(5);
+        EXPECT_EQ(game.soundMusic, 1) << "the parked switch takes no touch";
+        ASSERT_EQ(game.currentFrame(), 2);
+        ASSERT_TRUE(menuListening()) << "a touch there started nothing";
+    }
+    tapOn("soundButton");
+    steps(120);
+    ASSERT_EQ(menu().selecteButton, "sound_mc");
+    tapOn("centerPlayButton.close_mc");
+    steps(100);
+    EXPECT_EQ(alphaOf(driver->find("centerPlayButton.sound_mc")), 0) << "the close still answers";
+}
+
 // Panels parked at alpha 0 once kept their listeners, so unseen switches and swatches acted.
 TEST_F(Menu, ParkedPanelsTakeNoTouches) {
     MainTimeline& game = launchToMenu();
