@@ -11,6 +11,7 @@ using tween::Tween;
 namespace prop = platform::prop;
 
 void PlayBoard::passNewLevel() {
+    if (rules_.hammer) cancelOpenHammerPanel();
     if (rules_.sharedRecord) {
         sharedLevelEnd();
         return;

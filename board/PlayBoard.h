@@ -89,6 +89,8 @@ public:
     void removeCube(const std::string& code, int kind);
     // Takes the hammer panel's listeners off before the screen is left.
     virtual void closeHammerPanel();
+    // Closes an open hammer panel as its cancel does (its copies would outlive the board).
+    void cancelOpenHammerPanel();
 
     // Level end.
     void passNewLevel();
