@@ -266,6 +266,49 @@ TEST_F(Menu, QuickPlayHintStaysHiddenOnlyAfterAQuickPlay) {
     EXPECT_TRUE(game.fastplaytutorial->visible()) << "hiding it on play is not saved";
 }
 
+// The quick-play hint once showed whatever the button did: while the menu came in, over an open
+// panel, and on every return after the player had played a level.
+TEST_F(Menu, TheQuickPlayHintShowsOnlyWhileTheButtonAnswersUntilALevelWasPlayed) {
+    MainTimeline& game = launch();
+    ASSERT_TRUE(driver->stepUntil([&] { return game.currentFrame() == 2; }, 400));
+    steps(30);
+    EXPECT_FALSE(game.fastplaytutorial->visible()) << "not while the menu comes in";
+    waitForScreen(2);
+    EXPECT_TRUE(game.fastplaytutorial->visible());
+
+    tapOn("soundButton");
+    steps(70);
+    ASSERT_EQ(menu().selecteButton, "sound_mc");
+    EXPECT_FALSE(game.fastplaytutorial->visible()) << "not over a panel";
+    steps(60);
+    tapOn("centerPlayButton.close_mc");
+    steps(30);
+    EXPECT_FALSE(game.fastplaytutorial->visible()) << "not before the logo is back";
+    steps(80);
+    ASSERT_TRUE(clipAt("centerPlayButton.gamePlayButton")->visible());
+    EXPECT_TRUE(game.fastplaytutorial->visible());
+
+    tapOn("shareButton");
+    EXPECT_FALSE(game.fastplaytutorial->visible()) << "not while the menu leaves";
+    waitForScreen(6);
+    tapOn("createPlay.close_mc");
+    waitForScreen(2);
+    EXPECT_TRUE(game.fastplaytutorial->visible());
+
+    // A level played from the level select, then back to the menu.
+    menuToLevelSelect(1);
+    tapOn("levelView.levelSelect");
+    ASSERT_TRUE(driver->stepUntil([&] { return game.currentFrame() == 4; }, 40));
+    EXPECT_EQ(savedOnDisk()["fastplaytutorial"], true);
+    play().close();
+    waitForScreen(3);
+    tapOn("levelView.close_mc");
+    waitForScreen(5);
+    tapOn("packagePlay.close_mc");
+    waitForScreen(2);
+    EXPECT_FALSE(game.fastplaytutorial->visible()) << "the player has found the way to play";
+}
+
 TEST_F(Menu, ShareLeadsToTheLoadScreenWhoseCloseReturnsToTheMenu) {
     MainTimeline& game = launchToMenu();
     tapOn("shareButton");
