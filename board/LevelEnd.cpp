@@ -46,6 +46,7 @@ void PlayBoard::recordSolve() {
 }
 
 void PlayBoard::passNewLevel() {
+    if (rules_.hammer) cancelOpenHammerPanel();
     if (rules_.sharedRecord) {
         sharedLevelEnd();
         return;
@@ -114,10 +115,7 @@ void PlayBoard::levelEndTransition(bool packEnd) {
                    for (auto& c : {layer.refresh_mc, layer.close_mc, layer.hammer_mc,
                                    layer.undo_mc, layer.axis_mc})
                        c->setVisible(false);
-                   childClip(layer.axis_mc, "axis_mc")->gotoAndStop(1);
-                   layer.axis_mc->setY(700 - state().reklamPayi);
-                   layer.axisView->setY(920);
-                   state().axisFrame = 0;
+                   axisViewClosedAtOnce();
                })});
     Tween::to(l.levelGecis, 1.0, {{prop::scaleX, 2}, {prop::scaleY, 2}, {prop::alpha, 1}},
               {.ease = Strong::easeOut, .onComplete = later([this, packEnd] {

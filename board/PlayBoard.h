@@ -83,12 +83,17 @@ public:
     // Axis view and hammer (their own files).
     virtual void updateAxis();
     virtual void axisDown(platform::Event& e);
+    // The view closed without a slide, as a level end, its skip and every intro leave it: the
+    // panel and the button down, the icon and the swipe area on their closed-view frames.
+    void axisViewClosedAtOnce();
     virtual void hammerDown(platform::Event& e);
     // The hammer panel's confirmed cube: kind 1 takes it from kalanKutular, any other kind from
     // kalanKutular_2; a hammer is spent and the master cube re-placed.
     void removeCube(const std::string& code, int kind);
     // Takes the hammer panel's listeners off before the screen is left.
     virtual void closeHammerPanel();
+    // Closes an open hammer panel as its cancel does (its copies would outlive the board).
+    void cancelOpenHammerPanel();
 
     // Level end.
     void passNewLevel();

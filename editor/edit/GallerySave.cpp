@@ -12,7 +12,6 @@ using platform::CameraRoll;
 
 namespace {
 
-constexpr const char* kStored = "Level is saved to photo gallery.";
 constexpr const char* kNotStored = "(Error. Not saved.)";
 
 // The error's class name without its namespace, e.g. "bad_alloc".
