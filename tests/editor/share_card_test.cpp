@@ -30,10 +30,12 @@ protected:
         return text;
     }
     // A gallery that cannot be written: a file stands where its folder should be.
-    void blockGallery() {
+    // A file stands where the gallery's parent folder should be; returns the gallery set.
+    fs::path blockGallery() {
         const fs::path blocked = driver->dataFolder() / "blocked";
         std::ofstream(blocked) << "x";
         platform::CameraRoll::setFolder(blocked / "gallery");
+        return blocked / "gallery";
     }
     void unblockGallery() { platform::CameraRoll::setFolder(driver->galleryFolder()); }
     size_t galleryCount() {
@@ -138,11 +140,11 @@ TEST_F(ShareCardTest, AFailedSaveCanBeTriedAgain) {
     auto& e = onTestPage("retry");
     tapOn(e.OK);
     ASSERT_EQ(e.page(), 4);
-    blockGallery();
+    const fs::path gallery = blockGallery();
     tapOn(e.OK);
     steps(5);
     EXPECT_EQ(e.savetxt->text(), "(Error. Not saved.) Folder missing.");
-    EXPECT_TRUE(driver->traced("Level card not saved in " + (blocked / "gallery").string() +
+    EXPECT_TRUE(driver->traced("Level card not saved in " + gallery.string() +
                                ": folder missing"));
     EXPECT_FALSE(e.shareCard().kaydetti);
     writePng("page4_not_saved");
@@ -196,7 +198,7 @@ TEST_F(ShareCardTest, TheSaveHintShowsWhileATapWouldSaveAndASavedCardSaysSoAgain
     blockGallery();
     tapOn(e.OK);
     steps(5);
-    ASSERT_EQ(e.savetxt->text(), "(Error. Not saved.)");
+    ASSERT_EQ(e.savetxt->text(), "(Error. Not saved.) Folder missing.");
     EXPECT_TRUE(e.savehint->visible());
     unblockGallery();
 
