@@ -165,6 +165,17 @@ TEST_F(Services, LeaderboardOverlayShowsTheBestScoreAndCloses) {
     EXPECT_TRUE(contains(textsIn(*overlay), "Your best: 42"));
     press("leaderboardOverlay", "Close");
     EXPECT_FALSE(rt.stage().getChildByName("leaderboardOverlay"));
+
+    // Players see the leaderboard's name, never its identifier.
+    client.setLeaderboardTitle("vantuleaderboard", "Levels unlocked");
+    client.showLeaderboard("vantuleaderboard", TimeScope::AllTime);
+    rt.step();
+    overlay = rt.stage().getChildByName("leaderboardOverlay");
+    ASSERT_TRUE(overlay);
+    const auto texts = textsIn(*overlay);
+    EXPECT_EQ(texts.front(), "Levels unlocked");
+    EXPECT_TRUE(contains(texts, "All time"));
+    for (const std::string& text : texts) EXPECT_EQ(text.find("vantuleaderboard"), std::string::npos) << text;
 }
 
 TEST_F(Services, RatePromptIsMadeOncePerRun) {
