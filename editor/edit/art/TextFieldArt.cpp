@@ -54,7 +54,7 @@ void registerTextFieldClasses() {
     defineField("editorCountField", {.width = 110, .height = 34, .size = 26, .bold = true});
     defineField("editorSaveField", {.width = 440, .height = 26, .size = 16, .color = kInk,
                                      .bold = true});
-    defineField("editorCardTitle", {.width = 196, .height = 150, .size = 30, .bold = true,
+    defineField("editorCardTitle", {.width = 196, .height = 150, .size = kCardTitleSize, .bold = true,
                                      .align = TextField::Align::Left},
                 [](TextField& t) {
                     t.setMultiline(true);
