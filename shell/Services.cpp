@@ -20,6 +20,7 @@ void MainTimeline::signIn() {
         if (!rt) throw std::runtime_error("no stage for the game services");
         GameServicesClient& client = GameServicesClient::create(rt->stage());
         if (!client.isAvailable()) platform::trace("GameCenter is not enabled on this device.");
+        client.setLeaderboardTitle(kLeaderboardId, kLeaderboardTitle);
         client.addEventListener(GameServicesEvent::SIGN_IN_SUCCEEDED, this,
                                 &MainTimeline::onAuthSucceeded);
         client.addEventListener(GameServicesEvent::SIGN_IN_FAILED, this,

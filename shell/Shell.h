@@ -15,6 +15,8 @@ void registerShellSymbols();
 
 // Build settings handed to the services.
 inline constexpr const char* kLeaderboardId = "vantuleaderboard";
+// What players see as its name: the score is the levels unlocked in both packs.
+inline constexpr const char* kLeaderboardTitle = "Levels unlocked";
 const char* storeId();
 
 }  // namespace shell

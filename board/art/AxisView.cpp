@@ -83,7 +83,8 @@ SymbolDef panel() {
         g.beginFill(kInk, 0.1);
         g.drawRoundRect(6, -38, 468, 200, 24);
         g.endFill();
-        g.beginFill(kPaper, 0.97);
+        // Opaque: the hint and the shared level's title lie under it.
+        g.beginFill(kPaper);
         g.drawRoundRect(6, -34, 468, 200, 24);
         g.endFill();
         for (int n = 0; n < 3; ++n)

@@ -59,7 +59,10 @@ bool ShareCard::build(const MovieClipPtr& board, Board kind, const MovieClipPtr&
 
     qrImage_ = platform::make<platform::Bitmap>(qr_->bitmapData(), platform::Bitmap::PixelSnapping::Auto, false);
     mv->addChild(qrImage_);
-    if (auto title = mv->child<platform::TextField>("isim")) title->setText(editor_.mapinfo.name);
+    if (auto title = mv->child<platform::TextField>("isim")) {
+        title->setText(editor_.mapinfo.name);
+        title->fitToBox(art::kCardTitleSize, art::kCardTitleSmallest);
+    }
     board_ = board;
     mv->addChild(board_);
     board_->setX(150);

@@ -115,6 +115,17 @@ const TextLayout& TextField::layout() const {
     return *layout_;
 }
 
+void TextField::fitToBox(double largest, double smallest) {
+    const auto fits = [this] {
+        return textWidth() <= boxWidth_ - 2 * kGutter && textHeight() <= boxHeight_ - 2 * kGutter;
+    };
+    for (double size = largest; size > smallest; size -= 1) {
+        setSize(size);
+        if (fits()) return;
+    }
+    setSize(smallest);
+}
+
 double TextField::textWidth() const { return layout().width(); }
 double TextField::textHeight() const { return layout().height(); }
 

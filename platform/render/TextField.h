@@ -70,6 +70,10 @@ public:
     void setWidth(double w) override;
     void setHeight(double h) override;
 
+    // Sets the largest size from `largest` down to `smallest` (in whole pixels) at which the text
+    // fits inside the box, gutter included; `smallest` when none does.
+    void fitToBox(double largest, double smallest);
+
     // Size of the set text, without the gutter.
     double textWidth() const;
     double textHeight() const;

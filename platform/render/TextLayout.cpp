@@ -1,5 +1,8 @@
 #include "platform/render/TextLayout.h"
 
+#include "platform/render/TextField.h"
+#include "platform/render/TextInk.h"
+
 #include "platform/render/VectorPainter.h"
 
 #include <pango/pangocairo.h>
@@ -61,8 +64,10 @@ TextLayout::TextLayout(const std::string& utf8, const TextStyle& style) {
         pango_layout_set_width(layout_, int(style.wrapWidth * PANGO_SCALE));
         pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
     }
-    PangoRectangle logical;
-    pango_layout_get_extents(layout_, nullptr, &logical);
+    PangoRectangle ink, logical;
+    pango_layout_get_extents(layout_, &ink, &logical);
+    ink_ = {double(ink.x) / PANGO_SCALE, double(ink.y) / PANGO_SCALE,
+            double(ink.width) / PANGO_SCALE, double(ink.height) / PANGO_SCALE};
     left_ = double(logical.x) / PANGO_SCALE;
     width_ = double(logical.width) / PANGO_SCALE;
     height_ = double(logical.height) / PANGO_SCALE;
@@ -100,6 +105,20 @@ Rectangle textRunBounds(const TextRun& run) {
     if (run.text.empty()) return {};
     TextLayout layout(run.text, styleOf(run));
     return {run.x + layout.left(), run.y, layout.width(), std::max(layout.height(), run.height)};
+}
+
+Rectangle textRunInkBounds(const TextRun& run) {
+    if (run.text.empty()) return {};
+    TextLayout layout(run.text, styleOf(run));
+    const Rectangle ink = layout.ink();
+    return {run.x + ink.x, run.y + ink.y, ink.width, ink.height};
+}
+
+Rectangle textFieldInkBounds(const TextField& field) {
+    if (field.text().empty()) return {};
+    const Rectangle ink = field.layout().ink();
+    const Point origin = field.textOrigin();
+    return {origin.x + ink.x, origin.y + ink.y, ink.width, ink.height};
 }
 
 }  // namespace platform

@@ -38,6 +38,8 @@ public:
     // Left edge of the text relative to the layout origin (> 0 for centred or right-aligned
     // wrapped text).
     double left() const { return left_; }
+    // The box the glyphs cover, relative to the layout origin (empty for blank text).
+    Rectangle ink() const { return ink_; }
     Caret endCaret() const;
 
     // Draws with the layout origin at (x, y) of the current user space.
@@ -47,6 +49,7 @@ private:
     PangoLayout* layout_ = nullptr;
     size_t textBytes_ = 0;
     double width_ = 0, height_ = 0, left_ = 0;
+    Rectangle ink_;
 };
 
 // Draws a text run of a vector drawing in the current user space.

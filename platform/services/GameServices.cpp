@@ -44,6 +44,14 @@ std::string formatScore(double score) {
     return out.str();
 }
 
+const char* scopeName(TimeScope scope) {
+    switch (scope) {
+        case TimeScope::Today: return "Today";
+        case TimeScope::Week: return "This week";
+        default: return "All time";
+    }
+}
+
 }  // namespace
 
 void GameServicesClient::setDevice(const Device& device) { run().device = device; }
@@ -80,15 +88,21 @@ void GameServicesClient::signIn(bool) {
     });
 }
 
-void GameServicesClient::showLeaderboard(const std::string& leaderboardId, TimeScope) {
-    later(alive_, [this, leaderboardId] {
+void GameServicesClient::setLeaderboardTitle(const std::string& leaderboardId,
+                                             const std::string& title) {
+    titles_[leaderboardId] = title;
+}
+
+void GameServicesClient::showLeaderboard(const std::string& leaderboardId, TimeScope scope) {
+    later(alive_, [this, leaderboardId, scope] {
         auto stage = std::dynamic_pointer_cast<Stage>(stage_.lock());
         if (!signedIn_ || !stage) return;
         const double best = bestScore(leaderboardId);
+        const auto title = titles_.find(leaderboardId);
         showOverlay(*stage,
                     {.name = "leaderboardOverlay",
-                     .title = "Leaderboard",
-                     .lines = {leaderboardId + " \xC2\xB7 all time",
+                     .title = title != titles_.end() ? title->second : "Leaderboard",
+                     .lines = {scopeName(scope),
                                best < 0 ? "No score yet." : "Your best: " + formatScore(best)},
                      .buttons = {{.label = "Close", .primary = true}},
                      .closeOnBackdrop = true});

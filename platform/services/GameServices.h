@@ -5,6 +5,7 @@
 #include "platform/display/Stage.h"
 #include "platform/events/EventDispatcher.h"
 
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -49,6 +50,9 @@ public:
     void signIn(bool showUi);
     bool isSignedIn() const { return signedIn_; }
 
+    // The name players see for a leaderboard (as a service's console sets it); without one the
+    // overlay says "Leaderboard".
+    void setLeaderboardTitle(const std::string& leaderboardId, const std::string& title);
     // Shows the leaderboard on a later frame (signed-in players only).
     void showLeaderboard(const std::string& leaderboardId, TimeScope scope);
     // Keeps the score when it beats the stored best (signed-in players only); stored on a later
@@ -63,6 +67,7 @@ public:
 private:
     std::weak_ptr<DisplayObject> stage_;
     bool signedIn_ = false;
+    std::map<std::string, std::string> titles_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

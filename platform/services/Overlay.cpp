@@ -1,5 +1,7 @@
 #include "platform/services/Overlay.h"
 
+#include "platform/render/TextInk.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +13,10 @@ constexpr uint32_t kCard = 0xFFFFFF, kTitle = 0x2B3A55, kBody = 0x4A5568;
 constexpr uint32_t kPrimary = 0x5B8DEF, kSecondary = 0xE6ECF5;
 constexpr double kCardWidth = 380, kPadding = 24, kTitleSize = 24, kBodySize = 18;
 constexpr double kButtonHeight = 48, kGap = 12;
+// A button's label: its size, the smallest it is set at to fit, and the room left beside it.
+constexpr double kLabelSize = 18, kSmallestLabel = 13, kLabelRoom = 12;
+// Buttons side by side keep labels at least this size; otherwise they stand one under another.
+constexpr double kSmallestInARow = 15;
 
 // Lines a text needs at this size and width (an estimate; the renderer wraps the same way). Bold
 // letters are wider.
@@ -28,9 +34,26 @@ int estimatedLines(const std::string& text, double size, double width, bool bold
     return lines;
 }
 
+TextRun labelRun(const std::string& label, double size) {
+    return {.text = label, .size = size, .bold = true};
+}
+
+// The largest size up to `largest` at which the label fits a button `width` wide with room on
+// both sides (the smallest size when none does).
+double labelSize(const std::string& label, double width, double largest = kLabelSize) {
+    for (double size = largest; size > kSmallestLabel; size -= 1)
+        if (textRunInkBounds(labelRun(label, size)).width <= width - 2 * kLabelRoom) return size;
+    return kSmallestLabel;
+}
+
 }  // namespace
 
 SpritePtr makeOverlayButton(const std::string& label, double x, double y, double w, bool primary) {
+    return makeOverlayButton(label, x, y, w, primary, labelSize(label, w));
+}
+
+SpritePtr makeOverlayButton(const std::string& label, double x, double y, double w, bool primary,
+                            double labelSize) {
     auto button = make<Sprite>();
     button->setName("button:" + label);
     button->setX(x);
@@ -39,11 +62,12 @@ SpritePtr makeOverlayButton(const std::string& label, double x, double y, double
     g.beginFill(primary ? kPrimary : kSecondary);
     g.drawRoundRect(0, 0, w, kButtonHeight, 14);
     g.endFill();
+    // A smaller label keeps to the middle of the button.
     g.drawText({.text = label,
                 .x = 0,
-                .y = 13,
+                .y = 13 + 0.585 * (kLabelSize - labelSize),
                 .width = w,
-                .size = 18,
+                .size = labelSize,
                 .color = primary ? 0xFFFFFF : kTitle,
                 .bold = true,
                 .align = TextRun::Align::Center,
@@ -85,7 +109,14 @@ SpritePtr showOverlay(Stage& stage, const OverlayContent& content) {
         lineTops.push_back(height);
         height += estimatedLines(line, kBodySize, textWidth) * kBodySize * 1.35 + 6;
     }
-    if (!content.buttons.empty()) height += kGap + kButtonHeight;
+    // One row of buttons when their labels fit it, else one button a row, all as wide as the text.
+    const size_t n = content.buttons.size();
+    const double rowWidth = n ? (textWidth - kGap * double(n - 1)) / double(n) : 0;
+    double rowLabel = kLabelSize;
+    for (const auto& b : content.buttons) rowLabel = std::min(rowLabel, labelSize(b.label, rowWidth));
+    const bool stacked = n > 1 && rowLabel < kSmallestInARow;
+    const size_t rows = stacked ? n : n ? 1 : 0;
+    if (rows) height += kGap + double(rows) * kButtonHeight + double(rows - 1) * kGap;
     height += kPadding;
 
     auto card = makeOverlayCard(stage, kCardWidth, height);
@@ -108,13 +139,16 @@ SpritePtr showOverlay(Stage& stage, const OverlayContent& content) {
                     .align = TextRun::Align::Center});
     overlay->addChild(card);
 
-    const size_t n = content.buttons.size();
-    const double buttonWidth = n ? (textWidth - kGap * double(n - 1)) / double(n) : 0;
     std::weak_ptr<Sprite> weak = overlay;
+    const double buttonsTop = height - kPadding - double(rows) * (kButtonHeight + kGap) + kGap;
     for (size_t i = 0; i < n; ++i) {
-        auto button = makeOverlayButton(content.buttons[i].label, kPadding + double(i) * (buttonWidth + kGap),
-                                        height - kPadding - kButtonHeight, buttonWidth, content.buttons[i].primary);
-        auto action = content.buttons[i].onPress;
+        const auto& b = content.buttons[i];
+        auto button =
+            stacked ? makeOverlayButton(b.label, kPadding, buttonsTop + double(i) * (kButtonHeight + kGap),
+                                        textWidth, b.primary)
+                    : makeOverlayButton(b.label, kPadding + double(i) * (rowWidth + kGap), buttonsTop,
+                                        rowWidth, b.primary, rowLabel);
+        auto action = b.onPress;
         button->addEventListener(TouchEvent::TOUCH_BEGIN,
                                  ListenerKey::tagged(button.get(), "press"),
                                  [weak, action](Event& e) {

@@ -28,7 +28,11 @@ struct OverlayContent {
 // given size centred on the stage, and a button of the overlay style (without its action).
 SpritePtr makeOverlayBackdrop(const Stage& stage, const std::string& name);
 SpritePtr makeOverlayCard(const Stage& stage, double width, double height);
+// The label is set smaller when it would crowd the button's edges.
 SpritePtr makeOverlayButton(const std::string& label, double x, double y, double width, bool primary);
+// With the label's size given (buttons of one row share theirs).
+SpritePtr makeOverlayButton(const std::string& label, double x, double y, double width, bool primary,
+                            double labelSize);
 
 // Adds the overlay as the stage's top child and returns it; the stage owns it until it closes.
 SpritePtr showOverlay(Stage& stage, const OverlayContent& content);

@@ -1,7 +1,15 @@
 // The whole game as a player meets it on a first launch: logo, menu, packs, level select, a
-// level solved with swipes, the next level opened and kept on disk, and the quick play.
+// level solved with swipes, the next level opened and kept on disk, and the quick play; and every
+// screen and dialog visited to measure the labels on its buttons.
+#include "ButtonLabels.h"
+
 #include "app/GameRoot.h"
 #include "board/Board.h"
+#include "editor/edit/LevelEditor.h"
+#include "platform/bitmap/BitmapData.h"
+#include "platform/media/GalleryPicker.h"
+#include "platform/media/ImageFiles.h"
+#include "platform/services/SaveNotice.h"
 #include "platform/testing/GameDriver.h"
 #include "shell/SavedState.h"
 #include "shell/Shell.h"
@@ -29,10 +37,18 @@ protected:
         game.reset();
     }
 
-    // A tap on the middle of the control at an instance path, where it is drawn on the stage.
-    void tapOn(const std::string& path) {
-        const platform::Rectangle b = game->require(path)->getBounds(&game->stage());
+    // A tap on the middle of a control (or the one at an instance path), where it is drawn.
+    void tapOn(const platform::DisplayObjectPtr& control) {
+        ASSERT_TRUE(control);
+        const platform::Rectangle b = control->getBounds(&game->stage());
         game->tap({b.x + b.width / 2, b.y + b.height / 2});
+    }
+    void tapOn(const std::string& path) { tapOn(game->require(path)); }
+    // A button of the overlay now on show, by its instance name.
+    void answer(const std::string& overlay, const std::string& button) {
+        auto shown = game->stage().child<platform::Sprite>(overlay);
+        ASSERT_TRUE(shown) << overlay;
+        tapOn(shown->child<platform::Sprite>("card")->requireChild(button));
     }
     bool listens(const std::string& path) const {
         auto control = game->find(path);
@@ -42,6 +58,13 @@ protected:
     bool reach(int frame, const std::string& control) {
         return game->stepUntil([&] { return root->currentFrame() == frame && listens(control); },
                                900);
+    }
+    // From the level select back through the pack choice to the menu.
+    bool closeLevelsAndPacks() {
+        tapOn("levelView.close_mc");
+        if (!reach(5, "packagePlay.close_mc")) return false;
+        tapOn("packagePlay.close_mc");
+        return reach(2, "playButton");
     }
     bool playable() const {
         const board::BoardState* s = root->board.get();
@@ -71,9 +94,19 @@ protected:
     void look(const std::string& name) {
         game->writeLookPng(name);
     }
+    // Labels on the buttons on show that come within kMargin stage pixels of their button's edge
+    // fail the test.
+    void checkLabels(const std::string& where) {
+        constexpr double kMargin = 5;
+        for (const auto& c : testing_support::crampedLabels(game->stage(), kMargin))
+            ADD_FAILURE() << where << ": \"" << c.text << "\" crowds the edge of " << c.button;
+        labelsChecked += testing_support::labelsChecked();
+        look("labels " + where + ".png");
+    }
 
     std::unique_ptr<GameDriver> game;
     std::shared_ptr<shell::MainTimeline> root;
+    int labelsChecked = 0;
 };
 
 TEST_F(WholeGame, FirstLaunchToASolvedLevelThenQuickPlayOpensTheNext) {
@@ -119,10 +152,7 @@ TEST_F(WholeGame, FirstLaunchToASolvedLevelThenQuickPlayOpensTheNext) {
     EXPECT_EQ(levelShown(), "2/150");
     look("whole_game_level_select_after_solve");
 
-    tapOn("levelView.close_mc");
-    ASSERT_TRUE(reach(5, "packagePlay.close_mc"));
-    tapOn("packagePlay.close_mc");
-    ASSERT_TRUE(reach(2, "playButton"));
+    ASSERT_TRUE(closeLevelsAndPacks());
     look("whole_game_menu_back");
 
     tapOn("centerPlayButton.gamePlayButton");
@@ -130,6 +160,104 @@ TEST_F(WholeGame, FirstLaunchToASolvedLevelThenQuickPlayOpensTheNext) {
     EXPECT_EQ(root->levelType, 1);
     EXPECT_EQ(root->curr, 2);
     EXPECT_EQ(savedOnDisk()["fastStore"], (nlohmann::json{{"typ", 1}, {"lvl", 2}}));
+}
+
+// Every button label fits its button with room to spare: the game is played through every screen
+// and dialog, and on each the labels written on buttons are measured.
+TEST_F(WholeGame, ButtonLabelsFitTheirButtonsOnEveryScreenAndDialog) {
+    ASSERT_TRUE(reach(2, "playButton"));
+    checkLabels("menu");
+    tapOn("colorButton");
+    game->step(60);
+    checkLabels("menu colours");
+    tapOn("soundButton");
+    game->step(60);
+    checkLabels("menu sound");
+    tapOn("centerPlayButton.close_mc");
+    game->step(60);
+
+    // The dialogs: leaderboard, rate prompt, and the notice that progress cannot be saved.
+    tapOn("gameButton");
+    game->step(2);
+    checkLabels("leaderboard");
+    answer("leaderboardOverlay", "button:Close");
+    root->showRatebox();
+    game->step(2);
+    checkLabels("rate prompt");
+    answer("ratePromptOverlay", "button:" + root->pack->rateTexts.at(1).second.mes2);
+    platform::showSaveNotice(game->stage(), "The data folder cannot be written.");
+    checkLabels("save notice");
+    answer("saveNoticeOverlay", "button:OK");
+
+    // Packs, levels and the first level with its hint, axis view and hammer.
+    tapOn("playButton");
+    ASSERT_TRUE(reach(5, "packagePlay.package1"));
+    checkLabels("packs");
+    tapOn("packagePlay.package1");
+    ASSERT_TRUE(reach(3, "levelView.levelSelect"));
+    checkLabels("levels");
+    tapOn("levelView.levelSelect");
+    ASSERT_TRUE(game->stepUntil([&] { return playable(); }, 900));
+    checkLabels("level 1");
+    tapOn("levelPlay.axis_mc");
+    game->step(130);
+    checkLabels("axis view");
+    tapOn("levelPlay.axis_mc");
+    game->step(130);
+    tapOn("levelPlay.hammer_mc");
+    game->step(30);
+    checkLabels("hammer tutorial");
+    tapOn("hammerSwipe.notOK");
+    game->step(30);
+    tapOn("levelPlay.hammer_mc");
+    game->step(30);
+    checkLabels("hammer");
+    tapOn("hammerSwipe.notOK");
+    game->step(30);
+    tapOn("levelPlay.close_mc");
+    ASSERT_TRUE(reach(3, "levelView.close_mc"));
+    ASSERT_TRUE(closeLevelsAndPacks());
+
+    // Player levels: the camera, a gallery of more pictures than one page shows, the editor.
+    tapOn("shareButton");
+    ASSERT_TRUE(reach(6, "createPlay.package1"));
+    checkLabels("player levels");
+    tapOn("createPlay.package3");
+    game->step(5);
+    checkLabels("no camera");
+    const auto picture = platform::encodePng(platform::BitmapData(8, 8, false, 0x808080));
+    for (int i = 0; i < 12; ++i)
+        std::ofstream(game->galleryFolder() / ("photo" + std::to_string(i) + ".png"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(picture.data()), std::streamsize(picture.size()));
+    tapOn("createPlay.package2");
+    ASSERT_TRUE(game->stepUntil([&] { return game->stage().getChildByName(platform::kGalleryPickerName) != nullptr; }, 5));
+    checkLabels("gallery");
+    answer(platform::kGalleryPickerName, "cancel");
+    game->step(5);
+    tapOn("createPlay.package1");
+    ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 7; }, 300));
+    game->step(40);
+    auto& e = *std::dynamic_pointer_cast<editor::Symbol34cciis_216>(root->create1Play);
+    checkLabels("editor name");
+    tapOn(e.leveltxt);
+    game->typeText("Daha Sonra Sor");
+    tapOn(e.OK);
+    game->step(30);
+    tapOn(e.normalKup);
+    checkLabels("editor board");
+    tapOn(e.OK);
+    game->step(30);
+    checkLabels("editor start");
+    tapOn(e.OK);
+    game->step(40);
+    ASSERT_EQ(e.page(), 3);
+    checkLabels("editor test");
+    tapOn(e.OK);
+    game->step(40);
+    ASSERT_EQ(e.page(), 4);
+    checkLabels("editor card");
+
+    EXPECT_GT(labelsChecked, 30) << "labels on buttons measured";
 }
 
 }  // namespace

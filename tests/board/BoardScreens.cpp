@@ -10,17 +10,22 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
 
 namespace {
 
-std::vector<std::string> solution(int pack, int level) {
-    const char* source = std::getenv("GAME_SOURCE_DIR");
-    std::ifstream in(std::string(source ? source : ".") + "/tests/data/levels.json");
-    const auto data = nlohmann::json::parse(in);
-    return data[pack == 1 ? "lev" : "lev_2"]["solutions"][level - 1]
-        .get<std::vector<std::string>>();
+// Moves that solve a small board, found by trying every way (empty when there is none).
+std::vector<std::string> solve(const levels::BoardModel& board) {
+    if (board.solved()) return {};
+    for (levels::Direction d : levels::kDirections) {
+        levels::BoardModel next = board;
+        if (next.move(d).kind == levels::MoveKind::Blocked) continue;
+        auto rest = solve(next);
+        if (next.solved() || !rest.empty()) {
+            rest.insert(rest.begin(), std::string(levels::toString(d)));
+            return rest;
+        }
+    }
+    return {};
 }
 
 // A few moves from the start that leave the board stuck with cubes to spare.
@@ -48,8 +53,11 @@ int main(int argc, char** argv) {
     platform::GameDriver driver(makeGameRoot);
     auto root = driver.rootAs<shell::MainTimeline>();
     replay::Session session(driver);
+    int missing = 0;
     auto png = [&](const char* name) {
-        if (!driver.writePng(out / name, 2)) std::fprintf(stderr, "cannot write %s\n", name);
+        if (driver.writePng(out / name, 2)) return;
+        std::fprintf(stderr, "cannot write %s\n", name);
+        ++missing;
     };
     auto swipe = [&](const std::string& d) {
         const double dx = d[0] == '+' ? 30 : -30, dy = d[1] == '+' ? 20 : -20;
@@ -70,7 +78,13 @@ int main(int argc, char** argv) {
     png("level.png");
 
     // A slide half way, then the sinking column it left.
-    const auto moves = solution(2, 3);
+    const auto& second = *root->pack2;
+    const auto moves = solve(*levels::BoardModel::fromLevel(second.levels[2], second.levels_2[2],
+                                                           second.cubePos[2]));
+    if (moves.empty()) {
+        std::fprintf(stderr, "level 3 of pack 2 has no solution\n");
+        return 1;
+    }
     swipe(moves[0]);
     driver.step(4);
     png("mid-slide.png");
@@ -157,5 +171,5 @@ int main(int argc, char** argv) {
     driver.step(45);
     png("after-blow.png");
     for (const auto& line : driver.traces()) std::fprintf(stderr, "%s\n", line.c_str());
-    return 0;
+    return missing ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 // The axis view as the player uses it: the button slides it in and out, and its three grids
 // show the board as it stands after moves, undos, sinking columns and hammer blows.
 #include "HammerSteps.h"
+#include "platform/render/Renderer.h"
 
 namespace board::testing {
 namespace {
@@ -31,6 +32,22 @@ TEST_F(HammerTest, TheAxisButtonSlidesTheViewInAndOut) {
     steps(125);
     EXPECT_DOUBLE_EQ(layer().axisView->y(), 920);
     EXPECT_DOUBLE_EQ(layer().axis_mc->y(), 650);
+}
+
+// The open view hides what lies under it: on level 1 the swipe hint does not show through.
+TEST_F(HammerTest, TheOpenViewCoversTheHintUnderIt) {
+    openLevel(1, 1);
+    ASSERT_TRUE(layer().tutorial->visible());
+    press(layer().axis_mc);
+    steps(125);
+    auto picture = [&] {
+        platform::BitmapData shot(480, 800, false, 0);
+        platform::drawDisplayObject(shot, driver->stage());
+        return shot.getPixels(layer().axisView->getBounds(&driver->stage()));
+    };
+    const auto withHint = picture();
+    layer().tutorial->setVisible(false);
+    EXPECT_TRUE(withHint == picture());
 }
 
 TEST_F(HammerTest, ASecondTapReversesTheSlideFromWhereItIs) {

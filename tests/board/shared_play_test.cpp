@@ -195,8 +195,8 @@ TEST_F(SharedPlayTest, TheReplayToolRefusesACardWithoutALevel) {
     EXPECT_EQ(root->currentFrame(), 6);
 }
 
-// The replay tool as run from the command line: a card is played to the win, a picture without
-// a level is refused with status 3.
+// The replay tool as run from the command line: a card is played to the win (the last move
+// leaves one cube), a picture without a level is refused with status 3.
 TEST_F(SharedPlayTest, TheReplayToolPlaysACardOrSaysWhyItWasRefused) {
     auto writeCard = [&](const std::string& text, const std::string& name) {
         const auto bytes = platform::encodePng(*cardPicture(text));
@@ -218,7 +218,7 @@ TEST_F(SharedPlayTest, TheReplayToolPlaysACardOrSaysWhyItWasRefused) {
     std::string out;
     EXPECT_EQ(run(writeCard(editor::toJsonText(firstPackLevel(kLevel, kName)), "level.png"), moves, out), 0)
         << out;
-    EXPECT_NE(out.find("\nwon\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(", 1 cube left\nwon\n"), std::string::npos) << out;
     EXPECT_EQ(run(writeCard("hello", "hello.png"), moves, out), 3) << out;
     EXPECT_EQ(out, std::string("refused: ") + editor::kNoLevelMessage + "\n");
 }

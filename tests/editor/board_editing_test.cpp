@@ -1,5 +1,6 @@
 // Page 2 as the player uses it: the cursor, the cube buttons, swipes, the counter and the start.
 #include "EditorFixture.h"
+#include "platform/render/TextInk.h"
 
 namespace editor::testing {
 namespace {
@@ -161,6 +162,29 @@ TEST_F(BoardEditingTest, StartCellMustHoldAFreeCube) {
     EXPECT_EQ(e.page(), 3);
     EXPECT_EQ(e.maxframe, 3);
     EXPECT_EQ(e.mapinfo.cubePos, 222);
+}
+
+// The start card covers the counter's caption whole: no part of it peeks out.
+TEST_F(BoardEditingTest, NoWritingOfThePagePeeksOutFromUnderTheStartCard) {
+    auto& e = onBoardPage();
+    makeCube(2, 2, 1);
+    tapOn(e.OK);
+    ASSERT_TRUE(e.asilKup->visible());
+    const platform::Rectangle card = e.asilKup->getBounds(&e);
+    int under = 0;
+    for (const auto& item : e.frameDrawing()->items()) {
+        if (!item.isText) continue;
+        const platform::Rectangle ink = platform::textRunInkBounds(item.text);
+        const bool meets = ink.right() > card.left() && ink.left() < card.right() &&
+                           ink.bottom() > card.top() && ink.top() < card.bottom();
+        if (!meets) continue;
+        ++under;
+        EXPECT_TRUE(ink.left() >= card.left() && ink.right() <= card.right() &&
+                    ink.top() >= card.top() && ink.bottom() <= card.bottom())
+            << '"' << item.text.text << "\" reaches from y " << ink.top() << " above the card at y "
+            << card.top();
+    }
+    EXPECT_GT(under, 0) << "the counter's caption lies where the card shows";
 }
 
 TEST_F(BoardEditingTest, BackOnPageTwoEverythingIsShownAndWorks) {

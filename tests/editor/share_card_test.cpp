@@ -5,6 +5,7 @@
 #include "editor/edit/ShareCard.h"
 #include "editor/edit/TestBoard.h"
 #include "editor/edit/art/EditorArt.h"
+#include "platform/render/TextInk.h"
 #include "platform/media/BarcodeDecoder.h"
 #include "qr/QRCode.h"
 
@@ -81,6 +82,35 @@ TEST_F(ShareCardTest, TheNameFieldKeepsTheLargestCardEncodable) {
     ASSERT_TRUE(platform::decodeQrBytes(*encoder.bitmapData(), text));
     const auto read = readSharedLevel(text);
     EXPECT_EQ(read.level, largest) << read.refusal;
+}
+
+// The longest names of the widest letters: the title is set smaller so that the whole name lies
+// inside its box on the card; a short name keeps the title's size.
+TEST_F(ShareCardTest, TheWholeNameFitsTheTitleBox) {
+    const std::string w24(art::kMaxNameChars, 'W');
+    std::string cyrillic, spaced;
+    for (int i = 0; i < art::kMaxNameChars; ++i) {
+        cyrillic += "\xD0\xA9";  // Щ
+        spaced += i % 4 == 3 ? " " : "M";
+    }
+    for (const std::string& name : {w24, cyrillic, spaced, std::string("Ada")}) {
+        auto& e = onTestPage(name);
+        tapOn(e.OK);
+        ASSERT_EQ(e.page(), 4);
+        const auto title = e.mv->child<platform::TextField>("isim");
+        ASSERT_EQ(title->text(), name);
+        const platform::Rectangle ink = platform::textFieldInkBounds(*title);
+        EXPECT_GT(ink.width, 0);
+        EXPECT_TRUE(ink.left() >= 0 && ink.top() >= 0 && ink.right() <= title->boxWidth() &&
+                    ink.bottom() <= title->boxHeight())
+            << name << ": ink " << ink.left() << ".." << ink.right() << " x " << ink.top() << ".."
+            << ink.bottom() << " in a box of " << title->boxWidth() << " x " << title->boxHeight();
+        if (name == "Ada") {
+            EXPECT_EQ(title->size(), art::kCardTitleSize);
+        }
+        if (name == w24) writePng("page4_wide_name");
+        TearDown();
+    }
 }
 
 TEST_F(ShareCardTest, AnEncoderErrorIsShownAndNothingMoves) {

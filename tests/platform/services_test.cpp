@@ -1,6 +1,8 @@
 #include "platform/Runtime.h"
 #include "platform/display/Shapes.h"
+#include "platform/render/TextInk.h"
 #include "platform/services/GameServices.h"
+#include "platform/services/Overlay.h"
 #include "platform/services/RatePrompt.h"
 #include "platform/store/SharedObject.h"
 
@@ -165,6 +167,17 @@ TEST_F(Services, LeaderboardOverlayShowsTheBestScoreAndCloses) {
     EXPECT_TRUE(contains(textsIn(*overlay), "Your best: 42"));
     press("leaderboardOverlay", "Close");
     EXPECT_FALSE(rt.stage().getChildByName("leaderboardOverlay"));
+
+    // Players see the leaderboard's name, never its identifier.
+    client.setLeaderboardTitle("vantuleaderboard", "Levels unlocked");
+    client.showLeaderboard("vantuleaderboard", TimeScope::AllTime);
+    rt.step();
+    overlay = rt.stage().getChildByName("leaderboardOverlay");
+    ASSERT_TRUE(overlay);
+    const auto texts = textsIn(*overlay);
+    EXPECT_EQ(texts.front(), "Levels unlocked");
+    EXPECT_TRUE(contains(texts, "All time"));
+    for (const std::string& text : texts) EXPECT_EQ(text.find("vantuleaderboard"), std::string::npos) << text;
 }
 
 TEST_F(Services, RatePromptIsMadeOncePerRun) {
@@ -253,5 +266,37 @@ TEST_F(Services, UnreadableSideFilesAreKeptAsideAndStartAfresh) {
         EXPECT_EQ(aside, 1);
         EXPECT_TRUE(std::filesystem::is_regular_file(file)) << "a fresh record was written";
         RatePrompt::shutdown();
+    }
+}
+
+// Labels too long for one row put the buttons one under another; every label keeps room beside
+// it, in a row or not.
+TEST_F(Services, OverlayButtonLabelsKeepRoomBesideThem) {
+    struct Case {
+        std::vector<std::string> labels;
+        bool stacked;
+    };
+    const Case cases[] = {{{"OK"}, false},
+                          {{"Puan Ver", "Daha Sonra Sor"}, false},
+                          {{"Avalie agora", "Pergunte-me mais tarde", "N\xC3\xA3o pergunte novamente"}, true}};
+    for (const Case& c : cases) {
+        OverlayContent content{.name = "dialog", .title = "T"};
+        for (const auto& label : c.labels) content.buttons.push_back({.label = label});
+        auto overlay = showOverlay(rt.stage(), content);
+        auto card = overlay->child<Sprite>("card");
+        std::vector<double> tops;
+        for (const auto& label : c.labels) {
+            auto button = card->child<Sprite>("button:" + label);
+            ASSERT_TRUE(button) << label;
+            tops.push_back(button->y());
+            const auto& items = button->graphics().items();
+            const auto text = std::find_if(items.begin(), items.end(), [](auto& i) { return i.isText; });
+            const Rectangle ink = textRunInkBounds(text->text);
+            EXPECT_GE(ink.left(), 10) << label;
+            EXPECT_LE(ink.right(), button->width() - 10) << label;
+        }
+        const bool oneUnderAnother = tops.size() > 1 && std::adjacent_find(tops.begin(), tops.end()) == tops.end();
+        EXPECT_EQ(oneUnderAnother, c.stacked) << c.labels.back();
+        closeOverlay(overlay);
     }
 }

@@ -21,7 +21,14 @@ TEST_F(ServicesGlue, ScoresReachTheLeaderboardOnceSignedIn) {
     EXPECT_EQ(GameServicesClient::bestScore(kLeaderboardId), 7);
     game.setGameCenter("showleaderboard", -1);
     steps(1);
-    EXPECT_TRUE(rt->stage().getChildByName("leaderboardOverlay"));
+    auto overlay = rt->stage().child<platform::Sprite>("leaderboardOverlay");
+    ASSERT_TRUE(overlay);
+    // Titled with the leaderboard's name.
+    std::vector<std::string> texts;
+    for (const auto& item : overlay->child<platform::Sprite>("card")->graphics().items())
+        if (item.isText) texts.push_back(item.text.text);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), kLeaderboardTitle);
 }
 
 TEST_F(ServicesGlue, LeaderboardWithoutServicesDoesNothing) {

@@ -44,7 +44,7 @@ std::string describe(int number, const std::string& direction, const MoveResult&
         out << "blocked";
     else
         out << "on " << r.on[0] << ',' << r.on[1] << ',' << r.on[2] << ", " << r.cubesLeft
-            << " cubes left";
+            << (r.cubesLeft == 1 ? " cube left" : " cubes left");
     return out.str();
 }
 

@@ -23,7 +23,8 @@ struct MoveResult {
 // the four directions.
 std::optional<std::vector<std::string>> parseMoves(const std::string& text);
 
-// One line of the tool's output: "3 ++: on 4,4,2, 12 cubes left" or "3 ++: blocked".
+// One line of the tool's output: "3 ++: on 4,4,2, 12 cubes left" ("1 cube left") or
+// "3 ++: blocked".
 std::string describe(int number, const std::string& direction, const MoveResult& result);
 
 class Session {

@@ -200,23 +200,24 @@ void registerButtonArt() {
     makeButton("editorMakeCube", kNormalCube, "cube", false);
     makeButton("editorMakeSpecial", kSpecialCube, "special", true);
 
-    // Shown while the start cell is chosen: the master cube over a card that says so.
+    // Shown while the start cell is chosen: the master cube over a card that says so. The card
+    // covers the counter and its caption, which have no use meanwhile.
     Symbols::define(SymbolDef("editorStartCard").drawing(1, [](Graphics& g) {
         g.beginFill(0x2B3A55, 0.10);
-        g.drawRoundRect(-95, -77, 190, 156, 22);
+        g.drawRoundRect(-95, -95, 190, 174, 22);
         g.endFill();
         g.lineStyle(1.5, 0xC5D0E3);
         g.beginFill(0xFFFFFF);
-        g.drawRoundRect(-95, -80, 190, 156, 22);
+        g.drawRoundRect(-95, -98, 190, 174, 22);
         g.endFill();
         g.noLine();
-        shell::art::drawIsoCube(g, 0, -55, shell::art::kCoral);
+        shell::art::drawIsoCube(g, 0, -64, shell::art::kCoral);
         g.beginFill(0x3A2626);
-        g.drawEllipse(5, -27, 3.4, 4.6);
-        g.drawEllipse(13.5, -31.5, 3.4, 4.6);
+        g.drawEllipse(5, -36, 3.4, 4.6);
+        g.drawEllipse(13.5, -40.5, 3.4, 4.6);
         g.endFill();
-        drawLabel(g, "start here", 0, 12, 180, 17, kInk, true);
-        drawLabel(g, "move the cursor onto a free top", 0, 38, 180, 12, kSoftInk);
+        drawLabel(g, "start here", 0, 6, 180, 17, kInk, true);
+        drawLabel(g, "move the cursor onto a free top", 0, 32, 180, 12, kSoftInk);
     }));
 
     Symbols::define(SymbolDef("editorRestartButton")

@@ -10,6 +10,10 @@ inline constexpr const char* kCard = "editorShareCard";
 // The card in its own space; the saved image has this size.
 inline constexpr double kCardWidth = 640;
 inline constexpr double kCardHeight = 880;
+// The card's title: its largest and smallest size (a long name of wide letters is set smaller
+// so that the whole name fits its box).
+inline constexpr double kCardTitleSize = 30;
+inline constexpr double kCardTitleSmallest = 12;
 // Most characters of a level name (the largest card must fit the QR code).
 inline constexpr int kMaxNameChars = 24;
 
