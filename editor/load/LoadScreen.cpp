@@ -174,6 +174,7 @@ void LoadScreen::_decoderEvt(platform::BarcodeEvent& e) {
     if (!accepting() || !tamam) return;
     const SharedLevelRead read = readSharedLevel(e.data);
     if (!read) {
+        platform::trace("level card refused:", read.detail);
         const bool broken = read.kind == SharedLevelRead::Kind::BrokenLevel;
         finishRequest(broken ? kBrokenLevelPrefix + read.refusal + "." : std::string(kNoLevelMessage));
         return;

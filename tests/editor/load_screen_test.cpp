@@ -43,15 +43,7 @@ std::shared_ptr<BitmapData> cardPicture(const std::string& text, int width = 480
 }
 
 editor::SharedLevel firstPackLevel(int n, const std::string& name) {
-    levels::lev pack;
-    editor::SharedLevel level;
-    level.name = name;
-    level.levels = pack.levels[std::size_t(n - 1)];
-    level.levels_2 = pack.levels_2[std::size_t(n - 1)];
-    level.startX = pack.startPoints[std::size_t(n - 1)][0];
-    level.startY = pack.startPoints[std::size_t(n - 1)][1];
-    level.cubePos = pack.cubePos[std::size_t(n - 1)];
-    return level;
+    return editor::sharedLevelOf(levels::lev(), std::size_t(n - 1), name);
 }
 
 class LoadScreenTest : public ::testing::Test {
@@ -155,12 +147,21 @@ TEST_F(LoadScreenTest, PicturesWithoutALevelAreRefusedInThePanel) {
     };
     editor::SharedLevel broken = firstPackLevel(3, "broken");
     broken.cubePos = broken.levels->front() + 1000;
+    editor::SharedLevel offStage = firstPackLevel(3, "corner");
+    offStage.startX = offStage.startY = 0;
+    editor::SharedLevel oneCube = firstPackLevel(3, "alone");
+    oneCube.levels = {*oneCube.cubePos};
+    oneCube.levels_2.emplace();
+    const std::string prefix = editor::kBrokenLevelPrefix;
     const Case cases[] = {
         {"no code", std::make_shared<BitmapData>(400, 300, false, 0xFF6F94DA), editor::kNoLevelMessage},
         {"hello", cardPicture("hello"), editor::kNoLevelMessage},
         {"JSON that is no level", cardPicture(R"({"score":12,"levels":"many"})"), editor::kNoLevelMessage},
-        {"a broken level", cardPicture(editor::toJsonText(broken)),
-         std::string(editor::kBrokenLevelPrefix) + "the start is not on a cube."},
+        {"a broken level", cardPicture(editor::toJsonText(broken)), prefix + "the master cube does not start on a cube."},
+        {"a board off the stage", cardPicture(editor::toJsonText(offStage)),
+         prefix + "its board does not fit on the screen."},
+        {"a single cube", cardPicture(editor::toJsonText(oneCube)),
+         prefix + "it has only one cube, so it can never be solved."},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -171,8 +172,11 @@ TEST_F(LoadScreenTest, PicturesWithoutALevelAreRefusedInThePanel) {
         EXPECT_EQ(root->currentFrame(), 6) << c.what;
         EXPECT_TRUE(root->loadLevelInfo.isObject() && !root->loadLevelInfo.has("levels")) << c.what;
         EXPECT_TRUE(game->require("createPlay.messageCard")->visible()) << c.what;
-        if (n == 4) look("load_refused.png");
+        if (n == 6) look("load_refused.png");
     }
+    // The details stay in the trace.
+    EXPECT_TRUE(game->traced("\"cubePos\" is [" + std::to_string(*broken.cubePos) + "]"));
+    EXPECT_TRUE(game->traced("\"startPoints\" [0,0] draws cubes off the stage"));
     // A file that is no picture at all.
     std::ofstream(game->galleryFolder() / "zz.png") << "not a picture";
     pick(0);
