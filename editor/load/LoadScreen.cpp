@@ -160,9 +160,9 @@ void LoadScreen::imageLoaded(Event&) {
     tamam = true;
 }
 
-void LoadScreen::imageLoadFailed(platform::IOErrorEvent&) {
+void LoadScreen::imageLoadFailed(platform::IOErrorEvent& e) {
     if (!accepting()) return;
-    finishRequest(kNoLevelMessage);
+    finishRequest(e.text == platform::kPictureTooLarge ? kTooLargeMessage : kNoLevelMessage);
 }
 
 void LoadScreen::_decoderEvt_fail(platform::BarcodeEvent&) {
