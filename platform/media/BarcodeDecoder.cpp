@@ -55,22 +55,18 @@ bool decodeQrBytes(const BitmapData& bitmap, std::string& bytes) {
 }
 
 void BarcodeDecoder::decodeFromBitmapData(const BitmapDataPtr& bitmap) {
-    std::vector<unsigned char> pixels;
-    int width = 0, height = 0;
-    if (bitmap && !bitmap->disposed()) {
-        pixels = grey(*bitmap);
-        width = bitmap->width();
-        height = bitmap->height();
-    }
+    // A copy of the bitmap as it is now; the worker makes it grey.
+    std::shared_ptr<const BitmapData> copy;
+    if (bitmap && !bitmap->disposed()) copy = bitmap->clone();
     struct Found {
         bool found = false;
         std::string bytes;
     };
     runInBackground(
         alive_,
-        [pixels = std::move(pixels), width, height]() mutable {
+        [copy] {
             Found f;
-            f.found = width > 0 && scan(std::move(pixels), width, height, f.bytes);
+            f.found = copy && scan(grey(*copy), copy->width(), copy->height(), f.bytes);
             return f;
         },
         [this](Found f) {

@@ -20,4 +20,4 @@ game_test(platform_media_tests
   LIBS platform_media platform_testing qr JPEG::JPEG)
 game_bench(media_bench
   SOURCES ${PROJECT_SOURCE_DIR}/bench/media_bench.cpp
-  LIBS platform_media qr)
+  LIBS platform_media qr PkgConfig::MEDIA_DEPS)
