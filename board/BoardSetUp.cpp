@@ -70,7 +70,7 @@ void PlayBoard::loadLevelData() {
     if (rules_.sharedRecord) {
         // The load screen checked the record; one that fails now was put there some other way.
         const editor::SharedLevelRead read = editor::checkSharedLevel(root_.loadLevelInfo);
-        if (!read) throw std::runtime_error("the shared level cannot be played: " + read.refusal);
+        if (!read) throw std::runtime_error("the shared level cannot be played: " + read.detail);
         const editor::SharedLevel& shared = *read.level;
         s.kupPos = shared.cubePos.value_or(0);
         s.level = shared.levels.value_or(std::vector<int>{});

@@ -160,9 +160,9 @@ void LoadScreen::imageLoaded(Event&) {
     tamam = true;
 }
 
-void LoadScreen::imageLoadFailed(platform::IOErrorEvent&) {
+void LoadScreen::imageLoadFailed(platform::IOErrorEvent& e) {
     if (!accepting()) return;
-    finishRequest(kNoLevelMessage);
+    finishRequest(e.text == platform::kPictureTooLarge ? kTooLargeMessage : kNoLevelMessage);
 }
 
 void LoadScreen::_decoderEvt_fail(platform::BarcodeEvent&) {
@@ -174,6 +174,7 @@ void LoadScreen::_decoderEvt(platform::BarcodeEvent& e) {
     if (!accepting() || !tamam) return;
     const SharedLevelRead read = readSharedLevel(e.data);
     if (!read) {
+        platform::trace("level card refused:", read.detail);
         const bool broken = read.kind == SharedLevelRead::Kind::BrokenLevel;
         finishRequest(broken ? kBrokenLevelPrefix + read.refusal + "." : std::string(kNoLevelMessage));
         return;

@@ -1,6 +1,7 @@
 #include "editor/load/SharedLevel.h"
 
 #include "levels/BoardModel.h"
+#include "levels/Isometric.h"
 #include "platform/store/JsonCodec.h"
 
 #include <charconv>
@@ -14,6 +15,9 @@ namespace editor {
 namespace {
 
 using platform::Value;
+
+const std::string kTooManyCubes = "it has more than " + std::to_string(kMaxSharedCubes) + " cubes";
+constexpr const char* kOffTheScreen = "its board does not fit on the screen";
 
 void appendEscape(std::string& out, std::uint32_t unit) {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -66,6 +70,24 @@ void appendNumber(std::string& out, double d) {
     out.append(buffer, end);
 }
 
+// A short text of a value for the trace: numbers as written, lists with their first items.
+std::string describe(const Value& v, int depth = 0) {
+    if (v.isNumber()) {
+        std::string out;
+        appendNumber(out, v.asNumber());
+        return out;
+    }
+    if (v.isString()) return "\"" + v.asString().substr(0, 24) + (v.asString().size() > 24 ? "...\"" : "\"");
+    if (v.isArray()) {
+        if (depth > 1) return "[...]";
+        std::string out = "[";
+        for (std::size_t i = 0; i < v.length() && i < 4; ++i) out += (i ? "," : "") + describe(v.at(i), depth + 1);
+        return out + (v.length() > 4 ? ",...]" : "]");
+    }
+    if (v.isBoolean()) return "a true or false";
+    return v.isObject() ? "{...}" : "null";
+}
+
 void appendCodes(std::string& out, const std::optional<std::vector<int>>& codes) {
     out += '[';
     if (codes) {
@@ -96,8 +118,13 @@ std::size_t codePointCount(std::string_view text) {
     return n;
 }
 
-SharedLevelRead refuse(std::string why, SharedLevelRead::Kind kind = SharedLevelRead::Kind::BrokenLevel) {
-    return {std::nullopt, std::move(why), kind};
+SharedLevelRead refuse(std::string why, std::string detail,
+                       SharedLevelRead::Kind kind = SharedLevelRead::Kind::BrokenLevel) {
+    return {std::nullopt, std::move(why), std::move(detail), kind};
+}
+
+SharedLevelRead notALevel(std::string detail) {
+    return refuse("it is not a level", std::move(detail), SharedLevelRead::Kind::NotALevel);
 }
 
 // A list with exactly one element, itself a list: the one level of a one-level pack.
@@ -115,59 +142,101 @@ std::optional<int> wholeNumber(const Value& v) {
 }
 
 // Reads one cube list, checking each code and that none was seen before (in either list).
-std::optional<std::string> readCodes(const Value& record, const std::string& key, std::vector<int>& out,
-                                     std::set<int>& seen) {
+std::optional<SharedLevelRead> readCodes(const Value& record, const std::string& key, std::vector<int>& out,
+                                         std::set<int>& seen) {
     const Value* list = onlyElement(record, key);
-    if (!list) return "\"" + key + "\" is not one list of cubes";
-    if (list->length() > std::size_t(kMaxSharedCubes)) return "more than 80 cubes";
+    if (!list) return refuse("its cubes cannot be read", "\"" + key + "\" is not one list of cubes");
+    if (list->length() > std::size_t(kMaxSharedCubes))
+        return refuse(kTooManyCubes, "\"" + key + "\" holds " + std::to_string(list->length()) + " cubes");
     for (std::size_t i = 0; i < list->length(); ++i) {
         const auto code = wholeNumber(list->at(i));
-        if (!code || !levels::isLevelCode(*code)) return "\"" + key + "\" holds a cell that is not on the board";
-        if (!seen.insert(*code).second) return "the cell " + std::to_string(*code) + " holds two cubes";
+        if (!code || !levels::isLevelCode(*code))
+            return refuse("a cube lies outside the board",
+                          "\"" + key + "\" holds " + describe(list->at(i)) + ", a cell that is not on the board");
+        if (!seen.insert(*code).second)
+            return refuse("two cubes share one place", "the cell " + std::to_string(*code) + " holds two cubes");
         out.push_back(*code);
     }
     return std::nullopt;
 }
 
 SharedLevelRead check(const Value& record) {
-    if (!record.isObject()) return refuse("not a level record", SharedLevelRead::Kind::NotALevel);
+    if (!record.isObject()) return notALevel("not an object");
     for (const char* key : {"name", "levels", "levels_2", "startPoints", "cubePos"})
-        if (!record.has(key)) return refuse("not a level record", SharedLevelRead::Kind::NotALevel);
+        if (!record.has(key)) return notALevel(std::string("no \"") + key + "\"");
     SharedLevel level;
 
     const Value& name = record["name"];
-    if (!name.isString()) return refuse("the name is not text");
+    if (!name.isString()) return refuse("its name cannot be read", "\"name\" is not a string");
     level.name = name.asString();
-    if (codePointCount(level.name) > std::size_t(kMaxNameLength)) return refuse("the name is too long");
+    if (codePointCount(level.name) > std::size_t(kMaxNameLength))
+        return refuse("its name is too long", "\"name\" has more than " + std::to_string(kMaxNameLength) + " characters");
 
     std::set<int> seen;
     level.levels.emplace();
     level.levels_2.emplace();
-    if (auto why = readCodes(record, "levels", *level.levels, seen)) return refuse(*why);
-    if (auto why = readCodes(record, "levels_2", *level.levels_2, seen)) return refuse(*why);
-    if (seen.empty()) return refuse("the level has no cubes");
-    if (seen.size() > std::size_t(kMaxSharedCubes)) return refuse("more than 80 cubes");
+    if (auto refused = readCodes(record, "levels", *level.levels, seen)) return *refused;
+    if (auto refused = readCodes(record, "levels_2", *level.levels_2, seen)) return *refused;
+    if (seen.empty()) return refuse("it has no cubes", "\"levels\" and \"levels_2\" are empty");
+    // The level is solved when one cube is left: with one cube from the start there is no move.
+    if (seen.size() == 1)
+        return refuse("it has only one cube, so it can never be solved", "the level holds the one cube " +
+                                                                           std::to_string(*seen.begin()));
+    if (seen.size() > std::size_t(kMaxSharedCubes))
+        return refuse(kTooManyCubes, "the level holds " + std::to_string(seen.size()) + " cubes");
 
     const Value& cubePos = record["cubePos"];
     std::optional<int> start;
     if (cubePos.isArray() && cubePos.length() == 1) start = wholeNumber(cubePos.at(0));
-    if (!start || !seen.contains(*start)) return refuse("the start is not on a cube");
+    if (!start || !seen.contains(*start))
+        return refuse("the master cube does not start on a cube",
+                      "\"cubePos\" is " + describe(cubePos) + ", not one of the level's cubes");
     level.cubePos = *start;
     if (!levels::BoardModel::fromLevel(*level.levels, *level.levels_2, *start))
-        return refuse("the start cube is covered");
+        return refuse("the master cube starts under another cube",
+                      "a cube stands on the start cube " + std::to_string(*start));
 
     const Value* origin = onlyElement(record, "startPoints");
     if (!origin || origin->length() != 2 || !origin->at(0).isNumber() || !origin->at(1).isNumber())
-        return refuse("the level has no start point");
+        return refuse(kOffTheScreen, "\"startPoints\" is not one pair of numbers");
     level.startX = origin->at(0).asNumber();
     level.startY = origin->at(1).asNumber();
     const auto within = [](double v, double limit) { return std::isfinite(v) && v >= 0 && v <= limit; };
     if (!within(level.startX, kStageWidth) || !within(level.startY, kStageHeight))
-        return refuse("the start point is off the screen");
-    return {std::move(level), {}};
+        return refuse(kOffTheScreen, "\"startPoints\" " + describe(*origin) + " is off the stage");
+    if (!boardOnStage(level))
+        return refuse(kOffTheScreen, "\"startPoints\" " + describe(*origin) +
+                                         " draws cubes off the stage");
+    return {std::move(level), {}, {}};
 }
 
 }  // namespace
+
+SharedLevel sharedLevelOf(const levels::LevelPack& pack, std::size_t index, std::string name) {
+    SharedLevel level;
+    level.name = std::move(name);
+    level.levels = pack.levels.at(index);
+    level.levels_2 = pack.levels_2.at(index);
+    level.startX = pack.startPoints.at(index)[0];
+    level.startY = pack.startPoints.at(index)[1];
+    level.cubePos = pack.cubePos.at(index);
+    return level;
+}
+
+bool boardOnStage(const SharedLevel& level) {
+    const double halfWidth = levels::kCubeWidth / 2, halfHeight = levels::kCubeHeight / 2;
+    const double originY = level.startY - kBoardMargin;
+    if (!std::isfinite(level.startX) || !std::isfinite(originY)) return false;
+    for (const auto* list : {&level.levels, &level.levels_2})
+        for (int code : list->value_or(std::vector<int>{})) {
+            const levels::Cell cell = levels::fromCode(code);
+            const levels::IsoPoint cube = levels::isoOffset(cell), master = levels::masterOffset(cell);
+            const double x = level.startX + cube.x;
+            if (x - halfWidth < 0 || x + halfWidth > kStageWidth) return false;
+            if (originY + master.y - halfHeight < 0 || originY + cube.y + halfHeight > kStageHeight) return false;
+        }
+    return true;
+}
 
 std::string toJsonText(const SharedLevel& level) {
     std::string out = "{\"name\":";
@@ -205,7 +274,7 @@ SharedLevelRead readSharedLevel(std::string_view jsonText) {
     try {
         record = platform::decodeJson(jsonText);
     } catch (const std::exception&) {
-        return refuse("not JSON", SharedLevelRead::Kind::NotJson);
+        return refuse("it is not a level", "not JSON", SharedLevelRead::Kind::NotJson);
     }
     return checkSharedLevel(record);
 }
@@ -214,7 +283,7 @@ SharedLevelRead checkSharedLevel(const Value& value) {
     try {
         return check(value);
     } catch (const std::exception&) {
-        return refuse("not a level record", SharedLevelRead::Kind::NotALevel);
+        return notALevel("not a level record");
     }
 }
 

@@ -3,6 +3,7 @@
 // exchanged as compact JSON text with the keys "name", "levels", "levels_2", "startPoints" and
 // "cubePos", e.g.
 //   {"name":"default","levels":[[111,112]],"levels_2":[[121]],"startPoints":[[220,400]],"cubePos":[112]}
+#include "levels/LevelPack.h"
 #include "platform/store/Value.h"
 
 #include <optional>
@@ -16,6 +17,7 @@ inline constexpr int kMaxSharedCubes = 80;     // normal and special cubes toget
 inline constexpr int kMaxNameLength = 100;     // characters (Unicode code points) of "name"
 inline constexpr double kStageWidth = 480;     // "startPoints" lies within the stage
 inline constexpr double kStageHeight = 800;
+inline constexpr double kBoardMargin = 50;     // the play board draws at "startPoints" less this in y
 
 struct SharedLevel {
     std::string name;  // UTF-8, as typed
@@ -29,6 +31,14 @@ struct SharedLevel {
     static SharedLevel fresh() { return {}; }
     friend bool operator==(const SharedLevel&, const SharedLevel&) = default;
 };
+
+// Level `index` (0-based) of a pack as a card's record named `name`.
+SharedLevel sharedLevelOf(const levels::LevelPack& pack, std::size_t index, std::string name);
+
+// Whether the play board draws the whole level on the stage: every cube, and the master cube on
+// top of any of them, at the origin "startPoints" (less kBoardMargin in y). Cells off the board are
+// the caller's to refuse first.
+bool boardOnStage(const SharedLevel& level);
 
 // The record as JSON text in key order name, levels, levels_2, startPoints, cubePos. The text is
 // plain ASCII: every character above 0x7E is written as \uXXXX (two escapes for a character
@@ -45,16 +55,18 @@ struct SharedLevelRead {
     // whose level breaks the rules.
     enum class Kind { Level, NotJson, NotALevel, BrokenLevel };
     std::optional<SharedLevel> level;
-    std::string refusal;  // empty when level is set
+    std::string refusal;  // why, in a player's words; empty when level is set
+    std::string detail;   // why, with the keys and cell codes, for the trace
     Kind kind = Kind::Level;
     explicit operator bool() const { return level.has_value(); }
 };
 
 // Reads and checks a record that a level card carries: an object with the five keys, a "name" string of at most
 // kMaxNameLength characters; "levels" and "levels_2" one list each of whole-number cell codes
-// (x and y 1..8, z 1..8), no code twice, none in both lists, 1 to kMaxSharedCubes cubes in all;
+// (x and y 1..8, z 1..8), no code twice, none in both lists, 2 to kMaxSharedCubes cubes in all;
 // "cubePos" one of those cubes with no cube above it; "startPoints" one pair of finite numbers
-// within the stage. Other keys are ignored. Never throws.
+// within the stage, placing the whole board (every cube, and the master cube on top of any of
+// them) on the stage. Other keys are ignored. Never throws.
 SharedLevelRead readSharedLevel(std::string_view jsonText);
 SharedLevelRead checkSharedLevel(const platform::Value& value);
 

@@ -13,6 +13,10 @@ struct HeadlessSettings {
     double scale = 1;        // stage pixels to PNG pixels
 };
 
+// One headless frame: first waits for the media work started in earlier frames, so that its
+// answers arrive on the same frame in every run, then steps the runtime.
+void stepHeadless(Runtime& runtime);
+
 // Steps the frames, then writes the screenshot. False (with `message`) when it cannot be written.
 bool runHeadless(Runtime& runtime, const HeadlessSettings& settings, std::string& message);
 

@@ -138,6 +138,18 @@ void BitmapData::draw(const BitmapData& src, const Matrix& m, bool smoothing) {
     Span s = clip(box, width_, height_);
     Matrix inv = m.inverted();
     if (m.determinant() == 0) return;
+    if (m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::trunc(m.tx) && m.ty == std::trunc(m.ty) &&
+        std::abs(m.tx) < 1e9 && std::abs(m.ty) < 1e9) {
+        // A whole-pixel shift: each destination pixel takes one source pixel, row by row.
+        const int dx = int(m.tx), dy = int(m.ty);
+        for (int y = s.y0; y < s.y1; ++y) {
+            const uint32_t* from = &src.pixels_[size_t(y - dy) * src.width_ + size_t(s.x0 - dx)];
+            uint32_t* to = &pixels_[size_t(y) * width_ + size_t(s.x0)];
+            for (int x = s.x0; x < s.x1; ++x, ++from, ++to) *to = fix(blendOver(*to, *from));
+        }
+        ++version_;
+        return;
+    }
     for (int y = s.y0; y < s.y1; ++y) {
         for (int x = s.x0; x < s.x1; ++x) {
             Point p = inv.apply({x + 0.5, y + 0.5});

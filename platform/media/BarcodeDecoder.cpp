@@ -1,6 +1,6 @@
 #include "platform/media/BarcodeDecoder.h"
 
-#include "platform/Runtime.h"
+#include "platform/media/BackgroundWork.h"
 
 #include <zbar.h>
 
@@ -55,23 +55,24 @@ bool decodeQrBytes(const BitmapData& bitmap, std::string& bytes) {
 }
 
 void BarcodeDecoder::decodeFromBitmapData(const BitmapDataPtr& bitmap) {
-    Runtime* rt = Runtime::current();
-    if (!rt) return;
-    std::weak_ptr<bool> weak = alive_;
-    std::vector<unsigned char> pixels;
-    int width = 0, height = 0;
-    if (bitmap && !bitmap->disposed()) {
-        pixels = grey(*bitmap);
-        width = bitmap->width();
-        height = bitmap->height();
-    }
-    rt->post([this, weak, pixels = std::move(pixels), width, height]() mutable {
-        if (!weak.lock()) return;
+    // A copy of the bitmap as it is now; the worker makes it grey.
+    std::shared_ptr<const BitmapData> copy;
+    if (bitmap && !bitmap->disposed()) copy = bitmap->clone();
+    struct Found {
+        bool found = false;
         std::string bytes;
-        const bool found = width > 0 && scan(std::move(pixels), width, height, bytes);
-        BarcodeEvent e(found ? BarcodeEvent::SUCCESS : BarcodeEvent::FAIL, found ? bytes : std::string());
-        dispatchEvent(e);
-    });
+    };
+    runInBackground(
+        alive_,
+        [copy] {
+            Found f;
+            f.found = copy && scan(grey(*copy), copy->width(), copy->height(), f.bytes);
+            return f;
+        },
+        [this](Found f) {
+            BarcodeEvent e(f.found ? BarcodeEvent::SUCCESS : BarcodeEvent::FAIL, f.found ? f.bytes : std::string());
+            dispatchEvent(e);
+        });
 }
 
 }  // namespace platform

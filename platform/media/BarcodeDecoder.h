@@ -1,6 +1,7 @@
 #pragma once
-// Finds a QR code in a bitmap. decodeFromBitmapData answers on a later frame, never inside the
-// call: BarcodeEvent SUCCESS with the bytes the code holds, or FAIL when there is none.
+// Finds a QR code in a bitmap, off the main thread. decodeFromBitmapData answers on a later
+// frame, never inside the call: BarcodeEvent SUCCESS with the bytes the code holds, or FAIL when
+// there is none.
 #include "platform/bitmap/BitmapData.h"
 #include "platform/events/EventDispatcher.h"
 

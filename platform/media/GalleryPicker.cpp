@@ -1,6 +1,7 @@
 #include "platform/media/GalleryPicker.h"
 
 #include "platform/render/Bitmap.h"
+#include "platform/media/BackgroundWork.h"
 #include "platform/media/ImageFiles.h"
 #include "platform/services/Overlay.h"
 
@@ -40,6 +41,25 @@ SpritePtr makeButton(const std::string& name, const std::string& label, double x
     return button;
 }
 
+// Shows the picture in its tile, or a question mark when it cannot be read.
+void fillThumbnail(Sprite& tile, const ReadImage& image) {
+    if (auto loading = tile.getChildByName("loading")) tile.removeChild(loading.get());
+    if (!image.bitmap) {
+        tile.graphics().drawText({.text = "?", .x = 0, .y = kTileSide / 2 - 20, .width = kTileSide, .size = 32,
+                                  .color = kBody, .bold = true, .align = TextRun::Align::Center});
+        return;
+    }
+    const double inner = kTileSide - 12;
+    const double s = std::min(inner / image.bitmap->width(), inner / image.bitmap->height());
+    auto picture = make<Bitmap>(image.bitmap, Bitmap::PixelSnapping::Never, true);
+    picture->setName("picture");
+    picture->setScaleX(s);
+    picture->setScaleY(s);
+    picture->setX((kTileSide - image.bitmap->width() * s) / 2);
+    picture->setY((kTileSide - image.bitmap->height() * s) / 2);
+    tile.addChild(picture);
+}
+
 SpritePtr makeThumbnail(const std::shared_ptr<PickerState>& state, int index, double x, double y) {
     auto tile = make<Sprite>();
     tile->setName("photo" + std::to_string(index));
@@ -49,21 +69,20 @@ SpritePtr makeThumbnail(const std::shared_ptr<PickerState>& state, int index, do
     g.beginFill(kTile);
     g.drawRoundRect(0, 0, kTileSide, kTileSide, 12);
     g.endFill();
+    // Three dots while the picture is read off the main thread.
+    auto loading = make<Shape>();
+    loading->setName("loading");
+    loading->graphics().beginFill(kBody, 0.45);
+    for (int i = -1; i <= 1; ++i) loading->graphics().drawCircle(kTileSide / 2 + i * 14, kTileSide / 2, 4);
+    loading->graphics().endFill();
+    tile->addChild(loading);
     const auto& file = state->pictures[std::size_t(index)];
-    ReadImage image = readImageFile(file, int(kTileSide) * 2);
-    if (image.bitmap) {
-        const double inner = kTileSide - 12;
-        const double s = std::min(inner / image.bitmap->width(), inner / image.bitmap->height());
-        auto picture = make<Bitmap>(image.bitmap, Bitmap::PixelSnapping::Never, true);
-        picture->setScaleX(s);
-        picture->setScaleY(s);
-        picture->setX((kTileSide - image.bitmap->width() * s) / 2);
-        picture->setY((kTileSide - image.bitmap->height() * s) / 2);
-        tile->addChild(picture);
-    } else {
-        g.drawText({.text = "?", .x = 0, .y = kTileSide / 2 - 20, .width = kTileSide, .size = 32, .color = kBody,
-                    .bold = true, .align = TextRun::Align::Center});
-    }
+    std::weak_ptr<Sprite> weakTile = tile;
+    runInBackground(
+        weakTile, [file] { return readImageFile(file, int(kTileSide) * 2); },
+        [weakTile](ReadImage image) {
+            if (auto t = weakTile.lock()) fillThumbnail(*t, image);
+        });
     std::weak_ptr<PickerState> weak = state;
     tile->addEventListener(TouchEvent::TOUCH_BEGIN, ListenerKey::tagged(tile.get(), "pick"),
                            [weak, file](Event& e) {

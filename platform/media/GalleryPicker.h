@@ -18,7 +18,9 @@ struct GalleryPickerChoice {
 };
 
 // Adds the picker as the stage's top child. Thumbnails are named "photo<i>" (i counts from the
-// newest picture), the buttons "cancel", "newer" and "older".
+// newest picture), the buttons "cancel", "newer" and "older". Each thumbnail is read off the
+// main thread: it shows three dots (a child "loading") until its picture (a child "picture") or a
+// question mark arrives on a later frame.
 SpritePtr showGalleryPicker(Stage& stage, std::vector<std::filesystem::path> pictures,
                             GalleryPickerChoice choice);
 

@@ -15,8 +15,6 @@ namespace platform {
 
 namespace {
 
-constexpr std::uint32_t kMaxSourceSide = 30000;          // larger files are refused, not decoded
-constexpr std::uint64_t kMaxBufferedPixels = 64u << 20;  // interlaced PNGs are read whole
 
 // Takes source rows of 8-bit RGBA and averages blocks of factor x factor pixels into a bitmap.
 class RowReducer {
@@ -71,6 +69,7 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 ReadImage failed(std::string why) { return {nullptr, std::move(why)}; }
+ReadImage tooLarge() { return failed(kPictureTooLarge); }
 
 void pngError(png_structp png, png_const_charp message) {
     auto* why = static_cast<std::string*>(png_get_error_ptr(png));
@@ -79,7 +78,7 @@ void pngError(png_structp png, png_const_charp message) {
 }
 void pngWarning(png_structp, png_const_charp) {}
 
-ReadImage readPng(std::FILE* file, int maxSide) {
+ReadImage readPng(std::FILE* file, int maxSide, const PictureLimits& limits) {
     std::string why = "not a readable PNG";
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &why, pngError, pngWarning);
     if (!png) return failed("out of memory");
@@ -93,9 +92,15 @@ ReadImage readPng(std::FILE* file, int maxSide) {
         return failed(why);
     }
     if (!info) png_error(png, "out of memory");
-    png_set_user_limits(png, kMaxSourceSide, kMaxSourceSide);
+    // Sizes are checked below, against the caller's limits.
+    png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
     png_init_io(png, file);
     png_read_info(png, info);
+    const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    if (!pictureFits(png_get_image_width(png, info), png_get_image_height(png, info), interlaced, limits)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return tooLarge();
+    }
     const int width = int(png_get_image_width(png, info)), height = int(png_get_image_height(png, info));
     png_set_expand(png);
     png_set_strip_16(png);
@@ -112,7 +117,6 @@ ReadImage readPng(std::FILE* file, int maxSide) {
             reducer->addRow(buffer.data());
         }
     } else {
-        if (std::uint64_t(width) * height > kMaxBufferedPixels) png_error(png, "interlaced picture too large");
         buffer.resize(std::size_t(width) * 4 * height);
         rows.resize(std::size_t(height));
         for (int y = 0; y < height; ++y) rows[y] = buffer.data() + std::size_t(y) * width * 4;
@@ -136,7 +140,7 @@ void jpegExit(j_common_ptr cinfo) {
 }
 void jpegMessage(j_common_ptr) {}
 
-ReadImage readJpeg(std::FILE* file, int maxSide) {
+ReadImage readJpeg(std::FILE* file, int maxSide, const PictureLimits& limits) {
     jpeg_decompress_struct cinfo{};
     JpegError err{};
     cinfo.err = jpeg_std_error(&err.mgr);
@@ -151,9 +155,9 @@ ReadImage readJpeg(std::FILE* file, int maxSide) {
     jpeg_create_decompress(&cinfo);
     jpeg_stdio_src(&cinfo, file);
     jpeg_read_header(&cinfo, TRUE);
-    if (cinfo.image_width > kMaxSourceSide || cinfo.image_height > kMaxSourceSide) {
+    if (!pictureFits(cinfo.image_width, cinfo.image_height, jpeg_has_multiple_scans(&cinfo), limits)) {
         jpeg_destroy_decompress(&cinfo);
-        return failed("picture too large");
+        return tooLarge();
     }
     cinfo.out_color_space = JCS_RGB;
     // The decoder reduces by 2, 4 or 8 itself; the reducer does the rest.
@@ -180,16 +184,21 @@ ReadImage readJpeg(std::FILE* file, int maxSide) {
 
 }  // namespace
 
-ReadImage readImageFile(const std::filesystem::path& path, int maxSide) {
+bool pictureFits(std::uint64_t width, std::uint64_t height, bool heldWhole, const PictureLimits& limits) {
+    if (width > limits.side || height > limits.side) return false;
+    return width * height <= (heldWhole ? std::min(limits.heldWholePixels, limits.pixels) : limits.pixels);
+}
+
+ReadImage readImageFile(const std::filesystem::path& path, int maxSide, const PictureLimits& limits) {
     File file(std::fopen(path.c_str(), "rb"));
     if (!file) return failed("cannot open the file");
     unsigned char magic[8] = {};
     const std::size_t got = std::fread(magic, 1, sizeof magic, file.get());
     std::rewind(file.get());
     try {
-        if (got == 8 && png_sig_cmp(magic, 0, 8) == 0) return readPng(file.get(), std::max(1, maxSide));
+        if (got == 8 && png_sig_cmp(magic, 0, 8) == 0) return readPng(file.get(), std::max(1, maxSide), limits);
         if (got >= 3 && magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF)
-            return readJpeg(file.get(), std::max(1, maxSide));
+            return readJpeg(file.get(), std::max(1, maxSide), limits);
     } catch (const std::exception& e) {
         return failed(e.what());
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Picture files of the photo gallery: PNG and JPEG in, PNG out.
 #include "platform/bitmap/BitmapData.h"
+#include "platform/media/MediaEvents.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -13,15 +14,31 @@ namespace platform {
 // Photos are scaled down to this longest side as they are read.
 inline constexpr int kMaxPhotoSide = 2048;
 
+// The largest pictures read, checked against the file's header before any pixel is decoded.
+// Most pictures are read a row at a time, so their size costs time, not memory: 64 megapixels
+// (8192 x 8192) admits every common camera size up to 64-megapixel sensors (9248 x 6936) and
+// takes about a second at most. Interlaced PNG and progressive JPEG files are held whole while
+// they are read (4 bytes a pixel), so for them the limit is 16 megapixels (4096 x 4096, 64 MB).
+struct PictureLimits {
+    std::uint64_t pixels = 8192ull * 8192;
+    std::uint64_t heldWholePixels = 4096ull * 4096;
+    std::uint32_t side = 30000;
+};
+
+// Whether a picture of this size is read (heldWhole: interlaced or progressive).
+bool pictureFits(std::uint64_t width, std::uint64_t height, bool heldWhole, const PictureLimits& limits = {});
+
 struct ReadImage {
     BitmapDataPtr bitmap;  // null when the file could not be read
-    std::string error;
+    std::string error;     // kPictureTooLarge for a picture refused by its size
 };
 
 // Reads a PNG or JPEG file (told apart by content, not name). A picture with a side above
 // maxSide is reduced while it is read, by averaging blocks of pixels, so that no side exceeds
-// maxSide and the whole picture never has to be held at full size.
-ReadImage readImageFile(const std::filesystem::path& file, int maxSide = kMaxPhotoSide);
+// maxSide and the whole picture never has to be held at full size. A picture beyond `limits` is
+// refused from its header. Safe to call from any thread.
+ReadImage readImageFile(const std::filesystem::path& file, int maxSide = kMaxPhotoSide,
+                        const PictureLimits& limits = {});
 
 // The bitmap as PNG bytes (8-bit RGBA); empty on failure.
 std::vector<unsigned char> encodePng(const BitmapData& bitmap);

@@ -1,7 +1,8 @@
 #pragma once
-// Reads a picked picture into a bitmap, on a later frame: Event::COMPLETE on contentLoaderInfo()
-// with content() set, or IOErrorEvent::IO_ERROR when the file cannot be read. Photos come in
-// scaled down to kMaxPhotoSide.
+// Reads a picked picture into a bitmap, off the main thread, answering on a later frame:
+// Event::COMPLETE on contentLoaderInfo() with content() set, or IOErrorEvent::IO_ERROR when the
+// file cannot be read (its text kPictureTooLarge for a picture refused by its size). Photos come
+// in scaled down to kMaxPhotoSide.
 #include "platform/bitmap/BitmapData.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/media/MediaEvents.h"

@@ -35,6 +35,9 @@ public:
     std::string text;
 };
 
+// The IOErrorEvent text of a picture refused by its size.
+inline constexpr const char* kPictureTooLarge = "the picture is too large";
+
 class IOErrorEvent : public Event {
 public:
     static constexpr const char* IO_ERROR = "ioError";

@@ -50,13 +50,13 @@ GameDriver::~GameDriver() {
 }
 
 void GameDriver::step(int frames) {
-    for (int i = 0; i < frames; ++i) runtime_->step();
+    for (int i = 0; i < frames; ++i) stepHeadless(*runtime_);
 }
 
 bool GameDriver::stepUntil(const std::function<bool()>& condition, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
         if (condition()) return true;
-        runtime_->step();
+        stepHeadless(*runtime_);
     }
     return condition();
 }

@@ -46,7 +46,8 @@ public:
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
     const std::filesystem::path& galleryFolder() const { return galleryFolder_; }
 
-    // Runs frames on the virtual clock.
+    // Runs frames on the virtual clock. Before each frame the media work of earlier frames is
+    // waited for (see stepHeadless), unless the test holds it (holdBackgroundWork).
     void step(int frames = 1);
     // Steps until `condition` holds (checked before each frame); false if it still does not
     // after `maxFrames`.

@@ -1,4 +1,4 @@
-// Pictures of each page for looking at (written when EDITOR_PNG_DIR is set).
+// Pictures of each page for looking at (written when GAME_LOOK_DIR is set).
 #include "EditorFixture.h"
 
 namespace editor::testing {

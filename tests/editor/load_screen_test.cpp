@@ -2,6 +2,7 @@
 #include "editor/load/LoadScreen.h"
 #include "editor/load/SharedLevel.h"
 #include "levels/LevelPack.h"
+#include "platform/media/BackgroundWork.h"
 #include "platform/media/GalleryFiles.h"
 #include "platform/media/GalleryPicker.h"
 #include "platform/media/ImageFiles.h"
@@ -43,15 +44,7 @@ std::shared_ptr<BitmapData> cardPicture(const std::string& text, int width = 480
 }
 
 editor::SharedLevel firstPackLevel(int n, const std::string& name) {
-    levels::lev pack;
-    editor::SharedLevel level;
-    level.name = name;
-    level.levels = pack.levels[std::size_t(n - 1)];
-    level.levels_2 = pack.levels_2[std::size_t(n - 1)];
-    level.startX = pack.startPoints[std::size_t(n - 1)][0];
-    level.startY = pack.startPoints[std::size_t(n - 1)][1];
-    level.cubePos = pack.cubePos[std::size_t(n - 1)];
-    return level;
+    return editor::sharedLevelOf(levels::lev(), std::size_t(n - 1), name);
 }
 
 class LoadScreenTest : public ::testing::Test {
@@ -133,6 +126,8 @@ TEST_F(LoadScreenTest, ACardFromTheGalleryOpensItsLevelOnFrame8) {
 
     tapPart("createPlay.package2");
     ASSERT_TRUE(game->stepUntil([&] { return picker() != nullptr; }, 5));
+    look("load_picker_reading");
+    game->step();
     look("load_picker");
     auto newest = picker()->child<platform::Sprite>("card")->getChildByName("photo0");
     Rectangle b = newest->getBounds(&game->stage());
@@ -155,12 +150,21 @@ TEST_F(LoadScreenTest, PicturesWithoutALevelAreRefusedInThePanel) {
     };
     editor::SharedLevel broken = firstPackLevel(3, "broken");
     broken.cubePos = broken.levels->front() + 1000;
+    editor::SharedLevel offStage = firstPackLevel(3, "corner");
+    offStage.startX = offStage.startY = 0;
+    editor::SharedLevel oneCube = firstPackLevel(3, "alone");
+    oneCube.levels = {*oneCube.cubePos};
+    oneCube.levels_2.emplace();
+    const std::string prefix = editor::kBrokenLevelPrefix;
     const Case cases[] = {
         {"no code", std::make_shared<BitmapData>(400, 300, false, 0xFF6F94DA), editor::kNoLevelMessage},
         {"hello", cardPicture("hello"), editor::kNoLevelMessage},
         {"JSON that is no level", cardPicture(R"({"score":12,"levels":"many"})"), editor::kNoLevelMessage},
-        {"a broken level", cardPicture(editor::toJsonText(broken)),
-         std::string(editor::kBrokenLevelPrefix) + "the start is not on a cube."},
+        {"a broken level", cardPicture(editor::toJsonText(broken)), prefix + "the master cube does not start on a cube."},
+        {"a board off the stage", cardPicture(editor::toJsonText(offStage)),
+         prefix + "its board does not fit on the screen."},
+        {"a single cube", cardPicture(editor::toJsonText(oneCube)),
+         prefix + "it has only one cube, so it can never be solved."},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -171,8 +175,11 @@ TEST_F(LoadScreenTest, PicturesWithoutALevelAreRefusedInThePanel) {
         EXPECT_EQ(root->currentFrame(), 6) << c.what;
         EXPECT_TRUE(root->loadLevelInfo.isObject() && !root->loadLevelInfo.has("levels")) << c.what;
         EXPECT_TRUE(game->require("createPlay.messageCard")->visible()) << c.what;
-        if (n == 4) look("load_refused");
+        if (n == 6) look("load_refused");
     }
+    // The details stay in the trace.
+    EXPECT_TRUE(game->traced("\"cubePos\" is [" + std::to_string(*broken.cubePos) + "]"));
+    EXPECT_TRUE(game->traced("\"startPoints\" [0,0] draws cubes off the stage"));
     // A file that is no picture at all.
     std::ofstream(game->galleryFolder() / "zz.png") << "not a picture";
     pick(0);
@@ -236,6 +243,54 @@ TEST_F(LoadScreenTest, AResultAfterLeavingDoesNothing) {
     openLoadScreen();
     EXPECT_FALSE(screen->requestPending());
     EXPECT_EQ(screen->message(), "");
+}
+
+// A PNG whose header announces 20000 x 20000 pixels, with data no decoder can read.
+void writeHugePngHeader(const fs::path& file) {
+    // The IHDR chunk with its checksum, as a PNG encoder writes it for 20000 x 20000 RGBA.
+    const unsigned char bytes[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                   0, 0, 0x4E, 0x20, 0, 0, 0x4E, 0x20, 8, 6, 0, 0, 0, 0xE3, 0x70, 0x46, 0x39,
+                                   0, 0, 0, 4, 'I', 'D', 'A', 'T', 1, 2, 3, 4, 0, 0, 0, 0};
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+TEST_F(LoadScreenTest, HugePicturesAreRefusedFromTheirSizeAlone) {
+    for (int i = 0; i < 9; ++i) writeHugePngHeader(game->galleryFolder() / ("huge" + std::to_string(i) + ".png"));
+    tapPart("createPlay.package2");
+    ASSERT_TRUE(game->stepUntil([&] { return picker() != nullptr; }, 5));
+    game->step();
+    auto card = picker()->child<platform::Sprite>("card");
+    for (int i = 0; i < 9; ++i) {
+        auto tile = card->child<platform::Sprite>("photo" + std::to_string(i));
+        EXPECT_FALSE(tile->getChildByName("loading")) << i;
+        EXPECT_FALSE(tile->getChildByName("picture")) << i;
+    }
+    Rectangle b = card->getChildByName("photo4")->getBounds(&game->stage());
+    game->tap({b.x + b.width / 2, b.y + b.height / 2});
+    settle();
+    EXPECT_EQ(screen->message(), editor::kTooLargeMessage);
+    EXPECT_EQ(root->currentFrame(), 6);
+}
+
+TEST_F(LoadScreenTest, LeavingWhileACardIsReadAndEndingTheRunAreSafe) {
+    putInGallery(*cardPicture(editor::toJsonText(firstPackLevel(2, "late"))), "a.png");
+    platform::holdBackgroundWork(true);
+    pick(0);
+    game->step(10);
+    EXPECT_TRUE(screen->requestPending());
+    EXPECT_EQ(screen->message(), editor::kLookingMessage);
+    tapPart("createPlay.close_mc");
+    ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 2; }, 60));
+    platform::holdBackgroundWork(false);
+    game->step(30);
+    EXPECT_EQ(root->currentFrame(), 2);
+    EXPECT_FALSE(root->loadLevelInfo.has("levels"));
+    // A pick still held back when the run ends.
+    openLoadScreen();
+    platform::holdBackgroundWork(true);
+    pick(0);
+    game->step(3);
+    game.reset();
 }
 
 TEST_F(LoadScreenTest, ALargePhotoOfACardIsFound) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <limits>
 #include <string>
 
@@ -85,9 +86,12 @@ TEST(SharedLevelText, AcceptsTheEdgesOfTheRules) {
     const std::string cases[] = {
         // 80 cubes, the start on top of a column
         R"({"name":"full","levels":[[)" + eighty + R"(]],"levels_2":[[]],"startPoints":[[220,400]],"cubePos":[112]})",
-        // one special cube only, a start at z 8, origins on the stage's edges
-        R"({"name":"x","levels":[[]],"levels_2":[[888]],"startPoints":[[0,8.0e2]],"cubePos":[888]})",
-        R"({"name":"x","levels":[[111]],"levels_2":[[]],"startPoints":[[480,0.5]],"cubePos":[111.0],"extra":1})",
+        // special cubes only, a start at z 8
+        R"({"name":"x","levels":[[]],"levels_2":[[887,888]],"startPoints":[[220,400]],"cubePos":[888]})",
+        // two cubes, the board within 0.05 pixel of the stage's left and top edges, then of its right
+        // and bottom edges
+        R"({"name":"x","levels":[[111,112]],"levels_2":[[]],"startPoints":[[24.15,133.9]],"cubePos":[112.0],"extra":1})",
+        R"({"name":"x","levels":[[811,181]],"levels_2":[[]],"startPoints":[[282.6,724.1]],"cubePos":[811]})",
     };
     for (const std::string& text : cases) {
         auto read = readSharedLevel(text);
@@ -164,12 +168,75 @@ TEST(SharedLevelText, RefusesEveryBrokenRecordWithAReason) {
         {"startPoints overflow", record(okName, okLevels, okSpecial, "[[1e999,400]]", okPos)},
         {"startPoints negative", record(okName, okLevels, okSpecial, "[[-1,400]]", okPos)},
         {"startPoints off the stage", record(okName, okLevels, okSpecial, "[[220,801]]", okPos)},
+        {"one cube", record(okName, "[[111]]", "[[]]", okStart, "[111]")},
+        {"one special cube", record(okName, "[[]]", "[[888]]", okStart, "[888]")},
+        {"board under the top-left corner", record(okName, okLevels, okSpecial, "[[0,0]]", okPos)},
+        {"board past the bottom", record(okName, okLevels, okSpecial, "[[480,800]]", okPos)},
+        {"one cube past the left edge", record(okName, "[[181,112]]", okSpecial, "[[190,400]]", okPos)},
+        {"board past the left", record(okName, "[[111,112]]", "[[]]", "[[24.05,133.9]]", okPos)},
+        {"master cube past the top", record(okName, "[[111,112]]", "[[]]", "[[24.15,133.8]]", okPos)},
+        {"board past the right", record(okName, "[[811,181]]", "[[]]", "[[282.7,724.1]]", "[811]")},
+        {"board past the bottom edge", record(okName, "[[811,181]]", "[[]]", "[[282.6,724.2]]", "[811]")},
     };
     for (const BadRecord& c : cases) {
         auto read = readSharedLevel(c.text);
         EXPECT_FALSE(read) << c.what;
         EXPECT_FALSE(read.refusal.empty()) << c.what;
+        EXPECT_FALSE(read.detail.empty()) << c.what;
+        // The player reads plain words: no JSON keys, quotes or cell codes.
+        for (const char* key : {"levels", "startPoints", "cubePos", "\"", "["})
+            EXPECT_EQ(read.refusal.find(key), std::string::npos) << c.what << ": " << read.refusal;
+        int digits = 0;
+        for (char ch : read.refusal) digits = std::isdigit(static_cast<unsigned char>(ch)) ? digits + 1 : 0;
+        EXPECT_LT(digits, 3) << c.what << ": " << read.refusal;
     }
+}
+
+TEST(SharedLevelText, RefusalsNameTheFaultForThePlayerAndKeepTheDetailForTheTrace) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* refusal;
+        const char* detail;  // a part of the detail
+    };
+    const std::string okLevels = "[[111,112]]", okStart = "[[220,400]]";
+    const Case cases[] = {
+        {"a cell off the board", record("\"n\"", "[[111,112,991]]", "[[]]", okStart, "[112]"),
+         "a cube lies outside the board", "\"levels\" holds 991"},
+        {"two cubes in one cell", record("\"n\"", okLevels, "[[111]]", okStart, "[112]"), "two cubes share one place",
+         "the cell 111 holds two cubes"},
+        {"one cube", record("\"n\"", "[[111]]", "[[]]", okStart, "[111]"),
+         "it has only one cube, so it can never be solved", "111"},
+        {"off the stage", record("\"n\"", okLevels, "[[]]", "[[0,0]]", "[112]"), "its board does not fit on the screen",
+         "[0,0]"},
+        {"start not on a cube", record("\"n\"", okLevels, "[[]]", okStart, "[113]"),
+         "the master cube does not start on a cube", "\"cubePos\" is [113]"},
+    };
+    for (const Case& c : cases) {
+        auto read = readSharedLevel(c.text);
+        EXPECT_EQ(read.refusal, c.refusal) << c.what;
+        EXPECT_NE(read.detail.find(c.detail), std::string::npos) << c.what << ": " << read.detail;
+    }
+}
+
+// The built-in levels as cards: each one's board lies on the stage, and each one within the
+// editor's cube limit is accepted whole.
+TEST(SharedLevelText, EveryBuiltInLevelPassesAsACard) {
+    int checked = 0;
+    const auto checkPack = [&](const levels::LevelPack& pack, const char* name) {
+        for (std::size_t i = 0; i < pack.size(); ++i, ++checked) {
+            const SharedLevel level = editor::sharedLevelOf(pack, i, name);
+            EXPECT_TRUE(editor::boardOnStage(level)) << name << " level " << i + 1;
+            const auto read = readSharedLevel(toJsonText(level));
+            if (level.levels->size() + level.levels_2->size() <= std::size_t(editor::kMaxSharedCubes))
+                EXPECT_TRUE(read) << name << " level " << i + 1 << ": " << read.detail;
+            else
+                EXPECT_EQ(read.refusal, "it has more than 80 cubes") << name << " level " << i + 1;
+        }
+    };
+    checkPack(levels::lev(), "pack 1");
+    checkPack(levels::lev_2(), "pack 2");
+    EXPECT_EQ(checked, 250);
 }
 
 TEST(SharedLevelText, TellsTextThatIsNoRecordFromABrokenLevel) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace platform;
 
 TEST(BitmapData, PixelsFillAndBounds) {
@@ -29,6 +31,25 @@ TEST(BitmapData, DrawThroughMatrixNearestNeighbour) {
     Matrix shifted = Matrix::translation(6, 6);
     dst.draw(src, shifted);  // clipped at the edge
     EXPECT_EQ(dst.getPixel(6, 6), 0xFFFFFFu);
+}
+
+TEST(BitmapData, WholePixelShiftsBlendEachPixelOnce) {
+    BitmapData src(4, 3, true, 0);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) src.setPixel32(x, y, uint32_t(0x40 * (x % 4) + 0x3F) << 24 | uint32_t(x * 60 + y * 20) << 8);
+    const Point shifts[] = {{0, 0}, {3, 2}, {-2, -1}, {5, 4}, {-4, 0}, {2.5, 1}};
+    for (const Point& shift : shifts) {
+        BitmapData dst(6, 5, true, 0xFF2050A0);
+        dst.draw(src, Matrix::translation(shift.x, shift.y));
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 6; ++x) {
+                // The source pixel whose centre the destination pixel's centre falls on.
+                const double sx = std::floor(x + 0.5 - shift.x), sy = std::floor(y + 0.5 - shift.y);
+                const bool inside = sx >= 0 && sy >= 0 && sx < 4 && sy < 3;
+                const uint32_t want = inside ? blendOver(0xFF2050A0, src.getPixel32(int(sx), int(sy))) : 0xFF2050A0;
+                EXPECT_EQ(dst.getPixel32(x, y), want) << shift.x << "," << shift.y << " at " << x << "," << y;
+            }
+    }
 }
 
 TEST(BitmapData, CopyPixelsAndDispose) {

@@ -1,5 +1,6 @@
 #include "platform/Runtime.h"
 #include "platform/display/Shapes.h"
+#include "platform/media/BackgroundWork.h"
 #include "platform/media/BarcodeDecoder.h"
 #include "platform/media/CameraRoll.h"
 #include "platform/media/GalleryFiles.h"
@@ -42,7 +43,8 @@ BitmapDataPtr gradient(int w, int h) {
 }
 
 // A JPEG as a camera writes one: rows of RGB, fillRow gives each pixel as 0xRRGGBB.
-void writeJpeg(const fs::path& file, int w, int h, const std::function<uint32_t(int x, int y)>& color) {
+void writeJpeg(const fs::path& file, int w, int h, const std::function<uint32_t(int x, int y)>& color,
+               bool progressive = false) {
     std::FILE* out = std::fopen(file.c_str(), "wb");
     ASSERT_TRUE(out);
     jpeg_compress_struct c{};
@@ -56,6 +58,7 @@ void writeJpeg(const fs::path& file, int w, int h, const std::function<uint32_t(
     c.in_color_space = JCS_RGB;
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, 92, TRUE);
+    if (progressive) jpeg_simple_progression(&c);
     jpeg_start_compress(&c, TRUE);
     std::vector<unsigned char> row(std::size_t(w) * 3);
     for (int y = 0; y < h; ++y) {
@@ -92,6 +95,11 @@ protected:
     void TearDown() override { fs::remove_all(folder); }
 
     SpritePtr picker() { return rt.stage().child<Sprite>(kGalleryPickerName); }
+    // A frame, after the media work of earlier frames has finished (as the headless driver steps).
+    void step() {
+        settleBackgroundWork();
+        rt.step();
+    }
     void tapChild(const std::string& name) {
         auto p = picker();
         ASSERT_TRUE(p);
@@ -100,7 +108,7 @@ protected:
         Rectangle b = target->getBounds(&rt.stage());
         rt.touch(TouchPhase::Begin, b.x + b.width / 2, b.y + b.height / 2);
         rt.touch(TouchPhase::End, b.x + b.width / 2, b.y + b.height / 2);
-        rt.step();
+        step();
     }
 
     fs::path folder;
@@ -164,6 +172,87 @@ TEST_F(Media, UnreadableFilesGiveAnErrorNotACrash) {
     }
 }
 
+TEST(PictureLimits, AdmitCameraPhotosAndRefuseHugePictures) {
+    struct Case {
+        std::uint64_t width, height;
+        bool heldWhole;
+        bool fits;
+    };
+    const Case cases[] = {
+        {4000, 3000, false, true},   {8000, 6000, false, true},   {9248, 6936, false, true},
+        {8192, 8192, false, true},   {8193, 8192, false, false},  {12000, 9000, false, false},
+        {20000, 20000, false, false}, {30000, 1, false, true},    {30001, 1, false, false},
+        {4000, 3000, true, true},    {4096, 4096, true, true},    {4097, 4096, true, false},
+        {8000, 8000, true, false},   {1u << 31, 1u << 31, false, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pictureFits(c.width, c.height, c.heldWhole), c.fits)
+            << c.width << " x " << c.height << (c.heldWhole ? " held whole" : "");
+}
+
+// The bytes of a PNG whose header announces a picture of this size, followed by data that no
+// decoder can read: the file can only be answered without decoding when the header refuses it.
+std::vector<unsigned char> pngHeaderOnly(std::uint32_t width, std::uint32_t height, bool interlaced) {
+    const auto crc32 = [](const unsigned char* data, std::size_t n) {
+        std::uint32_t c = 0xFFFFFFFF;
+        for (std::size_t i = 0; i < n; ++i) {
+            c ^= data[i];
+            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+        }
+        return ~c;
+    };
+    const auto be32 = [](std::vector<unsigned char>& out, std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back((v >> shift) & 0xFF);
+    };
+    std::vector<unsigned char> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto chunk = [&](const char* type, const std::vector<unsigned char>& data) {
+        be32(out, std::uint32_t(data.size()));
+        std::vector<unsigned char> typed(type, type + 4);
+        typed.insert(typed.end(), data.begin(), data.end());
+        out.insert(out.end(), typed.begin(), typed.end());
+        be32(out, crc32(typed.data(), typed.size()));
+    };
+    std::vector<unsigned char> ihdr;
+    be32(ihdr, width);
+    be32(ihdr, height);
+    ihdr.insert(ihdr.end(), {8, 6, 0, 0, std::uint8_t(interlaced ? 1 : 0)});  // 8-bit RGBA
+    chunk("IHDR", ihdr);
+    chunk("IDAT", std::vector<unsigned char>(64, 0xA5));
+    chunk("IEND", {});
+    return out;
+}
+
+// A small JPEG whose frame header is rewritten to announce width x height.
+void writeJpegAnnouncing(const fs::path& file, std::uint16_t width, std::uint16_t height, bool progressive) {
+    writeJpeg(file, 16, 16, [](int x, int y) { return (x + y) % 2 ? 0xFFFFFFu : 0u; }, progressive);
+    std::string bytes = readBytes(file);
+    const std::size_t sof = bytes.find(progressive ? "\xFF\xC2" : "\xFF\xC0");
+    ASSERT_NE(sof, std::string::npos);
+    bytes[sof + 5] = char(height >> 8), bytes[sof + 6] = char(height & 0xFF);
+    bytes[sof + 7] = char(width >> 8), bytes[sof + 8] = char(width & 0xFF);
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+TEST_F(Media, HugePicturesAreRefusedFromTheirHeaderWithoutDecoding) {
+    writeBytes(folder / "huge.png", pngHeaderOnly(20000, 20000, false));
+    writeBytes(folder / "interlaced.png", pngHeaderOnly(8000, 8000, true));
+    writeBytes(folder / "wide.png", pngHeaderOnly(40000, 10, false));
+    writeJpegAnnouncing(folder / "huge.jpg", 20000, 20000, false);
+    writeJpegAnnouncing(folder / "progressive.jpg", 6000, 4000, true);
+    for (const char* name : {"huge.png", "interlaced.png", "wide.png", "huge.jpg", "progressive.jpg"}) {
+        const ReadImage read = readImageFile(folder / name);
+        EXPECT_FALSE(read.bitmap) << name;
+        EXPECT_EQ(read.error, kPictureTooLarge) << name;
+    }
+    // Within the limits the same headers go on to the decoder, which finds the data broken.
+    writeBytes(folder / "fits.png", pngHeaderOnly(8000, 6000, false));
+    EXPECT_NE(readImageFile(folder / "fits.png").error, kPictureTooLarge);
+    // Raised limits read a picture that the default ones refuse.
+    writeBytes(folder / "big.png", encodePng(*gradient(300, 200)));
+    EXPECT_EQ(readImageFile(folder / "big.png", kMaxPhotoSide, {.pixels = 50000}).error, kPictureTooLarge);
+    EXPECT_TRUE(readImageFile(folder / "big.png", kMaxPhotoSide, {.pixels = 60000}).bitmap);
+}
+
 TEST_F(Media, NewFilesNeverReplaceOldOnes) {
     writeBytes(folder / "card.png", {'o', 'l', 'd'});
     NewFile a = writeNewFile(folder, "card", ".png", "new1");
@@ -186,7 +275,7 @@ TEST_F(Media, AddingABitmapStoresANewPngOnALaterFrame) {
     roll.addBitmapData(card);
     roll.addBitmapData(card);
     EXPECT_TRUE(seen.empty()) << "answered inside the call";
-    rt.step();
+    step();
     ASSERT_EQ(seen, (std::vector<std::string>{Event::COMPLETE, Event::COMPLETE}));
     auto pictures = galleryPictures(folder);
     ASSERT_EQ(pictures.size(), 2u);
@@ -197,7 +286,7 @@ TEST_F(Media, AddingABitmapStoresANewPngOnALaterFrame) {
     writeBytes(folder / "blocker", {'x'});
     CameraRoll::setFolder(folder / "blocker");  // a file where the folder should be
     roll.addBitmapData(card);
-    rt.step();
+    step();
     EXPECT_EQ(seen.back(), ErrorEvent::ERROR);
 }
 
@@ -208,11 +297,11 @@ TEST_F(Media, PermissionIsAnsweredLater) {
                           [&](Event& e) { statuses.push_back(static_cast<PermissionEvent&>(e).status); });
     roll.requestPermission();
     EXPECT_TRUE(statuses.empty());
-    rt.step();
+    step();
     writeBytes(folder / "blocker", {'x'});
     CameraRoll::setFolder(folder / "blocker");
     roll.requestPermission();
-    rt.step();
+    step();
     EXPECT_EQ(statuses, (std::vector<std::string>{PermissionEvent::GRANTED, PermissionEvent::DENIED}));
 }
 
@@ -238,7 +327,7 @@ TEST_F(Media, ThePickerListsPicturesNewestFirstAndAnswersSelectOrCancel) {
 
     roll.browseForImage();
     EXPECT_FALSE(picker()) << "opens on a later frame";
-    rt.step();
+    step();
     ASSERT_TRUE(picker());
     EXPECT_TRUE(picker()->child<Sprite>("card")->getChildByName("photo2"));
     tapChild("photo1");
@@ -247,7 +336,7 @@ TEST_F(Media, ThePickerListsPicturesNewestFirstAndAnswersSelectOrCancel) {
     EXPECT_EQ(picked, folder / "mid.jpg");
 
     roll.browseForImage();
-    rt.step();
+    step();
     tapChild("cancel");
     EXPECT_FALSE(picker());
     EXPECT_EQ(seen.back(), Event::CANCEL);
@@ -257,7 +346,7 @@ TEST_F(Media, ThePickerPagesThroughManyPictures) {
     for (int i = 0; i < 11; ++i) writeBytes(folder / ("p" + std::to_string(i) + ".png"), encodePng(*gradient(8, 8)));
     CameraRoll roll;
     roll.browseForImage();
-    rt.step();
+    step();
     auto card = [&] { return picker()->child<Sprite>("card"); };
     EXPECT_TRUE(card()->getChildByName("photo8"));
     EXPECT_FALSE(card()->getChildByName("photo9"));
@@ -277,13 +366,88 @@ TEST_F(Media, TheLoaderReadsAPickedPictureLater) {
                                                     [&](Event& e) { seen.push_back(e.type()); });
     loader.loadFilePromise(std::make_shared<MediaPromise>(folder / "a.png"));
     EXPECT_TRUE(seen.empty());
-    rt.step();
+    step();
     ASSERT_TRUE(loader.content());
     EXPECT_EQ(loader.content()->width(), 20);
     loader.loadFilePromise(std::make_shared<MediaPromise>(folder / "b.png"));
     loader.loadFilePromise(nullptr);
-    rt.step();
+    step();
     EXPECT_EQ(seen, (std::vector<std::string>{Event::COMPLETE, IOErrorEvent::IO_ERROR, IOErrorEvent::IO_ERROR}));
+}
+
+TEST_F(Media, ThumbnailsAreReadOffTheMainThread) {
+    for (const char* name : {"a.png", "b.png", "c.png"}) writeBytes(folder / name, encodePng(*gradient(300, 200)));
+    writeBytes(folder / "huge.png", pngHeaderOnly(20000, 20000, false));
+    CameraRoll roll;
+    holdBackgroundWork(true);
+    roll.browseForImage();
+    step();
+    ASSERT_TRUE(picker());
+    auto card = picker()->child<Sprite>("card");
+    // The frames go on while the pictures wait: every tile shows its dots.
+    for (int frame = 0; frame < 5; ++frame, step())
+        for (int i = 0; i < 4; ++i) {
+            auto tile = card->child<Sprite>("photo" + std::to_string(i));
+            EXPECT_TRUE(tile->getChildByName("loading")) << i;
+            EXPECT_FALSE(tile->getChildByName("picture")) << i;
+        }
+    holdBackgroundWork(false);
+    step();
+    int pictures = 0;
+    for (int i = 0; i < 4; ++i) {
+        auto tile = card->child<Sprite>("photo" + std::to_string(i));
+        EXPECT_FALSE(tile->getChildByName("loading")) << i;
+        pictures += tile->getChildByName("picture") != nullptr;
+    }
+    EXPECT_EQ(pictures, 3) << "the huge picture shows a question mark";
+    tapChild("cancel");
+}
+
+TEST_F(Media, APickedPictureIsReadAndDecodedOffTheMainThread) {
+    auto card = std::make_shared<BitmapData>(300, 300, false, 0xFFFFFFFF);
+    Matrix m;
+    m.translate(40, 40);
+    card->draw(*qrBitmap("off the main thread"), m);
+    writeBytes(folder / "card.png", encodePng(*card));
+    Loader loader;
+    BarcodeDecoder decoder;
+    std::vector<std::string> seen;
+    loader.contentLoaderInfo().addEventListener(Event::COMPLETE, ListenerKey::tagged(this, "l"),
+                                                [&](Event& e) { seen.push_back(e.type()); });
+    decoder.addEventListener(BarcodeEvent::SUCCESS, ListenerKey::tagged(this, "d"), [&](Event& e) {
+        seen.push_back(static_cast<BarcodeEvent&>(e).data);
+    });
+    holdBackgroundWork(true);
+    loader.loadFilePromise(std::make_shared<MediaPromise>(folder / "card.png"));
+    step(), step(), step();
+    EXPECT_TRUE(seen.empty()) << "the picture is read while the frames go on";
+    holdBackgroundWork(false);
+    step();
+    ASSERT_EQ(seen, (std::vector<std::string>{Event::COMPLETE}));
+    holdBackgroundWork(true);
+    decoder.decodeFromBitmapData(loader.content());
+    step(), step(), step();
+    EXPECT_EQ(seen.size(), 1u) << "the code is searched while the frames go on";
+    holdBackgroundWork(false);
+    step();
+    EXPECT_EQ(seen, (std::vector<std::string>{Event::COMPLETE, "off the main thread"}));
+}
+
+TEST_F(Media, AnswersForAnOwnerThatHasGoneAreDropped) {
+    writeBytes(folder / "a.png", encodePng(*gradient(20, 10)));
+    int answers = 0;
+    auto loader = std::make_unique<Loader>();
+    loader->contentLoaderInfo().addEventListener(Event::COMPLETE, ListenerKey::tagged(this, "l"),
+                                                 [&](Event&) { ++answers; });
+    loader->loadFilePromise(std::make_shared<MediaPromise>(folder / "a.png"));
+    loader.reset();
+    step(), step();
+    EXPECT_EQ(answers, 0);
+    // Work still held when the run ends is dropped with it.
+    holdBackgroundWork(true);
+    Loader held;
+    held.loadFilePromise(std::make_shared<MediaPromise>(folder / "a.png"));
+    step();
 }
 
 TEST_F(Media, TheDecoderGivesTheEncodedBytesOnALaterFrame) {
@@ -307,7 +471,7 @@ TEST_F(Media, TheDecoderGivesTheEncodedBytesOnALaterFrame) {
     decoder.decodeFromBitmapData(std::make_shared<BitmapData>(300, 300, false, 0xFFFFFFFF));
     decoder.decodeFromBitmapData(nullptr);
     EXPECT_TRUE(types.empty()) << "answered inside the call";
-    rt.step();
+    step();
     EXPECT_EQ(types, (std::vector<std::string>{BarcodeEvent::SUCCESS, BarcodeEvent::FAIL, BarcodeEvent::FAIL}));
     EXPECT_EQ(data[0], text);
 

@@ -1,0 +1,38 @@
+#pragma once
+// Slow media work off the main thread: reading pictures and finding codes in them. The work runs
+// on a worker thread; its answer is handed to the main thread at the start of a later frame, in
+// the order the work was started, unless the owner has gone by then (work whose owner has gone
+// before it starts is skipped). The work must not touch the display tree or any other object of
+// the main thread.
+//
+//   runInBackground(alive_, [file] { return readImageFile(file); },
+//                   [this](ReadImage image) { ... });  // on the main thread, a later frame
+//
+// Headless runs stay exact: settleBackgroundWork() waits until all started work is done, so that
+// work started in one frame answers in the next; the test driver and the headless backend call
+// it before each frame. holdBackgroundWork(true) keeps work from starting, and settling from
+// waiting for it, until it is released (tests see the frames go on while work waits).
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+// The main thread's part of a finished piece of work.
+using BackgroundAnswer = std::function<void()>;
+
+// Starts `work` on a worker thread of the current run; nothing runs without a runtime.
+void startBackgroundWork(std::weak_ptr<const void> owner, std::function<BackgroundAnswer()> work);
+
+template <class Work, class Answer>
+void runInBackground(std::weak_ptr<const void> owner, Work work, Answer answer) {
+    startBackgroundWork(std::move(owner), [work = std::move(work), answer = std::move(answer)]() mutable {
+        return BackgroundAnswer([result = work(), answer = std::move(answer)]() mutable { answer(std::move(result)); });
+    });
+}
+
+// Waits until every piece of work of the run that is not held has finished.
+void settleBackgroundWork();
+// Holds work of the current run back from starting (true) or lets it go (false).
+void holdBackgroundWork(bool held);
+
+}  // namespace platform
