@@ -1,6 +1,7 @@
 // frames: tours the game headless and draws every frame the way the window does (one renderer
-// per scale, raster cache warm), printing a hash of each frame's pixels and writing PNGs of a
-// few. Two builds' outputs compared line by line show whether a renderer change altered a pixel.
+// per scale, raster cache warm; scales 1, 2 and 2.07), printing a hash of each frame's pixels and
+// writing PNGs of a few. Two builds' outputs compared line by line show whether a renderer change
+// altered a pixel.
 //
 //   frames [PNG folder] > hashes.txt
 #include "app/GameRoot.h"
@@ -50,18 +51,20 @@ public:
 
 private:
     void draw(const std::string& label, bool png) {
-        for (auto* r : {&one_, &two_}) {
+        for (auto* r : {&one_, &two_, &window_}) {
             const platform::Frame& f = r->render(driver.stage());
-            std::printf("%s %d %g %016llx\n", label.c_str(), count_, r->scale(),
+            char scale[16];
+            std::snprintf(scale, sizeof scale, "%g", r->scale());
+            std::printf("%s %d %s %016llx\n", label.c_str(), count_, scale,
                         static_cast<unsigned long long>(fnv1a(f)));
-            if (png && !out_.empty())
-                r->writePng(out_ / (label + "-x" + std::to_string(int(r->scale())) + ".png"));
+            if (png && !out_.empty()) r->writePng(out_ / (label + "-x" + scale + ".png"));
         }
         ++count_;
     }
 
     std::filesystem::path out_;
-    platform::Renderer one_{1}, two_{2};
+    // 2.07: a 993 by 1656 window, where the stage's edge falls inside a pixel.
+    platform::Renderer one_{1}, two_{2}, window_{2.07};
     int count_ = 0;
 };
 
