@@ -68,12 +68,9 @@ const Frame& Renderer::render(Stage& stage) {
     int h = std::max(1, int(std::lround(stage.stageHeight * r.scale)));
     r.ensureSurface(w, h);
     cairo_t* cr = cairo_create(r.surface);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     PaintSettings settings{r.useCache ? &r.cache : nullptr, &r.uploads, r.scale, true};
-    TreePainter(cr, settings).paint(stage, Matrix::scaling(r.scale, r.scale));
+    TreePainter(cr, settings)
+        .paintOnWhite(stage, Matrix::scaling(r.scale, r.scale), {0, 0, double(w), double(h)});
     cairo_destroy(cr);
     cairo_surface_flush(r.surface);
     r.cache.endFrame();
