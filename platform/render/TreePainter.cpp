@@ -229,6 +229,7 @@ void TreePainter::paintBlurred(DisplayObject& o, const Matrix& m, double alpha,
     cairo_t* offCr = cairo_create(off);
     TreePainter inner(offCr, s_);
     inner.paintContent(o, Matrix::translation(-px.x, -px.y) * m, 1, shownAlpha);
+    parts_ += inner.partsDrawn();
     cairo_destroy(offCr);
     for (const auto& f : o.filters()) {
         BlurRadius r = radius(f, s_.deviceScale);
@@ -256,12 +257,14 @@ void TreePainter::drawPart(const DisplayObject& o, const Graphics& g, const Matr
 }
 
 void TreePainter::drawGraphics(const Graphics& g, const Matrix& m, double alpha) {
+    ++parts_;
     if (s_.cache && s_.cache->draw(cr_, g, m, alpha, target_)) return;
     setMatrix(m);
     paintGraphics(cr_, g, alpha);
 }
 
 void TreePainter::drawTextField(const TextField& t, const Matrix& m, double alpha) {
+    ++parts_;
     setMatrix(m);
     cairo_save(cr_);
     cairo_rectangle(cr_, 0, 0, t.boxWidth(), t.boxHeight());
@@ -289,6 +292,7 @@ void TreePainter::drawTextField(const TextField& t, const Matrix& m, double alph
 }
 
 void TreePainter::drawBitmap(const Bitmap& b, const Matrix& m, double alpha) {
+    ++parts_;
     cairo_surface_t* surface = s_.uploads->surfaceFor(b.bitmapData());
     if (!surface) return;
     Matrix placed = m;

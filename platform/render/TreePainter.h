@@ -33,6 +33,8 @@ public:
     void paint(DisplayObject& o, const Matrix& parent, double alpha = 1, double shownAlpha = 1);
     // Draws what `o` shows under `m`, without its own transform, alpha, visibility or filters.
     void paintContent(DisplayObject& o, const Matrix& m, double alpha, double shownAlpha = 1);
+    // Drawings, texts and bitmaps drawn so far (what lies under a cover is not drawn).
+    size_t partsDrawn() const { return parts_; }
 
 private:
     // The topmost cached drawing, at full opacity, whose opaque pixels reach into `target`.
@@ -55,6 +57,7 @@ private:
     cairo_t* cr_;
     PaintSettings s_;
     Rectangle target_;  // device box of the target still drawn on
+    size_t parts_ = 0;
     Cover cover_;
     // What is drawn before the cover lies under it: on the target wholly covered it is skipped;
     // otherwise it is drawn clipped to the part the cover leaves.
