@@ -1,6 +1,7 @@
 // The play board: a frame of the largest level while the master cube slides (advance and draw),
-// beside a baseline that only blits the rasters of the same visible cubes; and every stored
-// solution of both packs replayed headless through the real play screen.
+// each figure beside a baseline that only blits the rasters of the same visible cubes, measured
+// in rounds between its own; and every stored solution of both packs replayed headless through
+// the real play screen.
 #include "app/GameRoot.h"
 #include "board/PlayScreen.h"
 #include "platform/render/Renderer.h"
@@ -9,7 +10,11 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -41,16 +46,71 @@ struct LargestLevel {
     }
 };
 
+// The same visible cubes and the master cube, as plain clips on a bare stage: only their rasters
+// are blitted. The floor a frame of the board is measured against.
+struct BlitBaseline {
+    Stage bare{480, 800, 60};
+    Renderer r;
+    BlitBaseline(LargestLevel& level, double scale) : r(scale) {
+        for (const auto& child : level.root->board->kupContainer->children()) {
+            auto clip = std::dynamic_pointer_cast<MovieClip>(child);
+            if (!clip || !clip->visible() || clip->alpha() == 0 || !clip->symbol()) continue;
+            auto copy = std::dynamic_pointer_cast<MovieClip>(
+                Symbols::create(clip->symbol()->className()));
+            copy->gotoAndStop(clip->currentFrame());
+            copy->setX(clip->x());
+            copy->setY(clip->y());
+            copy->setScaleX(clip->scaleX());
+            copy->setScaleY(clip->scaleY());
+            bare.addChild(copy);
+        }
+        for (int i = 0; i < 3; ++i) frame();
+    }
+    void frame() { benchmark::DoNotOptimize(r.render(bare).pixels.data()); }
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Rounds of `frames` frames of the board, each followed by as many frames of the blit baseline
+// at the same scale (not timed by the benchmark); the counters give both medians per frame and
+// their ratio, so the figure stands beside its baseline from the same moments of the run.
+void besideBaseline(benchmark::State& state, LargestLevel& level,
+                    const std::function<void()>& frame) {
+    constexpr int kFrames = 20;
+    BlitBaseline baseline(level, double(state.range(0)));
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() / kFrames;
+    };
+    std::vector<double> board, blit;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        for (int i = 0; i < kFrames; ++i) frame();
+        auto t1 = Clock::now();
+        state.PauseTiming();
+        for (int i = 0; i < kFrames; ++i) baseline.frame();
+        blit.push_back(ms(Clock::now() - t1));
+        board.push_back(ms(t1 - t0));
+        state.ResumeTiming();
+    }
+    state.counters["ms"] = median(board);
+    state.counters["blitMs"] = median(blit);
+    state.counters["xBlit"] = median(board) / median(blit);
+}
+
 void BM_Lev110FrameDuringAMove(benchmark::State& state) {
     LargestLevel level;
     Renderer r(double(state.range(0)));
     int frame = 0;
     for (int i = 0; i < 3; ++i) r.render(level.driver.stage());
-    for (auto _ : state) {
+    besideBaseline(state, level, [&] {
         level.keepSliding(frame++);
         level.driver.step();
         benchmark::DoNotOptimize(r.render(level.driver.stage()).pixels.data());
-    }
+    });
     state.counters["cubes"] = double(level.root->board->kalanKutular.size());
 }
 BENCHMARK(BM_Lev110FrameDuringAMove)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
@@ -61,11 +121,11 @@ void BM_Lev110FrameDuringASlideWithoutFaces(benchmark::State& state) {
     Renderer r(double(state.range(0)));
     int frame = 0;
     for (int i = 0; i < 3; ++i) r.render(level.driver.stage());
-    for (auto _ : state) {
+    besideBaseline(state, level, [&] {
         level.keepSliding(frame++, false);
         level.driver.step();
         benchmark::DoNotOptimize(r.render(level.driver.stage()).pixels.data());
-    }
+    });
 }
 BENCHMARK(BM_Lev110FrameDuringASlideWithoutFaces)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
@@ -82,47 +142,34 @@ BENCHMARK(BM_Lev110StepOnly)->Unit(benchmark::kMillisecond);
 
 void BM_Lev110DrawMovingCube(benchmark::State& state) {
     LargestLevel level;
+    level.driver.step(60);  // the board has faded in
     Renderer r(double(state.range(0)));
     int frame = 0;
     auto cube = level.root->board->ustaKup;
     const double x0 = cube->x();
-    for (auto _ : state) {
+    besideBaseline(state, level, [&] {
         cube->setX(x0 + (frame++ % 60) * 0.37);
         benchmark::DoNotOptimize(r.render(level.driver.stage()).pixels.data());
-    }
+    });
 }
 BENCHMARK(BM_Lev110DrawMovingCube)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The board at rest: drawing only, nothing moves.
 void BM_Lev110DrawOnly(benchmark::State& state) {
     LargestLevel level;
+    level.driver.step(60);  // the board has faded in
     Renderer r(double(state.range(0)));
     for (int i = 0; i < 3; ++i) r.render(level.driver.stage());
-    for (auto _ : state) benchmark::DoNotOptimize(r.render(level.driver.stage()).pixels.data());
+    besideBaseline(state, level,
+                   [&] { benchmark::DoNotOptimize(r.render(level.driver.stage()).pixels.data()); });
 }
 BENCHMARK(BM_Lev110DrawOnly)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// The same visible cubes and the master cube, as plain clips on a bare stage: only their rasters
-// are blitted.
 void BM_Lev110BlitBaseline(benchmark::State& state) {
     LargestLevel level;
-    Stage bare(480, 800, 60);
-    auto& s = *level.root->board;
-    for (const auto& child : s.kupContainer->children()) {
-        auto clip = std::dynamic_pointer_cast<MovieClip>(child);
-        if (!clip || !clip->visible() || clip->alpha() == 0 || !clip->symbol()) continue;
-        auto copy = std::dynamic_pointer_cast<MovieClip>(Symbols::create(clip->symbol()->className()));
-        copy->gotoAndStop(clip->currentFrame());
-        copy->setX(clip->x());
-        copy->setY(clip->y());
-        copy->setScaleX(clip->scaleX());
-        copy->setScaleY(clip->scaleY());
-        bare.addChild(copy);
-    }
-    Renderer r(double(state.range(0)));
-    for (int i = 0; i < 3; ++i) r.render(bare);
-    for (auto _ : state) benchmark::DoNotOptimize(r.render(bare).pixels.data());
-    state.counters["clips"] = double(bare.numChildren());
+    BlitBaseline baseline(level, double(state.range(0)));
+    for (auto _ : state) baseline.frame();
+    state.counters["clips"] = double(baseline.bare.numChildren());
 }
 BENCHMARK(BM_Lev110BlitBaseline)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 #include "platform/backend/ShowAll.h"
 #include "platform/Trace.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SceneSignature.h"
 #include "platform/sound/Sound.h"
 #if GAME_SDL_AUDIO
 #include "platform/sound/SdlAudio.h"
@@ -98,6 +99,10 @@ struct SdlWindow::Impl {
 
     Renderer stageRenderer;
     ShowAll view;
+    ShowAll shownView;     // the view of the picture in the texture
+    SceneSignature scene;  // what the stage showed when it was last drawn
+    bool exposed = false;  // the window lost its picture (uncovered, resized)
+    long painted = 0;
     bool active = true;
     bool minimized = false;
     bool mouseDown = false;
@@ -145,6 +150,8 @@ struct SdlWindow::Impl {
         case SDL_QUIT: quit = true; break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED: exposed = true; break;
             case SDL_WINDOWEVENT_FOCUS_GAINED: setActive(true, rt); break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 releaseMouse(rt);
@@ -231,10 +238,41 @@ struct SdlWindow::Impl {
             view = ShowAll(pw, ph, rt.stage().stageWidth, rt.stage().stageHeight);
     }
 
+    static bool sameView(const ShowAll& a, const ShowAll& b) {
+        return a.scale == b.scale && a.frameWidth == b.frameWidth &&
+               a.frameHeight == b.frameHeight && a.left == b.left && a.top == b.top;
+    }
+
+    // Paints and presents a frame when the stage or the window changed since the last one;
+    // otherwise the window keeps showing its picture.
+    void show(Runtime& rt) {
+        const bool stageChanged = scene.update(rt.stage());
+        if (stageChanged || !texture || !sameView(view, shownView)) {
+            if (drawFrame(rt)) {
+                SDL_RenderPresent(renderer);
+                ++painted;
+            } else {
+                scene.reset();
+            }
+        } else if (exposed) {
+            if (putTexture()) SDL_RenderPresent(renderer);
+        }
+        exposed = false;
+    }
+
+    // The texture, centred on the window's border colour, into the back buffer.
+    bool putTexture() {
+        int pw, ph;
+        if (!texture || SDL_GetRendererOutputSize(renderer, &pw, &ph) != 0) return false;
+        SDL_SetRenderDrawColor(renderer, 24, 26, 32, 255);
+        SDL_RenderClear(renderer);
+        SDL_Rect dest{(pw - textureWidth) / 2, (ph - textureHeight) / 2, textureWidth,
+                      textureHeight};
+        return SDL_RenderCopy(renderer, texture, nullptr, &dest) == 0;
+    }
+
     // Renders the stage at the window's pixel scale and puts it, centred, into the back buffer.
     bool drawFrame(Runtime& rt) {
-        int pw, ph;
-        if (SDL_GetRendererOutputSize(renderer, &pw, &ph) != 0) return false;
         stageRenderer.setScale(view.scale);
         const Frame& frame = stageRenderer.render(rt.stage());
         if (!texture || textureWidth != frame.width || textureHeight != frame.height) {
@@ -253,11 +291,8 @@ struct SdlWindow::Impl {
             std::memcpy(static_cast<char*>(dst) + size_t(y) * pitch,
                         &frame.pixels[size_t(y) * frame.width], size_t(frame.width) * 4);
         SDL_UnlockTexture(texture);
-        SDL_SetRenderDrawColor(renderer, 24, 26, 32, 255);
-        SDL_RenderClear(renderer);
-        SDL_Rect dest{(pw - frame.width) / 2, (ph - frame.height) / 2, frame.width, frame.height};
-        SDL_RenderCopy(renderer, texture, nullptr, &dest);
-        return true;
+        shownView = view;
+        return putTexture();
     }
 
     bool screenshot(Runtime& rt, std::string& message) {
@@ -325,6 +360,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, Statu
     return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(impl)));
 }
 
+long SdlWindow::framesPainted() const { return impl_->painted; }
+
 bool SdlWindow::run(Runtime& rt, std::string& message) {
     Impl& w = *impl_;
 #if GAME_SDL_AUDIO
@@ -347,7 +384,7 @@ bool SdlWindow::run(Runtime& rt, std::string& message) {
         rt.step();
         if (!w.minimized) {
             w.updateView(rt);  // resize events of this frame are in
-            if (w.drawFrame(rt)) SDL_RenderPresent(w.renderer);
+            w.show(rt);
         }
         if (++frames == w.settings.frames) {
             SDL_Event q{};

@@ -28,6 +28,9 @@ public:
 
     // Runs the frame loop until a quit event. False (with `message`) when the screenshot fails.
     bool run(Runtime& runtime, std::string& message);
+    // Frames in which the stage was drawn and shown; a frame in which nothing on the stage or
+    // the window changed is not drawn (input, sound and timers go on all the same).
+    long framesPainted() const;
 
 private:
     struct Impl;

@@ -1,5 +1,6 @@
 #include "platform/render/RasterCache.h"
 
+#include "platform/render/PixelCoverage.h"
 #include "platform/render/VectorPainter.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@ constexpr int64_t kMaxPixels = 2048 * 2048; // bigger drawings stay vector
 constexpr size_t kBudget = 96u << 20;       // bytes of rasters kept
 constexpr uint64_t kMaxIdleFrames = 600;    // unused rasters go after this many frames
 constexpr size_t kMaxSeen = 8192;
+constexpr int64_t kMinCopyPixels = 32 * 32; // smaller opaque insides are composited
 
 int64_t quantise(double v) { return std::llround(v * kLinearSteps); }
 
@@ -52,11 +54,27 @@ void RasterCache::clear() {
     bytes_ = 0;
 }
 
-bool RasterCache::draw(cairo_t* cr, const Graphics& g, const Matrix& m, double alpha) {
-    int64_t wholeX, wholeY;
+RasterCache::Key RasterCache::keyFor(const Graphics& g, const Matrix& m, int64_t& wholeX,
+                                     int64_t& wholeY) {
     Key k{&g, g.version(), quantise(m.a), quantise(m.b), quantise(m.c), quantise(m.d), 0, 0};
     splitPosition(m.tx, wholeX, k.phaseX);
     splitPosition(m.ty, wholeY, k.phaseY);
+    return k;
+}
+
+Rectangle RasterCache::opaqueBox(const Graphics& g, const Matrix& m) const {
+    int64_t wholeX, wholeY;
+    auto it = rasters_.find(keyFor(g, m, wholeX, wholeY));
+    if (it == rasters_.end() || !it->second.surface) return {};
+    const Raster& r = it->second;
+    return {double(wholeX + r.offsetX + r.opaque.x), double(wholeY + r.offsetY + r.opaque.y),
+            double(r.opaque.width), double(r.opaque.height)};
+}
+
+bool RasterCache::draw(cairo_t* cr, const Graphics& g, const Matrix& m, double alpha,
+                       const Rectangle& target) {
+    int64_t wholeX, wholeY;
+    const Key k = keyFor(g, m, wholeX, wholeY);
 
     auto it = rasters_.find(k);
     if (it == rasters_.end()) {
@@ -72,9 +90,29 @@ bool RasterCache::draw(cairo_t* cr, const Graphics& g, const Matrix& m, double a
     if (r.tooBig) return false;
     if (!r.surface) return true;
     double x = double(wholeX + r.offsetX), y = double(wholeY + r.offsetY);
+    const PixelBox& s = r.shown;
+    if (x + s.x >= target.right() || y + s.y >= target.bottom() ||
+        x + s.x + s.width <= target.x || y + s.y + s.height <= target.y)
+        return true;
     cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, r.surface, x, y);
-    cairo_rectangle(cr, x, y, r.width, r.height);
+    if (alpha >= 1 && r.opaque.width > 0) {
+        // The opaque inside is copied; the ring around it is composited.
+        const PixelBox& o = r.opaque;
+        cairo_save(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_rectangle(cr, x + o.x, y + o.y, o.width, o.height);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        cairo_save(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_rectangle(cr, x + s.x, y + s.y, s.width, s.height);
+        cairo_rectangle(cr, x + o.x, y + o.y, o.width, o.height);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        return true;
+    }
+    cairo_rectangle(cr, x + s.x, y + s.y, s.width, s.height);
     if (alpha >= 1) {
         cairo_fill(cr);
     } else {
@@ -115,6 +153,15 @@ RasterCache::Raster RasterCache::rasterise(const Graphics& g, const Matrix& m,
     paintGraphics(c, g, 1);
     cairo_destroy(c);
     cairo_surface_flush(r.surface);
+    r.shown = shownPixels(r.surface);
+    if (r.shown.width == 0) {  // nothing to draw
+        cairo_surface_destroy(r.surface);
+        r.surface = nullptr;
+        r.bytes = 0;
+        return r;
+    }
+    const PixelBox inside = opaquePixels(r.surface);
+    if (int64_t(inside.width) * inside.height >= kMinCopyPixels) r.opaque = inside;
     return r;
 }
 

@@ -3,8 +3,10 @@
 // linear transform (scale, rotation) and one quarter-pixel phase of its position, then blitted at
 // whole device pixels, so a cached drawing looks the same as one drawn as vectors. A drawing is
 // cached the second time it is met with the same transform; one met once (an animation that
-// keeps changing its scale) stays vector.
+// keeps changing its scale) stays vector. Only the part of a raster that shows is blitted; its
+// opaque inside is copied rather than composited, and tells the painter what it hides.
 #include "platform/display/Graphics.h"
+#include "platform/render/PixelCoverage.h"
 
 #include <cairo.h>
 
@@ -20,9 +22,14 @@ public:
     RasterCache(const RasterCache&) = delete;
     RasterCache& operator=(const RasterCache&) = delete;
 
-    // Blits the raster of `g` under the device matrix `m` with `alpha` onto `cr`'s target. False
-    // when the caller should draw the vectors this time.
-    bool draw(cairo_t* cr, const Graphics& g, const Matrix& m, double alpha);
+    // Blits the raster of `g` under the device matrix `m` with `alpha` onto `cr`'s target, unless
+    // it falls outside `target` (a device box). False when the caller should draw the vectors
+    // this time.
+    bool draw(cairo_t* cr, const Graphics& g, const Matrix& m, double alpha,
+              const Rectangle& target);
+    // The device box that the raster of `g` under `m` fills with opaque pixels; empty when it
+    // has no raster yet (or none worth copying).
+    Rectangle opaqueBox(const Graphics& g, const Matrix& m) const;
     // Ends a frame: evicts rasters beyond the memory budget and long unused ones.
     void endFrame();
     void clear();
@@ -44,9 +51,12 @@ private:
         cairo_surface_t* surface = nullptr;  // null: nothing to draw
         bool tooBig = false;                 // drawn as vectors every time
         int offsetX = 0, offsetY = 0, width = 0, height = 0;
+        PixelBox shown, opaque;              // in the raster's pixels
         uint64_t lastUsed = 0;
         size_t bytes = 0;
     };
+    // The key of `g` under `m`, and the whole device pixel its raster's origin is placed at.
+    static Key keyFor(const Graphics& g, const Matrix& m, int64_t& wholeX, int64_t& wholeY);
     Raster rasterise(const Graphics& g, const Matrix& m, const Key& k) const;
     void evict(std::unordered_map<Key, Raster, KeyHash>::iterator it);
 

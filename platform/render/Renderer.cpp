@@ -15,6 +15,7 @@ struct Renderer::Impl {
     double scale = 1;
     bool useCache = true;
     Frame frame;
+    size_t partsDrawn = 0;
     cairo_surface_t* surface = nullptr;  // draws into frame.pixels
     RasterCache cache;
     BitmapUploads uploads;
@@ -62,18 +63,18 @@ void Renderer::setRasterCache(bool on) {
 
 size_t Renderer::cachedRasters() const { return impl_->cache.entries(); }
 
+size_t Renderer::partsDrawn() const { return impl_->partsDrawn; }
+
 const Frame& Renderer::render(Stage& stage) {
     Impl& r = *impl_;
     int w = std::max(1, int(std::lround(stage.stageWidth * r.scale)));
     int h = std::max(1, int(std::lround(stage.stageHeight * r.scale)));
     r.ensureSurface(w, h);
     cairo_t* cr = cairo_create(r.surface);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     PaintSettings settings{r.useCache ? &r.cache : nullptr, &r.uploads, r.scale, true};
-    TreePainter(cr, settings).paint(stage, Matrix::scaling(r.scale, r.scale));
+    TreePainter painter(cr, settings);
+    painter.paintOnWhite(stage, Matrix::scaling(r.scale, r.scale), {0, 0, double(w), double(h)});
+    r.partsDrawn = painter.partsDrawn();
     cairo_destroy(cr);
     cairo_surface_flush(r.surface);
     r.cache.endFrame();

@@ -31,6 +31,9 @@ public:
     void setRasterCache(bool on);
     // Rasters held by the cache now.
     size_t cachedRasters() const;
+    // Drawings, texts and bitmaps put on the last frame; what an opaque picture that fills the
+    // frame hides is not drawn.
+    size_t partsDrawn() const;
 
     // Draws the stage (background white) and returns the frame, valid until the next call.
     const Frame& render(Stage& stage);

@@ -74,6 +74,11 @@ Rectangle grow(const Rectangle& r, double dx, double dy) {
     return {r.x - dx, r.y - dy, r.width + 2 * dx, r.height + 2 * dy};
 }
 
+bool within(const Rectangle& inner, const Rectangle& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.right() <= outer.right() &&
+           inner.bottom() <= outer.bottom();
+}
+
 Rectangle intersect(const Rectangle& a, const Rectangle& b) {
     double l = std::max(a.x, b.x), t = std::max(a.y, b.y);
     double r = std::min(a.right(), b.right()), btm = std::min(a.bottom(), b.bottom());
@@ -106,9 +111,6 @@ Rectangle clipBox(cairo_t* cr) {
     return {x1, y1, x2 - x1, y2 - y1};
 }
 
-struct PixelBox {
-    int x, y, w, h;
-};
 PixelBox pixels(const Rectangle& r) {
     int x0 = int(std::floor(r.x)), y0 = int(std::floor(r.y));
     int x1 = int(std::ceil(r.right())), y1 = int(std::ceil(r.bottom()));
@@ -116,12 +118,68 @@ PixelBox pixels(const Rectangle& r) {
 }
 }  // namespace
 
+TreePainter::TreePainter(cairo_t* cr, const PaintSettings& settings)
+    : cr_(cr), s_(settings), target_(clipBox(cr)) {}
+
 void TreePainter::setMatrix(const Matrix& m) {
     cairo_matrix_t cm = toCairo(m);
     cairo_set_matrix(cr_, &cm);
 }
 
+bool TreePainter::findCover(const DisplayObject& o, const Matrix& parent,
+                            const Rectangle& target) {
+    // Only what is drawn straight onto the target at full opacity can hide what lies under it.
+    if (!shows(o) || o.alpha() < 1 || !o.filters().empty()) return false;
+    Matrix m = parent * o.transform();
+    if (!usable(m)) return false;
+    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
+        const auto& kids = c->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            if (findCover(**it, m, target)) return true;
+    }
+    for (const Graphics* g : {frameDrawingOf(o), ownDrawing(o)}) {
+        if (!g) continue;
+        // All of the target but, at most, a pixel wide edge where a fractional scale ends.
+        Rectangle box = intersect(s_.cache->opaqueBox(*g, m), target);
+        if (!within(target, grow(box, 1, 1))) continue;
+        cover_ = {&o, g, box};
+        return true;
+    }
+    return false;
+}
+
+bool TreePainter::leadsToCover(const DisplayObject& o) const {
+    auto* c = dynamic_cast<const DisplayObjectContainer*>(&o);
+    return &o == cover_.object || (c && c->contains(cover_.object));
+}
+
+void TreePainter::paintOnWhite(DisplayObject& o, const Matrix& m, const Rectangle& size) {
+    cairo_identity_matrix(cr_);
+    if (s_.cache && findCover(o, m, size)) {
+        const Rectangle& box = cover_.box;
+        if (within(size, box)) {
+            under_ = Under::Skipped;
+            return paint(o, m);
+        }
+        under_ = Under::Clipped;
+        cairo_save(cr_);
+        cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_rectangle(cr_, size.x, size.y, size.width, size.height);
+        cairo_rectangle(cr_, box.x, box.y, box.width, box.height);
+        cairo_clip(cr_);
+    }
+    cairo_save(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgb(cr_, 1, 1, 1);
+    cairo_paint(cr_);
+    cairo_restore(cr_);
+    paint(o, m);
+    if (under_ == Under::Clipped) cairo_restore(cr_);  // only when the cover was never met
+    under_ = Under::No;
+}
+
 void TreePainter::paint(DisplayObject& o, const Matrix& parent, double alpha, double shownAlpha) {
+    if (under_ == Under::Skipped && !leadsToCover(o)) return;
     if (!shows(o)) return;
     shownAlpha *= o.alpha();
     if (shownAlpha < kInvisibleAlpha) return;
@@ -135,8 +193,8 @@ void TreePainter::paint(DisplayObject& o, const Matrix& parent, double alpha, do
 
 void TreePainter::paintContent(DisplayObject& o, const Matrix& m, double alpha,
                                double shownAlpha) {
-    if (const Graphics* g = ownDrawing(o)) drawGraphics(*g, m, alpha);
-    if (const Graphics* g = frameDrawingOf(o)) drawGraphics(*g, m, alpha);
+    if (const Graphics* g = ownDrawing(o)) drawPart(o, *g, m, alpha);
+    if (const Graphics* g = frameDrawingOf(o)) drawPart(o, *g, m, alpha);
     if (auto* t = dynamic_cast<TextField*>(&o)) drawTextField(*t, m, alpha);
     if (auto* b = dynamic_cast<Bitmap*>(&o)) drawBitmap(*b, m, alpha);
     if (auto* c = dynamic_cast<DisplayObjectContainer*>(&o))
@@ -149,7 +207,7 @@ void TreePainter::paintGrouped(DisplayObject& o, const Matrix& m, double alpha,
     if (box.isEmpty()) return;
     PixelBox px = pixels(box);
     cairo_save(cr_);
-    cairo_rectangle(cr_, px.x, px.y, px.w, px.h);
+    cairo_rectangle(cr_, px.x, px.y, px.width, px.height);
     cairo_clip(cr_);
     cairo_push_group(cr_);
     paintContent(o, m, 1, shownAlpha);
@@ -167,10 +225,11 @@ void TreePainter::paintBlurred(DisplayObject& o, const Matrix& m, double alpha,
     Rectangle box = intersect(drawn, grow(clipBox(cr_), reach.x, reach.y));
     if (box.isEmpty()) return;
     PixelBox px = pixels(box);
-    cairo_surface_t* off = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, px.w, px.h);
+    cairo_surface_t* off = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, px.width, px.height);
     cairo_t* offCr = cairo_create(off);
     TreePainter inner(offCr, s_);
     inner.paintContent(o, Matrix::translation(-px.x, -px.y) * m, 1, shownAlpha);
+    parts_ += inner.partsDrawn();
     cairo_destroy(offCr);
     for (const auto& f : o.filters()) {
         BlurRadius r = radius(f, s_.deviceScale);
@@ -179,20 +238,33 @@ void TreePainter::paintBlurred(DisplayObject& o, const Matrix& m, double alpha,
     cairo_identity_matrix(cr_);
     cairo_set_source_surface(cr_, off, px.x, px.y);
     cairo_save(cr_);
-    cairo_rectangle(cr_, px.x, px.y, px.w, px.h);
+    cairo_rectangle(cr_, px.x, px.y, px.width, px.height);
     cairo_clip(cr_);
     cairo_paint_with_alpha(cr_, alpha);
     cairo_restore(cr_);
     cairo_surface_destroy(off);
 }
 
+void TreePainter::drawPart(const DisplayObject& o, const Graphics& g, const Matrix& m,
+                           double alpha) {
+    if (under_ != Under::No && &o == cover_.object && &g == cover_.drawing) {
+        if (under_ == Under::Clipped) cairo_restore(cr_);
+        under_ = Under::No;
+    } else if (under_ == Under::Skipped) {
+        return;
+    }
+    drawGraphics(g, m, alpha);
+}
+
 void TreePainter::drawGraphics(const Graphics& g, const Matrix& m, double alpha) {
-    if (s_.cache && s_.cache->draw(cr_, g, m, alpha)) return;
+    ++parts_;
+    if (s_.cache && s_.cache->draw(cr_, g, m, alpha, target_)) return;
     setMatrix(m);
     paintGraphics(cr_, g, alpha);
 }
 
 void TreePainter::drawTextField(const TextField& t, const Matrix& m, double alpha) {
+    ++parts_;
     setMatrix(m);
     cairo_save(cr_);
     cairo_rectangle(cr_, 0, 0, t.boxWidth(), t.boxHeight());
@@ -220,6 +292,7 @@ void TreePainter::drawTextField(const TextField& t, const Matrix& m, double alph
 }
 
 void TreePainter::drawBitmap(const Bitmap& b, const Matrix& m, double alpha) {
+    ++parts_;
     cairo_surface_t* surface = s_.uploads->surfaceFor(b.bitmapData());
     if (!surface) return;
     Matrix placed = m;

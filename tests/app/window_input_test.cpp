@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 
 using namespace platform;
 
@@ -98,6 +99,15 @@ struct ScopedEnv {
 
 void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
 
+// A 240x400 window (window points are half stage pixels) that quits after `frames` frames.
+std::unique_ptr<SdlWindow> openHalfSizeWindow(long frames, std::string& message) {
+    WindowSettings settings;
+    settings.scale = 0.5;
+    settings.frames = frames;
+    SdlWindow::Status status;
+    return SdlWindow::open(settings, status, message);
+}
+
 SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
     SDL_Event e{};
     e.type = type;
@@ -137,12 +147,8 @@ SDL_Event windowEvent(Uint8 what) {
 // The window's own input path, on SDL's offscreen video driver (no display server needed).
 TEST(SdlWindow, MapsMouseFingersKeysAndFocusToTheStage) {
     ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
-    WindowSettings settings;
-    settings.scale = 0.5;  // a 240x400 window: window points are half stage pixels
-    settings.frames = 4;
-    SdlWindow::Status status;
     std::string message;
-    auto window = SdlWindow::open(settings, status, message);
+    auto window = openHalfSizeWindow(4, message);
     ASSERT_TRUE(window) << message;
 
     Runtime rt;
@@ -199,4 +205,56 @@ TEST(SdlWindow, MapsMouseFingersKeysAndFocusToTheStage) {
                                                  "touch ended at 60 80"}));
     EXPECT_EQ(keys, (std::vector<std::pair<int, std::string>>{{0, "\xC3\xA9"}, {8, ""}}));
     EXPECT_EQ(activations, (std::vector<std::string>{"deactivate", "activate"}));
+}
+
+// The window draws a frame only when the stage or the window changed since the last one.
+TEST(SdlWindow, PaintsOnlyFramesInWhichSomethingChanged) {
+    ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    struct Case {
+        const char* what;
+        std::function<void(Sprite& root, Sprite& box, long frame)> change;
+        bool exposeOnce;
+        long painted;  // of 20 frames
+    };
+    const Case cases[] = {
+        {"nothing moves", [](Sprite&, Sprite&, long) {}, false, 1},
+        {"a box moves every frame", [](Sprite&, Sprite& box, long f) { box.setX(double(f)); },
+         false, 20},
+        {"a box moves on one frame",
+         [](Sprite&, Sprite& box, long f) { if (f == 10) box.setX(50); }, false, 2},
+        {"a box moves to where it was",
+         [](Sprite&, Sprite& box, long f) { box.setX(f == 10 ? 50 : 0); }, false, 3},
+        {"a child comes on one frame",
+         [](Sprite& root, Sprite&, long f) { if (f == 5) root.addChild(make<Sprite>()); },
+         false, 2},
+        {"the box's drawing is redrawn the same",
+         [](Sprite&, Sprite& box, long f) {
+             if (f != 8) return;
+             box.graphics().clear();
+             box.graphics().beginFill(0x3366AA);
+             box.graphics().drawRect(0, 0, 40, 40);
+         },
+         false, 2},
+        // An uncovered window shows its last picture again without drawing the stage.
+        {"the window is uncovered", [](Sprite&, Sprite&, long) {}, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string message;
+        auto window = openHalfSizeWindow(20, message);
+        ASSERT_TRUE(window) << message;
+        Runtime rt;
+        auto root = make<Sprite>();
+        auto box = make<Sprite>();
+        box->graphics().beginFill(0x3366AA);
+        box->graphics().drawRect(0, 0, 40, 40);
+        root->addChild(box);
+        rt.setRoot(root);
+        root->addEventListener(Event::ENTER_FRAME, ListenerKey::tagged(&c, "change"),
+                               [&](Event&) { c.change(*root, *box, rt.frameCount()); });
+        if (c.exposeOnce) push(windowEvent(SDL_WINDOWEVENT_EXPOSED));
+        ASSERT_TRUE(window->run(rt, message)) << message;
+        EXPECT_EQ(rt.frameCount(), 20);  // every frame ran
+        EXPECT_EQ(window->framesPainted(), c.painted);
+    }
 }

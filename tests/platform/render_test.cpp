@@ -2,6 +2,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/render/TextField.h"
 #include "platform/render/Renderer.h"
+#include "tests/platform/FrameDifference.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -221,12 +222,7 @@ int rasterError(Stage& stage, double scale, size_t& rasters) {
     cached.render(stage);
     const Frame& got = cached.render(stage);
     rasters = cached.cachedRasters();
-    int worst = 0;
-    for (size_t i = 0; i < want.pixels.size(); ++i)
-        for (int shift = 0; shift < 24; shift += 8)
-            worst = std::max(worst, std::abs(int(want.pixels[i] >> shift & 0xFF) -
-                                             int(got.pixels[i] >> shift & 0xFF)));
-    return worst;
+    return largestDifference(want, got, false);
 }
 
 TEST_F(Render, RasterCacheDrawsLikeVectors) {
