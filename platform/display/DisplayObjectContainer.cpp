@@ -23,6 +23,7 @@ DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int 
     index = std::clamp(index, 0, numChildren());
     children_.insert(children_.begin() + index, child);
     child->parent_ = this;
+    if (child->advancingClips_) countAdvancing(child->advancingClips_);
     indexName(child.get());
     childAdded(child.get());
     return child;
@@ -32,6 +33,7 @@ void DisplayObjectContainer::detach(size_t index) {
     auto child = children_[index];
     children_.erase(children_.begin() + long(index));
     child->parent_ = nullptr;
+    if (child->advancingClips_) countAdvancing(-child->advancingClips_);
     unindexName(child.get(), child->name());
     childRemoved(child.get());
 }
