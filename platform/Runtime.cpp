@@ -97,10 +97,15 @@ namespace {
 void collectAdvancing(DisplayObject& o, std::vector<std::shared_ptr<MovieClip>>& out) {
     if (o.advances())  // only clips advance
         out.push_back(std::static_pointer_cast<MovieClip>(o.shared_from_this()));
-    if (o.advancingClips() == int(o.advances())) return;
+    int below = o.advancingClips() - int(o.advances());
+    if (below == 0) return;
     // Advancing clips below: a container.
-    for (const auto& child : static_cast<DisplayObjectContainer&>(o).children())
-        if (child->advancingClips()) collectAdvancing(*child, out);
+    for (const auto& child : static_cast<DisplayObjectContainer&>(o).children()) {
+        if (!child->advancingClips()) continue;
+        collectAdvancing(*child, out);
+        below -= child->advancingClips();
+        if (below == 0) return;
+    }
 }
 }  // namespace
 

@@ -103,6 +103,24 @@ void DisplayObjectContainer::setChildIndex(const DisplayObjectPtr& child, int in
     children_.insert(children_.begin() + index, child);
 }
 
+void DisplayObjectContainer::moveToBottom(const std::vector<DisplayObjectPtr>& inOrder) {
+    std::vector<const DisplayObject*> moved;
+    moved.reserve(inOrder.size());
+    for (const auto& c : inOrder) {
+        if (!c || c->parent_ != this)
+            throw std::invalid_argument("moveToBottom: the object is not a child of the caller");
+        moved.push_back(c.get());
+    }
+    std::sort(moved.begin(), moved.end());
+    if (std::adjacent_find(moved.begin(), moved.end()) != moved.end())
+        throw std::invalid_argument("moveToBottom: a child is given twice");
+    std::vector<DisplayObjectPtr> order(inOrder);
+    order.reserve(children_.size());
+    for (auto& c : children_)
+        if (!std::binary_search(moved.begin(), moved.end(), c.get())) order.push_back(std::move(c));
+    children_ = std::move(order);
+}
+
 void DisplayObjectContainer::swapChildren(const DisplayObjectPtr& a, const DisplayObjectPtr& b) {
     int ia = getChildIndex(a.get()), ib = getChildIndex(b.get());
     std::swap(children_[size_t(ia)], children_[size_t(ib)]);
