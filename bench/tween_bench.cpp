@@ -1,4 +1,5 @@
-// One tick of the engine with 1,000 live tweens of three properties each.
+// One tick of the engine with 1,000 live tweens of three properties each, beside a flat loop that
+// makes the same writes (one ease evaluation and three writes an object) with no engine at all.
 #include "platform/Platform.h"
 #include "tween/Tween.h"
 
@@ -43,4 +44,27 @@ void BM_TickOfLiveTweens(benchmark::State& state) {
     state.counters["tweens"] = double(state.range(0));
 }
 BENCHMARK(BM_TickOfLiveTweens)->Arg(1000)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+void BM_FlatLoopOfTheSameWrites(benchmark::State& state) {
+    platform::Runtime rt;
+    struct Track {
+        std::shared_ptr<platform::Shape> o;
+        double sx, cx, sy, cy, sa, ca;
+    };
+    std::vector<Track> tracks;
+    for (int i = 0; i < state.range(0); ++i)
+        tracks.push_back({platform::make<platform::Shape>(), 0, 400, 0, 300, 1, -1});
+    double p = 1e-9;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(p);
+        for (const Track& t : tracks) {
+            const double r = powerRatio(1, 4, p);
+            t.o->setX(t.cx * r + t.sx);
+            t.o->setY(t.cy * r + t.sy);
+            t.o->setAlpha(t.ca * r + t.sa);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FlatLoopOfTheSameWrites)->Arg(1000)->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -129,11 +129,12 @@ void CubeBoard::setDepthOfMasterCube() {
 
 void CubeBoard::setAllDepth() {
     BoardState& s = parts_.state();
-    int counter = 0;
+    std::vector<platform::DisplayObjectPtr> painterOrder;
+    painterOrder.reserve(8 * 8 * kHeights);
     for (int x = 1; x <= 8; ++x)
         for (int z = 1; z <= kHeights; ++z)
-            for (int y = 1; y <= 8; ++y)
-                s.kupContainer->setChildIndex(cubeClip(clipName(x, y, z)), counter++);
+            for (int y = 1; y <= 8; ++y) painterOrder.push_back(cubeClip(clipName(x, y, z)));
+    s.kupContainer->moveToBottom(painterOrder);
     setDepthOfMasterCube();
     if (auto effect = parts_.effect()) s.kupContainer->setChildIndex(effect, s.specialDepth);
 }
@@ -263,12 +264,14 @@ void CubeBoard::animateLostCubes(const std::string& code, const Codes& column, c
 void CubeBoard::killAllTweens() {
     BoardState& s = parts_.state();
     const levels::IsoSteps steps{s.xArtis, double(s.yArtis)};
+    Codes remaining = s.kalanKutular;
+    std::sort(remaining.begin(), remaining.end());
     for (int x = 1; x <= 8; ++x)
         for (int z = 1; z <= kHeights; ++z)
             for (int y = 1; y <= 8; ++y) {
                 const std::string code = cellText(x, y, z);
                 auto clip = cubeClip("kup_" + code);
-                if (!holds(s.kalanKutular, code)) clip->setAlpha(0);
+                if (!std::binary_search(remaining.begin(), remaining.end(), code)) clip->setAlpha(0);
                 const levels::IsoPoint at = levels::isoOffset({x, y, z}, steps);
                 clip->setX(s.startpointX + at.x);
                 clip->setY(s.startpointY + at.y);

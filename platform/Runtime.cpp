@@ -91,17 +91,30 @@ void Runtime::deliverInput() {
     for (auto& fn : now) runGuarded("queued call", fn);
 }
 
+namespace {
+// Clips that advance, in display order (a parent before its children, children by index); only
+// subtrees that hold some are entered.
+void collectAdvancing(DisplayObject& o, std::vector<std::shared_ptr<MovieClip>>& out) {
+    if (o.advances())  // only clips advance
+        out.push_back(std::static_pointer_cast<MovieClip>(o.shared_from_this()));
+    int below = o.advancingClips() - int(o.advances());
+    if (below == 0) return;
+    // Advancing clips below: a container.
+    for (const auto& child : static_cast<DisplayObjectContainer&>(o).children()) {
+        if (!child->advancingClips()) continue;
+        collectAdvancing(*child, out);
+        below -= child->advancingClips();
+        if (below == 0) return;
+    }
+}
+}  // namespace
+
 void Runtime::advanceClips() {
-    std::vector<std::shared_ptr<MovieClip>> playing;
-    std::function<void(DisplayObject*)> collect = [&](DisplayObject* o) {
-        if (auto* clip = dynamic_cast<MovieClip*>(o))
-            if (clip->isPlaying() && clip->totalFrames() > 1)
-                playing.push_back(std::static_pointer_cast<MovieClip>(clip->shared_from_this()));
-        if (auto* c = dynamic_cast<DisplayObjectContainer*>(o))
-            for (auto& child : c->children()) collect(child.get());
-    };
-    collect(stage_.get());
-    for (auto& clip : playing)
+    // Which clips advance is fixed before any of them does: clips that scripts start, add or
+    // remove meanwhile change nothing for this frame, except that stopped ones stay put.
+    std::vector<std::shared_ptr<MovieClip>> advancing;
+    collectAdvancing(*stage_, advancing);
+    for (auto& clip : advancing)
         if (clip->isPlaying()) clip->advance();
 }
 

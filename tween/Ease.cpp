@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 namespace tween {
 
@@ -57,18 +58,10 @@ double Ease::getRatio(double p) const {
         _params[0] = p;
         return _func(_params);
     }
-    double r = _type == 1 ? 1 - p : _type == 2 ? p : p < 0.5 ? p * 2 : (1 - p) * 2;
-    switch (_power) {
-        case 1: r *= r; break;
-        case 2: r *= r * r; break;
-        case 3: r *= r * r * r; break;
-        case 4: r *= r * r * r * r; break;
-        default: break;
-    }
-    if (_type == 1) return 1 - r;
-    if (_type == 2) return r;
-    return p < 0.5 ? r / 2 : 1 - r / 2;
+    return powerRatio(_type, _power, p);
 }
+
+bool Ease::isPowerCurve() const { return !_func && typeid(*this) == typeid(Ease); }
 
 const Ease Strong::easeOut(1, 4);
 const Ease Strong::easeIn(2, 4);

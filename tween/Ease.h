@@ -15,6 +15,21 @@ namespace tween {
 // The classic four-argument easing function: (time, start, change, duration) -> value.
 using EaseFunction = double (*)(double t, double b, double c, double d);
 
+// The power curves of Ease (inline: tweens call it once per frame each).
+inline double powerRatio(std::int32_t type, std::int32_t power, double p) {
+    double r = type == 1 ? 1 - p : type == 2 ? p : p < 0.5 ? p * 2 : (1 - p) * 2;
+    switch (power) {
+        case 1: r *= r; break;
+        case 2: r *= r * r; break;
+        case 3: r *= r * r * r; break;
+        case 4: r *= r * r * r * r; break;
+        default: break;
+    }
+    if (type == 1) return 1 - r;
+    if (type == 2) return r;
+    return p < 0.5 ? r / 2 : 1 - r / 2;
+}
+
 class Ease {
 public:
     // Called with the parameter list [p, 0, 1, 1, extra...].
@@ -32,6 +47,8 @@ public:
     virtual ~Ease() = default;
 
     virtual double getRatio(double p) const;
+    // True when getRatio is the plain power curve (no function, no subclass curve).
+    bool isPowerCurve() const;
 
     double p1() const { return _p1; }
     double p2() const { return _p2; }

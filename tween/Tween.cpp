@@ -11,11 +11,25 @@ namespace {
 double clockSeconds() { return platform::getTimer() / 1000.0; }
 }  // namespace
 
+Tween::Slot Tween::slotOf(const platform::NumericProperty* p) {
+    namespace prop = platform::prop;
+    if (p == &prop::x) return Slot::X;
+    if (p == &prop::y) return Slot::Y;
+    if (p == &prop::scaleX) return Slot::ScaleX;
+    if (p == &prop::scaleY) return Slot::ScaleY;
+    if (p == &prop::alpha) return Slot::Alpha;
+    return Slot::Other;
+}
+
 struct Tween::Engine {
     double time = clockSeconds();
     std::uint32_t frame = 0;
     Tween* first = nullptr;
     Tween* last = nullptr;
+    // While a walk runs, tweens that leave the list are kept here until it ends, so that the
+    // walk can hold plain pointers.
+    int walking = 0;
+    std::vector<std::shared_ptr<Tween>> ended;
     std::shared_ptr<platform::Shape> ticker;
     platform::Event tickEvent{"tick"};
 
@@ -72,7 +86,13 @@ Tween::Tween(Target what, double duration, Properties properties, Options option
     const auto& list = target.list();
     if (target.isList() && !list.empty() && list.front()) _targets = list;
     _rawEase = vars.ease.empty() ? EaseRef(&Tween::defaultEase) : vars.ease;
+    if (const Ease* ease = _rawEase.ease()) {
+        _curve = ease->isPowerCurve() ? Curve::Power : Curve::EaseObject;
+        _curveType = ease->type();
+        _curvePower = ease->power();
+    }
     _useFrames = vars.useFrames;
+    _updates = bool(vars.onUpdate);
     double delay = vars.delay.value_or(0);
     _startTime = (_useFrames ? double(engine().frame) : engine().time) + (std::isnan(delay) ? 0 : delay);
 }
@@ -142,28 +162,49 @@ void Tween::_initProps(DisplayObject* object) {
                                       [&](const Property& p) { return p.property == entry.property; });
         if (givenAgain) continue;
         double s = entry.property->get(*object);
-        _nodes.push_back({object, entry.property, s, entry.value.changeFrom(s)});
+        _nodes.push_back({object, entry.property, s, entry.value.changeFrom(s), slotOf(entry.property)});
     }
+}
+
+[[gnu::always_inline]] inline double Tween::curveRatio(double time) const {
+    switch (_curve) {
+        case Curve::Power: return powerRatio(_curveType, _curvePower, time / _duration);
+        case Curve::EaseObject: return _rawEase.ease()->getRatio(time / _duration);
+        case Curve::Function: break;
+    }
+    return _rawEase.function()(time, 0, 1, _duration);
 }
 
 void Tween::_render(double time) {
     if (!_initted) _init();
-    const Ease* ease = _rawEase.ease();
-    const bool askEnds = ease && ease->calcEnd();
+    // Exactly 0 and 1 at the ends, unless the ease asks to be asked.
+    auto endRatio = [this](double p) {
+        const Ease* ease = _rawEase.ease();
+        return ease && ease->calcEnd() ? ease->getRatio(p) : p;
+    };
     if (time >= _duration) {
         time = _duration;
-        ratio = askEnds ? ease->getRatio(1) : 1;
+        ratio = endRatio(1);
     } else if (time <= 0) {
-        ratio = askEnds ? ease->getRatio(0) : 0;
+        ratio = endRatio(0);
     } else {
-        ratio = ease ? ease->getRatio(time / _duration) : _rawEase.function()(time, 0, 1, _duration);
+        ratio = curveRatio(time);
     }
     // By index: a property write may take an element out of the tween.
+    const double r = ratio;  // a local: the writes below cannot change it
     for (size_t i = 0; i < _nodes.size(); ++i) {
         const PropertyNode& n = _nodes[i];
-        n.p->set(*n.t, n.c * ratio + n.s);
+        const double v = n.c * r + n.s;
+        switch (n.slot) {
+            case Slot::X: n.t->setX(v); break;
+            case Slot::Y: n.t->setY(v); break;
+            case Slot::ScaleX: n.t->setScaleX(v); break;
+            case Slot::ScaleY: n.t->setScaleY(v); break;
+            case Slot::Alpha: n.t->setAlpha(v); break;
+            case Slot::Other: n.p->set(*n.t, v); break;
+        }
     }
-    if (vars.onUpdate) vars.onUpdate();
+    if (_updates) vars.onUpdate();
     if (time == _duration && !_gc) {
         kill();
         if (vars.onComplete) vars.onComplete();
@@ -176,14 +217,24 @@ void Tween::_updateRoot() {
     auto& e = engine();
     ++e.frame;
     e.time = platform::getTimer() * 0.001;
-    std::shared_ptr<Tween> t = owner(e.first);
-    while (t) {
-        // The next one is taken before rendering: tweens appended by the last one's callbacks
-        // wait for the next frame, and a next one killed meanwhile ends the walk.
-        std::shared_ptr<Tween> next = owner(t->_next);
-        double now = t->_useFrames ? double(e.frame) : e.time;
-        if (now >= t->_startTime && !t->_gc) t->_render(now - t->_startTime);
-        t = std::move(next);
+    {
+        struct Walk {
+            Engine& e;
+            explicit Walk(Engine& engine) : e(engine) { ++e.walking; }
+            ~Walk() {
+                if (--e.walking > 0) return;
+                for (auto& t : e.ended) t.reset();  // in the order they left
+                e.ended.clear();
+            }
+        } walk(e);
+        for (Tween* t = e.first; t;) {
+            // The next one is taken before rendering: tweens appended by the last one's
+            // callbacks wait for the next frame, and a next one killed meanwhile ends the walk.
+            Tween* next = t->_next;
+            double now = t->_useFrames ? double(e.frame) : e.time;
+            if (now >= t->_startTime && !t->_gc) t->_render(now - t->_startTime);
+            t = next;
+        }
     }
     e.ticker->dispatchEvent(e.tickEvent);
 }
@@ -218,6 +269,7 @@ void Tween::unlink() {
     if (_next) _next->_prev = _prev;
     else e.last = _prev;
     _next = _prev = nullptr;
+    if (e.walking) e.ended.push_back(std::move(keep));
 }
 
 void Tween::killTweensOf(const DisplayObject* object) {

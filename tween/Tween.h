@@ -89,13 +89,18 @@ public:
     Tween& operator=(const Tween&) = delete;
 
 private:
+    // The properties written without going through NumericProperty::set.
+    enum class Slot : std::uint8_t { X, Y, ScaleX, ScaleY, Alpha, Other };
     // One animated property of one object, resolved when the tween starts.
     struct PropertyNode {
         DisplayObject* t;  // kept alive by the tween's targets
         const platform::NumericProperty* p;
         double s;  // start value
         double c;  // change
+        Slot slot;
     };
+    // How the ratio is computed: the power curve inline, an Ease's getRatio, or a function.
+    enum class Curve : std::uint8_t { Power, EaseObject, Function };
 
     Tween(Target target, double duration, Properties properties, Options options);
     struct Engine;  // the run's list, ticker and clock
@@ -105,25 +110,32 @@ private:
     void _init();
     void _initProps(DisplayObject* object);
     void _render(double time);
+    double curveRatio(double time) const;
+    static Slot slotOf(const platform::NumericProperty* p);
     void removeTarget(const DisplayObject* object);
     void unlink();
     static void startEngine();
     static void overwriteTweensOf(const Target& target);
     static std::shared_ptr<Tween> owner(Tween* t) { return t ? t->_self : nullptr; }
 
-    double _duration;
-    Properties _properties;
-    Options vars;
-    double _startTime = 0;
-    Target target;
-    bool _gc = false;
-    bool _useFrames = false;
-    double ratio = 0;
-    EaseRef _rawEase;
-    bool _initted = false;
-    std::vector<PropertyNode> _nodes;  // in render order
+    // What every frame's walk reads comes first, together.
     Tween* _next = nullptr;
     Tween* _prev = nullptr;
+    double _startTime = 0;
+    double _duration;
+    double ratio = 0;
+    bool _gc = false;
+    bool _useFrames = false;
+    bool _initted = false;
+    bool _updates = false;  // has onUpdate
+    Curve _curve = Curve::Function;
+    std::int32_t _curveType = 0, _curvePower = 0;  // of a power curve
+    std::vector<PropertyNode> _nodes;  // in render order
+
+    Properties _properties;
+    Options vars;
+    Target target;
+    EaseRef _rawEase;
     std::shared_ptr<Tween> _self;  // the list's ownership while linked
     std::optional<std::vector<DisplayObjectPtr>> _targets;  // multi-target tweens only
 };

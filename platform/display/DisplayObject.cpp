@@ -25,6 +25,16 @@ void DisplayObject::setName(const std::string& n) {
     if (parent_) parent_->childRenamed(this, old);
 }
 
+void DisplayObject::setAdvances(bool on) {
+    if (on == advances_) return;
+    advances_ = on;
+    countAdvancing(on ? 1 : -1);
+}
+
+void DisplayObject::countAdvancing(int n) {
+    for (DisplayObject* o = this; o; o = o->parent_) o->advancingClips_ += n;
+}
+
 Rectangle DisplayObject::localBounds() const { return {}; }
 
 Rectangle DisplayObject::getBounds(const DisplayObject* space) const {

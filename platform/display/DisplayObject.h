@@ -83,13 +83,26 @@ public:
     // Called once by make() after the most derived constructor has run.
     virtual void constructed() {}
 
+    // Whether this is a clip whose playhead moves each frame (playing, more than one frame).
+    bool advances() const { return advances_; }
+    // Such clips in this subtree, this object included: the frame loop looks only where this is
+    // not zero.
+    int advancingClips() const { return advancingClips_; }
+
+protected:
+    void setAdvances(bool on);
+
 private:
     friend class DisplayObjectContainer;
+    // Adds n to the count of advancing clips of this object and of every ancestor.
+    void countAdvancing(int n);
     double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
     bool visible_ = true, mouseEnabled_ = true;
     std::string name_;
     std::vector<BlurFilter> filters_;
     DisplayObjectContainer* parent_ = nullptr;
+    bool advances_ = false;
+    int advancingClips_ = 0;
 };
 
 using DisplayObjectPtr = std::shared_ptr<DisplayObject>;

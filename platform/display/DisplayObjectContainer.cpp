@@ -23,6 +23,7 @@ DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int 
     index = std::clamp(index, 0, numChildren());
     children_.insert(children_.begin() + index, child);
     child->parent_ = this;
+    if (child->advancingClips_) countAdvancing(child->advancingClips_);
     indexName(child.get());
     childAdded(child.get());
     return child;
@@ -32,6 +33,7 @@ void DisplayObjectContainer::detach(size_t index) {
     auto child = children_[index];
     children_.erase(children_.begin() + long(index));
     child->parent_ = nullptr;
+    if (child->advancingClips_) countAdvancing(-child->advancingClips_);
     unindexName(child.get(), child->name());
     childRemoved(child.get());
 }
@@ -99,6 +101,24 @@ void DisplayObjectContainer::setChildIndex(const DisplayObjectPtr& child, int in
     if (from == index) return;
     children_.erase(children_.begin() + from);
     children_.insert(children_.begin() + index, child);
+}
+
+void DisplayObjectContainer::moveToBottom(const std::vector<DisplayObjectPtr>& inOrder) {
+    std::vector<const DisplayObject*> moved;
+    moved.reserve(inOrder.size());
+    for (const auto& c : inOrder) {
+        if (!c || c->parent_ != this)
+            throw std::invalid_argument("moveToBottom: the object is not a child of the caller");
+        moved.push_back(c.get());
+    }
+    std::sort(moved.begin(), moved.end());
+    if (std::adjacent_find(moved.begin(), moved.end()) != moved.end())
+        throw std::invalid_argument("moveToBottom: a child is given twice");
+    std::vector<DisplayObjectPtr> order(inOrder);
+    order.reserve(children_.size());
+    for (auto& c : children_)
+        if (!std::binary_search(moved.begin(), moved.end(), c.get())) order.push_back(std::move(c));
+    children_ = std::move(order);
 }
 
 void DisplayObjectContainer::swapChildren(const DisplayObjectPtr& a, const DisplayObjectPtr& b) {

@@ -32,6 +32,9 @@ public:
     int getChildIndex(const DisplayObject* child) const;
     // Removes the child, then inserts it at `index`; the children between shift by one.
     void setChildIndex(const DisplayObjectPtr& child, int index);
+    // Moves these distinct children, in this order, to the indexes 0..n-1; the others keep their
+    // order above them. The same as setChildIndex(inOrder[i], i) for each i in turn, in one pass.
+    void moveToBottom(const std::vector<DisplayObjectPtr>& inOrder);
     void swapChildren(const DisplayObjectPtr& a, const DisplayObjectPtr& b);
     const std::vector<DisplayObjectPtr>& children() const { return children_; }
 

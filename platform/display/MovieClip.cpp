@@ -8,7 +8,9 @@ namespace platform {
 
 MovieClip::MovieClip() = default;
 
-MovieClip::MovieClip(const std::string& symbolName) : def_(Symbols::share(symbolName)) {}
+MovieClip::MovieClip(const std::string& symbolName) : def_(Symbols::share(symbolName)) {
+    setAdvances(playing_ && totalFrames() > 1);
+}
 
 int MovieClip::totalFrames() const { return def_ ? def_->totalFrames() : 1; }
 
@@ -21,14 +23,19 @@ void MovieClip::addFrameScript(int index, std::function<void()> script) {
     else scripts_.erase(index);
 }
 
+void MovieClip::setPlaying(bool on) {
+    playing_ = on;
+    setAdvances(on && totalFrames() > 1);
+}
+
 void MovieClip::gotoAndStop(int frame) {
-    playing_ = false;
+    setPlaying(false);
     frame = std::clamp(frame, 1, totalFrames());
     if (frame != currentFrame_) enterFrame(frame);
 }
 
 void MovieClip::gotoAndPlay(int frame) {
-    playing_ = true;
+    setPlaying(true);
     frame = std::clamp(frame, 1, totalFrames());
     // Playing from the current frame runs its script again, so a clip told to play from a
     // frame that stops comes to rest there at once.

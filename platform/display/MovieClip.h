@@ -20,8 +20,8 @@ public:
     int currentFrame() const { return currentFrame_; }
     int totalFrames() const;
     bool isPlaying() const { return playing_; }
-    void play() { playing_ = true; }
-    void stop() { playing_ = false; }
+    void play() { setPlaying(true); }
+    void stop() { setPlaying(false); }
     // Frames outside 1..totalFrames are clamped. Entering a frame runs its script at once;
     // gotoAndStop on the current frame does nothing, gotoAndPlay runs the script again.
     void gotoAndStop(int frame);
@@ -55,6 +55,7 @@ public:
     void advance();
 
 private:
+    void setPlaying(bool on);
     void enterFrame(int frame);
     void syncTimeline();
     void applyProps(DisplayObject& o, const Props& p);

@@ -185,6 +185,51 @@ TEST_F(BoardTest, ASpecialSupportTurnsNormalFirstAndSinksTheNextTime) {
     EXPECT_TRUE(childClip(layer().directions, "kirmizi")->isPlaying());
 }
 
+// After a re-sort the grid clips stand in painter's order by their names, the master cube
+// directly below the clip of the cell it occupies, and the effect clip at its kept index.
+struct DepthCase {
+    const char* what;
+    std::vector<int> normal, special;
+    int start;
+    std::vector<std::string> moves;  // "undo" presses the undo button
+};
+void PrintTo(const DepthCase& c, std::ostream* os) { *os << c.what; }
+
+class DepthOrder : public BoardTest, public ::testing::WithParamInterface<DepthCase> {};
+
+TEST_P(DepthOrder, GridClipsFollowTheirNamesAfterEachReSort) {
+    const DepthCase& c = GetParam();
+    openBoard(c.normal, c.start, c.special);
+    for (const std::string& m : c.moves) {
+        if (m == "undo") press(layer().undo_mc);
+        else move(m);
+        const auto& container = *s().kupContainer;
+        std::vector<std::string> names, painter;
+        for (const auto& child : container.children())
+            if (child != layer().efektkup) names.push_back(child == s().ustaKup ? "master" : child->name());
+        for (int x = 1; x <= 8; ++x)
+            for (int z = 1; z <= 9; ++z)
+                for (int y = 1; y <= 8; ++y) {
+                    const Konum& k = s().masterKonum;
+                    if (Konum{x, y, z - 1} == k) painter.push_back("master");
+                    painter.push_back(clipName(x, y, z));
+                }
+        EXPECT_EQ(names, painter) << c.what << " after " << m;
+        EXPECT_EQ(container.getChildIndex(layer().efektkup.get()), s().specialDepth) << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, DepthOrder,
+    ::testing::Values(
+        DepthCase{"a column sinks and comes back", {331, 332, 333, 433}, {}, 333, {"++", "undo"}},
+        DepthCase{"cubes renamed down a column, twice", {331, 332, 333, 433, 434, 533}, {}, 333,
+                  {"++", "++", "--"}},
+        DepthCase{"a special support turns normal, then undo", {431, 531}, {331}, 331,
+                  {"++", "undo", "++"}},
+        DepthCase{"a start cube at height 8", {111, 112, 113, 114, 115, 116, 117, 118, 218}, {},
+                  118, {"++", "undo"}}));
+
 TEST_F(BoardTest, RestartDoesNothingOnAnUntouchedBoard) {
     openBoard({331, 332, 333, 433}, 333);
     auto clicks = root->sttClick;

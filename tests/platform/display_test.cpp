@@ -41,6 +41,35 @@ TEST(Container, ChildListRules) {
     EXPECT_THROW(a->removeChild(c1), std::invalid_argument);
 }
 
+TEST(Container, MoveToBottomIsSetChildIndexOneByOne) {
+    struct Case { int children; std::vector<int> moved; };
+    const Case cases[] = {{6, {}}, {6, {0, 1, 2}}, {6, {5, 4, 3, 2, 1, 0}}, {6, {3, 0}},
+                          {6, {2, 5, 1}}, {1, {0}}, {7, {6}}};
+    for (const Case& c : cases) {
+        auto one = make<Sprite>(), all = make<Sprite>();
+        std::vector<DisplayObjectPtr> kids, moved;
+        for (int i = 0; i < c.children; ++i) kids.push_back(one->addChild(make<Sprite>()));
+        for (int m : c.moved) moved.push_back(kids[size_t(m)]);
+        for (size_t i = 0; i < moved.size(); ++i) one->setChildIndex(moved[i], int(i));
+        const auto expected = one->children();
+        for (auto& k : kids) all->addChild(k);  // the same children, in their first order
+        all->moveToBottom(moved);
+        EXPECT_EQ(all->children(), expected) << c.children << " children, " << c.moved.size();
+    }
+}
+
+TEST(Container, MoveToBottomRefusesStrangersAndTwinsAndChangesNothing) {
+    auto a = make<Sprite>();
+    auto b = make<Sprite>(), c = make<Sprite>(), stranger = make<Sprite>();
+    a->addChild(b);
+    a->addChild(c);
+    const auto before = a->children();
+    EXPECT_THROW(a->moveToBottom({c, stranger}), std::invalid_argument);
+    EXPECT_THROW(a->moveToBottom({c, b, c}), std::invalid_argument);
+    EXPECT_THROW(a->moveToBottom({nullptr}), std::invalid_argument);
+    EXPECT_EQ(a->children(), before);
+}
+
 TEST(DisplayObject, WidthAndHeightScaleToBounds) {
     auto s = make<Sprite>();
     auto inner = box(10, 0, 20, 40);

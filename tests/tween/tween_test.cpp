@@ -440,19 +440,25 @@ TEST_F(TweenTest, NoTargetStillRunsItsTime) {
 }
 
 TEST_F(TweenTest, TweenKeepsItsTargetAliveUntilItEnds) {
+    enum class End { Completes, Killed, KilledInAnotherTweensCallback };
     struct Case {
         const char* name;
-        bool kill;
+        End end;
     };
-    for (const Case k : {Case{"completes", false}, Case{"is killed", true}}) {
+    for (const Case k : {Case{"completes", End::Completes}, Case{"is killed", End::Killed},
+                         Case{"is killed during the walk", End::KilledInAnotherTweensCallback}}) {
         restart();
         auto object = make<Shape>();
         std::weak_ptr<Shape> watch = object;
+        Tween::to(a, 0.25, {{prop::x, 1}},
+                  {.onComplete = [&] {
+                      if (k.end == End::KilledInAnotherTweensCallback) Tween::killTweensOf(watch.lock());
+                  }});
         Tween::to(std::move(object), 0.5, {{prop::x, 100}});
-        steps(15);
+        steps(14);
         ASSERT_FALSE(watch.expired()) << k.name;
-        if (k.kill) Tween::killTweensOf(watch.lock());
-        else steps(15);
+        if (k.end == End::Killed) Tween::killTweensOf(watch.lock());
+        else steps(k.end == End::Completes ? 16 : 1);
         EXPECT_TRUE(watch.expired()) << k.name;
     }
 }
@@ -505,4 +511,59 @@ TEST(TweenRuns, ANewRuntimeStartsWithNoTweensAndAFreshClock) {
     for (int i = 0; i < 31; ++i) second.step();
     EXPECT_DOUBLE_EQ(obj->x(), 100);
     EXPECT_EQ(completed, 0);  // the first run's tween went with its runtime
+}
+
+// Every write of a running tween is exactly c * ratio + s, the ratio taken from the ease itself at
+// the elapsed share of the duration, for each kind of ease and each kind of property.
+TEST_F(TweenTest, WritesAreExactlyTheEasedChange) {
+    static const Ease quadIn(2, 1), cubicInOut(3, 2), overPowered(1, 7);
+    static const auto springy = ElasticOut::ease.config(1.7, 0.45);
+    static const Ease byFunction([](std::span<const double> args) { return args[0] * args[0] * 0.5; });
+    struct Case {
+        const char* name;
+        EaseRef ease;
+    };
+    const Case cases[] = {
+        {"Strong.easeOut", Strong::easeOut},   {"Strong.easeIn", Strong::easeIn},
+        {"Strong.easeInOut", Strong::easeInOut}, {"quadratic in", quadIn},
+        {"cubic in-out", cubicInOut},          {"power out of range", overPowered},
+        {"linear", linear},                    {"Elastic.easeOut", Elastic::easeOut},
+        {"Elastic.easeIn", Elastic::easeIn},   {"Elastic.easeInOut", Elastic::easeInOut},
+        {"configured elastic", springy},       {"function ease", byFunction},
+        {"four-argument function", &Tween::defaultEase}, {"default", EaseRef()},
+    };
+    struct Track {
+        const platform::NumericProperty* p;
+        double from, to;
+    };
+    const Track tracks[] = {{&prop::x, 3.7, -151.3},    {&prop::y, -0.1, 811.9},
+                            {&prop::alpha, 0.93, 0.07}, {&prop::scaleX, 1.3, 2.71},
+                            {&prop::scaleY, 0.2, -1.1}, {&prop::rotation, 10, 170}};
+    for (const Case& k : cases) {
+        restart();
+        steps(7);  // a clock that is not at zero
+        const double duration = 0.7, start = Tween::time();
+        Properties to;
+        for (const Track& t : tracks) {
+            t.p->set(*a, t.from);
+            to.emplace_back(*t.p, t.to);
+        }
+        Tween::to(a, duration, to, {.ease = k.ease});
+        for (int frame = 1; frame <= 45; ++frame) {
+            steps(1);
+            const double elapsed = Tween::time() - start;
+            double ratio = 1;
+            if (elapsed < duration) {
+                const EaseRef& e = k.ease.empty() ? EaseRef(&Tween::defaultEase) : k.ease;
+                ratio = e.ease() ? e.ease()->getRatio(elapsed / duration)
+                                 : e.function()(elapsed, 0, 1, duration);
+            }
+            for (const Track& t : tracks) {
+                auto expected = make<Shape>();
+                t.p->set(*expected, (t.to - t.from) * ratio + t.from);
+                ASSERT_EQ(t.p->get(*a), t.p->get(*expected)) << k.name << " " << t.p->name
+                                                             << " frame " << frame;
+            }
+        }
+    }
 }
