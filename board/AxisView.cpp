@@ -66,6 +66,17 @@ void PlayBoard::updateAxis() {
     }
 }
 
+void PlayBoard::axisViewClosedAtOnce() {
+    BoardState& s = state();
+    PlayLayer& l = layer();
+    s.axisFrame = 0;
+    childClip(l.axis_mc, "axis_mc")->gotoAndStop(1);
+    l.axis_mc->setY(kButtonClosedY - s.reklamPayi);
+    l.axisView->setY(kViewClosedY);
+    if (auto area = std::dynamic_pointer_cast<platform::MovieClip>(root_.pressArea))
+        area->gotoAndStop(2);
+}
+
 void PlayBoard::axisDown(platform::Event&) {
     BoardState& s = state();
     PlayLayer& l = layer();

@@ -52,14 +52,12 @@ void PlayBoard::showTutorialByLevel() {
 }
 
 void PlayBoard::controlsAtRest() {
-    BoardState& s = state();
     PlayLayer& l = layer();
     l.refresh_mc->setVisible(true);
     l.close_mc->setVisible(true);
     if (rules_.hammer) l.hammer_mc->setVisible(true);
     l.axis_mc->setVisible(true);
-    l.axis_mc->setY(700 - s.reklamPayi);
-    l.axisView->setY(920);
+    axisViewClosedAtOnce();
     l.levelGecis->setVisible(false);
     if (rules_.sharedRecord) l.isim->setVisible(true);
     showTutorialByLevel();

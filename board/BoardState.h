@@ -62,6 +62,8 @@ struct BoardState {
     bool oyunhazir = true;       // the play handlers are still to be installed
     bool oyunBitti = false;      // the last level of the pack was solved
     bool fromRefresh = false;    // the running level end comes from a restart
+    bool solveWritten = false;   // the solve's progress is on disk before its level end
+    bool scoreReported = false;  // the solve's score is reported before its level end
     int axisFrame = 0;           // axis view closed (0) or open (1)
 
     // Swipe on the swipe area; kaymayaBasladi tells whether it is armed after the last touch.

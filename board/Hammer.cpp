@@ -47,6 +47,8 @@ void PlayBoard::hammerDown(platform::Event& e) {
     auto panel = panelOf(root_);
     if (!rules_.hammer || root_.hammersum <= 0 || !panel) return;
     BoardState& s = state();
+    // A level end or intro is about to replace the board the panel would copy.
+    if (s.passnew || s.loadagirdi) return;
     PlayLayer& l = layer();
     panel->setBoard(this);
     panel->removeMove();
@@ -92,8 +94,13 @@ void PlayBoard::removeCube(const std::string& code, int kind) {
 
     auto support = cubeClip("kup_" + cellText(s.masterKonum));
     ustaKupMove(int(support->x()), int(support->y()) - 2 * s.yArtis, "duz", "");
+    if (s.kalanKutular.size() == 1) recordSolve();
     setDirection();
     updateAxis();
+}
+
+void PlayBoard::cancelOpenHammerPanel() {
+    if (auto panel = panelOf(root_); panel && panel->visible()) panel->removeMask();
 }
 
 void PlayBoard::closeHammerPanel() {

@@ -1,7 +1,11 @@
 // The end of a level (a solve or a restart): progress, score, quick-play position, the rate
-// prompt, and the transition to the next level or out of a finished pack.
+// prompt, and the transition to the next level or out of a finished pack. A solve's progress is
+// written as soon as the solve is decided, so that closing the game during the win sequence
+// loses nothing; the level end then finds it written.
 #include "board/PlayBoard.h"
 #include "tween/Tween.h"
+
+#include <utility>
 
 namespace board {
 
@@ -10,42 +14,66 @@ using tween::Strong;
 using tween::Tween;
 namespace prop = platform::prop;
 
+PlayBoard::LevelEndRoad PlayBoard::levelEndRoad() {
+    if (!state().fromRefresh && root_.curr == int(root_.selectedPack->size()))
+        return LevelEndRoad::PackEnd;
+    return root_.curr >= root_.lastt ? LevelEndRoad::Unlock : LevelEndRoad::Replay;
+}
+
+bool PlayBoard::writeLevelEnd(LevelEndRoad road, int next) {
+    auto& data = root_.savedFile->data();
+    const bool first = root_.levelType == 1;
+    if (road != LevelEndRoad::PackEnd) data[first ? "currentLevel" : "currentLevel_2"] = next;
+    if (road == LevelEndRoad::Unlock) data[first ? "lastLevel" : "lastLevel_2"] = next;
+    data["fastStore"]["lvl"] = next;
+    return root_.savedFile->flush() == platform::FlushStatus::Flushed;
+}
+
+void PlayBoard::reportScore() {
+    const auto& data = root_.savedFile->data();
+    root_.setGameCenter("reportrecord", int(data["lastLevel"].asInt() + data["lastLevel_2"].asInt()));
+}
+
+void PlayBoard::recordSolve() {
+    BoardState& s = state();
+    if (rules_.sharedRecord || s.fromRefresh || s.solveWritten) return;
+    const LevelEndRoad road = levelEndRoad();
+    s.solveWritten = writeLevelEnd(road, road == LevelEndRoad::PackEnd ? root_.curr : root_.curr + 1);
+    if (road == LevelEndRoad::Unlock && !s.scoreReported) {
+        reportScore();
+        s.scoreReported = true;
+    }
+}
+
 void PlayBoard::passNewLevel() {
+    if (rules_.hammer) cancelOpenHammerPanel();
     if (rules_.sharedRecord) {
         sharedLevelEnd();
         return;
     }
     BoardState& s = state();
     PlayLayer& l = layer();
-    auto& data = root_.savedFile->data();
-    const bool first = root_.levelType == 1;
     l.tutorial->setVisible(false);
     s.passnew = true;
 
-    const bool packEnd = !s.fromRefresh && root_.curr == int(root_.selectedPack->size());
-    if (packEnd) {
+    // A solve has written this record when it was decided; a restart writes its own.
+    const bool afterSolve = !s.fromRefresh;
+    const bool written = afterSolve && std::exchange(s.solveWritten, false);
+    const bool reported = afterSolve && std::exchange(s.scoreReported, false);
+    const LevelEndRoad road = levelEndRoad();
+    if (road == LevelEndRoad::PackEnd) {
         s.oyunBitti = true;
-    } else if (root_.curr >= root_.lastt) {
-        if (!s.fromRefresh) ++root_.curr;
-        root_.lastt = root_.curr;
-        data[first ? "currentLevel" : "currentLevel_2"] = root_.curr;
-        data[first ? "lastLevel" : "lastLevel_2"] = root_.lastt;
-        root_.savedFile->flush();
-        root_.setGameCenter("reportrecord",
-                            int(data["lastLevel"].asInt() + data["lastLevel_2"].asInt()));
-        loadLevelData();
     } else {
         if (!s.fromRefresh) ++root_.curr;
+        if (road == LevelEndRoad::Unlock) root_.lastt = root_.curr;
         loadLevelData();
-        data[first ? "currentLevel" : "currentLevel_2"] = root_.curr;
-        root_.savedFile->flush();
     }
-    fadeBoardOut(packEnd);
+    if (!written) writeLevelEnd(road, root_.curr);
+    if (road == LevelEndRoad::Unlock && !reported) reportScore();
+    fadeBoardOut(road == LevelEndRoad::PackEnd);
 
     s.fromRefresh = false;
     root_.fastStore["lvl"] = root_.curr;
-    data["fastStore"]["lvl"] = root_.curr;
-    root_.savedFile->flush();
     root_.showRatebox();
 }
 
@@ -87,10 +115,7 @@ void PlayBoard::levelEndTransition(bool packEnd) {
                    for (auto& c : {layer.refresh_mc, layer.close_mc, layer.hammer_mc,
                                    layer.undo_mc, layer.axis_mc})
                        c->setVisible(false);
-                   childClip(layer.axis_mc, "axis_mc")->gotoAndStop(1);
-                   layer.axis_mc->setY(700 - state().reklamPayi);
-                   layer.axisView->setY(920);
-                   state().axisFrame = 0;
+                   axisViewClosedAtOnce();
                })});
     Tween::to(l.levelGecis, 1.0, {{prop::scaleX, 2}, {prop::scaleY, 2}, {prop::alpha, 1}},
               {.ease = Strong::easeOut, .onComplete = later([this, packEnd] {

@@ -43,6 +43,7 @@ void PlayBoard::gotoPosition(const std::string& direction) {
     if (s.kalanKutular.size() == 1) {
         removeEvents4();
         hideShownArrows();
+        recordSolve();
     }
     setDirection();
 }

@@ -83,15 +83,23 @@ public:
     // Axis view and hammer (their own files).
     virtual void updateAxis();
     virtual void axisDown(platform::Event& e);
+    // The view closed without a slide, as a level end, its skip and every intro leave it: the
+    // panel and the button down, the icon and the swipe area on their closed-view frames.
+    void axisViewClosedAtOnce();
     virtual void hammerDown(platform::Event& e);
     // The hammer panel's confirmed cube: kind 1 takes it from kalanKutular, any other kind from
     // kalanKutular_2; a hammer is spent and the master cube re-placed.
     void removeCube(const std::string& code, int kind);
     // Takes the hammer panel's listeners off before the screen is left.
     virtual void closeHammerPanel();
+    // Closes an open hammer panel as its cancel does (its copies would outlive the board).
+    void cancelOpenHammerPanel();
 
     // Level end.
     void passNewLevel();
+    // The move or blow just made leaves one cube: the level end's progress (unlocked level,
+    // current level, quick-play position) is written and the score reported now.
+    void recordSolve();
 
     // Grid clip of a cell, by name; an error when the board has none.
     platform::MovieClipPtr cubeClip(const std::string& name) const;
@@ -113,6 +121,13 @@ private:
     void showLevelAtOnce();
     void skipTransition();
     void winSequence();
+    enum class LevelEndRoad { PackEnd, Unlock, Replay };
+    LevelEndRoad levelEndRoad();
+    // The saved keys of the road's level end, `next` the level moved on to, flushed; false when
+    // the flush failed.
+    bool writeLevelEnd(LevelEndRoad road, int next);
+    // The sum of both packs' saved unlocked levels, to the leaderboard.
+    void reportScore();
     // The board fades out (the banner shown unless the pack ended), then the transition runs.
     void fadeBoardOut(bool packEnd);
     void levelEndTransition(bool packEnd);

@@ -81,8 +81,7 @@ void PlayBoard::skipTransition() {
     Tween::killTweensOf(l.axisView);
     for (auto& c : {l.refresh_mc, l.close_mc, l.hammer_mc, l.undo_mc, l.axis_mc})
         c->setVisible(false);
-    childClip(l.axis_mc, "axis_mc")->gotoAndStop(1);
-    s.axisFrame = 0;
+    axisViewClosedAtOnce();
     if (s.loadagirdi) {
         showLevelAtOnce();
         platform::System::gc();

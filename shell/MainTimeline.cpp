@@ -72,6 +72,7 @@ void MainTimeline::frame3() {
 }
 void MainTimeline::frame4() {
     stop();
+    quickPlayHintDone();
     runScreen(4);
 }
 void MainTimeline::frame5() {
@@ -89,6 +90,14 @@ void MainTimeline::frame7() {
 void MainTimeline::frame8() {
     stop();
     runScreen(8);
+}
+
+void MainTimeline::quickPlayHintDone() {
+    if (!savedFile) return;
+    platform::Value& data = savedFile->data();
+    if (data["fastplaytutorial"].asBool()) return;
+    data["fastplaytutorial"] = true;
+    savedFile->flush();
 }
 
 void MainTimeline::leaveScreen(const ScreenExit& exit) {

@@ -47,6 +47,9 @@ public:
     void frame6();
     void frame7();
     void frame8();
+    // The menu's quick-play hint is done with once the player has found a way to play: the
+    // saved key "fastplaytutorial" becomes true (written once).
+    void quickPlayHintDone();
 
     // --- Music and effects -----------------------------------------------------------------
     void aktif(platform::Event& e);

@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <typeinfo>
 
@@ -11,7 +12,6 @@ using platform::CameraRoll;
 
 namespace {
 
-constexpr const char* kStored = "Level is saved to photo gallery.";
 constexpr const char* kNotStored = "(Error. Not saved.)";
 
 // The error's class name without its namespace, e.g. "bad_alloc".
@@ -22,6 +22,17 @@ std::string errorName(const std::exception& e) {
     std::free(readable);
     if (auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
     return name;
+}
+
+// "(Error. Not saved.)" with the reason after it ("(Error. Not saved.) Disk full."); the reason
+// also goes to the trace.
+std::string notStored(const std::string& reason) {
+    if (reason.empty()) return kNotStored;
+    platform::trace("Level card not saved in", CameraRoll::folder().string() + ":", reason);
+    std::string sentence = reason;
+    sentence[0] = char(std::toupper(static_cast<unsigned char>(sentence[0])));
+    if (sentence.back() != '.') sentence += '.';
+    return std::string(kNotStored) + " " + sentence;
 }
 
 }  // namespace
@@ -42,7 +53,7 @@ GallerySave::GallerySave(Report report) : impl_(std::make_unique<Impl>()), repor
                               self->impl_->waitingForPermission = false;
                               if (answer.status != platform::PermissionEvent::GRANTED) {
                                   self->busy_ = false;
-                                  self->report_(kNotStored, false);
+                                  self->report_(notStored(answer.reason), false);
                                   return;
                               }
                               try {
@@ -58,9 +69,10 @@ GallerySave::GallerySave(Report report) : impl_(std::make_unique<Impl>()), repor
                               self->report_(kStored, true);
                           });
     roll.addEventListener(platform::ErrorEvent::ERROR, platform::ListenerKey::tagged(self, "error"),
-                          [self](platform::Event&) {
+                          [self](platform::Event& e) {
                               self->busy_ = false;
-                              self->report_(kNotStored, false);
+                              self->report_(notStored(platform::EventDispatcher::castEvent<platform::ErrorEvent>(e).text),
+                                            false);
                           });
     roll.requestPermission();
 }

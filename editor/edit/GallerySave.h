@@ -11,6 +11,9 @@ namespace editor {
 
 class GallerySave {
 public:
+    // What the player is told when the picture was stored.
+    static constexpr const char* kStored = "Level is saved to photo gallery.";
+
     // Told the text to show and whether the picture was stored.
     using Report = std::function<void(const std::string& text, bool stored)>;
 

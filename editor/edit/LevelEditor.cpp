@@ -40,6 +40,7 @@ Symbol34cciis_216::Symbol34cciis_216() : MovieClip(art::kEditorClip) {
     bind("konumTxt", konumTxt);
     bind("kalantxt", kalantxt);
     bind("savetxt", savetxt);
+    bind("savehint", savehint);
     testBoard_ = std::make_unique<TestBoard>(*this);
     card_ = std::make_unique<ShareCard>(*this);
     addFrameScript(0, [this] { frame1(); });
@@ -143,6 +144,7 @@ void Symbol34cciis_216::frame3() {
 void Symbol34cciis_216::frame4() {
     stop();
     decoratePage(4);
+    card_->showSaveHint();
 }
 
 // --- OK ------------------------------------------------------------------------------------

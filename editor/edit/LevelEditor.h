@@ -63,7 +63,7 @@ public:
     platform::MovieClipPtr OK, sayfaItem, close_mc, asilKup, normalKup, anormalKup;
     platform::MovieClipPtr sagust, solalt, solust, sagalt, yukari, asagi;
     platform::MovieClipPtr pressArea, pressArea2, refresh_mc, efektkup, mv;
-    platform::TextFieldPtr leveltxt, createtxt, konumTxt, kalantxt, savetxt;
+    platform::TextFieldPtr leveltxt, createtxt, konumTxt, kalantxt, savetxt, savehint;
 
     // --- Editor state ----------------------------------------------------------------------
     int maxframe = 1;         // furthest page reached

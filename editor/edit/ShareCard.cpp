@@ -36,6 +36,7 @@ void ShareCard::reset() {
         [this](const std::string& text, bool stored) {
             if (stored) kaydetti = true;
             showSaveText(text);
+            showSaveHint();
         });
     kaydetti = false;
 }
@@ -123,8 +124,23 @@ void ShareCard::save() {
         showSaveText("not supported.");
         return;
     }
-    if (kaydetti) return;
+    if (kaydetti) {
+        // Stored already: the tap is answered by the result again, flashed.
+        showSaveText(GallerySave::kStored);
+        if (auto text = editor_.savetxt) {
+            tween::Tween::killTweensOf(text);
+            text->setAlpha(0.2);
+            tween::Tween::to(text, 0.6, {{platform::prop::alpha, 1}}, {.ease = tween::Strong::easeOut});
+        }
+        return;
+    }
     gallery_->save([this] { return snapshot(); });
+    showSaveHint();
+}
+
+void ShareCard::showSaveHint() {
+    if (editor_.savehint)
+        editor_.savehint->setVisible(GallerySave::supported() && !kaydetti && !gallery_->busy());
 }
 
 void ShareCard::showSaveText(const std::string& text) {

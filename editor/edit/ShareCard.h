@@ -32,6 +32,8 @@ public:
     bool build(const platform::MovieClipPtr& board, Board kind, const platform::MovieClipPtr& master);
     // OK on page 4: hands the card to the gallery, once per card; a failed save can be retried.
     void save();
+    // "tap the tick to save" shows only while a tap would save this card.
+    void showSaveHint();
     // The card as a picture: opaque white where the card is clear.
     platform::BitmapDataPtr snapshot() const;
 

@@ -5,6 +5,7 @@
 #include "platform/Trace.h"
 #include "platform/media/CameraRoll.h"
 #include "platform/services/SaveNotice.h"
+#include "platform/store/SaveWatch.h"
 #include "platform/store/SharedObject.h"
 
 #include <cerrno>
@@ -31,16 +32,14 @@ struct FoldersRun {
 };
 FoldersRun& run() { return runState<FoldersRun>("the data folders"); }
 
-// Why files cannot be made in the folder, or empty when they can.
-std::string writeProblem(const fs::path& folder) {
+// The error number of making a file in the folder, or 0 when it can be done.
+int writeProblem(const fs::path& folder) {
     std::string probe = (folder / ".write-check-XXXXXX").string();
     int fd = ::mkstemp(probe.data());
-    if (fd < 0)
-        return "The folder " + folder.string() + " cannot be written (" + std::strerror(errno) +
-               ").";
+    if (fd < 0) return errno;
     ::close(fd);
     ::unlink(probe.c_str());
-    return {};
+    return 0;
 }
 
 // Takes the folder for this run; false when another copy of the game holds it.
@@ -53,7 +52,8 @@ bool lockFolder(const fs::path& folder, int& fd) {
     return false;
 }
 
-// Temporary files of writes that a killed copy never finished ("<file>.tmp-XXXXXX").
+// Temporary files of writes that a killed copy never finished ("<file>.tmp-XXXXXX"; in the
+// gallery ".<picture>.tmp-XXXXXX").
 void removeStaleTemporaryFiles(const fs::path& folder) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
@@ -63,6 +63,24 @@ void removeStaleTemporaryFiles(const fs::path& folder) {
         if (!entry.is_regular_file(ec)) continue;
         fs::remove(entry.path(), ec);
     }
+}
+
+// The store's failed writes and unreadable files are told on the stage, on the next frame (a
+// write may happen in the middle of a touch handler).
+void tellSaveProblems() {
+    setSaveHandlers(
+        {.failing =
+             [](const SaveFailure& failure) {
+                 if (Runtime* rt = Runtime::current())
+                     rt->post([rt, failure] {
+                         showSaveFailedNotice(rt->stage(), failure.file, failure.reason);
+                     });
+             },
+         .unreadable =
+             [](const fs::path& file, const fs::path& keptAs) {
+                 if (Runtime* rt = Runtime::current())
+                     rt->post([rt, file, keptAs] { showUnreadableNotice(rt->stage(), file, keptAs); });
+             }});
 }
 
 }  // namespace
@@ -93,13 +111,18 @@ bool useDataFolders(const DataFolders& folders, std::string* error) {
                      "; close it first (or use another --data-dir)";
         return false;
     }
-    if (std::string problem = writeProblem(folders.data); !problem.empty()) {
+    tellSaveProblems();
+    if (int code = writeProblem(folders.data)) {
+        const std::string problem = "The folder " + folders.data.string() + " cannot be written (" +
+                                    std::strerror(code) + ").";
         trace("Progress cannot be saved:", problem);
         if (Runtime* rt = Runtime::current())
             rt->post([rt, problem] { showSaveNotice(rt->stage(), problem); });
+        noteToldFailure(folders.data);
     } else {
         removeStaleTemporaryFiles(folders.data);
     }
+    removeStaleTemporaryFiles(folders.gallery);
     SharedObject::setDataDirectory(folders.data);
     CameraRoll::setFolder(folders.gallery);
     state.folders = folders;

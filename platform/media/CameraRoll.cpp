@@ -5,9 +5,11 @@
 #include "platform/media/GalleryFiles.h"
 #include "platform/media/GalleryPicker.h"
 #include "platform/media/ImageFiles.h"
+#include "platform/store/WriteReason.h"
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <ctime>
 #include <system_error>
 
@@ -34,10 +36,14 @@ void later(const std::shared_ptr<bool>& alive, std::function<void()> fn) {
     }
 }
 
-bool folderWritable(const fs::path& folder) {
+// Why pictures cannot be stored in the folder (writeReason), or empty when they can.
+std::string folderProblem(const fs::path& folder) {
     std::error_code ec;
     fs::create_directories(folder, ec);
-    return fs::is_directory(folder, ec) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+    if (ec) return writeReason(ec.value());
+    if (!fs::is_directory(folder, ec)) return writeReason(ENOTDIR);
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return writeReason(errno);
+    return {};
 }
 
 std::string pictureStem() {
@@ -59,8 +65,9 @@ fs::path CameraRoll::folder() { return run().folder; }
 
 void CameraRoll::requestPermission() {
     later(alive_, [this] {
+        const std::string problem = folderProblem(run().folder);
         PermissionEvent e(PermissionEvent::PERMISSION_STATUS,
-                          folderWritable(run().folder) ? PermissionEvent::GRANTED : PermissionEvent::DENIED);
+                          problem.empty() ? PermissionEvent::GRANTED : PermissionEvent::DENIED, problem);
         dispatchEvent(e);
     });
 }
@@ -98,9 +105,12 @@ void CameraRoll::addBitmapData(const BitmapDataPtr& bitmap) {
     later(alive_, [this, png = std::move(png), error] {
         NewFile stored{{}, error};
         if (!png.empty()) {
-            if (!folderWritable(run().folder)) stored.error = "the gallery folder cannot be written";
-            else stored = writeNewFile(run().folder, pictureStem(), ".png",
-                                       std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+            stored.error = folderProblem(run().folder);
+            if (stored.error.empty()) {
+                stored = writeNewFile(run().folder, pictureStem(), ".png",
+                                      std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+                if (stored.path.empty()) stored.error = stored.code ? writeReason(stored.code) : stored.error;
+            }
         }
         if (stored.path.empty()) {
             ErrorEvent e(ErrorEvent::ERROR, stored.error);

@@ -2,9 +2,11 @@
 // The photo gallery, as a local stand-in: a folder of pictures. Adding a bitmap writes a new PNG
 // there; browsing shows a picker overlay of the folder's PNG and JPEG files, newest first. Every
 // answer comes as an event on a later frame:
-//   requestPermission -> PermissionEvent (granted when the folder can be created and written)
+//   requestPermission -> PermissionEvent (granted when the folder can be created and written,
+//                        else denied with the reason: "no permission", "folder missing"...)
 //   browseForImage    -> MediaEvent::SELECT with the picked picture, or Event::CANCEL
-//   addBitmapData     -> Event::COMPLETE once the file is stored, or ErrorEvent::ERROR
+//   addBitmapData     -> Event::COMPLETE once the file is stored, or ErrorEvent::ERROR with the
+//                        reason ("no permission", "disk full", "folder missing"...)
 #include "platform/bitmap/BitmapData.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/media/MediaEvents.h"

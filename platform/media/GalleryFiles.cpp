@@ -61,13 +61,17 @@ NewFile writeNewFile(const fs::path& folder, const std::string& stem, const std:
                      std::string_view bytes) {
     std::string tmpName = (folder / ("." + stem + ".tmp-XXXXXX")).string();
     const int fd = ::mkstemp(tmpName.data());
-    if (fd < 0) return {{}, std::string("cannot write in the gallery: ") + std::strerror(errno)};
+    if (fd < 0) {
+        const int code = errno;
+        return {{}, "cannot write in " + folder.string() + ": " + std::strerror(code), code};
+    }
     const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
     const int writeErrno = errno;
     ::close(fd);
     if (!written) {
         ::unlink(tmpName.c_str());
-        return {{}, std::string("cannot write the picture: ") + std::strerror(writeErrno)};
+        return {{}, "cannot write the picture " + tmpName + ": " + std::strerror(writeErrno),
+                writeErrno};
     }
     NewFile result;
     for (int n = 1; n < 10000; ++n) {
@@ -78,7 +82,9 @@ NewFile writeNewFile(const fs::path& folder, const std::string& stem, const std:
             break;
         }
         if (errno != EEXIST) {
-            result.error = std::string("cannot store the picture: ") + std::strerror(errno);
+            result.code = errno;
+            result.error = "cannot store the picture " + candidate.string() + ": " +
+                           std::strerror(result.code);
             break;
         }
     }

@@ -13,6 +13,7 @@ std::vector<std::filesystem::path> galleryPictures(const std::filesystem::path& 
 struct NewFile {
     std::filesystem::path path;  // empty on failure
     std::string error;
+    int code = 0;  // the system's error number of a failure, when it has one
 };
 
 // Writes bytes as a new file "<stem><suffix>" in the folder, or "<stem>-2<suffix>", "-3"... when

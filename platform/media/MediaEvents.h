@@ -47,8 +47,10 @@ public:
     static constexpr const char* PERMISSION_STATUS = "permissionStatus";
     static constexpr const char* GRANTED = "granted";
     static constexpr const char* DENIED = "denied";
-    PermissionEvent(std::string type, std::string answer) : Event(std::move(type)), status(std::move(answer)) {}
+    PermissionEvent(std::string type, std::string answer, std::string why = {})
+        : Event(std::move(type)), status(std::move(answer)), reason(std::move(why)) {}
     std::string status;
+    std::string reason;  // why access was denied, when known
 };
 
 }  // namespace platform

@@ -2,7 +2,9 @@
 
 #include "platform/Trace.h"
 #include "platform/store/AtomicFile.h"
+#include "platform/store/SaveWatch.h"
 #include "platform/store/SharedObject.h"
+#include "platform/store/WriteReason.h"
 
 #include <system_error>
 
@@ -40,7 +42,10 @@ nlohmann::json readJsonFile(const std::filesystem::path& path) {
 bool writeJsonFile(const std::filesystem::path& path, const nlohmann::json& value) {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    return writeFileAtomically(path, value.dump(2) + "\n").ok();
+    const FileResult written = writeFileAtomically(path, value.dump(2) + "\n");
+    if (!written.ok()) trace("Service file", path.string(), "not written:", written.error);
+    noteWrite(path, written.ok() ? std::string() : writeReason(written.code));
+    return written.ok();
 }
 
 }  // namespace platform

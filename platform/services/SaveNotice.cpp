@@ -4,12 +4,43 @@
 
 namespace platform {
 
-void showSaveNotice(Stage& stage, const std::string& reason) {
-    showOverlay(stage, {.name = "saveNoticeOverlay",
-                        .title = "Progress cannot be saved",
-                        .lines = {reason, "You can play, but nothing will be kept."},
+namespace {
+
+void showNotice(Stage& stage, const std::string& name, const std::string& title,
+                std::vector<std::string> lines) {
+    if (stage.getChildByName(name)) return;
+    showOverlay(stage, {.name = name,
+                        .title = title,
+                        .lines = std::move(lines),
                         .buttons = {{.label = "OK", .primary = true}},
                         .closeOnBackdrop = true});
+}
+
+}  // namespace
+
+void showSaveNotice(Stage& stage, const std::string& reason) {
+    showNotice(stage, "saveNoticeOverlay", "Progress cannot be saved",
+               {reason, "You can play, but nothing will be kept."});
+}
+
+void showSaveFailedNotice(Stage& stage, const std::filesystem::path& file,
+                          const std::string& reason) {
+    showNotice(stage, "saveNoticeOverlay", "Progress not saved",
+               {"Your last change could not be written to " + file.parent_path().string() + " (" +
+                    reason + ").",
+                "The game tries again with every change."});
+}
+
+void showUnreadableNotice(Stage& stage, const std::filesystem::path& file,
+                          const std::filesystem::path& keptAs) {
+    std::vector<std::string> lines{"Your saved progress could not be read."};
+    if (keptAs.empty())
+        lines.push_back(file.filename().string() + " is left as it is, and nothing will be "
+                                                   "saved over it.");
+    else
+        lines.push_back("It was kept aside as " + keptAs.filename().string() + ".");
+    lines.push_back("The game starts afresh.");
+    showNotice(stage, "unreadableSaveOverlay", "Progress unreadable", std::move(lines));
 }
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #pragma once
-// The notice a player gets when the data folder cannot be written: progress will not be saved.
+// The notices a player gets about saved data: the data folder cannot be written (at start), a
+// save failed during play, or the saved data could not be read and was kept aside.
 #include "platform/display/Stage.h"
 
+#include <filesystem>
 #include <string>
 
 namespace platform {
@@ -9,5 +11,12 @@ namespace platform {
 // Shows "Progress cannot be saved" with the reason, over everything on the stage, until the
 // player closes it.
 void showSaveNotice(Stage& stage, const std::string& reason);
+// Shows that the last change was not saved (the file, its folder and the reason) and that the
+// game tries again with each change; nothing when that notice is already up.
+void showSaveFailedNotice(Stage& stage, const std::filesystem::path& file, const std::string& reason);
+// Shows that the saved progress could not be read and under which name it was kept aside (or
+// that it was left in place when `keptAs` is empty).
+void showUnreadableNotice(Stage& stage, const std::filesystem::path& file,
+                          const std::filesystem::path& keptAs);
 
 }  // namespace platform

@@ -11,8 +11,10 @@ namespace platform {
 
 namespace {
 
-std::string systemError(const std::string& what, const std::filesystem::path& p) {
-    return what + " " + p.string() + ": " + std::strerror(errno);
+// A failure of the call that just set errno.
+FileResult systemError(const std::string& what, const std::filesystem::path& p) {
+    const int code = errno;
+    return {what + " " + p.string() + ": " + std::strerror(code), {}, code};
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -77,20 +79,20 @@ FileResult writeFileAtomically(const std::filesystem::path& target, std::string_
                                const std::function<void()>& beforeRename) {
     std::string temp = target.string() + ".tmp-XXXXXX";
     int fd = ::mkstemp(temp.data());
-    if (fd < 0) return {systemError("cannot create a file next to", target), {}};
-    std::string error;
+    if (fd < 0) return systemError("cannot create a file next to", target);
+    FileResult failed;
     if (!writeAll(fd, bytes))
-        error = systemError("cannot write", temp);
+        failed = systemError("cannot write", temp);
     else if (::fsync(fd) != 0)
-        error = systemError("cannot sync", temp);
-    if (::close(fd) != 0 && error.empty()) error = systemError("cannot close", temp);
-    if (!error.empty()) {
+        failed = systemError("cannot sync", temp);
+    if (::close(fd) != 0 && failed.ok()) failed = systemError("cannot close", temp);
+    if (!failed.ok()) {
         ::unlink(temp.c_str());
-        return {error, {}};
+        return failed;
     }
     if (beforeRename) beforeRename();
     if (::rename(temp.c_str(), target.c_str()) != 0) {
-        FileResult failed{systemError("cannot replace", target), {}};
+        failed = systemError("cannot replace", target);
         ::unlink(temp.c_str());
         return failed;
     }
@@ -106,7 +108,7 @@ FileResult moveAside(const std::filesystem::path& file, const std::string& why) 
          ++n)
         aside = base + "-" + std::to_string(n);
     if (::rename(file.c_str(), aside.c_str()) != 0)
-        return {systemError("cannot move aside", file), {}};
+        return systemError("cannot move aside", file);
     syncFolder(file.parent_path().empty() ? "." : file.parent_path());
     return {{}, aside};
 }

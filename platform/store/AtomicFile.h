@@ -10,6 +10,7 @@ namespace platform {
 struct FileResult {
     std::string error;           // empty on success
     std::filesystem::path path;  // the file written or moved to
+    int code = 0;                // the system's error number of a failure, when it has one
     bool ok() const { return error.empty(); }
 };
 

@@ -4,6 +4,8 @@
 #include "platform/Trace.h"
 #include "platform/store/AtomicFile.h"
 #include "platform/store/JsonCodec.h"
+#include "platform/store/SaveWatch.h"
+#include "platform/store/WriteReason.h"
 
 #include <cctype>
 #include <cerrno>
@@ -106,10 +108,12 @@ void SharedObject::load() {
     if (aside.ok()) {
         trace("Saved data", path_.string(), "is unreadable (" + problem + "); kept as",
               aside.path.string(), "and starting empty");
+        noteUnreadable(path_, aside.path);
     } else {
         corruptFileInPlace_ = true;
         trace("Saved data", path_.string(), "is unreadable (" + problem + ") and", aside.error +
               "; starting empty, and it will not be overwritten");
+        noteUnreadable(path_, {});
     }
 }
 
@@ -124,31 +128,37 @@ bool SharedObject::keepFileAside(const std::string& why) {
     return aside.ok();
 }
 
-FlushStatus SharedObject::fail(const std::string& error) {
+FlushStatus SharedObject::fail(const std::string& error, const std::string& reason) {
     if (error != lastError_) trace("Saved data", path_.string(), "not written:", error);
     lastError_ = error;
+    noteWrite(path_, reason);
     return FlushStatus::Failed;
 }
 
 FlushStatus SharedObject::flush() {
     if (corruptFileInPlace_) {
         FileResult aside = moveAside(path_);
-        if (!aside.ok()) return fail("the unreadable file is still in place (" + aside.error + ")");
+        if (!aside.ok())
+            return fail("the unreadable file is still in place (" + aside.error + ")",
+                        writeReason(aside.code));
         corruptFileInPlace_ = false;
         trace("Saved data: the unreadable", path_.string(), "is now kept as", aside.path.string());
     }
     std::error_code ec;
     fs::create_directories(path_.parent_path(), ec);
-    if (ec) return fail("cannot create " + path_.parent_path().string() + ": " + ec.message());
+    if (ec)
+        return fail("cannot create " + path_.parent_path().string() + ": " + ec.message(),
+                    writeReason(ec.value()));
     std::string text;
     try {
         text = encodeJson(data_);
     } catch (const std::exception& e) {
-        return fail(e.what());
+        return fail(e.what(), e.what());
     }
     FileResult written = writeFileAtomically(path_, text);
-    if (!written.ok()) return fail(written.error);
+    if (!written.ok()) return fail(written.error, writeReason(written.code));
     lastError_.clear();
+    noteWrite(path_, {});
     return FlushStatus::Flushed;
 }
 

@@ -10,6 +10,7 @@
 // A file that cannot be read or is not a JSON object is renamed to
 // "<name>.json.corrupt-<timestamp>" with a trace line, and the store starts empty. When that
 // rename fails, flushes are refused until it succeeds, so the old file is never overwritten.
+// Both, and every flush that fails or succeeds, are reported to the run's save watch.
 #include "platform/store/Value.h"
 
 #include <filesystem>
@@ -58,7 +59,8 @@ public:
 private:
     void load();
     bool moveCorruptFileAside();
-    FlushStatus fail(const std::string& error);
+    // `reason` is the few words the player is told (writeReason).
+    FlushStatus fail(const std::string& error, const std::string& reason);
 
     std::string name_;
     std::filesystem::path path_;

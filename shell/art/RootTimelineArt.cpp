@@ -38,7 +38,8 @@ const std::vector<Instance>& rootInstances() {
         {"colorButton", "Symbol2pp_25", {2}, {.x = 326, .y = 676}},
         {"soundButton", "menuSoundItem", {2}, {.x = 412, .y = 636}},
         {"levelView", "levelViewPanel", {3}, {.x = 480}},
-        {"levelPlay", "Symbol34_131", {4, 8}},
+        // The screens before play leave to the left; the play layer follows from the right.
+        {"levelPlay", "Symbol34_131", {4, 8}, {.x = 480}},
         {"pressArea", "swipeArea_165", {4, 8}},
         {"hammermaske2", "hammerCover", {4}, {.visible = false}},
         {"hammerSwipe", "Symbol132_166", {4}, {.visible = false}},

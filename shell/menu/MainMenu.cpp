@@ -38,8 +38,8 @@ platform::MovieClipPtr MainMenu::quickPlay() const {
 
 void MainMenu::enter(MainTimeline& root) {
     root_ = &root;
-    const bool hintSeen = parts::saved(root)["fastplaytutorial"].asBool();
-    parts::need(root.fastplaytutorial, "fastplaytutorial").setVisible(!hintSeen);
+    // The hint waits for the quick-play button to answer.
+    parts::need(root.fastplaytutorial, "fastplaytutorial").setVisible(false);
     resetFields();
     platform::trace("from1:", root.fromWhere, "--", parts::need(root.soundButton, "soundButton").name());
     elemsFirstPos.clear();
@@ -117,7 +117,7 @@ void MainMenu::flyItemsOut() {
                   {{prop::alpha, 1}, {prop::x, elemsFirstPos[k][0]}, {prop::y, elemsFirstPos[k][1]}},
                   {.ease = tween::Strong::easeOut});
     logoGosterim(1);
-    quickPlay()->setVisible(false);
+    showQuickPlay(false);
 }
 
 void MainMenu::logoGosterim(int show) {
@@ -154,8 +154,14 @@ void MainMenu::logoLanded() {
         return;
     }
     buttonClick = true;
-    quickPlay()->setVisible(true);
+    showQuickPlay(true);
     comeFromClose = false;
+}
+
+void MainMenu::showQuickPlay(bool shown) {
+    quickPlay()->setVisible(shown);
+    const bool hintDone = parts::saved(*root_)["fastplaytutorial"].asBool();
+    root_->fastplaytutorial->setVisible(shown && !hintDone);
 }
 
 void MainMenu::openPanel(const std::string& name) {
@@ -169,7 +175,7 @@ void MainMenu::openPanel(const std::string& name) {
 }
 
 void MainMenu::animateMenuItem(const std::string& menu) {
-    quickPlay()->setVisible(false);
+    showQuickPlay(false);
     buttonClick = false;
     auto next = panel(menu);
     auto close = closeButton();
@@ -216,10 +222,14 @@ void MainMenu::closePanel() {
     comeFromClose = true;
     auto close = closeButton();
     Tween::killTweensOf(close);
-    auto open = panel(selecteButton);
-    Tween::killTweensOf(open);
-    parts::acceptTouches(*open, false);
-    Tween::to(open, kPanelTime, {{prop::y, kPanelParkedY}, {prop::alpha, 0}});
+    // Both panels: during a switch the one leaving still moves, and its completion would bring
+    // the other one in after the close.
+    for (const char* name : {kSoundPanel, kColorPanel}) {
+        auto p = panel(name);
+        Tween::killTweensOf(p);
+        parts::acceptTouches(*p, false);
+        if (p->alpha() > 0) Tween::to(p, kPanelTime, {{prop::y, kPanelParkedY}, {prop::alpha, 0}});
+    }
     Tween::to(close, kPanelTime, {{prop::y, kCloseGoneY}, {prop::alpha, 0}},
               {.onComplete = parts::whileAlive(*root_, [this] { logoGosterim(1); })});
     selecteButton.clear();
@@ -230,7 +240,9 @@ void MainMenu::exitStart() {
     root_->fromWhere = 2;
     comeFromClose = true;
     for (const char* name : {"close_mc", kColorPanel, kSoundPanel}) Tween::killTweensOf(panel(name));
+    // The button shows while the menu gathers; it no longer answers, so its hint goes.
     quickPlay()->setVisible(true);
+    root_->fastplaytutorial->setVisible(false);
 }
 
 void MainMenu::gatherItems() {

@@ -62,6 +62,8 @@ private:
     void centreEntrance();
     void flyItemsOut();
     void logoLanded();
+    // The quick-play button shown or hidden; its hint shows with it until the hint is done with.
+    void showQuickPlay(bool shown);
     void fadeLogoOutsideDisc();
     // The menu exit: handlers off, panels stopped; then the gathering and the slide to `frame`.
     void exitStart();

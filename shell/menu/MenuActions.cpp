@@ -23,7 +23,6 @@ void MainMenu::pressEffect(const platform::MovieClipPtr& button) {
 void MainMenu::playDown(TouchEvent&) {
     root_->clickEffect();
     pressEffect(root_->playButton);
-    root_->fastplaytutorial->setVisible(false);
     exitStart();
     gatherItems();
     slideCentreOut(kPackChoiceFrame);
@@ -40,12 +39,7 @@ void MainMenu::shareDown(TouchEvent&) {
 void MainMenu::playDownSpec(TouchEvent&) {
     MainTimeline& r = *root_;
     r.clickEffect();
-    r.fastplaytutorial->setVisible(false);
-    platform::Value& data = parts::saved(r);
-    if (!data["fastplaytutorial"].asBool()) {
-        data["fastplaytutorial"] = true;
-        r.savedFile->flush();
-    }
+    r.quickPlayHintDone();
     exitStart();
     auto mark = logo();
     Tween::to(mark, 0.3, {{prop::scaleX, 0.9}, {prop::scaleY, 0.9}, {prop::alpha, 0.5}},

@@ -1,10 +1,13 @@
 // A run's hold on its data folder: one copy of the game per folder, leftovers of cut-off writes
-// removed, and a notice in the game when progress cannot be saved.
+// removed, and notices in the game when progress cannot be saved or read.
 #include "tests/app/PlaceholderRoot.h"
+#include "app/GameRoot.h"
 #include "platform/Platform.h"
+#include "platform/backend/Services.h"
 #include "platform/testing/GameDriver.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fcntl.h>
 #include <fstream>
@@ -104,4 +107,119 @@ TEST(DataFolder, AFolderThatCannotBeWrittenIsPlayedWithANotice) {
     if (WEXITSTATUS(status) == 77 || WEXITSTATUS(status) == 76)
         GTEST_SKIP() << "cannot take the write right away here";
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The texts of a notice on the stage, one a line; empty when it is not shown.
+std::string noticeText(Stage& stage, const std::string& name) {
+    auto notice = stage.child<Sprite>(name);
+    if (!notice) return {};
+    std::string text;
+    for (const auto& item : notice->child<Sprite>("card")->graphics().items())
+        if (item.isText) text += item.text.text + "\n";
+    return text;
+}
+
+void closeNotice(Stage& stage, const std::string& name) {
+    closeOverlay(stage.child<Sprite>(name));
+}
+
+}  // namespace
+
+// A file cannot take the record's place while a folder stands there, so every write fails.
+TEST(DataFolder, AFailedSaveIsToldOncePerRunOfFailuresAndTriedAgainOnEachChange) {
+    const auto folder = freshFolder("failing");
+    {
+        GameDriver game(makePlaceholder, folder);
+        auto store = SharedObject::getLocal("vantu_local_data");
+        const fs::path file = store->filePath();
+        auto flushWith = [&](int level) {
+            store->data()["lastLevel"] = level;
+            const FlushStatus status = store->flush();
+            game.step();
+            return status;
+        };
+        auto told = [&] { return !noticeText(game.stage(), "saveNoticeOverlay").empty(); };
+
+        EXPECT_EQ(flushWith(2), FlushStatus::Flushed);
+        EXPECT_FALSE(told());
+
+        fs::remove(file);
+        fs::create_directory(file);
+        EXPECT_EQ(flushWith(3), FlushStatus::Failed);
+        ASSERT_TRUE(told()) << "a failed save is told in the game";
+        const std::string text = noticeText(game.stage(), "saveNoticeOverlay");
+        EXPECT_NE(text.find("Progress not saved"), std::string::npos) << text;
+        EXPECT_NE(text.find(folder.string()), std::string::npos) << text;
+        EXPECT_NE(text.find("is a directory"), std::string::npos) << text;
+        if (const char* dir = std::getenv("GAME_LOOK_DIR"))
+            game.writePng(fs::path(dir) / "save_failed_notice.png", 2);
+        closeNotice(game.stage(), "saveNoticeOverlay");
+
+        EXPECT_EQ(flushWith(4), FlushStatus::Failed);
+        EXPECT_FALSE(told()) << "the same run of failures is told once";
+
+        fs::remove(file);
+        EXPECT_EQ(flushWith(5), FlushStatus::Flushed);
+        EXPECT_FALSE(told());
+        std::ifstream in(file);
+        EXPECT_EQ(nlohmann::json::parse(in, nullptr, false).value("lastLevel", 0), 5)
+            << "a later write saves what the failed ones did not";
+
+        fs::remove(file);
+        fs::create_directory(file);
+        EXPECT_EQ(flushWith(6), FlushStatus::Failed);
+        EXPECT_TRUE(told()) << "a new run of failures is told again";
+        fs::remove(file);
+    }
+    fs::remove_all(folder);
+}
+
+TEST(DataFolder, AnUnreadableSaveIsToldOnceAtStartWithTheNameItWasKeptAs) {
+    const auto folder = freshFolder("unreadable");
+    std::ofstream(folder / "vantu_local_data.json") << "{\"lastLevel\": 12,";
+    {
+        GameDriver game(makeGameRoot, folder);
+        game.step();
+        fs::path keptAs;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().rfind("vantu_local_data.json.corrupt-", 0) == 0)
+                keptAs = entry.path();
+        ASSERT_FALSE(keptAs.empty()) << "the unreadable file was not kept aside";
+        const std::string text = noticeText(game.stage(), "unreadableSaveOverlay");
+        EXPECT_NE(text.find("could not be read"), std::string::npos) << text;
+        EXPECT_NE(text.find(keptAs.filename().string()), std::string::npos) << text;
+        if (const char* dir = std::getenv("GAME_LOOK_DIR"))
+            game.writePng(fs::path(dir) / "unreadable_save_notice.png", 2);
+        closeNotice(game.stage(), "unreadableSaveOverlay");
+        game.step(200);
+        EXPECT_TRUE(noticeText(game.stage(), "unreadableSaveOverlay").empty()) << "told once";
+    }
+    {
+        GameDriver again(makeGameRoot, folder);
+        again.step();
+        EXPECT_TRUE(noticeText(again.stage(), "unreadableSaveOverlay").empty())
+            << "the fresh record of the first run reads well";
+    }
+    fs::remove_all(folder);
+}
+
+TEST(DataFolder, LeftoversOfCutOffCardSavesAreRemovedFromTheGalleryAtStart) {
+    const auto folder = freshFolder("gallery-leftovers");
+    const auto gallery = folder / "pictures";
+    fs::create_directories(gallery);
+    for (const char* name : {".level-20240101-120000.tmp-a1B2c3", "level-20240101-120000.png",
+                             "holiday.tmp-1"})
+        std::ofstream(gallery / name) << "x";
+    {
+        Runtime runtime;
+        ASSERT_TRUE(useDataFolders({folder, gallery}));
+    }
+    EXPECT_FALSE(fs::exists(gallery / ".level-20240101-120000.tmp-a1B2c3"));
+    EXPECT_TRUE(fs::exists(gallery / "level-20240101-120000.png"));
+    EXPECT_TRUE(fs::exists(gallery / "holiday.tmp-1")) << "not one of ours";
+    fs::remove_all(folder);
 }

@@ -64,9 +64,10 @@ void BoardTest::openLevel(int pack, int level, int lastt, int fromWhere) {
     ASSERT_TRUE(waitUntilPlayable()) << "the first intro did not end";
 }
 
-void BoardTest::openBoard(std::vector<int> normal, int start, std::vector<int> special) {
+void BoardTest::openBoard(std::vector<int> normal, int start, std::vector<int> special,
+                          int packSize) {
     auto pack = std::make_shared<levels::LevelPack>();
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < packSize; ++i) {
         pack->levels.push_back(normal);
         pack->levels_2.push_back(special);
         pack->startPoints.push_back({240, 300});

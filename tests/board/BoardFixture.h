@@ -30,8 +30,9 @@ protected:
 
     // Opens a level on frame 4 as the level select does and waits until it can be played.
     void openLevel(int pack, int level, int lastt = 0, int fromWhere = 4);
-    // Opens a board of our own, as level 2 of a two-level first pack.
-    void openBoard(std::vector<int> normal, int start, std::vector<int> special = {});
+    // Opens a board of our own, as level 2 of a first pack of `packSize` such levels.
+    void openBoard(std::vector<int> normal, int start, std::vector<int> special = {},
+                   int packSize = 2);
     // One swipe; returns once the touch has ended (the slide may still run).
     void swipe(const std::string& direction);
     // A swipe, then the frames of the master cube's slide.

@@ -126,3 +126,61 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace board::testing
+
+namespace board::testing {
+namespace {
+
+// How the level on screen ends while the axis view is open.
+enum class LevelEnd { Restart, RestartCutShort, Solve };
+void PrintTo(LevelEnd end, std::ostream* os) {
+    *os << (end == LevelEnd::Restart ? "restart" : end == LevelEnd::Solve ? "solve" : "cut short");
+}
+
+class ViewOpenAtALevelEnd : public HammerTest, public ::testing::WithParamInterface<LevelEnd> {
+protected:
+    // A swipe that starts low on the screen, below the raised view's top.
+    void swipeLow(const std::string& direction) {
+        const platform::Point from{100, 720};
+        driver->swipe(from, {from.x + (direction[0] == '+' ? 30 : -30),
+                             from.y + (direction[1] == '+' ? 20 : -20)});
+        steps(40);
+    }
+};
+
+// The view was put back, but the swipe area kept its open-view frame, which leaves the lower
+// part of the screen out: on the next board swipes that started there did nothing.
+TEST_P(ViewOpenAtALevelEnd, TheNextBoardTakesSwipesLowOnTheScreen) {
+    const LevelEnd end = GetParam();
+    std::string firstMove = "++";
+    if (end == LevelEnd::Solve) {
+        openLevel(1, 1);
+        press(layer().axis_mc);
+        steps(125);
+        for (const std::string& m : storedSolution(1, 1)) move(m);
+        ASSERT_TRUE(driver->stepUntil([&] { return s().passnew; }, 400)) << "not solved";
+        firstMove = storedSolution(1, 2).front();
+    } else {
+        openBoard({331, 332, 333, 433}, 333);
+        press(layer().axis_mc);
+        steps(125);
+        move("++");
+        press(layer().refresh_mc);
+        if (end == LevelEnd::RestartCutShort) {
+            steps(10);
+            tapAt(240, 380);
+        }
+    }
+    ASSERT_TRUE(waitUntilPlayable());
+    EXPECT_EQ(s().axisFrame, 0);
+    EXPECT_EQ(std::dynamic_pointer_cast<platform::MovieClip>(root->pressArea)->currentFrame(), 2);
+    const Konum before = s().masterKonum;
+    swipeLow(firstMove);
+    EXPECT_NE(s().masterKonum, before) << "the swipe low on the screen moved the master cube";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ViewOpenAtALevelEnd,
+                         ::testing::Values(LevelEnd::Restart, LevelEnd::RestartCutShort,
+                                           LevelEnd::Solve));
+
+}  // namespace
+}  // namespace board::testing

@@ -277,6 +277,35 @@ TEST_F(HammerTest, AfterABlowRestartRebuildsTheLevel) {
     EXPECT_EQ(s().kalanKutular.size(), 3u);
 }
 
+// The hammer once opened during a restart's fade, on copies of the old board, stayed open while
+// the level was rebuilt under it, and its blow then broke a cube of the new board.
+TEST_F(HammerTest, NoHammerWhileARestartRebuildsTheBoard) {
+    openBoard({331, 332, 333, 433}, 333);
+    for (int frames : {1, 25, 45}) {
+        SCOPED_TRACE(frames);
+        move("++");
+        press(layer().refresh_mc);
+        ASSERT_TRUE(s().passnew);
+        steps(frames);
+        ASSERT_TRUE(layer().hammer_mc->visible()) << "the button is still there to be touched";
+        openPanel();
+        EXPECT_FALSE(panel()->visible());
+        EXPECT_FALSE(layer().hammermaske->visible());
+        ASSERT_TRUE(waitUntilPlayable());
+        EXPECT_FALSE(panel()->visible()) << "nothing open over the new board";
+        EXPECT_TRUE(layer().hammer_mc->filters().empty());
+        EXPECT_EQ(root->hammersum, 3);
+    }
+    openPanel();
+    ASSERT_TRUE(panel()->visible()) << "the new board takes the hammer";
+    EXPECT_EQ(panel()->depo, s().kalanKutular);
+    aim("X");
+    confirm();
+    steps(40);
+    EXPECT_EQ(s().kalanKutular, (Codes{"331", "332", "333"}));
+    EXPECT_TRUE(s().modelMatchesLists());
+}
+
 TEST_F(HammerTest, UndoShowsTheParkedCubeTheCursorPassedOver) {
     openBoard({331, 332, 333, 433}, 333);
     move("++");  // 333 parks, unseen, at the column's top

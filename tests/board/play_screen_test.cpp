@@ -1,5 +1,6 @@
 // The play screen played as a person would: swipes on the board, the buttons, a level's end.
 #include "BoardFixture.h"
+#include "editor/load/SharedLevel.h"
 #include "platform/services/GameServices.h"
 #include "shell/Shell.h"
 
@@ -139,6 +140,51 @@ TEST_F(BoardTest, TheMenusQuickPlayOpensTheRememberedLevelAndClosingReturnsToThe
     EXPECT_EQ(root->currentFrame(), 2);
     EXPECT_EQ(root->fromWhere, 5);
     EXPECT_TRUE(errorTraces().empty()) << errorTraces().front();
+}
+
+}  // namespace
+}  // namespace board::testing
+
+namespace board::testing {
+namespace {
+
+// The layer stood at x 0 on frames 4 and 8, so its slide to x 0 never showed.
+TEST_F(BoardTest, TheLayerSlidesInOnBothPlayScreensOnEveryEntry) {
+    editor::SharedLevel shared;
+    shared.name = "slide";
+    shared.levels = std::vector<int>{331, 431, 441};
+    shared.levels_2 = std::vector<int>{};
+    shared.startX = 240;
+    shared.startY = 300;
+    shared.cubePos = 331;
+    for (int frame : {4, 8, 4}) {
+        SCOPED_TRACE(frame);
+        if (frame == 8) {
+            root->loadLevelInfo = editor::toValue(shared);
+            root->fromWhere = 6;
+        } else {
+            root->levelType = 1;
+            root->selectedPack = root->pack;
+            root->curr = root->lastt = 1;
+            root->fromWhere = 4;
+        }
+        root->gotoAndStop(frame);
+        ASSERT_EQ(root->currentFrame(), frame);
+        EXPECT_GE(root->levelPlay->x(), 480) << "it starts off the stage";
+        for (int shot = 1; shot <= 16; shot *= 2) {
+            steps(shot - shot / 2);
+            if (const char* dir = std::getenv("GAME_LOOK_DIR"))
+                driver->writePng(std::filesystem::path(dir) / ("play_slide_in_" + std::to_string(frame) +
+                                                               "_" + std::to_string(shot) + ".png"));
+        }
+        const double moving = root->levelPlay->x();
+        EXPECT_GT(moving, 0);
+        EXPECT_LT(moving, 480);
+        steps(30);
+        EXPECT_EQ(root->levelPlay->x(), 0);
+        ASSERT_TRUE(waitUntilPlayable());
+        closeScreen();
+    }
 }
 
 }  // namespace

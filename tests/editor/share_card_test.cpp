@@ -29,6 +29,15 @@ protected:
         EXPECT_TRUE(platform::decodeQrBytes(*editor().shareCard().qrImage()->bitmapData(), text));
         return text;
     }
+    // A gallery that cannot be written: a file stands where its folder should be.
+    // A file stands where the gallery's parent folder should be; returns the gallery set.
+    fs::path blockGallery() {
+        const fs::path blocked = driver->dataFolder() / "blocked";
+        std::ofstream(blocked) << "x";
+        platform::CameraRoll::setFolder(blocked / "gallery");
+        return blocked / "gallery";
+    }
+    void unblockGallery() { platform::CameraRoll::setFolder(driver->galleryFolder()); }
     size_t galleryCount() {
         size_t n = 0;
         for (const auto& entry : fs::directory_iterator(driver->galleryFolder())) n += entry.is_regular_file();
@@ -131,16 +140,16 @@ TEST_F(ShareCardTest, AFailedSaveCanBeTriedAgain) {
     auto& e = onTestPage("retry");
     tapOn(e.OK);
     ASSERT_EQ(e.page(), 4);
-    // A gallery that cannot be written: a file stands where its folder should be.
-    const fs::path blocked = driver->dataFolder() / "blocked";
-    std::ofstream(blocked) << "x";
-    platform::CameraRoll::setFolder(blocked / "gallery");
+    const fs::path gallery = blockGallery();
     tapOn(e.OK);
     steps(5);
-    EXPECT_EQ(e.savetxt->text(), "(Error. Not saved.)");
+    EXPECT_EQ(e.savetxt->text(), "(Error. Not saved.) Folder missing.");
+    EXPECT_TRUE(driver->traced("Level card not saved in " + gallery.string() +
+                               ": folder missing"));
     EXPECT_FALSE(e.shareCard().kaydetti);
+    writePng("page4_not_saved");
 
-    platform::CameraRoll::setFolder(driver->galleryFolder());
+    unblockGallery();
     tapOn(e.OK);
     steps(5);
     EXPECT_EQ(e.savetxt->text(), "Level is saved to photo gallery.");
@@ -156,6 +165,49 @@ TEST_F(ShareCardTest, TapsWhileSavingStoreOnePicture) {
     tapOn(e.OK);
     steps(5);
     EXPECT_EQ(galleryCount(), 1u);
+}
+
+// "tap the tick to save" once stayed up after the card was saved, and a further tap gave no sign.
+TEST_F(ShareCardTest, TheSaveHintShowsWhileATapWouldSaveAndASavedCardSaysSoAgain) {
+    auto& e = onTestPage("hint");
+    tapOn(e.OK);
+    ASSERT_EQ(e.page(), 4);
+    EXPECT_TRUE(e.savehint->visible());
+
+    tapOn(e.OK);
+    EXPECT_FALSE(e.savehint->visible()) << "not while the gallery works";
+    steps(5);
+    ASSERT_TRUE(e.shareCard().kaydetti);
+    EXPECT_FALSE(e.savehint->visible());
+    steps(60);
+    tapOn(e.OK);
+    EXPECT_EQ(e.savetxt->text(), "Level is saved to photo gallery.");
+    EXPECT_LT(e.savetxt->alpha(), 0.5) << "the tap is answered";
+    steps(10);
+    writePng("page4_saved_again");
+    steps(50);
+    EXPECT_EQ(e.savetxt->alpha(), 1);
+    EXPECT_EQ(galleryCount(), 1u);
+
+    // A rebuilt card can be saved again; a save that fails can be tried again.
+    tapTab(3);
+    steps(40);
+    tapTab(4);
+    ASSERT_EQ(e.page(), 4);
+    EXPECT_TRUE(e.savehint->visible());
+    blockGallery();
+    tapOn(e.OK);
+    steps(5);
+    ASSERT_EQ(e.savetxt->text(), "(Error. Not saved.) Folder missing.");
+    EXPECT_TRUE(e.savehint->visible());
+    unblockGallery();
+
+    // Where nothing can be added to the gallery, the tick saves nothing and says so.
+    platform::CameraRoll::setDevice({.browse = true, .add = false});
+    tapTab(3);
+    steps(40);
+    tapTab(4);
+    EXPECT_FALSE(e.savehint->visible());
 }
 
 TEST_F(ShareCardTest, ADeviceWithoutAGallerySaysSo) {

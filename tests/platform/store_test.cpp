@@ -3,6 +3,7 @@
 #include "platform/store/AtomicFile.h"
 #include "platform/store/JsonCodec.h"
 #include "platform/store/SharedObject.h"
+#include "platform/store/WriteReason.h"
 
 #include <gtest/gtest.h>
 
@@ -435,4 +436,13 @@ TEST_F(Store, CorruptFileThatCannotBeMovedIsNeverOverwritten) {
     });
     if (code == 76 || code == 77) GTEST_SKIP() << "cannot take write access away here";
     EXPECT_EQ(code, 0);
+}
+
+TEST(StoreWriteReason, NamesWhatThePlayerCanActOn) {
+    const std::pair<int, const char*> cases[] = {
+        {EACCES, "no permission"},   {EPERM, "no permission"},   {EROFS, "no permission"},
+        {ENOSPC, "disk full"},       {EDQUOT, "disk full"},      {ENOENT, "folder missing"},
+        {ENOTDIR, "folder missing"}, {EISDIR, "is a directory"},
+    };
+    for (const auto& [code, reason] : cases) EXPECT_EQ(platform::writeReason(code), reason) << code;
 }

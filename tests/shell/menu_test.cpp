@@ -97,6 +97,50 @@ TEST_F(Menu, ASecondCloseTouchDuringTheCloseMotionIsIgnored) {
     EXPECT_EQ(menu().selecteButton, "color_mc") << "panels still open";
 }
 
+// A close while one panel made way for the other once let the second arrive after the close:
+// it stayed on screen, the close button no longer answered and its switches fell through to the
+// quick-play button.
+TEST_F(Menu, ACloseDuringAPanelSwitchLeavesNoPanelOnScreen) {
+    MainTimeline& game = launchToMenu();
+    const std::string panels[] = {"centerPlayButton.sound_mc", "centerPlayButton.color_mc",
+                                  "centerPlayButton.close_mc"};
+    struct Case {
+        bool fromAnOpenPanel;  // else the sound panel comes in after the logo
+        int framesBeforeClose;
+    };
+    for (const Case c : {Case{true, 1}, Case{true, 15}, Case{true, 29}, Case{false, 62},
+                         Case{false, 80}}) {
+        SCOPED_TRACE(::testing::Message() << c.fromAnOpenPanel << " " << c.framesBeforeClose);
+        if (c.fromAnOpenPanel) {
+            tapOn("colorButton");
+            steps(120);
+            ASSERT_EQ(menu().selecteButton, "color_mc");
+        }
+        tapOn("soundButton");
+        steps(c.framesBeforeClose);
+        ASSERT_EQ(menu().selecteButton, "sound_mc");
+        tapOn("centerPlayButton.close_mc");
+        steps(150);
+        for (const std::string& p : panels) EXPECT_EQ(alphaOf(driver->find(p)), 0) << p;
+        EXPECT_TRUE(menu().selecteButton.empty());
+        EXPECT_EQ(clipAt("centerPlayButton.logoConta")->y(), 0) << "the logo came back";
+        ASSERT_TRUE(menu().buttonClick);
+
+        const platform::Point music = centreOf("centerPlayButton.sound_mc.music_mc");
+        tap(music.x, music.y);
+        steps(5);
+        EXPECT_EQ(game.soundMusic, 1) << "the parked switch takes no touch";
+        ASSERT_EQ(game.currentFrame(), 2);
+        ASSERT_TRUE(menuListening()) << "a touch there started nothing";
+    }
+    tapOn("soundButton");
+    steps(120);
+    ASSERT_EQ(menu().selecteButton, "sound_mc");
+    tapOn("centerPlayButton.close_mc");
+    steps(100);
+    EXPECT_EQ(alphaOf(driver->find("centerPlayButton.sound_mc")), 0) << "the close still answers";
+}
+
 // Panels parked at alpha 0 once kept their listeners, so unseen switches and swatches acted.
 TEST_F(Menu, ParkedPanelsTakeNoTouches) {
     MainTimeline& game = launchToMenu();
@@ -220,6 +264,49 @@ TEST_F(Menu, QuickPlayHintStaysHiddenOnlyAfterAQuickPlay) {
     tapOn("packagePlay.close_mc");
     waitForScreen(2);
     EXPECT_TRUE(game.fastplaytutorial->visible()) << "hiding it on play is not saved";
+}
+
+// The quick-play hint once showed whatever the button did: while the menu came in, over an open
+// panel, and on every return after the player had played a level.
+TEST_F(Menu, TheQuickPlayHintShowsOnlyWhileTheButtonAnswersUntilALevelWasPlayed) {
+    MainTimeline& game = launch();
+    ASSERT_TRUE(driver->stepUntil([&] { return game.currentFrame() == 2; }, 400));
+    steps(30);
+    EXPECT_FALSE(game.fastplaytutorial->visible()) << "not while the menu comes in";
+    waitForScreen(2);
+    EXPECT_TRUE(game.fastplaytutorial->visible());
+
+    tapOn("soundButton");
+    steps(70);
+    ASSERT_EQ(menu().selecteButton, "sound_mc");
+    EXPECT_FALSE(game.fastplaytutorial->visible()) << "not over a panel";
+    steps(60);
+    tapOn("centerPlayButton.close_mc");
+    steps(30);
+    EXPECT_FALSE(game.fastplaytutorial->visible()) << "not before the logo is back";
+    steps(80);
+    ASSERT_TRUE(clipAt("centerPlayButton.gamePlayButton")->visible());
+    EXPECT_TRUE(game.fastplaytutorial->visible());
+
+    tapOn("shareButton");
+    EXPECT_FALSE(game.fastplaytutorial->visible()) << "not while the menu leaves";
+    waitForScreen(6);
+    tapOn("createPlay.close_mc");
+    waitForScreen(2);
+    EXPECT_TRUE(game.fastplaytutorial->visible());
+
+    // A level played from the level select, then back to the menu.
+    menuToLevelSelect(1);
+    tapOn("levelView.levelSelect");
+    ASSERT_TRUE(driver->stepUntil([&] { return game.currentFrame() == 4; }, 40));
+    EXPECT_EQ(savedOnDisk()["fastplaytutorial"], true);
+    play().close();
+    waitForScreen(3);
+    tapOn("levelView.close_mc");
+    waitForScreen(5);
+    tapOn("packagePlay.close_mc");
+    waitForScreen(2);
+    EXPECT_FALSE(game.fastplaytutorial->visible()) << "the player has found the way to play";
 }
 
 TEST_F(Menu, ShareLeadsToTheLoadScreenWhoseCloseReturnsToTheMenu) {

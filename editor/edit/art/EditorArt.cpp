@@ -45,10 +45,6 @@ void boardPage(Graphics& g) {
 
 void testPage(Graphics& g) { drawBoardFloor(g, {60, 71, 0.8, 220, 350, levels::kBoardSteps}); }
 
-void cardPage(Graphics& g) {
-    drawLabel(g, "tap the tick to save the card to your gallery", 240, 574, 440, 14, kInkSoft);
-}
-
 }  // namespace
 
 void registerEditorArt() {
@@ -68,7 +64,7 @@ void registerEditorArt() {
     page(d, 1, namePage);
     page(d, 2, boardPage);
     page(d, 3, testPage);
-    page(d, 4, cardPage);
+    page(d, 4, {});
     // Every page: the header, the coordinates line and the card (hidden on the working pages).
     d.place("close_mc", "editorCloseButton", 1, 4, {.x = 44, .y = 42.6});
     d.place("sayfaItem", "editorTabs", 1, 4, {.x = 165, .y = 42.6});
@@ -99,7 +95,8 @@ void registerEditorArt() {
     d.place("pressArea", "editorSwipeSurface", 3, 3, {.x = 0, .y = 150});
     d.place("refresh_mc", "editorRestartButton", 3, 3, {.x = 240, .y = 680});
     d.place("efektkup", "boardLostCubeEffect", 3, 3);
-    // Page 4: the save result.
+    // Page 4: what the tick does, while it can, and the save result.
+    d.place("savehint", "editorSaveHint", 4, 4, {.x = 20, .y = 572});
     d.place("savetxt", "editorSaveField", 4, 4, {.x = 20, .y = 604});
     Symbols::define(std::move(d));
 }

@@ -52,6 +52,8 @@ void registerTextFieldClasses() {
                                      .bold = true, .text = "swipe and use cubes to create map"});
     defineField("editorCellField", {.width = 240, .height = 28, .size = 18, .bold = true});
     defineField("editorCountField", {.width = 110, .height = 34, .size = 26, .bold = true});
+    defineField("editorSaveHint", {.width = 440, .height = 24, .size = 14, .color = kInkSoft,
+                                    .text = "tap the tick to save the card to your gallery"});
     defineField("editorSaveField", {.width = 440, .height = 26, .size = 16, .color = kInk,
                                      .bold = true});
     defineField("editorCardTitle", {.width = 196, .height = 150, .size = 30, .bold = true,

@@ -1,0 +1,43 @@
+#pragma once
+// Keeps count of the run's saved files that fail to be written, and tells the player through the
+// run's handlers: once when a run of failures begins (not on every failed write), and again only
+// after every failing file has been written since. Also passes on files that could not be read.
+//
+//   setSaveHandlers({.failing = [](const SaveFailure& f) { ... }});
+//   noteWrite(file, result.ok() ? "" : writeReason(result.code));
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace platform {
+
+struct SaveFailure {
+    std::filesystem::path file;  // the file (or folder) that could not be written
+    std::string reason;          // writeReason() or another short text
+};
+
+struct SaveHandlers {
+    // The first failure of a run of failures.
+    std::function<void(const SaveFailure&)> failing;
+    // A saved file that could not be read, and where it was kept aside (empty when it could not
+    // be moved and stays where it is).
+    std::function<void(const std::filesystem::path& file, const std::filesystem::path& keptAs)>
+        unreadable;
+};
+
+// The handlers of the current run (none until set: then failures are only counted).
+void setSaveHandlers(SaveHandlers handlers);
+
+// A write of `file` has ended: written when `reason` is empty, else failed for that reason. A
+// folder may be noted as failing too (found unwritable before anything was saved); a file
+// written in it later clears it.
+void noteWrite(const std::filesystem::path& file, const std::string& reason);
+// A failure the player has been told of already (the start-up check of the data folder): a run
+// of failures begins without telling again.
+void noteToldFailure(const std::filesystem::path& file);
+void noteUnreadable(const std::filesystem::path& file, const std::filesystem::path& keptAs);
+
+// Whether a run of failures is going on (some noted file has not been written since it failed).
+bool savesFailing();
+
+}  // namespace platform
