@@ -1,6 +1,6 @@
 #include "shell/Shell.h"
 
-#include "board/art/BoardArt.h"
+#include "art/Art.h"
 #include "platform/Platform.h"
 #include "shell/art/RootTimelineArt.h"
 #include "shell/symbols/TimelineSymbols.h"
@@ -17,8 +17,8 @@ void registerShellSymbols() {
     static bool done = false;
     if (done) return;
     done = true;
-    // The board's cubes first: the level select's preview shows them.
-    board::art::registerBoardArt();
+    // The board's cell cube first: the level select's preview shows it.
+    ::art::defineGridCube();
     art::registerRootTimelineArt();
     registerTimelineSymbols();
     struct SoundFile {

@@ -1,12 +1,14 @@
 // The arrows that show where the master cube can roll, the solved and stuck signals, and the
 // pulse that points at the restart button.
-#include "board/art/Drawing.h"
+#include "art/Art.h"
 #include "board/art/Parts.h"
 
 #include <cmath>
 #include <numbers>
 
 namespace board::art {
+
+using namespace ::art;
 
 using platform::SymbolDef;
 using platform::Symbols;
@@ -24,7 +26,7 @@ void drawArrowShape(Graphics& g) {
     g.drawPolygon(turned(arrow, kUpRight, 0, 2.5));
     g.endFill();
     g.lineStyle(3, kPaper);
-    g.beginFill(kAccent);
+    g.beginFill(kAccentBlue);
     g.drawPolygon(turned(arrow, kUpRight));
     g.endFill();
     g.noLine();
@@ -71,7 +73,7 @@ SymbolDef restartPulse() {
     for (int f = 2; f <= kLast; ++f) {
         const double p = (f - 2) / double(kLast - 2);
         d.drawing(f, [p](Graphics& g) {
-            g.lineStyle(4 - 2 * p, kWarn, 0.9 * (1 - p));
+            g.lineStyle(4 - 2 * p, kCoralDeep, 0.9 * (1 - p));
             g.drawCircle(0, 0, 27 + 15 * p);
             g.noLine();
         });
@@ -85,7 +87,7 @@ void defineArrowsAndSignals() {
     Symbols::define(SymbolDef("boardArrowShape").drawing(1, drawArrowShape));
     Symbols::define(arrow());
     Symbols::define(SymbolDef("boardStuckBadge").drawing(1, [](Graphics& g) {
-        drawBadge(g, "No moves left", 180, kWarn);
+        drawBadge(g, "No moves left", 180, kCoralDeep);
     }));
     Symbols::define(SymbolDef("boardSolvedBadge").drawing(1, [](Graphics& g) {
         drawBadge(g, "Solved!", 150, kGood);

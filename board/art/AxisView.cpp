@@ -1,9 +1,11 @@
 // The axis view: the board seen from the left, from the right and from above, as three small
 // grids where each cube is a square and the master cube's cell shows its colour.
-#include "board/art/Drawing.h"
+#include "art/Art.h"
 #include "board/art/Parts.h"
 
 namespace board::art {
+
+using namespace ::art;
 
 using platform::SymbolDef;
 using platform::Symbols;
@@ -50,7 +52,7 @@ SymbolDef grid(const std::string& className, bool side) {
     SymbolDef d(className);
     d.drawing(1, [side](Graphics& g) {
         g.noLine();
-        g.beginFill(0xEEF3FC);
+        g.beginFill(kFloor);
         g.drawRoundRect(-4, -4, kGrid + 8, kGrid + 8, 10);
         g.endFill();
         g.lineStyle(0.8, kLine, 0.7);

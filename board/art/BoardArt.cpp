@@ -25,7 +25,6 @@ void defineTextField(const std::string& className, const TextStyle& style) {
 }
 
 void registerBoardArt() {
-    Symbols::define(platform::SymbolDef(kEmptySymbol));
     defineCubeSymbols();
     defineMasterCube();
     defineArrowsAndSignals();

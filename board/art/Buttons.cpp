@@ -1,8 +1,10 @@
 // The round buttons of the play layer, each with an icon and a caption that names it.
-#include "board/art/Drawing.h"
+#include "art/Art.h"
 #include "board/art/Parts.h"
 
 namespace board::art {
+
+using namespace ::art;
 
 using platform::SymbolDef;
 using platform::Symbols;
@@ -12,15 +14,6 @@ namespace {
 constexpr double kRadius = 25;
 constexpr double kCaptionY = kRadius + 5;
 constexpr int kPressFrames = 15;
-
-void drawCross(Graphics& g, double s, uint32_t color, double width) {
-    g.lineStyle(width, color);
-    g.moveTo(-s, -s);
-    g.lineTo(s, s);
-    g.moveTo(s, -s);
-    g.lineTo(-s, s);
-    g.noLine();
-}
 
 void drawUndoIcon(Graphics& g) {
     g.lineStyle(3.4, kInk);
@@ -39,12 +32,12 @@ void drawRestartIcon(Graphics& g) {
 void drawHammerIcon(Graphics& g, double scale) {
     const double s = scale;
     g.noLine();
-    g.beginFill(0xC58F5E);
+    g.beginFill(kHammerHandle);
     g.drawPolygon(turned({{-2.6 * s, -5 * s}, {2.6 * s, -5 * s}, {2.6 * s, 15 * s},
                           {-2.6 * s, 15 * s}},
                          -35, 0, 1));
     g.endFill();
-    g.beginFill(0x66748C);
+    g.beginFill(kHammerHead);
     g.drawPolygon(turned({{-12 * s, -13 * s}, {10 * s, -13 * s}, {12 * s, -9 * s},
                           {10 * s, -4 * s}, {-12 * s, -4 * s}},
                          -35, 0, 1));
@@ -60,7 +53,7 @@ SymbolDef button(const std::string& className, const std::string& caption,
                  void (*icon)(Graphics&)) {
     SymbolDef d(className);
     d.drawing(1, [=](Graphics& g) {
-        drawButtonDisc(g, kRadius);
+        drawDisc(g, {.r = kRadius});
         if (icon) icon(g);
         drawCaption(g, caption, kCaptionY);
     });
@@ -73,7 +66,7 @@ constexpr double kAxisDiscY = 8, kAxisRadius = 23;
 SymbolDef axisButton() {
     SymbolDef d("boardAxisButton");
     d.drawing(1, [](Graphics& g) {
-        drawButtonDisc(g, kAxisRadius, kPaper, kLine, kAxisDiscY);
+        drawDisc(g, {.r = kAxisRadius, .cy = kAxisDiscY});
         drawCaption(g, "views", kAxisDiscY + kAxisRadius + 3);
     });
     d.place("axis_mc", kAxisIconClass, 1, 1, {.y = kAxisDiscY, .frame = 1});
@@ -88,7 +81,7 @@ SymbolDef pressEffect() {
         const double p = (f - 1) / double(kPressFrames - 2);
         d.drawing(f, [p](Graphics& g) {
             g.noLine();
-            g.beginFill(kAccent, 0.25 * (1 - p));
+            g.beginFill(kAccentBlue, 0.25 * (1 - p));
             g.drawCircle(0, 0, kRadius + 2 + 12 * p);
             g.endFill();
         });
@@ -110,7 +103,7 @@ void defineButtons() {
                                      g.lineTo(4, 9);
                                      g.noLine();
                                  })
-                        .drawing(2, [](Graphics& g) { drawCross(g, 7.5, kInk, 3.6); })
+                        .drawing(2, [](Graphics& g) { drawCross(g, 7.5, 3.6, kInk); })
                         .stopAt({1, 2}));
     Symbols::define(button("boardCloseButton", "close", nullptr)
                         .place("cross", "boardCloseIcon", 1, 1, {.frame = 2})
@@ -125,7 +118,7 @@ void defineButtons() {
                         .drawing(1,
                                  [](Graphics& g) {
                                      g.lineStyle(2, kPaper);
-                                     g.beginFill(kWarn);
+                                     g.beginFill(kCoralDeep);
                                      g.drawCircle(0, 0, 11);
                                      g.endFill();
                                      g.noLine();

@@ -1,5 +1,5 @@
 // Thirteen confetti pieces in the cube colours; each flutters by flipping on its own beat.
-#include "board/art/Drawing.h"
+#include "art/Art.h"
 #include "board/art/Parts.h"
 
 #include <cmath>
@@ -7,6 +7,8 @@
 #include <numbers>
 
 namespace board::art {
+
+using namespace ::art;
 
 using platform::SymbolDef;
 using platform::Symbols;
@@ -79,7 +81,7 @@ std::vector<Piece> pieces() {
              g.endFill();
          },
          32, true},
-        {[=](Graphics& g) { ribbon(g, kAccent); }, 36, true},
+        {[=](Graphics& g) { ribbon(g, kAccentBlue); }, 36, true},
         {[=](Graphics& g) { square(g, colour(2), 8); }, 46, true},
         {[=](Graphics& g) { dot(g, colour(4), 4); }, 31, true},
         {[=](Graphics& g) { drawSmallCube(g, 0, -7, 6, masterCubeColor(2)); }, 40, false},

@@ -1,9 +1,11 @@
 // The hammer panel: a sheet at the bottom with the verdict on the aimed cell and the break and
 // cancel buttons, a first-time explanation at the top, and the shade laid over the controls.
-#include "board/art/Drawing.h"
+#include "art/Art.h"
 #include "board/art/Parts.h"
 
 namespace board::art {
+
+using namespace ::art;
 
 using platform::SymbolDef;
 using platform::Symbols;
@@ -19,15 +21,6 @@ void drawIconCheck(Graphics& g, uint32_t color) {
     g.moveTo(-8, 0);
     g.lineTo(-2.5, 6);
     g.lineTo(8.5, -6.5);
-    g.noLine();
-}
-
-void drawIconCross(Graphics& g, uint32_t color) {
-    g.lineStyle(4, color);
-    g.moveTo(-7, -7);
-    g.lineTo(7, 7);
-    g.moveTo(7, -7);
-    g.lineTo(-7, 7);
     g.noLine();
 }
 
@@ -66,7 +59,7 @@ void drawTutorial(Graphics& g) {
     g.beginFill(kInk, 0.12);
     g.drawRoundRect(14, 18, 452, 116, 20);
     g.endFill();
-    g.beginFill(0xFFF8EC);
+    g.beginFill(kWarmCard);
     g.drawRoundRect(14, 14, 452, 116, 20);
     g.endFill();
     g.beginFill(kGold);
@@ -87,26 +80,26 @@ void drawTutorial(Graphics& g) {
 
 void defineHammerPanel() {
     Symbols::define(SymbolDef("boardOkMark")
-                        .drawing(1, [](Graphics& g) { drawIconCross(g, kPaper); })
+                        .drawing(1, [](Graphics& g) { drawCross(g, 7, 4, kPaper); })
                         .drawing(2, [](Graphics& g) { drawIconCheck(g, kPaper); })
                         .stopAt({1, 2}));
     Symbols::define(SymbolDef("boardHammerOk")
                         .drawing(1,
                                  [](Graphics& g) {
-                                     drawButtonDisc(g, 25, kGood, kPaper);
+                                     drawDisc(g, {.r = 25, .fill = kGood, .rim = kPaper});
                                      drawCaption(g, "break", 30, kInk);
                                  })
                         .place("cross", "boardOkMark", 1, 1, {.frame = 2}));
     Symbols::define(SymbolDef("boardHammerCancel").drawing(1, [](Graphics& g) {
-        drawButtonDisc(g, 25);
-        drawIconCross(g, kWarn);
+        drawDisc(g, {.r = 25});
+        drawCross(g, 7, 4, kCoralDeep);
         drawCaption(g, "cancel", 30, kInk);
     }));
     Symbols::define(SymbolDef("boardCanBadge").drawing(1, [](Graphics& g) {
         drawBadge(g, "\u2713 this cube can go", 200, kGood);
     }));
     Symbols::define(SymbolDef("boardCannotBadge").drawing(1, [](Graphics& g) {
-        drawBadge(g, "\u2717 nothing to break here", 230, kWarn);
+        drawBadge(g, "\u2717 nothing to break here", 230, kCoralDeep);
     }));
     Symbols::define(verdict("boardHammerCan", "boardCanBadge", false));
     Symbols::define(verdict("boardHammerCannot", "boardCannotBadge", true));

@@ -1,10 +1,12 @@
 // The master cube: a friendly cube in the player's colour that glances where it rolls.
-#include "board/art/Drawing.h"
+#include "art/Art.h"
 #include "board/art/Parts.h"
 
 #include <cmath>
 
 namespace board::art {
+
+using namespace ::art;
 
 using platform::Props;
 using platform::SymbolDef;
@@ -30,7 +32,7 @@ constexpr int kFaceFrames = 130 + kTailLength;
 
 void drawEyes(Graphics& g) {
     g.noLine();
-    g.beginFill(0x3A2626);
+    g.beginFill(kFaceInk);
     g.drawEllipse(-4.5 - 1.8, 2.55 - 2.5, 3.6, 5);
     g.drawEllipse(4.5 - 1.8, -2.55 - 2.5, 3.6, 5);
     g.endFill();
@@ -41,11 +43,11 @@ void drawEyes(Graphics& g) {
 }
 
 void drawMouth(Graphics& g) {
-    g.lineStyle(1.8, 0x3A2626);
+    g.lineStyle(1.8, kFaceInk);
     g.moveTo(-5.5, 1.95);
     g.curveTo(0, 3.95, 5.5, -4.05);
     g.noLine();
-    g.beginFill(0xFF6F73, 0.45);
+    g.beginFill(kBlush, 0.45);
     g.drawEllipse(-10.5, 0.95, 5, 3.2);
     g.endFill();
 }
@@ -97,7 +99,7 @@ SymbolDef trail() {
             struct Line {
                 double across, length;
             };
-            g.lineStyle(2.2, 0x8FA5D4, alpha);
+            g.lineStyle(2.2, kDizzy, alpha);
             for (const Line& l : {Line{-9, 11}, Line{0, 16}, Line{9, 9}}) {
                 const double cx = -ux * back + nx * l.across, cy = -uy * back + ny * l.across;
                 g.moveTo(cx - ux * l.length / 2, cy - uy * l.length / 2);

@@ -1,5 +1,6 @@
 #pragma once
 // The board's symbols, defined in groups; registerBoardArt() runs every group.
+#include "art/Palette.h"
 #include "platform/Platform.h"
 
 #include <string>
@@ -18,7 +19,7 @@ void defineConfetti();         // con1..con13
 // A text field class: `className` makes a field with this look and box.
 struct TextStyle {
     double size = 16;
-    uint32_t color = 0x2B3A55;
+    uint32_t color = ::art::kInk;
     bool bold = false;
     platform::TextField::Align align = platform::TextField::Align::Center;
     double width = 100, height = 24;
@@ -29,8 +30,5 @@ void defineTextField(const std::string& className, const TextStyle& style);
 
 // The axis button's icon: two states, closed and open.
 inline constexpr const char* kAxisIconClass = "cogulKupyr\u0131864_156";
-
-// A symbol with one empty frame, for named children that only code fills or moves.
-inline constexpr const char* kEmptySymbol = "boardEmpty";
 
 }  // namespace board::art

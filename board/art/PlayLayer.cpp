@@ -1,12 +1,14 @@
 // The play layer and its parts: the controls around the board, the level banner, the first
 // level's hint and the swipe surface that leaves the buttons free.
-#include "board/art/Drawing.h"
+#include "art/Art.h"
 #include "board/art/Parts.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace board::art {
+
+using namespace ::art;
 
 using platform::SymbolDef;
 using platform::Symbols;
@@ -26,7 +28,9 @@ constexpr double kSwipeTop = 100;
 constexpr double kSwipeBottomWithView = 558;
 
 void drawLayerBackground(Graphics& g) {
-    drawPlayBackground(g);
+    g.noLine();
+    drawBackdrop(g, {{70, 250, 110, kGlowPeach, 0.35}, {420, 330, 120, kGlowSky, 0.5},
+                     {90, 560, 120, kGlowPaleSky, 0.45}, {400, 620, 100, kGlowApricot, 0.4}});
     g.noLine();
     g.beginFill(kPaper, 0.55);
     g.drawRoundRect(8, 8, 464, 92, 24);
@@ -69,11 +73,11 @@ SymbolDef swipeFinger() {
         d.drawing(f, [=](Graphics& g) {
             if (alpha <= 0) return;
             const double sx = 8 * dx, sy = 8 * dy, x = sx + 20 * dx * e, y = sy + 20 * dy * e;
-            g.lineStyle(4, kAccent, 0.35 * alpha);
+            g.lineStyle(4, kAccentBlue, 0.35 * alpha);
             g.moveTo(sx, sy);
             g.lineTo(x, y);
             g.noLine();
-            g.lineStyle(2.5, kAccent, alpha);
+            g.lineStyle(2.5, kAccentBlue, alpha);
             g.beginFill(kPaper, alpha);
             g.drawCircle(x, y, 6);
             g.endFill();
@@ -91,7 +95,7 @@ void drawHint(Graphics& g, const std::string& line, double side) {
     g.beginFill(kPaper, 0.95);
     g.drawRoundRect(-170, -32, 340, 64, 22);
     g.endFill();
-    g.beginFill(0xEEF3FC);
+    g.beginFill(kFloor);
     g.drawCircle(-128, 0, 25);
     g.endFill();
     drawSmallCube(g, -128 - 10 * side, -6, 10, masterCubeColor(1));

@@ -1,7 +1,7 @@
 #include "editor/edit/EditorScreen.h"
 
+#include "board/Board.h"
 #include "editor/edit/LevelEditor.h"
-#include "board/art/BoardArt.h"
 #include "editor/edit/art/EditorArt.h"
 
 namespace editor {
@@ -46,7 +46,7 @@ void EditorScreen::closeDown7(TouchEvent&) {
 }
 
 void installEditorScreen(shell::MainTimeline& root) {
-    board::art::registerBoardArt();
+    board::registerBoardSymbols();
     registerEditorSymbols();
     // The root lays the editor out under its panel's class name.
     platform::Symbols::defineClass("create1PlayPanel", [] {

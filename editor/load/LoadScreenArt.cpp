@@ -1,9 +1,7 @@
 #include "editor/load/LoadScreenArt.h"
 
-#include "board/art/Drawing.h"
-
+#include "art/Art.h"
 #include "platform/Platform.h"
-#include "shell/art/IsoCube.h"
 
 #include <string>
 
@@ -13,31 +11,29 @@ using platform::Graphics;
 using platform::SymbolDef;
 using platform::Symbols;
 using platform::TextRun;
-namespace art = shell::art;
+using namespace ::art;
 
 namespace {
 
-constexpr uint32_t kInk = 0x2B3A55, kMutedInk = 0x6B7A99, kCardLine = 0xDCE4F3;
-constexpr uint32_t kAccent = 0xFF8F75, kCalm = 0x6F94DA, kCalmLight = 0xE7EFFE, kNotice = 0xFFF1C9;
 constexpr double kButtonW = 380, kButtonH = 112;
 
 void drawPanelBackground(Graphics& g) {
-    board::art::drawBackdrop(g, {{420, 120, 90, 0xFFDCCB, 0.55},
-                                 {60, 330, 100, 0xD6E4FF, 0.55},
-                                 {430, 720, 110, 0xDDE9FF, 0.55}});
+    drawBackdrop(g, {{420, 120, 90, kGlowSalmon, 0.55},
+                                 {60, 330, 100, kGlowCornflower, 0.55},
+                                 {430, 720, 110, kGlowIce, 0.55}});
     // A small stack of cubes under the title, the hero on top.
-    const double cx = 240, top = 150, dx = art::kIsoDx * 0.8;
+    const double cx = 240, top = 150, dx = levels::kBoardSteps.dx * 0.8;
     g.beginRadialFill({{0, kInk, 0.18}, {1, kInk, 0}}, cx, top + 86, 70);
     g.drawEllipse(cx - 70, top + 72, 140, 28);
     g.endFill();
-    art::drawIsoCube(g, cx - dx - 24, top + 30, art::kCalmBlue);
-    art::drawIsoCube(g, cx + dx + 24, top + 30, art::kCalmBlue);
-    art::drawIsoCube(g, cx, top + 12, art::kCalmBlue);
-    art::drawIsoCube(g, cx, top - 16, art::kCoral);
+    drawIsoCube(g, cx - dx - 24, top + 30, kNormalCube);
+    drawIsoCube(g, cx + dx + 24, top + 30, kNormalCube);
+    drawIsoCube(g, cx, top + 12, kNormalCube);
+    drawIsoCube(g, cx, top - 16, kCoralCube);
     g.drawText({.text = "Player levels", .x = 40, .y = 46, .width = 400, .size = 34, .color = kInk,
                 .bold = true, .align = TextRun::Align::Center});
     g.drawText({.text = "Make a puzzle, or open a card a friend made.", .x = 40, .y = 92, .width = 400,
-                .size = 16, .color = kMutedInk, .align = TextRun::Align::Center});
+                .size = 16, .color = kInkSoft, .align = TextRun::Align::Center});
 }
 
 void drawCardFace(Graphics& g, double w, double h, uint32_t fill, uint32_t line) {
@@ -54,7 +50,7 @@ void drawCardFace(Graphics& g, double w, double h, uint32_t fill, uint32_t line)
 // A button card: an icon disc on the left, a title and a caption.
 void drawButtonCard(Graphics& g, const std::string& title, const std::string& caption, uint32_t disc,
                     const std::function<void(Graphics&, double, double)>& icon) {
-    drawCardFace(g, kButtonW, kButtonH, 0xFFFFFF, kCardLine);
+    drawCardFace(g, kButtonW, kButtonH, kPaper, kCardLine);
     const double iconX = -kButtonW / 2 + 62;
     g.beginFill(disc);
     g.drawCircle(iconX, 0, 38);
@@ -62,26 +58,26 @@ void drawButtonCard(Graphics& g, const std::string& title, const std::string& ca
     icon(g, iconX, 0);
     const double textX = iconX + 56, textW = kButtonW / 2 - textX - 18;
     g.drawText({.text = title, .x = textX, .y = -30, .width = textW, .size = 22, .color = kInk, .bold = true});
-    g.drawText({.text = caption, .x = textX, .y = 4, .width = textW, .size = 15, .color = kMutedInk});
+    g.drawText({.text = caption, .x = textX, .y = 4, .width = textW, .size = 15, .color = kInkSoft});
 }
 
 void drawMakeIcon(Graphics& g, double x, double y) {
-    art::drawIsoCube(g, x - 4, y - 30, art::kCoral);
+    drawIsoCube(g, x - 4, y - 30, kCoralCube);
     // A "new" badge: a plus on a round accent.
     const double bx = x + 20, by = y + 17;
-    g.lineStyle(2.5, 0xFFFFFF);
-    g.beginFill(kAccent);
+    g.lineStyle(2.5, kPaper);
+    g.beginFill(kAccentCoral);
     g.drawCircle(bx, by, 13);
     g.endFill();
     g.noLine();
-    g.beginFill(0xFFFFFF);
+    g.beginFill(kPaper);
     g.drawRect(bx - 7, by - 2, 14, 4);
     g.drawRect(bx - 2, by - 7, 4, 14);
     g.endFill();
 }
 
 void drawCardIcon(Graphics& g, double x, double y) {
-    g.beginFill(0xFFFFFF);
+    g.beginFill(kPaper);
     g.drawRoundRect(x - 22, y - 26, 44, 52, 6);
     g.endFill();
     // A code-like pattern: three finder squares and a few modules.
@@ -89,7 +85,7 @@ void drawCardIcon(Graphics& g, double x, double y) {
         g.beginFill(kInk);
         g.drawRect(x + fx, y + fy, 12, 12);
         g.endFill();
-        g.beginFill(0xFFFFFF);
+        g.beginFill(kPaper);
         g.drawRect(x + fx + 2.5, y + fy + 2.5, 7, 7);
         g.endFill();
         g.beginFill(kInk);
@@ -103,42 +99,27 @@ void drawCardIcon(Graphics& g, double x, double y) {
 }
 
 void drawCameraIcon(Graphics& g, double x, double y) {
-    g.beginFill(0xFFFFFF);
+    g.beginFill(kPaper);
     g.drawRoundRect(x - 24, y - 14, 48, 32, 8);
     g.drawRoundRect(x - 9, y - 20, 18, 10, 4);
     g.endFill();
     g.beginFill(kCalm);
     g.drawCircle(x, y + 2, 10);
     g.endFill();
-    g.beginFill(0xFFFFFF);
+    g.beginFill(kPaper);
     g.drawCircle(x, y + 2, 5);
     g.endFill();
 }
 
 void drawCloseButton(Graphics& g) {
-    g.beginFill(kInk, 0.1);
-    g.drawCircle(0, 3, 26);
-    g.endFill();
-    g.lineStyle(1.5, kCardLine);
-    g.beginFill(0xFFFFFF);
-    g.drawCircle(0, 0, 26);
-    g.endFill();
-    g.lineStyle(4, kInk);
-    g.moveTo(-8, -8);
-    g.lineTo(8, 8);
-    g.moveTo(8, -8);
-    g.lineTo(-8, 8);
-    g.noLine();
+    drawDisc(g, {.r = 26, .rim = kCardLine, .rimWidth = 1.5, .shadowAlpha = 0.1});
+    drawCross(g, 8, 4, kInk);
 }
 
 // A press effect: a glow that swells and fades over frames 1..15, empty at rest.
-SymbolDef pressEffect(const std::string& className, const std::string& glow) {
-    SymbolDef d(className);
-    d.frames(kPressRestFrame).stopAt({kPressRestFrame});
-    d.place("glow", glow, 1, kPressRestFrame - 1)
-        .key(1, {.scaleX = 1, .scaleY = 1, .alpha = 0.55}, true, 1)
-        .key(kPressRestFrame - 1, {.scaleX = 1.08, .scaleY = 1.12, .alpha = 0});
-    return d;
+SymbolDef glowEffect(const std::string& className, const std::string& glow) {
+    return pressEffect(className, "glow", glow, {.scaleX = 1, .scaleY = 1, .alpha = 0.55},
+                       {.scaleX = 1.08, .scaleY = 1.12, .alpha = 0});
 }
 
 SymbolDef button(const std::string& className, const std::string& effect,
@@ -152,21 +133,17 @@ SymbolDef button(const std::string& className, const std::string& effect,
 }  // namespace
 
 void registerLoadScreenArt() {
-    Symbols::define(SymbolDef("loadPressCardGlow").drawing(1, [](Graphics& g) {
-        g.beginFill(kAccent, 0.6);
-        g.drawRoundRect(-kButtonW / 2, -kButtonH / 2, kButtonW, kButtonH, 26);
-        g.endFill();
-    }));
+    Symbols::define(roundRectShape("loadPressCardGlow", kButtonW, kButtonH, 26, kAccentCoral, 0.6));
     Symbols::define(SymbolDef("loadPressRingGlow").drawing(1, [](Graphics& g) {
         g.beginFill(kCalm, 0.5);
         g.drawCircle(0, 0, 30);
         g.endFill();
     }));
-    Symbols::define(pressEffect("loadPressCard", "loadPressCardGlow"));
-    Symbols::define(pressEffect("loadPressRing", "loadPressRingGlow"));
+    Symbols::define(glowEffect("loadPressCard", "loadPressCardGlow"));
+    Symbols::define(glowEffect("loadPressRing", "loadPressRingGlow"));
 
     Symbols::define(button("loadMakeButton", "loadPressCard", [](Graphics& g) {
-        drawButtonCard(g, "Make a level", "Build, test and share your puzzle", 0xFFE3D9, drawMakeIcon);
+        drawButtonCard(g, "Make a level", "Build, test and share your puzzle", kCoralPale, drawMakeIcon);
     }));
     Symbols::define(button("loadOpenButton", "loadPressCard", [](Graphics& g) {
         drawButtonCard(g, "Open a level card", "Pick a card picture from the gallery", kCalmLight, drawCardIcon);
@@ -182,7 +159,7 @@ void registerLoadScreenArt() {
     }));
     Symbols::define(SymbolDef("loadPreviewClose").drawing(1, drawCloseButton));
     Symbols::define(SymbolDef("loadMessageCard").drawing(1, [](Graphics& g) {
-        g.lineStyle(1.5, 0xF2D48A);
+        g.lineStyle(1.5, kNoticeLineSoft);
         g.beginFill(kNotice);
         g.drawRoundRect(0, 0, kMessageWidth + 40, 84, 20);
         g.endFill();

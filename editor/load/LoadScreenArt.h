@@ -4,11 +4,13 @@
 // button `close_mc`, each with a press effect `arkaEfekt`, the camera preview frame `hammermaske`
 // with its close button `notOK`, and the notice card `messageCard` that holds the screen's
 // messages.
+#include "art/Art.h"
+
 namespace editor {
 
 inline constexpr const char* kLoadPanelClass = "createPlayPanel";
 // The press effects rest on this frame and play from frame 1 or 2 up to it.
-inline constexpr int kPressRestFrame = 16;
+inline constexpr int kPressRestFrame = ::art::kPressRest;
 // Where the message text sits in the panel.
 inline constexpr double kMessageX = 60, kMessageY = 668, kMessageWidth = 360;
 

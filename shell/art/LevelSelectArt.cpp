@@ -26,7 +26,7 @@ void drawTitle(Graphics& g) {
 // A step button: its face squeezes and springs back when played from frame 1.
 void stepButton(const std::string& name, const std::function<void(Graphics&)>& icon) {
     Symbols::define(SymbolDef(name + "Face").drawing(1, [icon](Graphics& g) {
-        drawRoundFace(g, kStepR, kCard, kCardLine);
+        drawRoundFace(g, kStepR, kPaper, kCardLine);
         icon(g);
     }));
     SymbolDef d(name);
@@ -48,18 +48,18 @@ void buttons() {
     stepButton("levelStepBack10", [](Graphics& g) { drawTen(g, "-10"); });
     stepButton("levelStepNext10", [](Graphics& g) { drawTen(g, "+10"); });
     Symbols::define(SymbolDef("levelPlayButton").drawing(1, [](Graphics& g) {
-        drawRoundFace(g, kPlayR, kAccent, kAccentDark);
-        drawPlayTriangle(g, 4, 0, 40, 0xFFFFFF);
+        drawRoundFace(g, kPlayR, kAccentCoral, kCoralDeep);
+        drawPlayTriangle(g, 4, 0, 40, kPaper);
     }));
-    definePressRing("levelPlayPress", kPlayR, kAccent);
-    definePressRing("levelClosePress", 28, kAccent);
+    definePressRing("levelPlayPress", kPlayR, kAccentCoral);
+    definePressRing("levelClosePress", 28, kAccentCoral);
     Symbols::define(SymbolDef("levelCloseCross")
                         .frames(2)
                         .drawing(1, [](Graphics& g) { drawChevron(g, -2, 0, 14, false, kInk); })
                         .drawing(2, [](Graphics& g) { drawCross(g, 9, 4, kInk); })
                         .stopAt({1, 2}));
     Symbols::define(SymbolDef("levelCloseButton")
-                        .drawing(1, [](Graphics& g) { drawRoundFace(g, 28, kCard, kCardLine); })
+                        .drawing(1, [](Graphics& g) { drawRoundFace(g, 28, kPaper, kCardLine); })
                         .place("cross", "levelCloseCross", 1, 1)
                         .place("arkaEfekt", "levelClosePress", 1, 1, kAtRest));
 }
@@ -68,16 +68,16 @@ void progressBar() {
     // The pointer and the marker are kPointerW wide, drawn left of their origin.
     Symbols::define(SymbolDef("levelPointer").drawing(1, [](Graphics& g) {
         const double c = -kPointerW / 2;
-        g.beginFill(kAccentDark);
+        g.beginFill(kCoralDeep);
         g.moveTo(c - 8, -22);
         g.lineTo(c + 8, -22);
         g.lineTo(c, -6);
         g.closePath();
         g.endFill();
-        g.beginFill(kAccent);
+        g.beginFill(kAccentCoral);
         g.drawCircle(c, 0, 7);
         g.endFill();
-        g.lineStyle(2.5, 0xFFFFFF);
+        g.lineStyle(2.5, kPaper);
         g.drawCircle(c, 0, 7);
         g.noLine();
     }));
@@ -91,7 +91,7 @@ void progressBar() {
         g.endFill();
     }));
     Symbols::define(SymbolDef("levelTapArea").drawing(1, [](Graphics& g) {
-        g.beginFill(0xFFFFFF, 0);
+        g.beginFill(kPaper, 0);
         g.drawRect(0, -30, 404, 56);
         g.endFill();
     }));
@@ -110,7 +110,7 @@ void progressBar() {
     Symbols::define(SymbolDef("levelProgress")
                         .drawing(1,
                                  [](Graphics& g) {
-                                     g.beginFill(0xDCE4F3);
+                                     g.beginFill(kCardLine);
                                      g.drawRoundRect(-8, -4, 416, 8, 8);
                                      g.endFill();
                                  })
@@ -125,7 +125,7 @@ void hint() {
         g.beginFill(kInk, 0.08);
         g.drawRoundRect(-80, -50, 160, 38, 19);
         g.endFill();
-        g.lineStyle(2, 0xF0C75E);
+        g.lineStyle(2, kNoticeLine);
         g.beginFill(kNotice);
         g.moveTo(-61, -54);
         g.lineTo(61, -54);
@@ -139,7 +139,7 @@ void hint() {
         g.curveTo(-80, -54, -61, -54);
         g.endFill();
         g.noLine();
-        drawLabel(g, "tap to play", -46, 160, 17, kInk);
+        drawLabel(g, "tap to play", 0, -46, 160, 17, kInk, true);
     }));
     defineBobbing("levelHint", "levelHintBubble");
 }

@@ -24,8 +24,8 @@ void drawDisc(Graphics& g) {
     g.beginRadialFill({{0, kInk, 0.16}, {1, kInk, 0}}, 0, 22, kDiscR + 26);
     g.drawCircle(0, 22, kDiscR + 26);
     g.endFill();
-    g.lineStyle(7, 0xE3EAF8);
-    g.beginRadialFill({{0, 0xFFFFFF}, {0.75, 0xFDFDFF}, {1, 0xF1F5FD}}, 0, -40, kDiscR + 40);
+    g.lineStyle(7, kDiscRim);
+    g.beginRadialFill({{0, kPaper}, {0.75, kDiscMiddle}, {1, kDiscOuter}}, 0, -40, kDiscR + 40);
     g.drawCircle(0, 0, kDiscR);
     g.endFill();
     g.noLine();
@@ -40,7 +40,7 @@ SymbolDef logoArt() {
         const char* name;
         double x, y;
     };
-    const double dx = kIsoDx * s, dy = kIsoDy * s;
+    const double dx = levels::kBoardSteps.dx * s, dy = levels::kBoardSteps.dy * s;
     // Back to front, as the intro stacks them.
     for (const At& a : {At{"c1", 0, 0}, At{"c2", -dx, dy}, At{"c3", dx, dy}, At{"c4", 0, 2 * dy},
                         At{"c5", 0, -2 * dy}})
@@ -52,21 +52,21 @@ SymbolDef logoArt() {
 
 void drawLogoTitle(Graphics& g) {
     g.drawText({.text = "vantu", .x = -120, .y = -34, .width = 240, .size = 50,
-                .color = 0xFFFFFF, .bold = true, .align = TextRun::Align::Center});
+                .color = kPaper, .bold = true, .align = TextRun::Align::Center});
     g.drawText({.text = "vantu", .x = -122, .y = -36, .width = 240, .size = 50, .color = kInk,
                 .bold = true, .align = TextRun::Align::Center});
 }
 
 void drawQuickPlay(Graphics& g) {
-    drawRoundFace(g, 38, kAccent, kAccentDark);
-    drawPlayTriangle(g, 3, 0, 34, 0xFFFFFF);
-    drawLabel(g, "quick play", 44, 160, 17, kMutedInk);
+    drawRoundFace(g, 38, kAccentCoral, kCoralDeep);
+    drawPlayTriangle(g, 3, 0, 34, kPaper);
+    drawLabel(g, "quick play", 0, 44, 160, 17, kInkSoft, true);
 }
 
 // --- Close button ---------------------------------------------------------------------------
 
 void drawCloseFace(Graphics& g) {
-    drawRoundFace(g, kCloseR, kCard, kCardLine);
+    drawRoundFace(g, kCloseR, kPaper, kCardLine);
     drawCross(g, 9, 4, kInk);
 }
 
@@ -101,26 +101,26 @@ void drawNote(Graphics& g, double x, double y, uint32_t c) {
 constexpr double kTrackX = 82, kTrackW = 58, kTrackH = 32;
 
 void drawSwitchRow(Graphics& g, const std::string& label, bool music) {
-    drawCard(g, -140, -34, 280, 68, kCard, kCardLine);
+    drawCard(g, -140, -34, 280, 68, kPaper, kCardLine);
     if (music) drawNote(g, -104, 0, kCalm);
     else drawSpeaker(g, -106, 0, kCalm);
     g.drawText({.text = label, .x = -78, .y = -13, .width = 130, .size = 21, .color = kInk,
                 .bold = true});
     // The switch when off: a grey track with the knob on the left.
-    g.beginFill(0xDCE2EC);
+    g.beginFill(kSwitchOff);
     g.drawRoundRect(kTrackX - kTrackW / 2, -kTrackH / 2, kTrackW, kTrackH, kTrackH);
     g.endFill();
-    g.beginFill(0xFFFFFF);
+    g.beginFill(kPaper);
     g.drawCircle(kTrackX - kTrackW / 2 + kTrackH / 2, 0, kTrackH / 2 - 3);
     g.endFill();
 }
 
 // The on-mark drawn over the switch: a green track with the knob on the right.
 void drawSwitchOn(Graphics& g) {
-    g.beginFill(0x5DB585);
+    g.beginFill(kSwitchOn);
     g.drawRoundRect(-kTrackW / 2, -kTrackH / 2, kTrackW, kTrackH, kTrackH);
     g.endFill();
-    g.beginFill(0xFFFFFF);
+    g.beginFill(kPaper);
     g.drawCircle(kTrackW / 2 - kTrackH / 2, 0, kTrackH / 2 - 3);
     g.endFill();
 }
@@ -145,23 +145,23 @@ void colorPanel() {
     panel.place("selectedColor", "menuSwatchMarker", 1, 1);
     for (int n = 1; n <= 6; ++n) {
         const std::string name = "menuSwatch" + std::to_string(n);
-        const CubeColors colors = masterColor(n);
+        const CubeShades colors = masterCubeColor(n);
         Symbols::define(SymbolDef(name).drawing(1, [colors](Graphics& g) {
-            drawRoundFace(g, kSwatchR, kCard, kCardLine);
+            drawRoundFace(g, kSwatchR, kPaper, kCardLine);
             drawMiniCube(g, 0, 1, 0.82, colors);
         }));
         const double x = -88 + 88 * ((n - 1) % 3), y = -18 + 92 * ((n - 1) / 3);
         panel.place("color" + std::to_string(n), name, 1, 1, {.x = x, .y = y});
     }
     Symbols::define(SymbolDef("menuSwatchMarker").drawing(1, [](Graphics& g) {
-        g.lineStyle(5, kAccentDark);
+        g.lineStyle(5, kCoralDeep);
         g.drawCircle(0, 0, kSwatchR + 7);
         g.noLine();
         const double cx = kSwatchR * 0.78 + 7, cy = -kSwatchR * 0.78 - 7;
-        g.beginFill(kAccentDark);
+        g.beginFill(kCoralDeep);
         g.drawCircle(cx, cy, 11);
         g.endFill();
-        g.lineStyle(3, 0xFFFFFF);
+        g.lineStyle(3, kPaper);
         g.moveTo(cx - 5, cy);
         g.lineTo(cx - 1.5, cy + 4);
         g.lineTo(cx + 5, cy - 4);
@@ -173,19 +173,19 @@ void colorPanel() {
 // --- Menu items -----------------------------------------------------------------------------
 
 void drawItemFace(Graphics& g, const std::string& label, bool main) {
-    drawRoundFace(g, kItemR, main ? kAccent : kCard, main ? kAccentDark : kCardLine);
-    drawLabel(g, label, kItemR + 8, 110, 16, kInk);
+    drawRoundFace(g, kItemR, main ? kAccentCoral : kPaper, main ? kCoralDeep : kCardLine);
+    drawLabel(g, label, 0, kItemR + 8, 110, 16, kInk, true);
 }
 
 void drawLevelsIcon(Graphics& g) {
-    const CubeColors white{0xFFFFFF, 0xFFE3DA, 0xFFD0C2, 0xFFFFFF};
+    const CubeShades white = kBlushCube;
     drawMiniCube(g, -9, 6, 0.42, white);
     drawMiniCube(g, 9, 6, 0.42, white);
     drawMiniCube(g, 0, -6, 0.42, white);
 }
 
 void drawTrophy(Graphics& g) {
-    const uint32_t gold = 0xE3AB36;
+    const uint32_t gold = kTrophyGold;
     g.beginFill(gold);
     g.moveTo(-12, -14);
     g.lineTo(12, -14);
@@ -252,7 +252,7 @@ void items() {
     // The colour item shows the chosen colour on a small cube (one frame per colour).
     SymbolDef status("menuColorStatus");
     for (int n = 1; n <= 6; ++n)
-        status.drawing(n, [c = masterColor(n)](Graphics& g) {
+        status.drawing(n, [c = masterCubeColor(n)](Graphics& g) {
             drawMiniCube(g, 0, 1, 0.6, c);
         });
     status.stopAt({1, 2, 3, 4, 5, 6});
@@ -278,13 +278,13 @@ void hint() {
         g.beginFill(kInk, 0.08);
         g.drawRoundRect(-96, 4, 192, 42, 21);
         g.endFill();
-        g.lineStyle(2, 0xF0C75E);
+        g.lineStyle(2, kNoticeLine);
         g.beginFill(kNotice);
         g.drawRoundRect(-96, 0, 192, 40, 20);
         g.endFill();
         g.noLine();
         g.beginFill(kNotice);
-        g.lineStyle(2, 0xF0C75E);
+        g.lineStyle(2, kNoticeLine);
         g.moveTo(-10, 1);
         g.lineTo(0, -12);
         g.lineTo(10, 1);
@@ -293,7 +293,7 @@ void hint() {
         g.beginFill(kNotice);
         g.drawRect(-9, -1, 18, 4);
         g.endFill();
-        drawLabel(g, "tap here to play", 9, 192, 17, kInk);
+        drawLabel(g, "tap here to play", 0, 9, 192, 17, kInk, true);
     }));
     defineBobbing("fastPlayHint", "menuHintBubble");
 }
@@ -302,7 +302,7 @@ void hint() {
 
 void registerMenuArt() {
     definePressRing("pressRingItem", kItemR, kCalm);
-    definePressRing("pressRingClose", kCloseR, kAccent);
+    definePressRing("pressRingClose", kCloseR, kAccentCoral);
     Symbols::define(SymbolDef("menuLogoTitle").drawing(1, drawLogoTitle));
     Symbols::define(logoArt());
     Symbols::define(SymbolDef("menuLogo").place("art", "menuLogoArt", 1, 1));

@@ -18,30 +18,30 @@ const Props kAtRest{.frame = kPressRest};
 // A small pile of cubes; `special` puts a special cube on top.
 void drawPile(Graphics& g, double cx, double cy, bool special) {
     // The intro's stack, back to front: four on the ground, one on the back one, the hero on top.
-    const double s = 0.8, dx = kIsoDx * s, dy = kIsoDy * s, y = cy - dy;
+    const double s = 0.8, dx = levels::kBoardSteps.dx * s, dy = levels::kBoardSteps.dy * s, y = cy - dy;
     drawMiniCube(g, cx, y, s, kNormalCube);
     drawMiniCube(g, cx - dx, y + dy, s, kNormalCube);
     drawMiniCube(g, cx + dx, y + dy, s, special ? kSpecialCube : kNormalCube);
     drawMiniCube(g, cx, y + 2 * dy, s, kNormalCube);
     drawMiniCube(g, cx, y - 2 * dy, s, kNormalCube);
-    drawMiniCube(g, cx, y - 4 * dy, s, masterColor(1));
+    drawMiniCube(g, cx, y - 4 * dy, s, masterCubeColor(1));
 }
 
 void drawPackCard(Graphics& g, const char* title, const char* count, bool special) {
-    drawCard(g, -kCardW / 2, -kCardH / 2, kCardW, kCardH, kCard, kCardLine);
-    g.beginFill(special ? 0xE2E8FA : kCalmLight);
+    drawCard(g, -kCardW / 2, -kCardH / 2, kCardW, kCardH, kPaper, kCardLine);
+    g.beginFill(special ? kCalmPale : kCalmLight);
     g.drawCircle(-104, 4, 66);
     g.endFill();
     drawPile(g, -104, 22, special);
     g.drawText({.text = title, .x = -14, .y = -48, .width = 200, .size = 32, .color = kInk,
                 .bold = true});
-    g.drawText({.text = count, .x = -14, .y = -4, .width = 200, .size = 19, .color = kMutedInk,
+    g.drawText({.text = count, .x = -14, .y = -4, .width = 200, .size = 19, .color = kInkSoft,
                 .bold = true});
     g.beginFill(special ? kSpecialCube.right : kCalm);
     g.drawRoundRect(-14, 32, 104, 34, 17);
     g.endFill();
-    drawPlayTriangle(g, 8, 49, 14, 0xFFFFFF);
-    g.drawText({.text = "play", .x = 20, .y = 38, .width = 70, .size = 17, .color = 0xFFFFFF,
+    drawPlayTriangle(g, 8, 49, 14, kPaper);
+    g.drawText({.text = "play", .x = 20, .y = 38, .width = 70, .size = 17, .color = kPaper,
                 .bold = true});
 }
 
@@ -62,12 +62,12 @@ void drawNotice(Graphics& g) {
     g.beginFill(kInk, 0.08);
     g.drawRoundRect(-200, -38, 400, 84, 22);
     g.endFill();
-    g.lineStyle(2, 0xF0C75E);
+    g.lineStyle(2, kNoticeLine);
     g.beginFill(kNotice);
     g.drawRoundRect(-200, -42, 400, 84, 22);
     g.endFill();
     g.noLine();
-    drawLock(g, -166, 0, 0xC9962E);
+    drawLock(g, -166, 0, kLockGold);
     g.drawText({.text = "Pack 2 opens when you reach\nlevel 21 of pack 1.", .x = -136, .y = -24,
                 .width = 324, .size = 18, .color = kInk, .bold = true});
 }
@@ -81,10 +81,10 @@ void drawTitle(Graphics& g) {
 
 void registerPackChoiceArt() {
     definePressCard("pressCardPack", kCardW, kCardH, kCalm);
-    definePressRing("pressRingBack", 28, kAccent);
+    definePressRing("pressRingBack", 28, kAccentCoral);
     Symbols::define(SymbolDef("packCloseButton")
                         .drawing(1, [](Graphics& g) {
-                            drawRoundFace(g, 28, kCard, kCardLine);
+                            drawRoundFace(g, 28, kPaper, kCardLine);
                             drawCross(g, 9, 4, kInk);
                         })
                         .place("arkaEfekt", "pressRingBack", 1, 1, kAtRest));

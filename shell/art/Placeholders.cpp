@@ -1,8 +1,12 @@
 #include "shell/art/Placeholders.h"
 
+#include "art/Palette.h"
+
 #include <algorithm>
 
 namespace shell::art {
+
+using namespace ::art;
 
 using platform::Graphics;
 using platform::SymbolDef;
@@ -11,7 +15,6 @@ using platform::TextRun;
 
 namespace {
 
-constexpr uint32_t kInk = 0x2B3A55, kLine = 0xC5D0E3;
 
 void drawCard(Graphics& g, const PlaceholderCard& s) {
     const double x = s.centred ? -s.width / 2 : 0, y = s.centred ? -s.height / 2 : 0;
@@ -42,26 +45,26 @@ void ensurePlaceholder(const PlaceholderCard& card) {
 
 void registerPlaceholderParts() {
     define(SymbolDef("placeholderDot").drawing(1, [](Graphics& g) {
-        g.beginFill(0x9DB4DB);
+        g.beginFill(kStandInDot);
         g.drawCircle(0, 0, 9);
         g.endFill();
     }));
     // Two poses: off (outline) and on (filled).
     define(SymbolDef("placeholderToggle")
                .drawing(1, [](Graphics& g) {
-                   g.lineStyle(2, 0x9DB4DB);
+                   g.lineStyle(2, kStandInDot);
                    g.drawCircle(0, 0, 9);
                    g.noLine();
                })
                .drawing(2, [](Graphics& g) {
-                   g.beginFill(0x5B8DEF);
+                   g.beginFill(kAccentBlue);
                    g.drawCircle(0, 0, 9);
                    g.endFill();
                })
                .stopAt({1, 2}));
     define(SymbolDef("placeholderCross")
                .drawing(1, 2, [](Graphics& g) {
-                   g.lineStyle(4, 0xFFFFFF);
+                   g.lineStyle(4, kPaper);
                    g.moveTo(-8, -8);
                    g.lineTo(8, 8);
                    g.moveTo(8, -8);
@@ -71,14 +74,14 @@ void registerPlaceholderParts() {
                .stopAt({1, 2}));
     define(SymbolDef("placeholderOkButton")
                .drawing(1, [](Graphics& g) {
-                   g.beginFill(0x5B8DEF);
+                   g.beginFill(kAccentBlue);
                    g.drawCircle(0, 0, 24);
                    g.endFill();
                })
                .place("cross", "placeholderCross", 1, 1));
     define(SymbolDef("placeholderClose")
                .drawing(1, [](Graphics& g) {
-                   g.beginFill(0xE96B56);
+                   g.beginFill(kCoralDeep);
                    g.drawCircle(0, 0, 22);
                    g.endFill();
                })
@@ -87,7 +90,7 @@ void registerPlaceholderParts() {
     SymbolDef press("placeholderPressEffect");
     press.frames(14).stopAt({14});
     press.drawing(1, 13, [](Graphics& g) {
-        g.lineStyle(3, 0xFFFFFF, 0.8);
+        g.lineStyle(3, kPaper, 0.8);
         g.drawCircle(0, 0, 30);
         g.noLine();
     });
@@ -97,23 +100,22 @@ void registerPlaceholderParts() {
                     .color = kInk, .bold = true, .align = TextRun::Align::Center});
     }));
     define(SymbolDef("placeholderPlayButton").drawing(1, [](Graphics& g) {
-        g.beginFill(0x5B8DEF);
+        g.beginFill(kAccentBlue);
         g.drawCircle(0, 30, 42);
         g.endFill();
-        g.beginFill(0xFFFFFF);
+        g.beginFill(kPaper);
         g.drawPolygon({{-12, 10}, {20, 30}, {-12, 50}});
         g.endFill();
     }));
     define(SymbolDef("placeholderSettings").drawing(1, [](Graphics& g) {
-        g.beginFill(0xFFFFFF, 0.95);
+        g.beginFill(kPaper, 0.95);
         g.drawRoundRect(-120, -80, 240, 160, 20);
         g.endFill();
     }));
     // One pose per colour of the master cube.
     SymbolDef status("placeholderColorStatus");
-    const uint32_t colours[] = {0xFF8F75, 0x5B8DEF, 0x6CC68A, 0xF5C24B, 0xB07BE0, 0x4A5568};
     for (int k = 0; k < 6; ++k)
-        status.drawing(k + 1, [c = colours[k]](Graphics& g) {
+        status.drawing(k + 1, [c = kStandInColors[k]](Graphics& g) {
             g.beginFill(c);
             g.drawCircle(0, 0, 12);
             g.endFill();

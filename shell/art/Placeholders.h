@@ -2,6 +2,7 @@
 // Stand-in art for symbols whose real drawings come with their screens: a labelled card with
 // the named children, so code can address every instance by name before the art exists.
 // A placeholder is defined only while the symbol has no art; real art defined later replaces it.
+#include "art/Palette.h"
 #include "platform/Platform.h"
 
 #include <string>
@@ -22,7 +23,7 @@ struct PlaceholderCard {
     bool round = false;     // a circle instead of a card
     bool centred = true;    // origin at the centre (else at the top-left corner)
     int frames = 1;
-    uint32_t color = 0xF4F7FC;
+    uint32_t color = ::art::kStandInCard;
     double alpha = 1;  // 0: an invisible touch surface
     std::vector<PlaceholderChild> children;
 };

@@ -54,15 +54,15 @@ const std::vector<Instance>& rootInstances() {
 PlaceholderCard panel(const char* name, const char* label,
                       std::vector<PlaceholderChild> children = {}) {
     return {.className = name, .label = label, .width = 480, .height = 800, .centred = false,
-            .color = 0xF1F5FC, .children = std::move(children)};
+            .color = kStandInPanel, .children = std::move(children)};
 }
 
 void panelPlaceholders() {
     ensurePlaceholder(panel("Symbol34_131", "play"));
     ensurePlaceholder({.className = "swipeArea_165", .label = "", .width = 480, .height = 800,
-                       .centred = false, .color = 0xFFFFFF, .alpha = 0});
+                       .centred = false, .color = kPaper, .alpha = 0});
     ensurePlaceholder({.className = "hammerCover", .label = "", .width = 480, .height = 800,
-                       .centred = false, .color = 0x0B1220, .alpha = 0.5});
+                       .centred = false, .color = kNight, .alpha = 0.5});
     ensurePlaceholder({.className = "Symbol132_166", .label = "hammer", .width = 420,
                        .height = 300, .children = {{"hammertutorial", "placeholderDot"}}});
     ensurePlaceholder(panel("createPlayPanel", "create or load",
@@ -82,7 +82,7 @@ void registerRootTimelineArt() {
     SymbolDef root(kRootSymbol);
     root.frames(8);
     // One backdrop behind every screen after the intro.
-    root.drawing(2, 8, drawBackdrop);
+    root.drawing(2, 8, drawScreenBackdrop);
     for (const Instance& i : rootInstances())
         for (int frame : i.frames) root.place(i.name, i.symbol, frame, frame, i.props);
     Symbols::define(std::move(root));

@@ -1,6 +1,5 @@
 #include "shell/symbols/LogoIntro.h"
 
-#include "shell/art/IsoCube.h"
 #include "shell/art/Style.h"
 
 #include <stdexcept>
@@ -19,24 +18,24 @@ constexpr double kCentreX = 240, kStackY = 300, kStackScale = 1.5;
 
 void drawHero(Graphics& g) {
     // Origin at the bottom vertex, so a squash keeps the cube on the ground.
-    art::drawIsoCube(g, 0, -4 * art::kIsoDy, art::kCoral);
-    g.beginFill(0x3A2626);
+    art::drawIsoCube(g, 0, -4 * levels::kBoardSteps.dy, art::kCoralCube);
+    g.beginFill(art::kFaceInk);
     g.drawEllipse(6.2, -27.5, 3.6, 5);
     g.endFill();
-    g.beginFill(0x3A2626);
+    g.beginFill(art::kFaceInk);
     g.drawEllipse(15.2, -32.6, 3.6, 5);
     g.endFill();
-    g.lineStyle(1.8, 0x3A2626);
+    g.lineStyle(1.8, art::kFaceInk);
     g.moveTo(7.5, -18.5);
     g.curveTo(13, -16.5, 18.5, -24.5);
     g.noLine();
-    g.beginFill(0xFF6F73, 0.45);
+    g.beginFill(art::kBlush, 0.45);
     g.drawEllipse(2.5, -19.5, 5, 3.2);
     g.endFill();
 }
 
 void drawSparkle(Graphics& g) {
-    g.beginFill(0xFFC84A);
+    g.beginFill(art::kGold);
     g.moveTo(0, -11);
     g.curveTo(1.6, -1.6, 11, 0);
     g.curveTo(1.6, 1.6, 0, 11);
@@ -77,7 +76,7 @@ SymbolDef contentArt() {
              true, 1)
         .key(46, {.scaleX = 1, .scaleY = 1, .alpha = 1});
     // Back to front, so nearer cubes cover farther ones.
-    const double dx = art::kIsoDx, dy = art::kIsoDy;
+    const double dx = levels::kBoardSteps.dx, dy = levels::kBoardSteps.dy;
     dropCube(d, "cube1", 0, 0, 8);
     dropCube(d, "cube2", -dx, dy, 16);
     dropCube(d, "cube3", dx, dy, 24);
@@ -118,12 +117,12 @@ LogoIntro::LogoIntro() : MovieClip(kClassName) {
 
 void registerLogoSymbols() {
     Symbols::define(SymbolDef("logoCube").drawing(1, [](Graphics& g) {
-        art::drawIsoCube(g, 0, 0, art::kCalmBlue);
+        art::drawIsoCube(g, 0, 0, art::kNormalCube);
     }));
     Symbols::define(SymbolDef("logoHero").drawing(1, drawHero));
     Symbols::define(SymbolDef("logoSparkle").drawing(1, drawSparkle));
     Symbols::define(SymbolDef("logoShadow").drawing(1, [](Graphics& g) {
-        g.beginRadialFill({{0, 0x2B3A55, 0.22}, {1, 0x2B3A55, 0}}, 0, 0, 110);
+        g.beginRadialFill({{0, art::kInk, 0.22}, {1, art::kInk, 0}}, 0, 0, 110);
         g.drawEllipse(-110, -24, 220, 48);
         g.endFill();
     }));
@@ -133,7 +132,7 @@ void registerLogoSymbols() {
                     .y = -46,
                     .width = 320,
                     .size = 76,
-                    .color = 0xFFFFFF,
+                    .color = art::kPaper,
                     .alpha = 0.9,
                     .bold = true,
                     .align = platform::TextRun::Align::Center});
@@ -142,7 +141,7 @@ void registerLogoSymbols() {
                     .y = -49,
                     .width = 320,
                     .size = 76,
-                    .color = 0x2B3A55,
+                    .color = art::kInk,
                     .bold = true,
                     .align = platform::TextRun::Align::Center});
     }));
@@ -152,13 +151,13 @@ void registerLogoSymbols() {
                     .y = -13,
                     .width = 320,
                     .size = 20,
-                    .color = 0x6B7A99,
+                    .color = art::kInkSoft,
                     .align = platform::TextRun::Align::Center});
     }));
     Symbols::define(contentArt());
     Symbols::define(SymbolDef(LogoIntro::kClassName)
                         .frames(kFrames)
-                        .drawing(1, kFrames, art::drawBackdrop)
+                        .drawing(1, kFrames, art::drawScreenBackdrop)
                         .place("content", "logoContent", 1, kFrames)
                         .key(146, {.alpha = 1}, true, -1)
                         .key(165, {.alpha = 0})

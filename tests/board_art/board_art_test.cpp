@@ -1,5 +1,5 @@
 #include "board/art/BoardArt.h"
-#include "board/art/CubeColors.h"
+#include "art/Palette.h"
 #include "platform/Platform.h"
 
 #include <gtest/gtest.h>
@@ -89,7 +89,7 @@ TEST_F(BoardArt, EveryCellFrameAndTheMasterCubeFillTheCubeBoxExactly) {
 
     // The master cube stands in the grid exactly like a cell, whatever its colour.
     auto master = place("ustaKupp");
-    for (int c = 1; c <= kMasterColorCount; ++c) {
+    for (int c = 1; c <= ::art::kMasterColorCount; ++c) {
         clipAt(master, "icerde")->gotoAndStop(c);
         const auto b = master->localBounds();
         EXPECT_NEAR(b.x, cell->localBounds().x, 1e-9) << c;
@@ -194,7 +194,7 @@ TEST_F(BoardArt, LayerHasEveryChildTheBoardAddresses) {
                                          std::to_string(a) + std::to_string(b);
                 auto cell = clipAt(layer, path);
                 ASSERT_NE(cell, nullptr) << path;
-                EXPECT_EQ(cell->totalFrames(), 1 + kMasterColorCount) << path;
+                EXPECT_EQ(cell->totalFrames(), 1 + ::art::kMasterColorCount) << path;
             }
     EXPECT_EQ(clipAt(layer, "tutorial")->totalFrames(), 2);
     EXPECT_EQ(clipAt(layer, "efektkup")->currentFrame(), 1);
@@ -255,6 +255,21 @@ TEST_F(BoardArt, OpenHammerPanelTakesEveryTouchButItsButtons) {
     }
     panel->setVisible(false);
     EXPECT_FALSE(touchReaches({240, 380}, panel.get()));
+}
+
+TEST_F(BoardArt, MasterCubeColourFramesShowThePalettesMasterColours) {
+    // The menu's swatches show the same palette entries, in the same order.
+    const platform::SymbolDef* def = Symbols::find("Symbol1az_255");
+    ASSERT_NE(def, nullptr);
+    for (int n = 1; n <= ::art::kMasterColorCount; ++n) {
+        const platform::Graphics* g = def->drawingAt(n);
+        ASSERT_NE(g, nullptr) << n;
+        bool found = false;
+        for (const auto& item : g->items())
+            found = found || (item.fill.kind == platform::Paint::Kind::Solid &&
+                              item.fill.color == ::art::masterCubeColor(n).left);
+        EXPECT_TRUE(found) << n;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "ScreensFixture.h"
 
-#include "board/art/CubeColors.h"
+#include "art/Palette.h"
 #include "platform/sound/Sound.h"
 #include "shell/symbols/TimelineSymbols.h"
 
@@ -349,8 +349,7 @@ TEST(MenuColours, SwatchesAndTheColourItemShowTheMasterCubesColoursInItsOrder) {
     registerShellSymbols();
     for (int n = 1; n <= 6; ++n) {
         SCOPED_TRACE(n);
-        const uint32_t face = board::art::masterCubeColor(n).left;
-        EXPECT_TRUE(fillsWith("Symbol1az_255", n, face)) << "the master cube's colour frame";
+        const uint32_t face = ::art::masterCubeColor(n).left;
         EXPECT_TRUE(fillsWith("menuSwatch" + std::to_string(n), 1, face));
         EXPECT_TRUE(fillsWith("menuColorStatus", n, face));
     }

@@ -33,47 +33,47 @@ void arrow(Graphics& g, double degrees, double length, uint32_t color) {
 
 void directionButton(const char* className, double degrees) {
     Symbols::define(SymbolDef(className).drawing(1, [degrees](Graphics& g) {
-        drawDisc(g, 23);
-        arrow(g, degrees, 22, kAccent);
+        drawFace(g, 23);
+        arrow(g, degrees, 22, kAccentBlue);
     }));
 }
 
 // A rounded tile with a cube and a plus badge; the origin is the tile's centre.
-void makeButton(const char* className, const shell::art::CubeColors& colors, const char* label,
+void makeButton(const char* className, const CubeShades& colors, const char* label,
                 bool ring) {
     Symbols::define(SymbolDef(className).drawing(1, [=](Graphics& g) {
-        g.beginFill(0x2B3A55, 0.10);
+        g.beginFill(kInk, 0.10);
         g.drawRoundRect(-40, -37, 80, 80, 20);
         g.endFill();
-        g.lineStyle(1.5, 0xC5D0E3);
-        g.beginFill(0xFFFFFF);
+        g.lineStyle(1.5, kLine);
+        g.beginFill(kPaper);
         g.drawRoundRect(-40, -40, 80, 80, 20);
         g.endFill();
         g.noLine();
-        shell::art::drawIsoCube(g, 0, -30, colors);
+        drawIsoCube(g, 0, -30, colors);
         if (ring) {
             // The board's special mark: a star lying on the top face.
-            g.beginFill(0xFFFFFF, 0.95);
-            const double cy = -30 + shell::art::kIsoDy, r = 7, q = 3;
+            g.beginFill(kPaper, 0.95);
+            const double cy = -30 + levels::kBoardSteps.dy, r = 7, q = 3;
             g.drawPolygon({{0, cy - r * 0.56}, {q, cy - q * 0.3}, {r * 1.3, cy}, {q, cy + q * 0.3},
                            {0, cy + r * 0.56}, {-q, cy + q * 0.3}, {-r * 1.3, cy}, {-q, cy - q * 0.3}});
             g.endFill();
         }
-        g.beginFill(kAccent);
+        g.beginFill(kAccentBlue);
         g.drawCircle(28, -28, 11);
         g.endFill();
-        g.lineStyle(2.5, 0xFFFFFF);
+        g.lineStyle(2.5, kPaper);
         g.moveTo(22.5, -28);
         g.lineTo(33.5, -28);
         g.moveTo(28, -33.5);
         g.lineTo(28, -22.5);
         g.noLine();
-        drawLabel(g, label, 0, 46, 100, 14, kSoftInk, true);
+        drawLabel(g, label, 0, 46, 100, 14, kInkSoft, true);
     }));
 }
 
 void drawTick(Graphics& g) {
-    g.lineStyle(4.5, 0xFFFFFF);
+    g.lineStyle(4.5, kPaper);
     g.moveTo(-9, 0);
     g.lineTo(-3, 7);
     g.lineTo(10, -7);
@@ -81,7 +81,7 @@ void drawTick(Graphics& g) {
 }
 
 void drawNextArrow(Graphics& g) {
-    g.lineStyle(4.5, 0xFFFFFF);
+    g.lineStyle(4.5, kPaper);
     g.moveTo(-9, 0);
     g.lineTo(8, 0);
     g.moveTo(2, -7);
@@ -125,19 +125,19 @@ void cardIcon(Graphics& g, uint32_t c) {
 void tab(const char* className, void (*icon)(Graphics&, uint32_t)) {
     const std::string open = std::string(className) + "Open";
     Symbols::define(SymbolDef(open).drawing(1, [icon](Graphics& g) {
-        g.beginFill(kAccent);
+        g.beginFill(kAccentBlue);
         g.drawCircle(0, 0, 17);
         g.endFill();
-        icon(g, 0xFFFFFF);
+        icon(g, kPaper);
     }));
     Symbols::define(SymbolDef(className)
                         .drawing(1, [icon](Graphics& g) {
                             g.lineStyle(2, kTrack);
-                            g.beginFill(0xFFFFFF);
+                            g.beginFill(kPaper);
                             g.drawCircle(0, 0, 17);
                             g.endFill();
                             g.noLine();
-                            icon(g, 0xA3B0C8);
+                            icon(g, kInkFaint);
                         })
                         .place("acik", open, 1, 1, {.alpha = 0}));
 }
@@ -145,24 +145,19 @@ void tab(const char* className, void (*icon)(Graphics&, uint32_t)) {
 }  // namespace
 
 void registerButtonArt() {
-    Symbols::define(pressEffect("editorPressRing", 26));
-    Symbols::define(pressEffect("editorWidePressRing", 44));
+    Symbols::define(pressRing("editorPressRing", 26));
+    Symbols::define(pressRing("editorWidePressRing", 44));
 
     Symbols::define(SymbolDef("editorOkCross").drawing(1, drawNextArrow).drawing(2, drawTick).stopAt({1, 2}));
     Symbols::define(SymbolDef("editorOkButton")
-                        .drawing(1, [](Graphics& g) { drawDisc(g, 25, kAccent); })
+                        .drawing(1, [](Graphics& g) { drawFace(g, 25, kAccentBlue); })
                         .place("cross", "editorOkCross", 1, 1)
                         .place("arkaEfekt", "editorPressRing", 1, 1, {.frame = 16}));
     Symbols::define(SymbolDef("editorCloseButton")
                         .drawing(1,
                                  [](Graphics& g) {
-                                     drawDisc(g, 22);
-                                     g.lineStyle(3.5, kSoftInk);
-                                     g.moveTo(-7, -7);
-                                     g.lineTo(7, 7);
-                                     g.moveTo(7, -7);
-                                     g.lineTo(-7, 7);
-                                     g.noLine();
+                                     drawFace(g, 22);
+                                     drawCross(g, 7, 3.5, kInkSoft);
                                  })
                         .place("arkaEfekt", "editorPressRing", 1, 1, {.frame = 16}));
 
@@ -171,7 +166,7 @@ void registerButtonArt() {
     tab("editorTab3", playIcon);
     tab("editorTab4", cardIcon);
     Symbols::define(SymbolDef("editorTabBar").drawing(1, [](Graphics& g) {
-        g.beginFill(kAccent);
+        g.beginFill(kAccentBlue);
         g.drawRect(0, -3, 150, 6);
         g.endFill();
     }));
@@ -189,7 +184,7 @@ void registerButtonArt() {
                         .place("sayfa4", "editorTab4", 1, 1, {.x = 150}));
 
     // The six cursor buttons point along the grid's axes on screen.
-    const double axis = std::atan2(shell::art::kIsoDy, 25) / kDeg;
+    const double axis = std::atan2(levels::kEditorSteps.dy, levels::kEditorSteps.dx) / kDeg;
     directionButton("editorUpRight", -axis);         // y - 1
     directionButton("editorDownLeft", 180 - axis);   // y + 1
     directionButton("editorUpLeft", 180 + axis);     // x - 1
@@ -203,43 +198,43 @@ void registerButtonArt() {
     // Shown while the start cell is chosen: the master cube over a card that says so. The card
     // covers the counter and its caption, which have no use meanwhile.
     Symbols::define(SymbolDef("editorStartCard").drawing(1, [](Graphics& g) {
-        g.beginFill(0x2B3A55, 0.10);
+        g.beginFill(kInk, 0.10);
         g.drawRoundRect(-95, -95, 190, 174, 22);
         g.endFill();
-        g.lineStyle(1.5, 0xC5D0E3);
-        g.beginFill(0xFFFFFF);
+        g.lineStyle(1.5, kLine);
+        g.beginFill(kPaper);
         g.drawRoundRect(-95, -98, 190, 174, 22);
         g.endFill();
         g.noLine();
-        shell::art::drawIsoCube(g, 0, -64, shell::art::kCoral);
-        g.beginFill(0x3A2626);
+        drawIsoCube(g, 0, -64, kCoralCube);
+        g.beginFill(kFaceInk);
         g.drawEllipse(5, -36, 3.4, 4.6);
         g.drawEllipse(13.5, -40.5, 3.4, 4.6);
         g.endFill();
         drawLabel(g, "start here", 0, 6, 180, 17, kInk, true);
-        drawLabel(g, "move the cursor onto a free top", 0, 32, 180, 12, kSoftInk);
+        drawLabel(g, "move the cursor onto a free top", 0, 32, 180, 12, kInkSoft);
     }));
 
     Symbols::define(SymbolDef("editorRestartButton")
                         .drawing(1,
                                  [](Graphics& g) {
-                                     drawDisc(g, 30);
-                                     g.lineStyle(4, kAccent);
+                                     drawFace(g, 30);
+                                     g.lineStyle(4, kAccentBlue);
                                      g.moveTo(11, -9);
                                      g.curveTo(0, -19, -11, -9);
                                      g.curveTo(-18, 2, -6, 11);
                                      g.curveTo(6, 17, 13, 5);
                                      g.noLine();
-                                     g.beginFill(kAccent);
+                                     g.beginFill(kAccentBlue);
                                      g.drawPolygon({{5, -16}, {16, -14}, {13, -3}});
                                      g.endFill();
-                                     drawLabel(g, "restart", 0, 36, 100, 13, kSoftInk, true);
+                                     drawLabel(g, "restart", 0, 36, 100, 13, kInkSoft, true);
                                  })
                         .place("arkaEfekt", "editorPressRing", 1, 1, {.frame = 16}));
 
     // Touch surfaces: drawn, but clear.
     Symbols::define(SymbolDef("editorSwipeSurface").drawing(1, [](Graphics& g) {
-        g.beginFill(0xFFFFFF, 0);
+        g.beginFill(kPaper, 0);
         g.drawRect(0, 0, 480, 440);
         g.endFill();
     }));

@@ -16,7 +16,7 @@ void page(SymbolDef& d, int frame, std::function<void(Graphics&)> extra) {
     d.drawing(frame, [extra](Graphics& g) {
         drawSoftBackground(g, 480, 800);
         // The header strip under the tabs and buttons.
-        g.beginFill(0xFFFFFF, 0.55);
+        g.beginFill(kPaper, 0.55);
         g.drawRoundRect(12, 12, 456, 62, 31);
         g.endFill();
         if (extra) extra(g);
@@ -25,36 +25,25 @@ void page(SymbolDef& d, int frame, std::function<void(Graphics&)> extra) {
 
 void namePage(Graphics& g) {
     drawLabel(g, "Name your level", 240, 232, 440, 30, kInk, true);
-    drawLabel(g, "tap the box and type a name", 240, 276, 440, 16, kSoftInk);
-    drawLabel(g, "players see it on your level card", 240, 392, 440, 14, kSoftInk);
+    drawLabel(g, "tap the box and type a name", 240, 276, 440, 16, kInkSoft);
+    drawLabel(g, "players see it on your level card", 240, 392, 440, 14, kInkSoft);
     // A small stack, as in the intro.
-    const double x = 240, y = 500, dx = shell::art::kIsoDx, dy = shell::art::kIsoDy;
-    shell::art::drawIsoCube(g, x, y, kNormalCube);
-    shell::art::drawIsoCube(g, x - dx, y + dy, kNormalCube);
-    shell::art::drawIsoCube(g, x + dx, y + dy, kSpecialCube);
-    shell::art::drawIsoCube(g, x, y + 2 * dy, kNormalCube);
-    shell::art::drawIsoCube(g, x, y - 2 * dy, shell::art::kCoral);
+    const double x = 240, y = 500, dx = levels::kBoardSteps.dx, dy = levels::kBoardSteps.dy;
+    drawIsoCube(g, x, y, kNormalCube);
+    drawIsoCube(g, x - dx, y + dy, kNormalCube);
+    drawIsoCube(g, x + dx, y + dy, kSpecialCube);
+    drawIsoCube(g, x, y + 2 * dy, kNormalCube);
+    drawIsoCube(g, x, y - 2 * dy, kCoralCube);
 }
 
 void boardPage(Graphics& g) {
-    drawBoardFloor(g, {43, 55, 0.8, 240, 370, 25, 14});
-    drawLabel(g, "cubes left", 350, 606, 140, 13, kSoftInk, true);
+    drawBoardFloor(g, {43, 55, 0.8, 240, 370, levels::kEditorSteps});
+    drawLabel(g, "cubes left", 350, 606, 140, 13, kInkSoft, true);
     // The pad's centre: a small cube the buttons move around.
-    const double x = 120, y = 678, dx = 10, dy = 5.6;
-    g.lineStyle(1, kNormalCube.edge, 0.6);
-    g.beginFill(kNormalCube.left);
-    g.drawPolygon({{x - dx, y + dy}, {x, y + 2 * dy}, {x, y + 4 * dy}, {x - dx, y + 3 * dy}});
-    g.endFill();
-    g.beginFill(kNormalCube.right);
-    g.drawPolygon({{x, y + 2 * dy}, {x + dx, y + dy}, {x + dx, y + 3 * dy}, {x, y + 4 * dy}});
-    g.endFill();
-    g.beginFill(kNormalCube.top);
-    g.drawPolygon({{x, y}, {x + dx, y + dy}, {x, y + 2 * dy}, {x - dx, y + dy}});
-    g.endFill();
-    g.noLine();
+    drawIsoFaces(g, 120, 678, {10, 5.6}, kNormalCube, 1, 0.6);
 }
 
-void testPage(Graphics& g) { drawBoardFloor(g, {60, 71, 0.8, 220, 350, 24.75, 14}); }
+void testPage(Graphics& g) { drawBoardFloor(g, {60, 71, 0.8, 220, 350, levels::kBoardSteps}); }
 
 }  // namespace
 

@@ -1,4 +1,3 @@
-#include "board/art/Drawing.h"
 #include "editor/edit/art/EditorArt.h"
 #include "editor/edit/art/EditorPalette.h"
 
@@ -12,18 +11,18 @@ namespace {
 
 // The cell's cube is the board's: 48.2 x 55.7, centred on the origin.
 void specialCube(Graphics& g) {
-    board::art::drawCube(g, board::art::kSpecialCube);
-    board::art::drawTopStar(g, 0xFFFFFF, 0.95, 12);
+    drawCube(g, kSpecialCube);
+    drawTopStar(g, kPaper, 0.95, 12);
 }
 
 std::vector<platform::Point> outline() {
-    const auto k = board::art::cubeCorners();
+    const auto k = cubeCorners();
     return {k.top, k.upperRight, k.lowerRight, k.bottom, k.lowerLeft, k.upperLeft};
 }
 
 // The cursor on an empty cell: the cell's outline with its front edges.
 void emptyCursor(Graphics& g) {
-    const auto k = board::art::cubeCorners();
+    const auto k = cubeCorners();
     g.lineStyle(1.4, kCursorCube.edge, 0.85);
     g.drawPolygon(outline());
     g.moveTo(k.upperLeft.x, k.upperLeft.y);
@@ -39,7 +38,7 @@ void emptyCursor(Graphics& g) {
 void registerGridCubeArt() {
     // The green glass over the cursor cell.
     Symbols::define(SymbolDef("editorCursorGlass").drawing(1, [](Graphics& g) {
-        const auto k = board::art::cubeCorners();
+        const auto k = cubeCorners();
         g.lineStyle(1.6, kCursorCube.edge, 0.9);
         g.beginFill(kCursorCube.left, 0.45);
         g.drawPolygon({k.upperLeft, k.front, k.bottom, k.lowerLeft});
@@ -54,14 +53,14 @@ void registerGridCubeArt() {
     }));
     // The start mark on the top face: a coral diamond with a light centre.
     Symbols::define(SymbolDef("editorStartMark").drawing(1, [](Graphics& g) {
-        const auto k = board::art::cubeCorners();
+        const auto k = cubeCorners();
         const double cy = (k.top.y + k.front.y) / 2, hw = 16, hh = (k.front.y - k.top.y) / 2 - 3;
-        g.lineStyle(1.5, 0xB94C3B, 0.9);
-        g.beginFill(0xFF8F75);
+        g.lineStyle(1.5, kCoralEdge, 0.9);
+        g.beginFill(kAccentCoral);
         g.drawPolygon({{0, cy - hh}, {hw, cy}, {0, cy + hh}, {-hw, cy}});
         g.endFill();
         g.noLine();
-        g.beginFill(0xFFFFFF, 0.9);
+        g.beginFill(kPaper, 0.9);
         g.drawEllipse(-4, cy - 2.2, 8, 4.4);
         g.endFill();
     }));
@@ -71,10 +70,10 @@ void registerGridCubeArt() {
     // hide them.
     SymbolDef d(kGridCube);
     d.frames(5).stopAt({1, 2, 3, 4, 5});
-    d.drawing(1, [](Graphics& g) { board::art::drawCube(g, board::art::kNormalCube); });
+    d.drawing(1, [](Graphics& g) { drawCube(g, kNormalCube); });
     d.drawing(2, emptyCursor);
     d.drawing(3, specialCube);
-    d.drawing(4, [](Graphics& g) { board::art::drawCube(g, board::art::kNormalCube); });
+    d.drawing(4, [](Graphics& g) { drawCube(g, kNormalCube); });
     d.drawing(5, specialCube);
     d.place("yesilkup", "editorCursorGlass", 1, 5)
         .key(1, {.visible = false})

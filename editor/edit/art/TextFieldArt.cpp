@@ -44,15 +44,15 @@ void registerTextFieldClasses() {
                     t.setSelectable(true);
                     t.setMaxChars(kMaxNameChars);
                     t.setBackground(true);
-                    t.setBackgroundColor(0xFFFFFF);
+                    t.setBackgroundColor(kPaper);
                     t.setBorder(true);
-                    t.setBorderColor(0xA9BCE0);
+                    t.setBorderColor(kFieldLine);
                 });
-    defineField("editorHintField", {.width = 440, .height = 26, .size = 16, .color = kSoftInk,
+    defineField("editorHintField", {.width = 440, .height = 26, .size = 16, .color = kInkSoft,
                                      .bold = true, .text = "swipe and use cubes to create map"});
     defineField("editorCellField", {.width = 240, .height = 28, .size = 18, .bold = true});
     defineField("editorCountField", {.width = 110, .height = 34, .size = 26, .bold = true});
-    defineField("editorSaveHint", {.width = 440, .height = 24, .size = 14, .color = kSoftInk,
+    defineField("editorSaveHint", {.width = 440, .height = 24, .size = 14, .color = kInkSoft,
                                     .text = "tap the tick to save the card to your gallery"});
     defineField("editorSaveField", {.width = 440, .height = 26, .size = 16, .color = kInk,
                                      .bold = true});
