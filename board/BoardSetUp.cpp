@@ -1,7 +1,8 @@
 // Entering the play screen: every board field gets its starting value, the layer its controls'
 // first state, and the first level is built while the layer slides in.
 #include "board/PlayBoard.h"
-#include "editor/load/SharedLevel.h"
+#include "game/SharedLevelValue.h"
+#include "levels/SharedLevel.h"
 #include "tween/Tween.h"
 
 #include <algorithm>
@@ -69,9 +70,9 @@ void PlayBoard::loadLevelData() {
     BoardState& s = state();
     if (rules_.sharedRecord) {
         // The load screen checked the record; one that fails now was put there some other way.
-        const editor::SharedLevelRead read = editor::checkSharedLevel(root_.loadLevelInfo);
+        const levels::SharedLevelRead read = game::checkSharedLevel(root_.loadLevelInfo);
         if (!read) throw std::runtime_error("the shared level cannot be played: " + read.detail);
-        const editor::SharedLevel& shared = *read.level;
+        const levels::SharedLevel& shared = *read.level;
         s.kupPos = shared.cubePos.value_or(0);
         s.level = shared.levels.value_or(std::vector<int>{});
         s.level_2 = shared.levels_2.value_or(std::vector<int>{});
@@ -91,7 +92,7 @@ void PlayBoard::loadLevelData() {
 }
 
 void PlayBoard::setTitle() {
-    const editor::SharedLevelRead read = editor::checkSharedLevel(root_.loadLevelInfo);
+    const levels::SharedLevelRead read = game::checkSharedLevel(root_.loadLevelInfo);
     layer().isim->setText(kSharedTitlePrefix + (read ? read.level->name : std::string()));
 }
 

@@ -34,7 +34,7 @@ void eraseFirst(std::vector<int>& list, int code) {
     if (auto it = std::find(list.begin(), list.end(), code); it != list.end()) list.erase(it);
 }
 
-int cubeCount(const SharedLevel& level) {
+int cubeCount(const levels::SharedLevel& level) {
     return int((level.levels ? level.levels->size() : 0) + (level.levels_2 ? level.levels_2->size() : 0));
 }
 
@@ -192,7 +192,7 @@ int toggle(std::vector<int>& mine, std::vector<int>& other, int code, int cubes,
             mine.push_back(code);
             return cursorFrame;
         }
-        if (cubes + 1 > kMaxSharedCubes) return 0;
+        if (cubes + 1 > levels::kMaxSharedCubes) return 0;
         mine.push_back(code);
         return cursorFrame;
     }
@@ -224,7 +224,7 @@ void Symbol34cciis_216::ssetArray(const std::string& code) {
 }
 
 void Symbol34cciis_216::setKalan() {
-    kalantxt->setText(std::to_string(kMaxSharedCubes - cubeCount(mapinfo)));
+    kalantxt->setText(std::to_string(levels::kMaxSharedCubes - cubeCount(mapinfo)));
     if (startCellValid()) {
         showCellText();
         notproper = false;

@@ -47,7 +47,7 @@ void TestBoard::newContainer() {
     state_.kupContainer = _kupContainer;
 }
 
-void TestBoard::start(const SharedLevel& level) {
+void TestBoard::start(const levels::SharedLevel& level) {
     level_ = level;
     newContainer();
     _kupContainer->setAlpha(0);

@@ -1,7 +1,8 @@
 #include "editor/load/LoadScreen.h"
 
 #include "editor/load/LoadScreenArt.h"
-#include "editor/load/SharedLevel.h"
+#include "game/SharedLevelValue.h"
+#include "levels/SharedLevel.h"
 #include "tween/Tween.h"
 
 #include <stdexcept>
@@ -172,17 +173,17 @@ void LoadScreen::_decoderEvt_fail(platform::BarcodeEvent&) {
 
 void LoadScreen::_decoderEvt(platform::BarcodeEvent& e) {
     if (!accepting() || !tamam) return;
-    const SharedLevelRead read = readSharedLevel(e.data);
+    const levels::SharedLevelRead read = levels::readSharedLevel(e.data);
     if (!read) {
         platform::trace("level card refused:", read.detail);
-        const bool broken = read.kind == SharedLevelRead::Kind::BrokenLevel;
+        const bool broken = read.kind == levels::SharedLevelRead::Kind::BrokenLevel;
         finishRequest(broken ? kBrokenLevelPrefix + read.refusal + "." : std::string(kNoLevelMessage));
         return;
     }
     pending_ = false;
     leaving_ = true;
     showMessage("");
-    root_->loadLevelInfo = toValue(*read.level);
+    root_->loadLevelInfo = game::toValue(*read.level);
     root_->fromWhere = kFrame;
     removeEvents6();
     std::weak_ptr<shell::MainTimeline> self = root_->as<shell::MainTimeline>();

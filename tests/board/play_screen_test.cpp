@@ -1,6 +1,7 @@
 // The play screen played as a person would: swipes on the board, the buttons, a level's end.
 #include "BoardFixture.h"
-#include "editor/load/SharedLevel.h"
+#include "game/SharedLevelValue.h"
+#include "levels/SharedLevel.h"
 #include "platform/services/GameServices.h"
 #include "shell/Shell.h"
 
@@ -150,7 +151,7 @@ namespace {
 
 // The layer stood at x 0 on frames 4 and 8, so its slide to x 0 never showed.
 TEST_F(BoardTest, TheLayerSlidesInOnBothPlayScreensOnEveryEntry) {
-    editor::SharedLevel shared;
+    levels::SharedLevel shared;
     shared.name = "slide";
     shared.levels = std::vector<int>{331, 431, 441};
     shared.levels_2 = std::vector<int>{};
@@ -160,7 +161,7 @@ TEST_F(BoardTest, TheLayerSlidesInOnBothPlayScreensOnEveryEntry) {
     for (int frame : {4, 8, 4}) {
         SCOPED_TRACE(frame);
         if (frame == 8) {
-            root->loadLevelInfo = editor::toValue(shared);
+            root->loadLevelInfo = game::toValue(shared);
             root->fromWhere = 6;
         } else {
             root->levelType = 1;

@@ -3,7 +3,7 @@
 #include "BoardFixture.h"
 #include "app/GameRoot.h"
 #include "editor/load/LoadScreen.h"
-#include "editor/load/SharedLevel.h"
+#include "levels/SharedLevel.h"
 #include "levels/LevelPack.h"
 #include "platform/media/CameraRoll.h"
 #include "platform/media/ImageFiles.h"
@@ -38,10 +38,10 @@ std::shared_ptr<BitmapData> cardPicture(const std::string& text) {
     return card;
 }
 
-editor::SharedLevel firstPackLevel(int n, const std::string& name) {
+levels::SharedLevel firstPackLevel(int n, const std::string& name) {
     levels::lev pack;
     const size_t i = size_t(n - 1);
-    editor::SharedLevel level;
+    levels::SharedLevel level;
     level.name = name;
     level.levels = pack.levels[i];
     level.levels_2 = pack.levels_2[i];
@@ -74,7 +74,7 @@ protected:
     // Saves the card of a first-pack level through the gallery and opens it from the load screen.
     void openCardOfLevel(int n) {
         platform::CameraRoll gallery;
-        gallery.addBitmapData(cardPicture(editor::toJsonText(firstPackLevel(n, kName))));
+        gallery.addBitmapData(cardPicture(levels::toJsonText(firstPackLevel(n, kName))));
         driver->step();
         ASSERT_FALSE(gallery.lastAdded().empty());
         const auto refusal = session->openNewestCard();
@@ -216,7 +216,7 @@ TEST_F(SharedPlayTest, TheReplayToolPlaysACardOrSaysWhyItWasRefused) {
     std::string moves;
     for (const std::string& m : storedSolution(1, kLevel)) moves += m + " ";
     std::string out;
-    EXPECT_EQ(run(writeCard(editor::toJsonText(firstPackLevel(kLevel, kName)), "level.png"), moves, out), 0)
+    EXPECT_EQ(run(writeCard(levels::toJsonText(firstPackLevel(kLevel, kName)), "level.png"), moves, out), 0)
         << out;
     EXPECT_NE(out.find(", 1 cube left\nwon\n"), std::string::npos) << out;
     EXPECT_EQ(run(writeCard("hello", "hello.png"), moves, out), 3) << out;

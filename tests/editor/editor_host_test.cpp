@@ -5,7 +5,8 @@
 #include "board/Board.h"
 #include "editor/edit/ShareCard.h"
 #include "editor/edit/TestBoard.h"
-#include "editor/load/SharedLevel.h"
+#include "game/SharedLevelValue.h"
+#include "levels/SharedLevel.h"
 #include "platform/media/GalleryPicker.h"
 
 namespace editor::testing {
@@ -49,7 +50,7 @@ TEST_F(EditorTest, TouchesWhileThePanelSlidesOutDoNothing) {
     tapLoadScreen("package1");
     ASSERT_TRUE(driver->stepUntil([&] { return root->currentFrame() == 7; }, 60));
     EXPECT_EQ(editor().page(), 1);
-    EXPECT_EQ(editor().mapinfo, SharedLevel::fresh());
+    EXPECT_EQ(editor().mapinfo, levels::SharedLevel::fresh());
 }
 
 TEST_F(EditorTest, ASavedCardOpensFromTheLoadScreen) {
@@ -64,7 +65,7 @@ TEST_F(EditorTest, ASavedCardOpensFromTheLoadScreen) {
     tapOn(e.OK);
     steps(5);
     ASSERT_TRUE(e.shareCard().kaydetti);
-    const SharedLevel made = e.mapinfo;
+    const levels::SharedLevel made = e.mapinfo;
     steps(40);
     tapOn(e.close_mc);
     ASSERT_TRUE(driver->stepUntil([&] { return root->currentFrame() == 6; }, 60));
@@ -77,7 +78,7 @@ TEST_F(EditorTest, ASavedCardOpensFromTheLoadScreen) {
     writePng("load_picker_with_card");
     tapOn(picker()->child<platform::Sprite>("card")->requireChild("photo0"));
     ASSERT_TRUE(driver->stepUntil([&] { return root->currentFrame() == 8; }, 120));
-    const auto played = checkSharedLevel(root->loadLevelInfo);
+    const auto played = game::checkSharedLevel(root->loadLevelInfo);
     ASSERT_TRUE(played) << played.refusal;
     EXPECT_EQ(*played.level, made);
 

@@ -1,6 +1,7 @@
 #include "app/GameRoot.h"
 #include "editor/load/LoadScreen.h"
-#include "editor/load/SharedLevel.h"
+#include "game/SharedLevelValue.h"
+#include "levels/SharedLevel.h"
 #include "levels/LevelPack.h"
 #include "platform/media/BackgroundWork.h"
 #include "platform/media/GalleryFiles.h"
@@ -43,8 +44,8 @@ std::shared_ptr<BitmapData> cardPicture(const std::string& text, int width = 480
     return card;
 }
 
-editor::SharedLevel firstPackLevel(int n, const std::string& name) {
-    return editor::sharedLevelOf(levels::lev(), std::size_t(n - 1), name);
+levels::SharedLevel firstPackLevel(int n, const std::string& name) {
+    return levels::sharedLevelOf(levels::lev(), std::size_t(n - 1), name);
 }
 
 class LoadScreenTest : public ::testing::Test {
@@ -113,10 +114,10 @@ protected:
 
 TEST_F(LoadScreenTest, ACardFromTheGalleryOpensItsLevelOnFrame8) {
     look("load_screen");
-    const editor::SharedLevel level = firstPackLevel(7, "Ağaç Şiş");
+    const levels::SharedLevel level = firstPackLevel(7, "Ağaç Şiş");
     // Saved through the gallery as the editor does.
     platform::CameraRoll gallery;
-    gallery.addBitmapData(cardPicture(editor::toJsonText(level)));
+    gallery.addBitmapData(cardPicture(levels::toJsonText(level)));
     game->step();
     ASSERT_FALSE(gallery.lastAdded().empty());
     putInGallery(*cardPicture("no level here"), "older.png");
@@ -136,7 +137,7 @@ TEST_F(LoadScreenTest, ACardFromTheGalleryOpensItsLevelOnFrame8) {
 
     ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 8; }, 120));
     EXPECT_EQ(root->fromWhere, 6);
-    auto read = editor::checkSharedLevel(root->loadLevelInfo);
+    auto read = game::checkSharedLevel(root->loadLevelInfo);
     ASSERT_TRUE(read) << read.refusal;
     EXPECT_EQ(*read.level, level);
     EXPECT_EQ(root->loadLevelInfo["name"].asString(), "Ağaç Şiş");
@@ -148,11 +149,11 @@ TEST_F(LoadScreenTest, PicturesWithoutALevelAreRefusedInThePanel) {
         std::shared_ptr<BitmapData> picture;
         std::string message;
     };
-    editor::SharedLevel broken = firstPackLevel(3, "broken");
+    levels::SharedLevel broken = firstPackLevel(3, "broken");
     broken.cubePos = broken.levels->front() + 1000;
-    editor::SharedLevel offStage = firstPackLevel(3, "corner");
+    levels::SharedLevel offStage = firstPackLevel(3, "corner");
     offStage.startX = offStage.startY = 0;
-    editor::SharedLevel oneCube = firstPackLevel(3, "alone");
+    levels::SharedLevel oneCube = firstPackLevel(3, "alone");
     oneCube.levels = {*oneCube.cubePos};
     oneCube.levels_2.emplace();
     const std::string prefix = editor::kBrokenLevelPrefix;
@@ -160,10 +161,10 @@ TEST_F(LoadScreenTest, PicturesWithoutALevelAreRefusedInThePanel) {
         {"no code", std::make_shared<BitmapData>(400, 300, false, 0xFF6F94DA), editor::kNoLevelMessage},
         {"hello", cardPicture("hello"), editor::kNoLevelMessage},
         {"JSON that is no level", cardPicture(R"({"score":12,"levels":"many"})"), editor::kNoLevelMessage},
-        {"a broken level", cardPicture(editor::toJsonText(broken)), prefix + "the master cube does not start on a cube."},
-        {"a board off the stage", cardPicture(editor::toJsonText(offStage)),
+        {"a broken level", cardPicture(levels::toJsonText(broken)), prefix + "the master cube does not start on a cube."},
+        {"a board off the stage", cardPicture(levels::toJsonText(offStage)),
          prefix + "its board does not fit on the screen."},
-        {"a single cube", cardPicture(editor::toJsonText(oneCube)),
+        {"a single cube", cardPicture(levels::toJsonText(oneCube)),
          prefix + "it has only one cube, so it can never be solved."},
     };
     int n = 0;
@@ -187,7 +188,7 @@ TEST_F(LoadScreenTest, PicturesWithoutALevelAreRefusedInThePanel) {
     EXPECT_EQ(screen->message(), editor::kNoLevelMessage);
 
     // The screen still works: the next card opens.
-    putInGallery(*cardPicture(editor::toJsonText(firstPackLevel(1, "ok"))), "good.png");
+    putInGallery(*cardPicture(levels::toJsonText(firstPackLevel(1, "ok"))), "good.png");
     pick(0);
     ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 8; }, 120));
 }
@@ -208,7 +209,7 @@ TEST_F(LoadScreenTest, ACancelledPickStaysSilentAndTheButtonsStayActive) {
 }
 
 TEST_F(LoadScreenTest, OnlyOneRequestAtATimeAndOnlyTheFirstResultCounts) {
-    putInGallery(*cardPicture(editor::toJsonText(firstPackLevel(2, "one"))), "a.png");
+    putInGallery(*cardPicture(levels::toJsonText(firstPackLevel(2, "one"))), "a.png");
     pick(0);
     // While the picture is on its way, another tap on the button opens nothing.
     tapPart("createPlay.package2");
@@ -217,7 +218,7 @@ TEST_F(LoadScreenTest, OnlyOneRequestAtATimeAndOnlyTheFirstResultCounts) {
     ASSERT_TRUE(game->stepUntil([&] { return !screen->requestPending(); }, 30));
     const platform::Value chosen = root->loadLevelInfo;
     // A second answer of the decoder changes nothing.
-    platform::BarcodeEvent again(platform::BarcodeEvent::SUCCESS, editor::toJsonText(firstPackLevel(9, "two")));
+    platform::BarcodeEvent again(platform::BarcodeEvent::SUCCESS, levels::toJsonText(firstPackLevel(9, "two")));
     screen->decoder()->dispatchEvent(again);
     EXPECT_TRUE(root->loadLevelInfo.sameObject(chosen));
     ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 8; }, 120));
@@ -225,7 +226,7 @@ TEST_F(LoadScreenTest, OnlyOneRequestAtATimeAndOnlyTheFirstResultCounts) {
 }
 
 TEST_F(LoadScreenTest, AResultAfterLeavingDoesNothing) {
-    putInGallery(*cardPicture(editor::toJsonText(firstPackLevel(2, "late"))), "a.png");
+    putInGallery(*cardPicture(levels::toJsonText(firstPackLevel(2, "late"))), "a.png");
     tapPart("createPlay.package2");
     ASSERT_TRUE(game->stepUntil([&] { return picker() != nullptr; }, 5));
     Rectangle photo = picker()->child<platform::Sprite>("card")->getChildByName("photo0")->getBounds(&game->stage());
@@ -273,7 +274,7 @@ TEST_F(LoadScreenTest, HugePicturesAreRefusedFromTheirSizeAlone) {
 }
 
 TEST_F(LoadScreenTest, LeavingWhileACardIsReadAndEndingTheRunAreSafe) {
-    putInGallery(*cardPicture(editor::toJsonText(firstPackLevel(2, "late"))), "a.png");
+    putInGallery(*cardPicture(levels::toJsonText(firstPackLevel(2, "late"))), "a.png");
     platform::holdBackgroundWork(true);
     pick(0);
     game->step(10);
@@ -294,7 +295,7 @@ TEST_F(LoadScreenTest, LeavingWhileACardIsReadAndEndingTheRunAreSafe) {
 }
 
 TEST_F(LoadScreenTest, ALargePhotoOfACardIsFound) {
-    const std::string text = editor::toJsonText(firstPackLevel(5, "big"));
+    const std::string text = levels::toJsonText(firstPackLevel(5, "big"));
     putInGallery(*cardPicture(text, 4000, 3000), "photo.png");
     fs::last_write_time(game->galleryFolder() / "photo.png", fs::file_time_type::clock::now() - std::chrono::hours(1));
     // A photo with more pixels than one bitmap of the runtime may hold: the card seen from afar,
