@@ -3,7 +3,7 @@
 
 #include "editor/edit/art/EditorArt.h"
 #include "levels/Isometric.h"
-#include "shell/MainTimeline.h"
+#include "game/Game.h"
 #include "tween/Tween.h"
 
 #include <algorithm>
@@ -261,8 +261,8 @@ void Symbol34cciis_216::movestart2(TouchEvent& e) { swipe2.begin({e.stageX, e.st
 
 // A swipe presses the cursor button of its sector, as a tap on it would.
 void Symbol34cciis_216::moveon2(TouchEvent& e) {
-    const auto* root = dynamic_cast<const shell::MainTimeline*>(this->root());
-    const double threshold = root ? root->globaldistance : 13;
+    const auto* root = dynamic_cast<const game::Game*>(this->root());
+    const double threshold = root ? root->screens.globaldistance : 13;
     const auto swipe = swipe2.move({e.stageX, e.stageY}, threshold);
     const auto sector = swipe ? swipe->sector(pay) : std::nullopt;
     if (!sector) return;

@@ -61,7 +61,7 @@ private:
 
     Symbol34cciis_216& editor_;
     levels::SharedLevel level_;
-    board::BoardState state_;  // the test board's own: the play boards' state stays untouched
+    game::BoardState state_;  // the test board's own: the play boards' state stays untouched
     board::CubeBoard cubes_;
     bool built_ = false;
     platform::MovieClipPtr _kupContainer;

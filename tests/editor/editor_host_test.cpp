@@ -38,7 +38,7 @@ TEST_F(EditorTest, TouchesWhileThePanelSlidesOutDoNothing) {
     ASSERT_EQ(e.page(), 3);
     const auto okAt = e.OK->getBounds(&driver->stage());
     tapOn(e.close_mc);
-    EXPECT_EQ(root->fromWhere, 7);
+    EXPECT_EQ(root->screens.fromWhere, 7);
     steps(2);
     driver->tap({okAt.x + okAt.width / 2, okAt.y + okAt.height / 2});  // would build the card
     EXPECT_EQ(e.page(), 3);
@@ -78,19 +78,19 @@ TEST_F(EditorTest, ASavedCardOpensFromTheLoadScreen) {
     writePng("load_picker_with_card");
     tapOn(picker()->child<platform::Sprite>("card")->requireChild("photo0"));
     ASSERT_TRUE(driver->stepUntil([&] { return root->currentFrame() == 8; }, 120));
-    const auto played = game::checkSharedLevel(root->loadLevelInfo);
+    const auto played = game::checkSharedLevel(root->progress.loadLevelInfo);
     ASSERT_TRUE(played) << played.refusal;
     EXPECT_EQ(*played.level, made);
 
     // Played to the win on the shared-level screen: off the start cube, over the special cube
     // (which turns normal), and back onto it.
-    board::BoardState& s = *root->board;
+    game::BoardState& s = *root->board;
     ASSERT_TRUE(driver->stepUntil([&] { return !s.oyunhazir && !s.loadagirdi; }, 400));
     for (const auto& [dx, dy] : {std::pair{30, 20}, {-30, 20}, {-30, -20}, {30, 20}}) {
-        swipeOn(root->pressArea, dx, dy);
+        swipeOn(root->clips.pressArea, dx, dy);
         steps(40);
     }
-    EXPECT_EQ(s.kalanKutular, board::Codes{"221"});
+    EXPECT_EQ(s.kalanKutular, game::Codes{"221"});
     EXPECT_TRUE(driver->stepUntil([&] { return s.passnew; }, 300)) << "no win sequence";
 }
 

@@ -60,11 +60,11 @@ protected:
 
     // As the menu's share item does: fromWhere 2, then frame 6; waits until the panel is in.
     void openLoadScreen() {
-        root->fromWhere = 2;
+        root->screens.fromWhere = 2;
         root->gotoAndStop(6);
-        ASSERT_TRUE(game->stepUntil([&] { return root->createPlay && root->createPlay->x() == 0; }, 120));
+        ASSERT_TRUE(game->stepUntil([&] { return root->clips.createPlay && root->clips.createPlay->x() == 0; }, 120));
         game->step();
-        screen = dynamic_cast<editor::LoadScreen*>(root->screen(6));
+        screen = dynamic_cast<editor::LoadScreen*>(root->screens.screen(6));
         ASSERT_TRUE(screen);
     }
 
@@ -136,11 +136,11 @@ TEST_F(LoadScreenTest, ACardFromTheGalleryOpensItsLevelOnFrame8) {
     EXPECT_FALSE(picker());
 
     ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 8; }, 120));
-    EXPECT_EQ(root->fromWhere, 6);
-    auto read = game::checkSharedLevel(root->loadLevelInfo);
+    EXPECT_EQ(root->screens.fromWhere, 6);
+    auto read = game::checkSharedLevel(root->progress.loadLevelInfo);
     ASSERT_TRUE(read) << read.refusal;
     EXPECT_EQ(*read.level, level);
-    EXPECT_EQ(root->loadLevelInfo["name"].asString(), "Ağaç Şiş");
+    EXPECT_EQ(root->progress.loadLevelInfo["name"].asString(), "Ağaç Şiş");
 }
 
 TEST_F(LoadScreenTest, PicturesWithoutALevelAreRefusedInThePanel) {
@@ -174,7 +174,7 @@ TEST_F(LoadScreenTest, PicturesWithoutALevelAreRefusedInThePanel) {
         settle();
         EXPECT_EQ(screen->message(), c.message) << c.what;
         EXPECT_EQ(root->currentFrame(), 6) << c.what;
-        EXPECT_TRUE(root->loadLevelInfo.isObject() && !root->loadLevelInfo.has("levels")) << c.what;
+        EXPECT_TRUE(root->progress.loadLevelInfo.isObject() && !root->progress.loadLevelInfo.has("levels")) << c.what;
         EXPECT_TRUE(game->require("createPlay.messageCard")->visible()) << c.what;
         if (n == 6) look("load_refused");
     }
@@ -205,7 +205,7 @@ TEST_F(LoadScreenTest, ACancelledPickStaysSilentAndTheButtonsStayActive) {
     EXPECT_EQ(root->currentFrame(), 6);
     tapPart("createPlay.close_mc");
     ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 2; }, 60));
-    EXPECT_EQ(root->fromWhere, 6);
+    EXPECT_EQ(root->screens.fromWhere, 6);
 }
 
 TEST_F(LoadScreenTest, OnlyOneRequestAtATimeAndOnlyTheFirstResultCounts) {
@@ -216,13 +216,13 @@ TEST_F(LoadScreenTest, OnlyOneRequestAtATimeAndOnlyTheFirstResultCounts) {
     game->step(2);
     EXPECT_FALSE(picker());
     ASSERT_TRUE(game->stepUntil([&] { return !screen->requestPending(); }, 30));
-    const platform::Value chosen = root->loadLevelInfo;
+    const platform::Value chosen = root->progress.loadLevelInfo;
     // A second answer of the decoder changes nothing.
     platform::BarcodeEvent again(platform::BarcodeEvent::SUCCESS, levels::toJsonText(firstPackLevel(9, "two")));
     screen->decoder()->dispatchEvent(again);
-    EXPECT_TRUE(root->loadLevelInfo.sameObject(chosen));
+    EXPECT_TRUE(root->progress.loadLevelInfo.sameObject(chosen));
     ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 8; }, 120));
-    EXPECT_EQ(root->loadLevelInfo["name"].asString(), "one");
+    EXPECT_EQ(root->progress.loadLevelInfo["name"].asString(), "one");
 }
 
 TEST_F(LoadScreenTest, AResultAfterLeavingDoesNothing) {
@@ -239,7 +239,7 @@ TEST_F(LoadScreenTest, AResultAfterLeavingDoesNothing) {
     ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 2; }, 60));
     game->step(30);
     EXPECT_EQ(root->currentFrame(), 2);
-    EXPECT_FALSE(root->loadLevelInfo.has("levels"));
+    EXPECT_FALSE(root->progress.loadLevelInfo.has("levels"));
     // Coming back starts a fresh visit with nothing pending.
     openLoadScreen();
     EXPECT_FALSE(screen->requestPending());
@@ -285,7 +285,7 @@ TEST_F(LoadScreenTest, LeavingWhileACardIsReadAndEndingTheRunAreSafe) {
     platform::holdBackgroundWork(false);
     game->step(30);
     EXPECT_EQ(root->currentFrame(), 2);
-    EXPECT_FALSE(root->loadLevelInfo.has("levels"));
+    EXPECT_FALSE(root->progress.loadLevelInfo.has("levels"));
     // A pick still held back when the run ends.
     openLoadScreen();
     platform::holdBackgroundWork(true);
@@ -312,13 +312,13 @@ TEST_F(LoadScreenTest, ALargePhotoOfACardIsFound) {
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     pick(0);
     ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 8; }, 200)) << screen->message();
-    EXPECT_EQ(root->loadLevelInfo["name"].asString(), "big");
+    EXPECT_EQ(root->progress.loadLevelInfo["name"].asString(), "big");
     // The 4000 x 3000 photo, picked as the second newest.
-    root->loadLevelInfo = platform::Value::object();
+    root->progress.loadLevelInfo = platform::Value::object();
     openLoadScreen();
     pick(1);
     ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 8; }, 200)) << screen->message();
-    EXPECT_EQ(root->loadLevelInfo["name"].asString(), "big");
+    EXPECT_EQ(root->progress.loadLevelInfo["name"].asString(), "big");
 }
 
 TEST_F(LoadScreenTest, TheCameraButtonTellsThatThereIsNoCamera) {
@@ -330,13 +330,13 @@ TEST_F(LoadScreenTest, TheCameraButtonTellsThatThereIsNoCamera) {
 }
 
 TEST_F(LoadScreenTest, MakeALevelLeadsToTheEditorWithTheFirstPack) {
-    root->levelType = 2;
-    root->selectedPack = root->pack2;
+    root->progress.levelType = 2;
+    root->progress.selectedPack = root->progress.pack2;
     tapPart("createPlay.package1");
     ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 7; }, 60));
-    EXPECT_EQ(root->fromWhere, 6);
-    EXPECT_EQ(root->selectedPack, root->pack);
-    EXPECT_EQ(root->levelType, 2);
+    EXPECT_EQ(root->screens.fromWhere, 6);
+    EXPECT_EQ(root->progress.selectedPack, root->progress.pack);
+    EXPECT_EQ(root->progress.levelType, 2);
 }
 
 }  // namespace
@@ -347,14 +347,14 @@ TEST_F(LoadScreenTest, OnlyComingBackFromASharedLevelFadesTheMusicOut) {
     for (int from : {7, 8}) {
         root->gotoAndStop(2);
         game->step(40);
-        root->sT.volume = 0.4;
-        root->fromWhere = from;
+        root->sound.sT.volume = 0.4;
+        root->screens.fromWhere = from;
         root->gotoAndStop(6);
         game->step(30);
         if (from == 8)
-            EXPECT_LT(root->sT.volume, 0.4);
+            EXPECT_LT(root->sound.sT.volume, 0.4);
         else
-            EXPECT_DOUBLE_EQ(root->sT.volume, 0.4);
+            EXPECT_DOUBLE_EQ(root->sound.sT.volume, 0.4);
     }
 }
 
