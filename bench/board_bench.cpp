@@ -5,6 +5,7 @@
 #include "app/GameRoot.h"
 #include "board/PlayScreen.h"
 #include "platform/render/Renderer.h"
+#include "shell/MainTimeline.h"
 #include "tools/replay/ReplaySession.h"
 
 #include <benchmark/benchmark.h>
@@ -32,14 +33,14 @@ struct LargestLevel {
             throw std::runtime_error("level 110 did not open");
     }
     board::PlayBoard& board() {
-        return static_cast<board::PlayScreen*>(root->screen(4))->board();
+        return static_cast<board::PlayScreen*>(root->screens.screen(4))->board();
     }
     // Slides the master cube between its support and the cell one step up, without moving in
     // the model: a slide is always running.
     void keepSliding(int frame, bool faces = true) {
         if (frame % 36 != 0) return;
         auto& s = *root->board;
-        auto support = board().cubeClip(board::clipName(s.masterKonum[0], s.masterKonum[1],
+        auto support = board().cubeClip(game::clipName(s.masterKonum[0], s.masterKonum[1],
                                                         s.masterKonum[2]));
         const int lift = (frame / 36) % 2 ? 28 : 0;
         board().ustaKupMove(int(support->x()), int(support->y()) - 28 - lift, "duz", faces ? "++" : "");

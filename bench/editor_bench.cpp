@@ -25,8 +25,8 @@ std::shared_ptr<editor::Symbol34cciis_216> makeEditor(platform::Runtime& rt) {
 }
 
 // An 80-cube level named in Cyrillic, started from the corner.
-editor::SharedLevel fullLevel() {
-    editor::SharedLevel level;
+levels::SharedLevel fullLevel() {
+    levels::SharedLevel level;
     level.name = "Полный уровень";
     level.levels.emplace();
     level.levels_2.emplace();

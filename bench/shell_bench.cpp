@@ -71,7 +71,7 @@ void BM_MenuEntranceFrame(benchmark::State& state) {
     int frame = 0;
     for (auto _ : state) {
         if (frame++ % kEntranceFrames == 0) {
-            root->fromWhere = 5;
+            root->screens.fromWhere = 5;
             root->gotoAndStop(6);
             root->gotoAndStop(2);
         }
@@ -90,15 +90,15 @@ void BM_LevelSelectPreviewFrame(benchmark::State& state) {
     auto root = launchedGame(folder);
     rt.setRoot(root);
     int largest = 1;
-    for (size_t i = 0; i < root->pack->levels.size(); ++i)
-        if (root->pack->levels[i].size() > root->pack->levels[size_t(largest - 1)].size())
+    for (size_t i = 0; i < root->progress.pack->levels.size(); ++i)
+        if (root->progress.pack->levels[i].size() > root->progress.pack->levels[size_t(largest - 1)].size())
             largest = int(i) + 1;
-    root->levelType = 1;
-    root->selectedPack = root->pack;
-    root->lastLevel = root->currentLevel = largest;
-    root->fromWhere = 5;
+    root->progress.levelType = 1;
+    root->progress.selectedPack = root->progress.pack;
+    root->progress.lastLevel = root->progress.currentLevel = largest;
+    root->screens.fromWhere = 5;
     root->gotoAndStop(3);
-    auto* screen = static_cast<shell::LevelSelect*>(root->screen(3));
+    auto* screen = static_cast<shell::LevelSelect*>(root->screens.screen(3));
     platform::Renderer renderer(state.range(0));
     constexpr int kRebuildFrames = 62;
     int frame = 0;

@@ -59,7 +59,7 @@ void PlayBoard::updateAxis() {
                 if (k == grid.master) {
                     cell->setVisible(true);
                     // A colour the cell has no frame for shows as the nearest one it has.
-                    cell->gotoAndStop(std::clamp(1 + root_.selectedColor, 2,
+                    cell->gotoAndStop(std::clamp(1 + root_.progress.selectedColor, 2,
                                                  std::max(2, cell->totalFrames())));
                 }
             }
@@ -73,7 +73,7 @@ void PlayBoard::axisViewClosedAtOnce() {
     childClip(l.axis_mc, "axis_mc")->gotoAndStop(1);
     l.axis_mc->setY(kButtonClosedY - s.reklamPayi);
     l.axisView->setY(kViewClosedY);
-    if (auto area = std::dynamic_pointer_cast<platform::MovieClip>(root_.pressArea))
+    if (auto area = std::dynamic_pointer_cast<platform::MovieClip>(root_.clips.pressArea))
         area->gotoAndStop(2);
 }
 
@@ -85,7 +85,7 @@ void PlayBoard::axisDown(platform::Event&) {
     Tween::killTweensOf(l.axisView);
     Tween::killTweensOf(l.axis_mc);
     const bool open = s.axisFrame == 1;
-    if (auto area = std::dynamic_pointer_cast<platform::MovieClip>(root_.pressArea))
+    if (auto area = std::dynamic_pointer_cast<platform::MovieClip>(root_.clips.pressArea))
         area->gotoAndStop(open ? 1 : 2);
     const double viewY = open ? kViewOpenY - s.reklamPayi : kViewClosedY;
     const double buttonY = (open ? kButtonOpenY : kButtonClosedY) - s.reklamPayi;

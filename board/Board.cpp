@@ -12,14 +12,14 @@ void registerBoardSymbols() {
     defineHammerPanelClass();
 }
 
-void installPlayScreen(shell::MainTimeline& root) {
+void installPlayScreen(game::Game& root) {
     if (!root.board) root.board = std::make_shared<BoardState>();
-    root.setScreen(4, std::make_unique<PlayScreen>(root, kCatalogueRules));
+    root.screens.setScreen(4, std::make_unique<PlayScreen>(root, kCatalogueRules));
 }
 
-void installSharedPlayScreen(shell::MainTimeline& root) {
+void installSharedPlayScreen(game::Game& root) {
     if (!root.board) root.board = std::make_shared<BoardState>();
-    root.setScreen(8, std::make_unique<PlayScreen>(root, kSharedRules));
+    root.screens.setScreen(8, std::make_unique<PlayScreen>(root, kSharedRules));
 }
 
 }  // namespace board

@@ -4,9 +4,9 @@
 //   board::registerBoardSymbols();        // cube, master cube, arrows, play layer, confetti
 //   board::installPlayScreen(*root);      // frame 4: a level of a built-in pack
 //   board::installSharedPlayScreen(*root);  // frame 8: the level of a shared card
-#include "board/BoardState.h"
+#include "game/BoardState.h"
 #include "board/PlayBoard.h"
-#include "shell/MainTimeline.h"
+#include "game/Game.h"
 
 namespace board {
 
@@ -14,9 +14,9 @@ namespace board {
 void registerBoardSymbols();
 
 // The play screen of the built-in packs on root frame 4, with the root's board state.
-void installPlayScreen(shell::MainTimeline& root);
+void installPlayScreen(game::Game& root);
 
 // The play screen of a shared card's level on root frame 8, on the same board state.
-void installSharedPlayScreen(shell::MainTimeline& root);
+void installSharedPlayScreen(game::Game& root);
 
 }  // namespace board

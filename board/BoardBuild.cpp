@@ -20,7 +20,7 @@ void PlayBoard::loadLevel(const std::vector<int>& arr) {
     cubes_.build(arr);
 
     auto banner = childText(l.levelGecis, "levelTxt");
-    banner->setText(rules_.bannerShowsLevel ? std::to_string(root_.curr) : kSharedBanner);
+    banner->setText(rules_.bannerShowsLevel ? std::to_string(root_.progress.curr) : kSharedBanner);
     l.levelGecis->setVisible(true);
     banner->setVisible(true);
 
@@ -48,7 +48,7 @@ void PlayBoard::loadLevel(const std::vector<int>& arr) {
 }
 
 void PlayBoard::showTutorialByLevel() {
-    layer().tutorial->setVisible(rules_.tutorial && root_.curr == 1 && root_.levelType != 2);
+    layer().tutorial->setVisible(rules_.tutorial && root_.progress.curr == 1 && root_.progress.levelType != 2);
 }
 
 void PlayBoard::controlsAtRest() {

@@ -1,7 +1,8 @@
 // Entering the play screen: every board field gets its starting value, the layer its controls'
 // first state, and the first level is built while the layer slides in.
 #include "board/PlayBoard.h"
-#include "editor/load/SharedLevel.h"
+#include "game/SharedLevelValue.h"
+#include "levels/SharedLevel.h"
 #include "tween/Tween.h"
 
 #include <algorithm>
@@ -13,12 +14,12 @@ using tween::Strong;
 using tween::Tween;
 namespace prop = platform::prop;
 
-PlayBoard::PlayBoard(shell::MainTimeline& root, BoardRules rules)
+PlayBoard::PlayBoard(game::Game& root, BoardRules rules)
     : root_(root),
       rules_(rules),
       cubes_({.state = [this]() -> BoardState& { return state(); },
               .effect = [this] { return layer().efektkup; },
-              .masterColour = [this] { return int(root_.savedFile->data()["selectedColor"].asInt()); }}) {}
+              .masterColour = [this] { return int(root_.saved.savedFile->data()["selectedColor"].asInt()); }}) {}
 
 PlayBoard::~PlayBoard() = default;
 
@@ -28,14 +29,14 @@ BoardState& PlayBoard::state() {
 }
 
 PlayLayer& PlayBoard::layer() {
-    auto l = std::dynamic_pointer_cast<PlayLayer>(root_.levelPlay);
+    auto l = std::dynamic_pointer_cast<PlayLayer>(root_.clips.levelPlay);
     if (!l) throw std::runtime_error("the play layer is not on the stage");
     return *l;
 }
 
 std::shared_ptr<platform::DisplayObject> PlayBoard::pressArea() {
-    if (!root_.pressArea) throw std::runtime_error("the swipe area is not on the stage");
-    return root_.pressArea;
+    if (!root_.clips.pressArea) throw std::runtime_error("the swipe area is not on the stage");
+    return root_.clips.pressArea;
 }
 
 std::function<void()> PlayBoard::later(std::function<void()> fn) {
@@ -69,9 +70,9 @@ void PlayBoard::loadLevelData() {
     BoardState& s = state();
     if (rules_.sharedRecord) {
         // The load screen checked the record; one that fails now was put there some other way.
-        const editor::SharedLevelRead read = editor::checkSharedLevel(root_.loadLevelInfo);
+        const levels::SharedLevelRead read = game::checkSharedLevel(root_.progress.loadLevelInfo);
         if (!read) throw std::runtime_error("the shared level cannot be played: " + read.detail);
-        const editor::SharedLevel& shared = *read.level;
+        const levels::SharedLevel& shared = *read.level;
         s.kupPos = shared.cubePos.value_or(0);
         s.level = shared.levels.value_or(std::vector<int>{});
         s.level_2 = shared.levels_2.value_or(std::vector<int>{});
@@ -80,8 +81,8 @@ void PlayBoard::loadLevelData() {
         s.startpointY = shared.startY - s.reklamPayi;
         return;
     }
-    const levels::LevelPack& pack = *root_.selectedPack;
-    const size_t i = size_t(root_.curr - 1);
+    const levels::LevelPack& pack = *root_.progress.selectedPack;
+    const size_t i = size_t(root_.progress.curr - 1);
     s.kupPos = pack.cubePos.at(i);
     s.level = pack.levels.at(i);
     s.level_2 = pack.levels_2.at(i);
@@ -91,7 +92,7 @@ void PlayBoard::loadLevelData() {
 }
 
 void PlayBoard::setTitle() {
-    const editor::SharedLevelRead read = editor::checkSharedLevel(root_.loadLevelInfo);
+    const levels::SharedLevelRead read = game::checkSharedLevel(root_.progress.loadLevelInfo);
     layer().isim->setText(kSharedTitlePrefix + (read ? read.level->name : std::string()));
 }
 
@@ -99,23 +100,23 @@ void PlayBoard::enterScreen() {
     PlayLayer& l = layer();
     BoardState& s = state();
     l.tutorial->setVisible(false);
-    root_.stop();
-    root_.startMusicWithFadeIn();
+    root_.timeline.stop();
+    root_.sound.startMusicWithFadeIn();
 
     if (rules_.sharedRecord) {
         setTitle();
-        root_.curr = 1;
+        root_.progress.curr = 1;
     } else {
         // A torn quick-play record must not open a level the pack does not have.
-        if (!root_.selectedPack || root_.selectedPack->size() == 0)
+        if (!root_.progress.selectedPack || root_.progress.selectedPack->size() == 0)
             throw std::runtime_error("no level pack to play");
-        const int packSize = int(root_.selectedPack->size());
-        root_.lastt = std::clamp(root_.lastt, 1, packSize);
-        root_.curr = std::clamp(root_.curr, 1, root_.lastt);
+        const int packSize = int(root_.progress.selectedPack->size());
+        root_.progress.lastt = std::clamp(root_.progress.lastt, 1, packSize);
+        root_.progress.curr = std::clamp(root_.progress.curr, 1, root_.progress.lastt);
 
-        root_.fastStore["typ"] = root_.levelType;
-        root_.savedFile->data()["fastStore"]["typ"] = root_.levelType;
-        root_.savedFile->flush();
+        root_.progress.fastStore["typ"] = root_.progress.levelType;
+        root_.saved.savedFile->data()["fastStore"]["typ"] = root_.progress.levelType;
+        root_.saved.savedFile->flush();
     }
 
     s = BoardState{};  // every field to its entry value, kupContainer new and empty
@@ -130,7 +131,7 @@ void PlayBoard::enterScreen() {
     l.levelGecis->setScaleY(2);
     childClip(l.levelGecis, "maske")->setAlpha(1);
     childText(l.levelGecis, "levelTxt")
-        ->setText(rules_.bannerShowsLevel ? std::to_string(root_.curr) : std::string());
+        ->setText(rules_.bannerShowsLevel ? std::to_string(root_.progress.curr) : std::string());
 
     childText(l.directions, "levelTxt")->setVisible(false);
     childClip(l.directions, "maske")->setAlpha(1);
@@ -146,15 +147,15 @@ void PlayBoard::enterScreen() {
     }
     if (rules_.hammer) {
         auto hammertxt = childClip(l.hammer_mc, "hammertxt");
-        childText(hammertxt, "hammernumtxt")->setText(std::to_string(root_.hammersum));
-        if (root_.hammerSwipe) {
+        childText(hammertxt, "hammernumtxt")->setText(std::to_string(root_.progress.hammersum));
+        if (root_.clips.hammerSwipe) {
             if (auto tutorial = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(
-                    root_.hammerSwipe)) {
+                    root_.clips.hammerSwipe)) {
                 if (auto t = tutorial->getChildByName("hammertutorial")) t->setVisible(false);
             }
-            root_.hammerSwipe->setVisible(false);
+            root_.clips.hammerSwipe->setVisible(false);
         }
-        if (root_.hammermaske2) root_.hammermaske2->setVisible(false);
+        if (root_.clips.hammermaske2) root_.clips.hammermaske2->setVisible(false);
     }
     l.hammermaske->setVisible(false);
     if (rules_.hammer) s.myBlur = platform::BlurFilter{6, 6, 3};
@@ -168,12 +169,12 @@ void PlayBoard::enterScreen() {
 
     loadLevel(s.level);
 
-    root_.addChild(pressArea());
+    root_.timeline.addChild(pressArea());
     if (rules_.hammer) {
-        if (root_.hammermaske2) root_.addChild(root_.hammermaske2);
-        if (root_.hammerSwipe) root_.addChild(root_.hammerSwipe);
+        if (root_.clips.hammermaske2) root_.timeline.addChild(root_.clips.hammermaske2);
+        if (root_.clips.hammerSwipe) root_.timeline.addChild(root_.clips.hammerSwipe);
     }
-    Tween::to(root_.levelPlay, root_.globalTrans, {{prop::x, 0}},
+    Tween::to(root_.clips.levelPlay, root_.screens.globalTrans, {{prop::x, 0}},
               {.ease = Strong::easeOut, .onComplete = [] {}});
 }
 

@@ -4,7 +4,7 @@
 // columns and special cubes, and the win's rise and fall. The play boards and the editor's test
 // board each draw through one, on their own state, effect clip and master colour; sounds,
 // controls, undo buttons and level ends stay with them.
-#include "board/BoardState.h"
+#include "game/BoardState.h"
 #include "platform/Platform.h"
 
 #include <functional>
@@ -13,6 +13,9 @@
 #include <vector>
 
 namespace board {
+
+// The board state is the game's (both play screens share it); its names read as the board's own.
+using game::BoardState, game::Codes, game::Konum, game::cellText, game::clipName, game::holds;
 
 class CubeBoard {
 public:

@@ -12,30 +12,30 @@ namespace {
 
 constexpr double kCancelX = 271.6;
 
-std::shared_ptr<HammerPanel> panelOf(shell::MainTimeline& root) {
-    return std::dynamic_pointer_cast<HammerPanel>(root.hammerSwipe);
+std::shared_ptr<HammerPanel> panelOf(game::Game& root) {
+    return std::dynamic_pointer_cast<HammerPanel>(root.clips.hammerSwipe);
 }
 
 // One hammer from the first stock that has one, written and flushed at once; false when all
 // four are empty.
-bool spendHammer(shell::MainTimeline& root) {
-    const std::pair<const char*, int*> stocks[] = {{"hammer40", &root.hammer40},
-                                                   {"hammer14", &root.hammer14},
-                                                   {"hammer8", &root.hammer8},
-                                                   {"hammer3", &root.hammer3}};
+bool spendHammer(game::Game& root) {
+    const std::pair<const char*, int*> stocks[] = {{"hammer40", &root.progress.hammer40},
+                                                   {"hammer14", &root.progress.hammer14},
+                                                   {"hammer8", &root.progress.hammer8},
+                                                   {"hammer3", &root.progress.hammer3}};
     for (auto [key, stock] : stocks) {
         if (*stock <= 0) continue;
         --*stock;
-        root.savedFile->data()[key] = *stock;
-        root.savedFile->flush();
+        root.saved.savedFile->data()[key] = *stock;
+        root.saved.savedFile->flush();
         return true;
     }
     return false;
 }
 
-int hammerSum(const shell::MainTimeline& root) {
+int hammerSum(const game::Game& root) {
     const long long sum =
-        (long long)root.hammer3 + root.hammer8 + root.hammer14 + root.hammer40;
+        (long long)root.progress.hammer3 + root.progress.hammer8 + root.progress.hammer14 + root.progress.hammer40;
     return int(std::clamp<long long>(sum, 0, INT_MAX));
 }
 
@@ -45,7 +45,7 @@ void PlayBoard::hammerDown(platform::Event& e) {
     e.preventDefault();
     e.stopPropagation();
     auto panel = panelOf(root_);
-    if (!rules_.hammer || root_.hammersum <= 0 || !panel) return;
+    if (!rules_.hammer || root_.progress.hammersum <= 0 || !panel) return;
     BoardState& s = state();
     // A level end or intro is about to replace the board the panel would copy.
     if (s.passnew || s.loadagirdi) return;
@@ -56,18 +56,18 @@ void PlayBoard::hammerDown(platform::Event& e) {
     panel->setStartKonum(s.masterKonum);
     panel->setVisible(true);
     l.hammermaske->setVisible(true);
-    if (root_.hammermaske2) root_.hammermaske2->setVisible(false);
+    if (root_.clips.hammermaske2) root_.clips.hammermaske2->setVisible(false);
     panel->OK->setVisible(true);
     // The board itself stays sharp, so the cursor can be read.
     for (auto& o : {l.hammer_mc, l.close_mc, l.undo_mc, l.refresh_mc, l.directions})
         o->setFilters({s.myBlur});
     panel->notOK->setX(kCancelX);
-    auto& data = root_.savedFile->data();
+    auto& data = root_.saved.savedFile->data();
     if (data["hammertutorial"].asBool()) {
         panel->hammertutorial->setVisible(false);
     } else {
         data["hammertutorial"] = true;
-        root_.savedFile->flush();
+        root_.saved.savedFile->flush();
         panel->hammertutorial->setVisible(true);
     }
 }
@@ -83,10 +83,10 @@ void PlayBoard::removeCube(const std::string& code, int kind) {
     if (!s.rebuildModel()) platform::trace("the hammer left lists that make no board");
 
     spendHammer(root_);
-    root_.hammersum = hammerSum(root_);
+    root_.progress.hammersum = hammerSum(root_);
     childText(childClip(l.hammer_mc, "hammertxt"), "hammernumtxt")
-        ->setText(std::to_string(root_.hammersum));
-    if (root_.hammerSwipe) root_.hammerSwipe->setVisible(false);
+        ->setText(std::to_string(root_.progress.hammersum));
+    if (root_.clips.hammerSwipe) root_.clips.hammerSwipe->setVisible(false);
 
     // The undo step was taken before the blow: it would bring back a cube nobody sees.
     s.undoKilit = false;

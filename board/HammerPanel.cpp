@@ -129,7 +129,7 @@ void HammerPanel::moveup2(TouchEvent& e) {
 void HammerPanel::moveon2(TouchEvent& e) {
     swallow(e);
     if (!board_) return;
-    const auto swiped = swipe.move({e.stageX, e.stageY}, board_->root().globaldistance);
+    const auto swiped = swipe.move({e.stageX, e.stageY}, board_->root().screens.globaldistance);
     const auto sector = swiped ? swiped->sector(pay) : std::nullopt;
     if (!sector) return;
     using platform::SwipeSector;
@@ -201,7 +201,7 @@ void HammerPanel::removeMask() {
     if (!board_) return;
     PlayLayer& l = board_->layer();
     l.hammermaske->setVisible(false);
-    if (auto cover = board_->root().hammermaske2) cover->setVisible(false);
+    if (auto cover = board_->root().clips.hammermaske2) cover->setVisible(false);
     for (auto& o : {l.hammer_mc, l.close_mc, l.undo_mc, l.refresh_mc, l.directions}) o->setFilters({});
     board_->state().kupContainer->setFilters({});
 }

@@ -2,13 +2,16 @@
 // The hammer panel (class Symbol132_166): a cursor on one cell of the board, moved by swipes
 // anywhere on the panel along x, y and z; OK breaks the cube under it, notOK closes the panel.
 // It works on copies of the board's cube lists taken when it opens.
-#include "board/BoardState.h"
+#include "game/BoardState.h"
 #include "platform/Platform.h"
 #include "platform/input/SwipeRecognizer.h"
 
 #include <string>
 
 namespace board {
+
+// The board state is the game's (both play screens share it); its names read as the board's own.
+using game::BoardState, game::Codes, game::Konum, game::cellText, game::clipName, game::holds;
 
 class PlayBoard;
 

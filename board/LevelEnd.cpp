@@ -15,30 +15,30 @@ using tween::Tween;
 namespace prop = platform::prop;
 
 PlayBoard::LevelEndRoad PlayBoard::levelEndRoad() {
-    if (!state().fromRefresh && root_.curr == int(root_.selectedPack->size()))
+    if (!state().fromRefresh && root_.progress.curr == int(root_.progress.selectedPack->size()))
         return LevelEndRoad::PackEnd;
-    return root_.curr >= root_.lastt ? LevelEndRoad::Unlock : LevelEndRoad::Replay;
+    return root_.progress.curr >= root_.progress.lastt ? LevelEndRoad::Unlock : LevelEndRoad::Replay;
 }
 
 bool PlayBoard::writeLevelEnd(LevelEndRoad road, int next) {
-    auto& data = root_.savedFile->data();
-    const bool first = root_.levelType == 1;
+    auto& data = root_.saved.savedFile->data();
+    const bool first = root_.progress.levelType == 1;
     if (road != LevelEndRoad::PackEnd) data[first ? "currentLevel" : "currentLevel_2"] = next;
     if (road == LevelEndRoad::Unlock) data[first ? "lastLevel" : "lastLevel_2"] = next;
     data["fastStore"]["lvl"] = next;
-    return root_.savedFile->flush() == platform::FlushStatus::Flushed;
+    return root_.saved.savedFile->flush() == platform::FlushStatus::Flushed;
 }
 
 void PlayBoard::reportScore() {
-    const auto& data = root_.savedFile->data();
-    root_.setGameCenter("reportrecord", int(data["lastLevel"].asInt() + data["lastLevel_2"].asInt()));
+    const auto& data = root_.saved.savedFile->data();
+    root_.services.setGameCenter("reportrecord", int(data["lastLevel"].asInt() + data["lastLevel_2"].asInt()));
 }
 
 void PlayBoard::recordSolve() {
     BoardState& s = state();
     if (rules_.sharedRecord || s.fromRefresh || s.solveWritten) return;
     const LevelEndRoad road = levelEndRoad();
-    s.solveWritten = writeLevelEnd(road, road == LevelEndRoad::PackEnd ? root_.curr : root_.curr + 1);
+    s.solveWritten = writeLevelEnd(road, road == LevelEndRoad::PackEnd ? root_.progress.curr : root_.progress.curr + 1);
     if (road == LevelEndRoad::Unlock && !s.scoreReported) {
         reportScore();
         s.scoreReported = true;
@@ -64,17 +64,17 @@ void PlayBoard::passNewLevel() {
     if (road == LevelEndRoad::PackEnd) {
         s.oyunBitti = true;
     } else {
-        if (!s.fromRefresh) ++root_.curr;
-        if (road == LevelEndRoad::Unlock) root_.lastt = root_.curr;
+        if (!s.fromRefresh) ++root_.progress.curr;
+        if (road == LevelEndRoad::Unlock) root_.progress.lastt = root_.progress.curr;
         loadLevelData();
     }
-    if (!written) writeLevelEnd(road, root_.curr);
+    if (!written) writeLevelEnd(road, root_.progress.curr);
     if (road == LevelEndRoad::Unlock && !reported) reportScore();
     fadeBoardOut(road == LevelEndRoad::PackEnd);
 
     s.fromRefresh = false;
-    root_.fastStore["lvl"] = root_.curr;
-    root_.showRatebox();
+    root_.progress.fastStore["lvl"] = root_.progress.curr;
+    root_.services.showRatebox();
 }
 
 // A shared level ends in a replay of itself: nothing is stored but the rate prompt's flag.
@@ -84,12 +84,12 @@ void PlayBoard::sharedLevelEnd() {
     l.tutorial->setVisible(false);
     l.isim->setVisible(false);
     s.passnew = true;
-    root_.curr = 1;
-    root_.lastt = root_.curr;
+    root_.progress.curr = 1;
+    root_.progress.lastt = root_.progress.curr;
     loadLevelData();
     fadeBoardOut(false);
     s.fromRefresh = false;
-    root_.showRatebox();
+    root_.services.showRatebox();
 }
 
 void PlayBoard::fadeBoardOut(bool packEnd) {

@@ -7,7 +7,7 @@ void PlayBoard::ustaKupMove(int X, int Y, const std::string&, const std::string&
     PlayLayer& l = layer();
     l.undo_mc->setAlpha(0);
     l.undo_mc->setVisible(false);
-    root_.slideEffect();
+    root_.sound.slideEffect();
     cubes_.slideMaster(X, Y, masterDirec, later([this] {
         PlayLayer& layer = this->layer();
         if (!state().undoWithdrawn) {
@@ -22,7 +22,7 @@ void PlayBoard::ustaKupMove(int X, int Y, const std::string&, const std::string&
 void PlayBoard::winSequence() {
     PlayLayer& l = layer();
     l.tutorial->setVisible(false);
-    root_.winEffect();
+    root_.sound.winEffect();
     removeEvents4();
     l.loadConfetti();
     cubes_.riseAndFall(later([this] { updateAxis(); }), later([this] { passNewLevel(); }));

@@ -81,7 +81,7 @@ void PlayBoard::setDirection() {
         pulse->gotoAndPlay(1);
         yesil->gotoAndStop(1);
     }
-    if (rules_.tutorial && root_.curr == 1) {
+    if (rules_.tutorial && root_.progress.curr == 1) {
         if (allowsMove("--"))
             l.tutorial->gotoAndStop(2);
         else if (allowsMove("+-"))

@@ -5,11 +5,11 @@
 //
 // Lifetime: the board belongs to its screen, which the root owns for the whole run; tween
 // completions and listeners refer to it only while it lives.
-#include "board/BoardState.h"
+#include "game/BoardState.h"
 #include "board/CubeBoard.h"
 #include "board/PlayLayer.h"
 #include "platform/Platform.h"
-#include "shell/MainTimeline.h"
+#include "game/Game.h"
 
 #include <functional>
 #include <memory>
@@ -35,12 +35,12 @@ inline constexpr const char* kSharedBanner = "\u2593";
 
 class PlayBoard {
 public:
-    PlayBoard(shell::MainTimeline& root, BoardRules rules);
+    PlayBoard(game::Game& root, BoardRules rules);
     virtual ~PlayBoard();
     PlayBoard(const PlayBoard&) = delete;
     PlayBoard& operator=(const PlayBoard&) = delete;
 
-    shell::MainTimeline& root() { return root_; }
+    game::Game& root() { return root_; }
     BoardState& state();
     PlayLayer& layer();
     const BoardRules& rules() const { return rules_; }
@@ -136,7 +136,7 @@ private:
     bool allowsMove(const std::string& direction) const;
     std::shared_ptr<platform::DisplayObject> pressArea();
 
-    shell::MainTimeline& root_;
+    game::Game& root_;
     BoardRules rules_;
     CubeBoard cubes_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -2,14 +2,14 @@
 // A play screen of the root: frame 4 plays a level of a built-in pack, frame 8 the level of a
 // shared card; one board under each screen's rules.
 #include "board/PlayBoard.h"
-#include "shell/Screen.h"
+#include "game/Screens.h"
 
 namespace board {
 
-class PlayScreen : public shell::Screen {
+class PlayScreen : public game::Screen {
 public:
-    PlayScreen(shell::MainTimeline& root, BoardRules rules) : board_(root, rules) {}
-    void enter(shell::MainTimeline&) override {
+    PlayScreen(game::Game& root, BoardRules rules) : board_(root, rules) {}
+    void enter(game::Game&) override {
         if (board_.rules().sharedRecord)
             board_.frame8();
         else

@@ -51,7 +51,7 @@ void PlayBoard::movestart(TouchEvent& e) {
 
 void PlayBoard::moveon(TouchEvent& e) {
     BoardState& s = state();
-    const auto swipe = s.swipe.move({e.stageX, e.stageY}, root_.globaldistance);
+    const auto swipe = s.swipe.move({e.stageX, e.stageY}, root_.screens.globaldistance);
     s.kaymayaBasladi = s.swipe.armed();
     if (!swipe) return;
     if (const auto diagonal = swipe->diagonal())
@@ -96,16 +96,16 @@ void PlayBoard::closeDown4(Event&) {
     PlayLayer& l = layer();
     if (rules_.sharedRecord) {
         // A shared level keeps no progress.
-    } else if (root_.levelType == 1) {
-        root_.currentLevel = root_.curr;
-        root_.lastLevel = root_.lastt;
+    } else if (root_.progress.levelType == 1) {
+        root_.progress.currentLevel = root_.progress.curr;
+        root_.progress.lastLevel = root_.progress.lastt;
     } else {
-        root_.currentLevel_2 = root_.curr;
-        root_.lastLevel_2 = root_.lastt;
+        root_.progress.currentLevel_2 = root_.progress.curr;
+        root_.progress.lastLevel_2 = root_.progress.lastt;
     }
     l.confetiYoket();
     if (!s.oyunBitti) {
-        root_.clickEffect();
+        root_.sound.clickEffect();
         childClip(l.close_mc, "arkaEfekt")->gotoAndPlay(1);
     }
     Tween::killTweensOf(l.axisView);
@@ -121,24 +121,24 @@ void PlayBoard::closeDown4(Event&) {
     int destination = 3;
     if (rules_.sharedRecord) {
         destination = 6;  // the load screen
-        root_.fromWhere = 8;
-    } else if (root_.fromWhere == 2) {
+        root_.screens.fromWhere = 8;
+    } else if (root_.screens.fromWhere == 2) {
         destination = 2;
-        root_.fromWhere = 5;
+        root_.screens.fromWhere = 5;
     } else {
-        root_.fromWhere = 4;
+        root_.screens.fromWhere = 4;
     }
     removeEvents4();
     if (rules_.hammer) closeHammerPanel();
-    for (auto& o : {root_.pressArea, root_.hammermaske2, root_.hammerSwipe})
-        if (o && o->parent() == &root_) root_.removeChild(o.get());
+    for (auto& o : {root_.clips.pressArea, root_.clips.hammermaske2, root_.clips.hammerSwipe})
+        if (o && o->parent() == &root_.timeline) root_.timeline.removeChild(o.get());
     auto container = s.kupContainer;
-    auto layerPtr = root_.levelPlay;
-    Tween::to(layerPtr, root_.globalTrans, {{prop::x, 726}},
+    auto layerPtr = root_.clips.levelPlay;
+    Tween::to(layerPtr, root_.screens.globalTrans, {{prop::x, 726}},
               {.ease = Strong::easeIn, .onComplete = later([this, container, layerPtr, destination] {
                    if (container && container->parent() == layerPtr.get())
                        layerPtr->as<platform::DisplayObjectContainer>()->removeChild(container.get());
-                   root_.gotoAndStop(destination);
+                   root_.timeline.gotoAndStop(destination);
                })});
 }
 

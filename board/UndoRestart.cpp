@@ -13,7 +13,7 @@ void PlayBoard::undoDown(Event&) {
     tween::Tween::killTweensOf(s.ustaKup);
     l.undo_mc->setVisible(false);
     s.undoKilit = false;
-    root_.slideEffect();
+    root_.sound.slideEffect();
     auto restored = cubeClip(s.undoKutu);
     restored->setAlpha(1);
     if (s.undoKutu_2.empty()) {
@@ -48,7 +48,7 @@ void PlayBoard::refreshDown(Event&) {
     if (s.kalanKutular.size() == s.level.size() + s.level_2.size() &&
         s.kalanKutular_2.size() == s.level_2.size())
         return;
-    root_.clickEffect();
+    root_.sound.clickEffect();
     s.fromRefresh = true;
     s.oncekiUstaPosX = s.oncekiUstaPosY = -1;
     hideShownArrows();

@@ -3,9 +3,6 @@
 #include "shell/Shell.h"
 #include "shell/art/RootTimelineArt.h"
 #include "shell/symbols/TimelineSymbols.h"
-#include "tween/Tween.h"
-
-#include <stdexcept>
 
 namespace shell {
 
@@ -16,25 +13,25 @@ const char* rootSymbol() {
 }
 }  // namespace
 
-MainTimeline::MainTimeline() : MovieClip(rootSymbol()) {
-    bind("logo", logo);
-    bind("rateButton", rateButton);
-    bind("centerPlayButton", centerPlayButton);
-    bind("playButton", playButton);
-    bind("gameButton", gameButton);
-    bind("shareButton", shareButton);
-    bind("colorButton", colorButton);
-    bind("soundButton", soundButton);
-    bind("fastplaytutorial", fastplaytutorial);
-    bind("levelView", levelView);
-    bind("levelPlay", levelPlay);
-    bind("pressArea", pressArea);
-    bind("hammerSwipe", hammerSwipe);
-    bind("hammermaske2", hammermaske2);
-    bind("packagePlay", packagePlay);
-    bind("warningefekt", warningefekt);
-    bind("createPlay", createPlay);
-    bind("create1Play", create1Play);
+MainTimeline::MainTimeline() : MovieClip(rootSymbol()), Game(static_cast<platform::MovieClip&>(*this)) {
+    bind("logo", clips.logo);
+    bind("rateButton", clips.rateButton);
+    bind("centerPlayButton", clips.centerPlayButton);
+    bind("playButton", clips.playButton);
+    bind("gameButton", clips.gameButton);
+    bind("shareButton", clips.shareButton);
+    bind("colorButton", clips.colorButton);
+    bind("soundButton", clips.soundButton);
+    bind("fastplaytutorial", clips.fastplaytutorial);
+    bind("levelView", clips.levelView);
+    bind("levelPlay", clips.levelPlay);
+    bind("pressArea", clips.pressArea);
+    bind("hammerSwipe", clips.hammerSwipe);
+    bind("hammermaske2", clips.hammermaske2);
+    bind("packagePlay", clips.packagePlay);
+    bind("warningefekt", clips.warningefekt);
+    bind("createPlay", clips.createPlay);
+    bind("create1Play", clips.create1Play);
     addFrameScript(0, [this] { frame1(); });
     addFrameScript(1, [this] { frame2(); });
     addFrameScript(2, [this] { frame3(); });
@@ -47,82 +44,49 @@ MainTimeline::MainTimeline() : MovieClip(rootSymbol()) {
 
 MainTimeline::~MainTimeline() = default;
 
-void MainTimeline::setScreen(int frame, std::unique_ptr<Screen> screen) {
-    if (frame < 2 || frame > 8) throw std::out_of_range("screens are frames 2 to 8");
-    screens_[size_t(frame)] = std::move(screen);
-}
-
-Screen* MainTimeline::screen(int frame) const {
-    return frame >= 0 && frame <= 8 ? screens_[size_t(frame)].get() : nullptr;
-}
-
-void MainTimeline::runScreen(int frame) {
-    if (Screen* s = screen(frame)) s->enter(*this);
-}
-
 // Frames 2 to 8 stop and hand over to their screens; the menu first sets up the rate prompt.
 void MainTimeline::frame2() {
     stop();
     setUpRatePrompt();
-    runScreen(2);
+    screens.run(2, *this);
 }
 void MainTimeline::frame3() {
     stop();
-    runScreen(3);
+    screens.run(3, *this);
 }
 void MainTimeline::frame4() {
     stop();
-    quickPlayHintDone();
-    runScreen(4);
+    saved.quickPlayHintDone();
+    screens.run(4, *this);
 }
 void MainTimeline::frame5() {
     stop();
-    runScreen(5);
+    screens.run(5, *this);
 }
 void MainTimeline::frame6() {
     stop();
-    runScreen(6);
+    screens.run(6, *this);
 }
 void MainTimeline::frame7() {
     stop();
-    runScreen(7);
+    screens.run(7, *this);
 }
 void MainTimeline::frame8() {
     stop();
-    runScreen(8);
+    screens.run(8, *this);
 }
 
-void MainTimeline::quickPlayHintDone() {
-    if (!savedFile) return;
-    platform::Value& data = savedFile->data();
-    if (data["fastplaytutorial"].asBool()) return;
-    data["fastplaytutorial"] = true;
-    savedFile->flush();
+void MainTimeline::aktif(platform::Event&) {
+    // Both play screens bring their music back.
+    if (progress.soundMusic == 1 && (currentFrame() == 4 || currentFrame() == 8)) {
+        sound.startMusicWithFadeIn();
+    } else {
+        platform::SoundMixer::stopAll();
+    }
 }
 
-void MainTimeline::leaveScreen(const ScreenExit& exit) {
-    if (!exit.panel) throw std::runtime_error("the screen has no panel to slide out");
-    clickEffect();
-    if (exit.pressEffect) exit.pressEffect->gotoAndPlay(exit.pressEffectFrame);
-    if (exit.fromWhere) fromWhere = *exit.fromWhere;
-    if (exit.removeEvents) exit.removeEvents();
-    std::weak_ptr<MainTimeline> self = as<MainTimeline>();
-    tween::Tween::to(exit.panel, globalTrans, {{platform::prop::x, exit.panelX}},
-                     {.ease = tween::Strong::easeIn,
-                      .onComplete = [self, before = exit.beforeFrameChange, to = exit.toFrame] {
-                          auto root = self.lock();
-                          if (!root) return;
-                          if (before) before();
-                          root->gotoAndStop(to);
-                      }});
-}
-
-void MainTimeline::enterScreen(const ScreenEntry& entry) {
-    if (!entry.panel) throw std::runtime_error("the screen has no panel to slide in");
-    if (auto start = entry.startX.find(fromWhere); start != entry.startX.end())
-        entry.panel->setX(start->second);
-    tween::Tween::to(entry.panel, globalTrans, {{platform::prop::x, 0}},
-                     {.ease = tween::Strong::easeOut, .onComplete = entry.setEvents});
+void MainTimeline::deaktif(platform::Event&) {
+    if (progress.soundMusic == 1) sound.fadeMusicOut();
 }
 
 }  // namespace shell

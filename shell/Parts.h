@@ -2,7 +2,7 @@
 // Small helpers the shell's screens share: named children, saved keys, callbacks that outlive
 // nothing.
 #include "platform/Platform.h"
-#include "shell/MainTimeline.h"
+#include "game/Game.h"
 
 #include <functional>
 #include <memory>
@@ -28,13 +28,13 @@ T& need(const std::shared_ptr<T>& object, const char* name) {
 }
 
 // The saved record; the store is opened by start-up.
-inline platform::Value& saved(MainTimeline& root) {
-    return need(root.savedFile, "saved state").data();
+inline platform::Value& saved(game::Game& root) {
+    return root.saved.data();
 }
 
 // Wraps a tween callback so that it does nothing once the root is gone.
-inline std::function<void()> whileAlive(MainTimeline& root, std::function<void()> fn) {
-    std::weak_ptr<MainTimeline> self = root.as<MainTimeline>();
+inline std::function<void()> whileAlive(game::Game& root, std::function<void()> fn) {
+    std::weak_ptr<platform::MovieClip> self = root.timeline.as<platform::MovieClip>();
     return [self, fn = std::move(fn)] {
         if (self.lock()) fn();
     };

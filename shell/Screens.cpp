@@ -6,10 +6,10 @@
 
 namespace shell {
 
-void installShellScreens(MainTimeline& root) {
-    root.setScreen(2, std::make_unique<MainMenu>());
-    root.setScreen(3, std::make_unique<LevelSelect>());
-    root.setScreen(5, std::make_unique<PackChoice>());
+void installShellScreens(game::Game& root) {
+    root.screens.setScreen(2, std::make_unique<MainMenu>());
+    root.screens.setScreen(3, std::make_unique<LevelSelect>());
+    root.screens.setScreen(5, std::make_unique<PackChoice>());
 }
 
 }  // namespace shell

@@ -1,10 +1,10 @@
 #pragma once
 // The shell's own screens on the root timeline: the main menu (frame 2), the level select (3)
 // and the pack choice (5).
-#include "shell/MainTimeline.h"
+#include "game/Game.h"
 
 namespace shell {
 
-void installShellScreens(MainTimeline& root);
+void installShellScreens(game::Game& root);
 
 }  // namespace shell

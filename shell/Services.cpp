@@ -20,7 +20,7 @@ void MainTimeline::signIn() {
         if (!rt) throw std::runtime_error("no stage for the game services");
         GameServicesClient& client = GameServicesClient::create(rt->stage());
         if (!client.isAvailable()) platform::trace("GameCenter is not enabled on this device.");
-        client.setLeaderboardTitle(kLeaderboardId, kLeaderboardTitle);
+        client.setLeaderboardTitle(game::kLeaderboardId, game::kLeaderboardTitle);
         client.addEventListener(GameServicesEvent::SIGN_IN_SUCCEEDED, this,
                                 &MainTimeline::onAuthSucceeded);
         client.addEventListener(GameServicesEvent::SIGN_IN_FAILED, this,
@@ -35,38 +35,13 @@ void MainTimeline::onAuthSucceeded(Event&) {}
 
 void MainTimeline::onAuthFailed(Event&) { platform::trace("game center login failed."); }
 
-void MainTimeline::setGameCenter(const std::string& action, int value) {
-    if (action == "showleaderboard") {
-        try {
-            GameServicesClient::instance().showLeaderboard(kLeaderboardId,
-                                                           platform::TimeScope::AllTime);
-        } catch (...) {
-        }
-    } else if (action == "reportrecord") {
-        try {
-            GameServicesClient::instance().reportScore(double(value), kLeaderboardId, 0);
-        } catch (...) {
-        }
-    }
-}
-
 void MainTimeline::onInvoke(Event&) {}
-
-void MainTimeline::showRatebox() {
-    if (!savedFile) throw std::runtime_error("the saved state is not open");
-    const platform::Value& saved = savedFile->data();
-    if (saved["rated"].asBool()) return;
-    // Not guarded: without a prompt this ends here and the caller's handler with it.
-    RatePrompt::instance().notifyLaunch();
-    savedFile->data()["rated"] = true;
-    savedFile->flush();
-}
 
 void MainTimeline::setUpRatePrompt() {
     try {
         RatePrompt::isSupported();
-        if (!pack) throw std::runtime_error("no level pack for the prompt's texts");
-        const levels::RateText& texts = pack->rateTexts.at(size_t(selectedLang)).second;
+        if (!progress.pack) throw std::runtime_error("no level pack for the prompt's texts");
+        const levels::RateText& texts = progress.pack->rateTexts.at(size_t(progress.selectedLang)).second;
         RatePrompt::create(storeId(), {texts.title1, texts.title2, texts.mes1, texts.mes2, ""},
                            {.minLaunches = 2, .minEvents = 0, .minDays = 0, .cooldownDays = 1});
         platform::Application::shared().addEventListener(platform::Application::INVOKE, this,

@@ -13,10 +13,7 @@ namespace shell {
 // panels without art) and its four sound classes. Safe to call more than once.
 void registerShellSymbols();
 
-// Build settings handed to the services.
-inline constexpr const char* kLeaderboardId = "vantuleaderboard";
-// What players see as its name: the score is the levels unlocked in both packs.
-inline constexpr const char* kLeaderboardTitle = "Levels unlocked";
+// The store identifier handed to the rate prompt (a build setting).
 const char* storeId();
 
 }  // namespace shell

@@ -26,7 +26,7 @@ void MainTimeline::frame1() {
     // Touch points arrive as they are; the stage keeps its design size, scaled with borders.
     stage.scaleMode = "showAll";
     initialValues();
-    createSounds();
+    sound.createSounds();
     openSavedState();
     copySavedState();
     stage.addEventListener(Event::ACTIVATE, this, &MainTimeline::aktif);
@@ -36,79 +36,62 @@ void MainTimeline::frame1() {
 }
 
 void MainTimeline::initialValues() {
-    globalTrans = 0.5;
-    loadLevelInfo = Value::object();
-    globaldistance = 13;
-    curr = 0;
-    lastt = 0;
-    levelType = 1;
-    lastLevel = 1;
-    currentLevel = 1;
-    lastLevel_2 = 1;
-    currentLevel_2 = 1;
-    soundFX = 1;
-    soundMusic = 1;
-    hammer3 = hammer8 = hammer14 = hammer40 = hammersum = 0;
-    levelCursor = 0;
-    pack = std::make_shared<levels::lev>();
-    pack2 = std::make_shared<levels::lev_2>();
-    fastStore = Value::object({{"typ", 1}, {"lvl", 1}});
-    selectedPack = pack;
-    fromWhere = 1;
-    selectedColor = 1;
-    selectedLang = 1;
-    soundCount = 0;
-}
-
-void MainTimeline::createSounds() {
-    using platform::Sounds;
-    bgSound = Sounds::create("arkaplan");
-    trueSound = Sounds::create("dogru");
-    kaymaSound = Sounds::create("kayma");
-    clickSound = Sounds::create("clickSoundd");
-    // Idle channels, so every later step has a channel to address before the first play.
-    sT = platform::SoundTransform(1);
-    stt = std::make_shared<platform::SoundChannel>();
-    sTKayma = platform::SoundTransform(1);
-    sttKayma = std::make_shared<platform::SoundChannel>();
-    sTClick = platform::SoundTransform(1);
-    sttClick = std::make_shared<platform::SoundChannel>();
-    sTClick.volume = 0.4;
-    sT.volume = 0;
+    screens.globalTrans = 0.5;
+    progress.loadLevelInfo = Value::object();
+    screens.globaldistance = 13;
+    progress.curr = 0;
+    progress.lastt = 0;
+    progress.levelType = 1;
+    progress.lastLevel = 1;
+    progress.currentLevel = 1;
+    progress.lastLevel_2 = 1;
+    progress.currentLevel_2 = 1;
+    progress.soundFX = 1;
+    progress.soundMusic = 1;
+    progress.hammer3 = progress.hammer8 = progress.hammer14 = progress.hammer40 = progress.hammersum = 0;
+    progress.levelCursor = 0;
+    progress.pack = std::make_shared<levels::lev>();
+    progress.pack2 = std::make_shared<levels::lev_2>();
+    progress.fastStore = Value::object({{"typ", 1}, {"lvl", 1}});
+    progress.selectedPack = progress.pack;
+    screens.fromWhere = 1;
+    progress.selectedColor = 1;
+    progress.selectedLang = 1;
+    sound.soundCount = 0;
 }
 
 void MainTimeline::openSavedState() {
     // An unreadable record is moved aside by the store, which then starts empty: a first run.
-    savedFile = platform::SharedObject::getLocal(saved::kStoreName);
-    Value& data = savedFile->data();
+    saved.savedFile = platform::SharedObject::getLocal(saved::kStoreName);
+    Value& data = saved.savedFile->data();
     if (saved::isNewRecord(data)) {
         // A record with other keys but no "soundfx" is kept aside before it is replaced (where
         // the folder cannot be written, nothing is written over it either).
-        if (!data.keys().empty()) savedFile->keepFileAside("incomplete");
+        if (!data.keys().empty()) saved.savedFile->keepFileAside("incomplete");
         saved::writeFirstRunKeys(data);
-        savedFile->flush();
-        setGameCenter("reportrecord", lastLevel);
+        saved.savedFile->flush();
+        services.setGameCenter("reportrecord", progress.lastLevel);
     }
-    saved::upgrade(data, [this] { savedFile->flush(); });
+    saved::upgrade(data, [this] { saved.savedFile->flush(); });
 }
 
 void MainTimeline::copySavedState() {
-    const Value& data = savedFile->data();
-    currentLevel = toInt(data["lastLevel"]);
-    lastLevel = toInt(data["lastLevel"]);
-    currentLevel_2 = toInt(data["lastLevel_2"]);
-    lastLevel_2 = toInt(data["lastLevel_2"]);
-    soundFX = toInt(data["soundfx"]);
-    soundMusic = toInt(data["soundmusic"]);
-    selectedColor = toInt(data["selectedColor"]);
-    levelCursor = toInt(data["levelCursor"]);
-    hammer3 = toInt(data["hammer3"]);
-    hammer8 = toInt(data["hammer8"]);
-    hammer14 = toInt(data["hammer14"]);
-    hammer40 = toInt(data["hammer40"]);
-    hammersum = int(std::clamp<int64_t>(int64_t(hammer3) + hammer8 + hammer14 + hammer40, INT_MIN,
+    const Value& data = saved.savedFile->data();
+    progress.currentLevel = toInt(data["lastLevel"]);
+    progress.lastLevel = toInt(data["lastLevel"]);
+    progress.currentLevel_2 = toInt(data["lastLevel_2"]);
+    progress.lastLevel_2 = toInt(data["lastLevel_2"]);
+    progress.soundFX = toInt(data["soundfx"]);
+    progress.soundMusic = toInt(data["soundmusic"]);
+    progress.selectedColor = toInt(data["selectedColor"]);
+    progress.levelCursor = toInt(data["levelCursor"]);
+    progress.hammer3 = toInt(data["hammer3"]);
+    progress.hammer8 = toInt(data["hammer8"]);
+    progress.hammer14 = toInt(data["hammer14"]);
+    progress.hammer40 = toInt(data["hammer40"]);
+    progress.hammersum = int(std::clamp<int64_t>(int64_t(progress.hammer3) + progress.hammer8 + progress.hammer14 + progress.hammer40, INT_MIN,
                                         INT_MAX));
-    fastStore = data["fastStore"];
+    progress.fastStore = data["fastStore"];
 }
 
 }  // namespace shell

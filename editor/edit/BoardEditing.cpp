@@ -3,7 +3,7 @@
 
 #include "editor/edit/art/EditorArt.h"
 #include "levels/Isometric.h"
-#include "shell/MainTimeline.h"
+#include "game/Game.h"
 #include "tween/Tween.h"
 
 #include <algorithm>
@@ -34,7 +34,7 @@ void eraseFirst(std::vector<int>& list, int code) {
     if (auto it = std::find(list.begin(), list.end(), code); it != list.end()) list.erase(it);
 }
 
-int cubeCount(const SharedLevel& level) {
+int cubeCount(const levels::SharedLevel& level) {
     return int((level.levels ? level.levels->size() : 0) + (level.levels_2 ? level.levels_2->size() : 0));
 }
 
@@ -192,7 +192,7 @@ int toggle(std::vector<int>& mine, std::vector<int>& other, int code, int cubes,
             mine.push_back(code);
             return cursorFrame;
         }
-        if (cubes + 1 > kMaxSharedCubes) return 0;
+        if (cubes + 1 > levels::kMaxSharedCubes) return 0;
         mine.push_back(code);
         return cursorFrame;
     }
@@ -224,7 +224,7 @@ void Symbol34cciis_216::ssetArray(const std::string& code) {
 }
 
 void Symbol34cciis_216::setKalan() {
-    kalantxt->setText(std::to_string(kMaxSharedCubes - cubeCount(mapinfo)));
+    kalantxt->setText(std::to_string(levels::kMaxSharedCubes - cubeCount(mapinfo)));
     if (startCellValid()) {
         showCellText();
         notproper = false;
@@ -261,8 +261,8 @@ void Symbol34cciis_216::movestart2(TouchEvent& e) { swipe2.begin({e.stageX, e.st
 
 // A swipe presses the cursor button of its sector, as a tap on it would.
 void Symbol34cciis_216::moveon2(TouchEvent& e) {
-    const auto* root = dynamic_cast<const shell::MainTimeline*>(this->root());
-    const double threshold = root ? root->globaldistance : 13;
+    const auto* root = dynamic_cast<const game::Game*>(this->root());
+    const double threshold = root ? root->screens.globaldistance : 13;
     const auto swipe = swipe2.move({e.stageX, e.stageY}, threshold);
     const auto sector = swipe ? swipe->sector(pay) : std::nullopt;
     if (!sector) return;

@@ -9,16 +9,16 @@ namespace editor {
 using platform::TouchEvent;
 
 std::shared_ptr<Symbol34cciis_216> EditorScreen::editor() const {
-    return root_ ? std::dynamic_pointer_cast<Symbol34cciis_216>(root_->create1Play) : nullptr;
+    return root_ ? std::dynamic_pointer_cast<Symbol34cciis_216>(root_->clips.create1Play) : nullptr;
 }
 
-void EditorScreen::enter(shell::MainTimeline& root) {
+void EditorScreen::enter(game::Game& root) {
     root_ = &root;
     auto clip = editor();
     if (!clip) throw std::runtime_error("frame 7 has no editor");
     // The editor takes no touches while its panel slides.
     clip->setInputEnabled(false);
-    root.enterScreen({.panel = clip, .setEvents = [this] { setEvents7(); }});
+    root.screens.enterScreen({.panel = clip, .setEvents = [this] { setEvents7(); }});
 }
 
 void EditorScreen::setEvents7() {
@@ -37,7 +37,7 @@ void EditorScreen::removeEvents7() {
 
 void EditorScreen::closeDown7(TouchEvent&) {
     auto clip = editor();
-    root_->leaveScreen({.fromWhere = 7,
+    root_->screens.leaveScreen({.fromWhere = 7,
                         .removeEvents = [this] { removeEvents7(); },
                         .panel = clip,
                         .panelX = 660,
@@ -45,14 +45,14 @@ void EditorScreen::closeDown7(TouchEvent&) {
                         .pressEffect = clip->close_mc->child<platform::MovieClip>("arkaEfekt")});
 }
 
-void installEditorScreen(shell::MainTimeline& root) {
+void installEditorScreen(game::Game& root) {
     board::registerBoardSymbols();
     registerEditorSymbols();
     // The root lays the editor out under its panel's class name.
     platform::Symbols::defineClass("create1PlayPanel", [] {
         return std::static_pointer_cast<platform::DisplayObject>(platform::make<Symbol34cciis_216>());
     });
-    root.setScreen(7, std::make_unique<EditorScreen>());
+    root.screens.setScreen(7, std::make_unique<EditorScreen>());
 }
 
 }  // namespace editor

@@ -81,7 +81,7 @@ void Symbol34cciis_216::frame1() {
     mv->setVisible(false);
     leveltxt->setText("");
     maxframe = 1;
-    mapinfo = SharedLevel::fresh();
+    mapinfo = levels::SharedLevel::fresh();
     OK->addEventListener(TouchEvent::TOUCH_BEGIN, this, &Symbol34cciis_216::okDown);
     sayfaItem->requireChild("sayfa1")->addEventListener(TouchEvent::TOUCH_BEGIN, this, &Symbol34cciis_216::tab1Down);
     sayfaItem->requireChild("sayfa2")->addEventListener(TouchEvent::TOUCH_BEGIN, this, &Symbol34cciis_216::tab2Down);

@@ -5,7 +5,7 @@
 //
 // The editor owns the level being made (mapinfo), the page-2 grid, the test board and the card;
 // a new editor is made on every visit of frame 7 and everything goes with it.
-#include "editor/load/SharedLevel.h"
+#include "levels/SharedLevel.h"
 #include "platform/Platform.h"
 #include "platform/input/SwipeRecognizer.h"
 
@@ -67,7 +67,7 @@ public:
 
     // --- Editor state ----------------------------------------------------------------------
     int maxframe = 1;         // furthest page reached
-    SharedLevel mapinfo;      // the level being made
+    levels::SharedLevel mapinfo;      // the level being made
     bool notproper = false;   // the cursor cell is no valid start cell
     // Page 2 (set on every entry of the page).
     platform::MovieClipPtr kupContainer;

@@ -44,7 +44,7 @@ void ShareCard::reset() {
 bool ShareCard::build(const MovieClipPtr& board, Board kind, const MovieClipPtr& master) {
     // Encode first: a level the encoder refuses leaves everything where it was.
     try {
-        qr_->encode(toJsonText(editor_.mapinfo));
+        qr_->encode(levels::toJsonText(editor_.mapinfo));
     } catch (const std::exception& e) {
         if (editor_.createtxt) {
             editor_.createtxt->setTextColor(art::kCoralInk);

@@ -2,7 +2,7 @@
 
 #include "board/SwipeDirection.h"
 #include "editor/edit/LevelEditor.h"
-#include "shell/MainTimeline.h"
+#include "game/Game.h"
 #include "tween/Tween.h"
 
 namespace editor {
@@ -25,7 +25,7 @@ constexpr int kMasterColour = 6;  // the editor's own colour of the master cube
 
 TestBoard::TestBoard(Symbol34cciis_216& editor)
     : editor_(editor),
-      cubes_({.state = [this]() -> board::BoardState& { return state_; },
+      cubes_({.state = [this]() -> game::BoardState& { return state_; },
               .effect = [this] { return editor_.efektkup; },
               .masterColour = [] { return kMasterColour; }}),
       confetti_(editor, kConfettiPieces) {}
@@ -47,7 +47,7 @@ void TestBoard::newContainer() {
     state_.kupContainer = _kupContainer;
 }
 
-void TestBoard::start(const SharedLevel& level) {
+void TestBoard::start(const levels::SharedLevel& level) {
     level_ = level;
     newContainer();
     _kupContainer->setAlpha(0);
@@ -107,8 +107,8 @@ void TestBoard::removeEvents4() {
 void TestBoard::movestart(TouchEvent& e) { swipe_.begin({e.stageX, e.stageY}); }
 
 void TestBoard::moveon(TouchEvent& e) {
-    const auto* root = dynamic_cast<const shell::MainTimeline*>(editor_.root());
-    const double threshold = root ? root->globaldistance : 13;
+    const auto* root = dynamic_cast<const game::Game*>(editor_.root());
+    const double threshold = root ? root->screens.globaldistance : 13;
     const auto swipe = swipe_.move({e.stageX, e.stageY}, threshold);
     if (!swipe) return;
     if (const auto diagonal = swipe->diagonal()) gotoPosition2(board::moveDirection(*diagonal));

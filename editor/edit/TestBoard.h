@@ -8,7 +8,7 @@
 // The container and the master cube belong to the editor's page; a card build takes them over.
 #include "board/Confetti.h"
 #include "board/CubeBoard.h"
-#include "editor/load/SharedLevel.h"
+#include "levels/SharedLevel.h"
 #include "levels/BoardModel.h"
 #include "platform/Platform.h"
 #include "platform/input/SwipeRecognizer.h"
@@ -26,7 +26,7 @@ public:
     ~TestBoard();
 
     // Page 3 set-up: a new container, faded in, showing the level at its start.
-    void start(const SharedLevel& level);
+    void start(const levels::SharedLevel& level);
     // Leaving page 3 for page 2: the container leaves the page.
     void leave();
     void setEvents4();
@@ -60,8 +60,8 @@ private:
     void win();
 
     Symbol34cciis_216& editor_;
-    SharedLevel level_;
-    board::BoardState state_;  // the test board's own: the play boards' state stays untouched
+    levels::SharedLevel level_;
+    game::BoardState state_;  // the test board's own: the play boards' state stays untouched
     board::CubeBoard cubes_;
     bool built_ = false;
     platform::MovieClipPtr _kupContainer;

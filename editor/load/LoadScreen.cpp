@@ -1,7 +1,8 @@
 #include "editor/load/LoadScreen.h"
 
 #include "editor/load/LoadScreenArt.h"
-#include "editor/load/SharedLevel.h"
+#include "game/SharedLevelValue.h"
+#include "levels/SharedLevel.h"
 #include "tween/Tween.h"
 
 #include <stdexcept>
@@ -16,19 +17,19 @@ constexpr int kFrame = 6;
 constexpr double kOffLeft = -660, kOffRight = 660;
 }  // namespace
 
-void installLoadScreen(shell::MainTimeline& root) {
+void installLoadScreen(game::Game& root) {
     registerLoadScreenArt();
-    root.setScreen(kFrame, std::make_unique<LoadScreen>());
+    root.screens.setScreen(kFrame, std::make_unique<LoadScreen>());
 }
 
 platform::MovieClipPtr LoadScreen::part(const std::string& name) const {
-    if (!root_ || !root_->createPlay) throw std::runtime_error("the load screen has no panel");
-    auto clip = std::dynamic_pointer_cast<platform::MovieClip>(root_->createPlay->requireChild(name));
+    if (!root_ || !root_->clips.createPlay) throw std::runtime_error("the load screen has no panel");
+    auto clip = std::dynamic_pointer_cast<platform::MovieClip>(root_->clips.createPlay->requireChild(name));
     if (!clip) throw std::runtime_error(name + " is not a clip");
     return clip;
 }
 
-void LoadScreen::enter(shell::MainTimeline& root) {
+void LoadScreen::enter(game::Game& root) {
     root_ = &root;
     tamam = false;
     pending_ = false;
@@ -58,11 +59,11 @@ void LoadScreen::enter(shell::MainTimeline& root) {
     messageText_->setAlign(platform::TextField::Align::Center);
     messageText_->setMultiline(true);
     messageText_->setWordWrap(true);
-    root.createPlay->addChild(messageText_);
+    root.clips.createPlay->addChild(messageText_);
     showMessage("");
 
-    if (root.fromWhere == 8) root.fadeMusicOut();
-    root.enterScreen({.panel = root.createPlay,
+    if (root.screens.fromWhere == 8) root.sound.fadeMusicOut();
+    root.screens.enterScreen({.panel = root.clips.createPlay,
                       .startX = {{2, kOffRight}, {7, kOffLeft}, {8, kOffLeft}},
                       .setEvents = [this] { setEvents6(); }});
 }
@@ -85,21 +86,21 @@ void LoadScreen::removeEvents6() {
 
 void LoadScreen::packageClick16(TouchEvent&) {
     leaving_ = true;
-    root_->leaveScreen({.fromWhere = kFrame,
+    root_->screens.leaveScreen({.fromWhere = kFrame,
                         .removeEvents = [this] { removeEvents6(); },
-                        .panel = root_->createPlay,
+                        .panel = root_->clips.createPlay,
                         .panelX = kOffLeft,
                         .toFrame = 7,
                         .pressEffect = part("package1")->child<platform::MovieClip>("arkaEfekt"),
                         .pressEffectFrame = 2});
-    root_->selectedPack = root_->pack;
+    root_->progress.selectedPack = root_->progress.pack;
 }
 
 void LoadScreen::closeDown6(TouchEvent&) {
     leaving_ = true;
-    root_->leaveScreen({.fromWhere = kFrame,
+    root_->screens.leaveScreen({.fromWhere = kFrame,
                         .removeEvents = [this] { removeEvents6(); },
-                        .panel = root_->createPlay,
+                        .panel = root_->clips.createPlay,
                         .panelX = kOffRight,
                         .toFrame = 2,
                         .pressEffect = part("close_mc")->child<platform::MovieClip>("arkaEfekt"),
@@ -107,7 +108,7 @@ void LoadScreen::closeDown6(TouchEvent&) {
 }
 
 void LoadScreen::packageClick26(TouchEvent&) {
-    root_->clickEffect();
+    root_->sound.clickEffect();
     if (auto effect = part("package2")->child<platform::MovieClip>("arkaEfekt")) effect->gotoAndPlay(2);
     if (!platform::CameraRoll::supportsBrowseForImage()) return;
     // One request at a time: taps while a picture is on its way do nothing.
@@ -119,7 +120,7 @@ void LoadScreen::packageClick26(TouchEvent&) {
 }
 
 void LoadScreen::packageClick36(TouchEvent&) {
-    root_->clickEffect();
+    root_->sound.clickEffect();
     if (auto effect = part("package3")->child<platform::MovieClip>("arkaEfekt")) effect->gotoAndPlay(2);
     if (!platform::Camera::isSupported()) showMessage(kNoCameraMessage);
 }
@@ -130,7 +131,7 @@ void LoadScreen::notOk1(TouchEvent&) {
 }
 
 bool LoadScreen::accepting() const {
-    return root_ && pending_ && !leaving_ && root_->currentFrame() == kFrame;
+    return root_ && pending_ && !leaving_ && root_->timeline.currentFrame() == kFrame;
 }
 
 void LoadScreen::finishRequest(const std::string& message) {
@@ -172,23 +173,23 @@ void LoadScreen::_decoderEvt_fail(platform::BarcodeEvent&) {
 
 void LoadScreen::_decoderEvt(platform::BarcodeEvent& e) {
     if (!accepting() || !tamam) return;
-    const SharedLevelRead read = readSharedLevel(e.data);
+    const levels::SharedLevelRead read = levels::readSharedLevel(e.data);
     if (!read) {
         platform::trace("level card refused:", read.detail);
-        const bool broken = read.kind == SharedLevelRead::Kind::BrokenLevel;
+        const bool broken = read.kind == levels::SharedLevelRead::Kind::BrokenLevel;
         finishRequest(broken ? kBrokenLevelPrefix + read.refusal + "." : std::string(kNoLevelMessage));
         return;
     }
     pending_ = false;
     leaving_ = true;
     showMessage("");
-    root_->loadLevelInfo = toValue(*read.level);
-    root_->fromWhere = kFrame;
+    root_->progress.loadLevelInfo = game::toValue(*read.level);
+    root_->screens.fromWhere = kFrame;
     removeEvents6();
-    std::weak_ptr<shell::MainTimeline> self = root_->as<shell::MainTimeline>();
-    tween::Tween::to(root_->createPlay, root_->globalTrans, {{platform::prop::x, kOffLeft}},
+    std::weak_ptr<game::Game> self = root_->timeline.as<game::Game>();
+    tween::Tween::to(root_->clips.createPlay, root_->screens.globalTrans, {{platform::prop::x, kOffLeft}},
                      {.ease = tween::Strong::easeIn, .onComplete = [self] {
-                          if (auto root = self.lock()) root->gotoAndStop(8);
+                          if (auto root = self.lock()) root->timeline.gotoAndStop(8);
                       }});
 }
 
@@ -196,8 +197,8 @@ std::string LoadScreen::message() const { return messageText_ ? messageText_->te
 
 void LoadScreen::showMessage(const std::string& text) {
     if (messageText_) messageText_->setText(text);
-    if (root_ && root_->createPlay)
-        if (auto card = root_->createPlay->getChildByName("messageCard")) card->setVisible(!text.empty());
+    if (root_ && root_->clips.createPlay)
+        if (auto card = root_->clips.createPlay->getChildByName("messageCard")) card->setVisible(!text.empty());
 }
 
 }  // namespace editor

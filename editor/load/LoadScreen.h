@@ -5,8 +5,8 @@
 //
 //   installLoadScreen(*root);   // once, after the root is made
 #include "platform/Platform.h"
-#include "shell/MainTimeline.h"
-#include "shell/Screen.h"
+#include "game/Game.h"
+#include "game/Screens.h"
 
 #include <memory>
 #include <string>
@@ -21,9 +21,9 @@ inline constexpr const char* kLookingMessage = "Looking for a level card...";
 inline constexpr const char* kNoCameraMessage =
     "No camera on this device. Open a card picture from the gallery instead.";
 
-class LoadScreen : public shell::Screen {
+class LoadScreen : public game::Screen {
 public:
-    void enter(shell::MainTimeline& root) override;
+    void enter(game::Game& root) override;
 
     void setEvents6();
     void removeEvents6();
@@ -54,7 +54,7 @@ private:
     void finishRequest(const std::string& message);
     void showMessage(const std::string& text);
 
-    shell::MainTimeline* root_ = nullptr;
+    game::Game* root_ = nullptr;
     bool tamam = false;     // a decode was requested this visit
     bool pending_ = false;  // a pick, load or decode of this visit has not answered yet
     bool leaving_ = false;
@@ -67,6 +67,6 @@ private:
 };
 
 // Installs the load screen as frame 6 of the root, with its art.
-void installLoadScreen(shell::MainTimeline& root);
+void installLoadScreen(game::Game& root);
 
 }  // namespace editor

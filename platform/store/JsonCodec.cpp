@@ -21,10 +21,7 @@ Json toJson(const Value& v, int depth) {
         case Value::Kind::Null: return nullptr;
         case Value::Kind::Boolean: return v.asBool();
         case Value::Kind::Integer: return v.asInt();
-        case Value::Kind::Number: {
-            double d = v.asNumber();
-            return std::isfinite(d) ? Json(d) : Json(nullptr);
-        }
+        case Value::Kind::Number: return v.asNumber();  // the text writes non-finite ones as null
         case Value::Kind::String: return v.asString();
         case Value::Kind::Object: {
             Json out = Json::object();
@@ -104,6 +101,8 @@ private:
 std::string encodeJson(const Value& value) {
     return toJson(value, 0).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
+
+Json toJsonTree(const Value& value) { return toJson(value, 0); }
 
 Value decodeJson(std::string_view text) {
     ValueBuilder builder;

@@ -3,6 +3,8 @@
 // undefined object members are left out, undefined array items and non-finite numbers become null.
 #include "platform/store/Value.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -20,5 +22,8 @@ inline constexpr int kMaxJsonDepth = 256;
 std::string encodeJson(const Value& value);
 // Throws JsonError for text that is not JSON or nests too deep.
 Value decodeJson(std::string_view text);
+// The record as a JSON tree, for code that reads JSON directly. Non-finite numbers stay numbers
+// here; the text form writes them as null. Throws as encodeJson does.
+nlohmann::json toJsonTree(const Value& value);
 
 }  // namespace platform

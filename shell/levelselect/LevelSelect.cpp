@@ -2,7 +2,7 @@
 #include "shell/levelselect/LevelSelect.h"
 
 #include "levels/Isometric.h"
-#include "shell/MainTimeline.h"
+#include "game/Game.h"
 #include "shell/Parts.h"
 #include "tween/Tween.h"
 
@@ -37,30 +37,30 @@ void grow(const platform::DisplayObjectPtr& cube) {
 }  // namespace
 
 platform::MovieClipPtr LevelSelect::part(const char* name) const {
-    return parts::clip(root_->levelView, name);
+    return parts::clip(root_->clips.levelView, name);
 }
 platform::MovieClipPtr LevelSelect::progressPart(const char* name) const {
     return parts::clip(part("progress"), name);
 }
 
 int LevelSelect::levelCount() const {
-    return int(parts::need(root_->selectedPack, "selected pack").size());
+    return int(parts::need(root_->progress.selectedPack, "selected pack").size());
 }
 
-void LevelSelect::enter(MainTimeline& root) {
+void LevelSelect::enter(game::Game& root) {
     root_ = &root;
-    auto view = parts::need(root.levelView, "levelView").as<platform::MovieClip>();
+    auto view = parts::need(root.clips.levelView, "levelView").as<platform::MovieClip>();
     auto cursor = part("levelCursor");
     cursor->setVisible(false);
     const platform::Value& hint = parts::saved(root)["levelCursor"];
     if (hint.isNumber() && hint.asInt() == 0) cursor->setVisible(true);
-    const bool first = root.levelType == 1;
-    root.curr = first ? root.currentLevel : root.currentLevel_2;
-    root.lastt = first ? root.lastLevel : root.lastLevel_2;
+    const bool first = root.progress.levelType == 1;
+    root.progress.curr = first ? root.progress.currentLevel : root.progress.currentLevel_2;
+    root.progress.lastt = first ? root.progress.lastLevel : root.progress.lastLevel_2;
     // Progress from an edited save may point past the pack.
     const int count = levelCount();
-    root.lastt = std::clamp(root.lastt, 1, count);
-    root.curr = std::clamp(root.curr, 1, root.lastt);
+    root.progress.lastt = std::clamp(root.progress.lastt, 1, count);
+    root.progress.curr = std::clamp(root.progress.curr, 1, root.progress.lastt);
     loadLevelFields();
     xArtis3 = levels::kBoardSteps.dx;
     yArtis3 = levels::kBoardSteps.dy;
@@ -71,8 +71,8 @@ void LevelSelect::enter(MainTimeline& root) {
     showLevelText();
     setProgress();
     loadLevel3(level3, level_3);
-    if (root.fromWhere == 4) root.fadeMusicOut();
-    root.enterScreen({.panel = view,
+    if (root.screens.fromWhere == 4) root.sound.fadeMusicOut();
+    root.screens.enterScreen({.panel = view,
                       .startX = {{4, kFromPlayX}},
                       .setEvents = parts::whileAlive(root, [this] {
                           removeEvents3();
@@ -81,8 +81,8 @@ void LevelSelect::enter(MainTimeline& root) {
 }
 
 void LevelSelect::loadLevelFields() {
-    const levels::LevelPack& pack = *root_->selectedPack;
-    const size_t index = size_t(root_->curr - 1);
+    const levels::LevelPack& pack = *root_->progress.selectedPack;
+    const size_t index = size_t(root_->progress.curr - 1);
     level3 = pack.levels.at(index);
     level_3 = pack.levels_2.at(index);
     startings3 = pack.startPoints.at(index);
@@ -92,8 +92,8 @@ void LevelSelect::loadLevelFields() {
 
 void LevelSelect::showLevelText() {
     auto text = std::dynamic_pointer_cast<platform::TextField>(
-        parts::clip(root_->levelView, "progress")->requireChild("levelTxt"));
-    parts::need(text, "levelTxt").setText(std::to_string(root_->curr) + "/" +
+        parts::clip(root_->clips.levelView, "progress")->requireChild("levelTxt"));
+    parts::need(text, "levelTxt").setText(std::to_string(root_->progress.curr) + "/" +
                                           std::to_string(levelCount()));
 }
 
@@ -132,7 +132,7 @@ void LevelSelect::loadLevel3(const std::vector<levels::CellCode>& normal,
                 }
             }
     placeContainer();
-    auto view = root_->levelView;
+    auto view = root_->clips.levelView;
     view->addChild(part("levelCursor"));
     view->addChild(part("levelSelect"));
 }
@@ -185,10 +185,10 @@ void LevelSelect::openScale(const std::vector<levels::CellCode>& normal,
 void LevelSelect::setProgress() {
     const int count = levelCount();
     const double step = kBarLength / double(std::max(1, count - 1));
-    auto text = parts::clip(root_->levelView, "progress")->requireChild("levelTxt");
+    auto text = parts::clip(root_->clips.levelView, "progress")->requireChild("levelTxt");
     auto pointer = progressPart("freeIbre");
     const double w = pointer->width(), t = text->width();
-    const int curr = root_->curr, lastt = root_->lastt;
+    const int curr = root_->progress.curr, lastt = root_->progress.lastt;
     Tween::killTweensOf(text);
     double textX = 0, offset = 0;
     if (curr == count) {
@@ -206,32 +206,32 @@ void LevelSelect::setProgress() {
 
 void LevelSelect::step(int to, const char* buttonName) {
     part(buttonName)->gotoAndPlay(1);
-    root_->curr = to;
+    root_->progress.curr = to;
     loadLevelFields();
     showLevelText();
     closeScale();
 }
 
 void LevelSelect::preDown(TouchEvent&) {
-    const int curr = root_->curr;
+    const int curr = root_->progress.curr;
     if (curr > 1) step(curr - 1, "preLevel");
     platform::System::gc();
 }
 
 void LevelSelect::nextDown(TouchEvent&) {
-    const int curr = root_->curr;
-    if (curr < root_->lastt) step(curr + 1, "nextLevel");
+    const int curr = root_->progress.curr;
+    if (curr < root_->progress.lastt) step(curr + 1, "nextLevel");
     platform::System::gc();
 }
 
 void LevelSelect::preBigDown(TouchEvent&) {
-    const int curr = root_->curr;
+    const int curr = root_->progress.curr;
     if (curr > 1) step(curr - 10 > 1 ? curr - 10 : 1, "preLevel_big");
     platform::System::gc();
 }
 
 void LevelSelect::nextBigDown(TouchEvent&) {
-    const int curr = root_->curr, lastt = root_->lastt;
+    const int curr = root_->progress.curr, lastt = root_->progress.lastt;
     if (curr < lastt) step(curr + 10 >= lastt ? lastt : curr + 10, "nextLevel_big");
     platform::System::gc();
 }
@@ -247,12 +247,12 @@ void LevelSelect::levelArea(TouchEvent& e) {
     auto area = progressPart("levelArea");
     const double localX = area->globalToLocal({e.stageX, e.stageY}).x;
     const platform::Rectangle own = area->localBounds();
-    gotoLevel(levelAtBar(localX - own.x, own.width, levelCount(), root_->lastt));
+    gotoLevel(levelAtBar(localX - own.x, own.width, levelCount(), root_->progress.lastt));
 }
 
 void LevelSelect::gotoLevel(int n) {
-    if (root_->lastt < n) n = root_->lastt;
-    root_->curr = n;
+    if (root_->progress.lastt < n) n = root_->progress.lastt;
+    root_->progress.curr = n;
     loadLevelFields();
     showLevelText();
     closeScale();
@@ -260,39 +260,39 @@ void LevelSelect::gotoLevel(int n) {
 }
 
 void LevelSelect::selectDown(TouchEvent&) {
-    MainTimeline& r = *root_;
+    game::Game& r = *root_;
     auto cursor = part("levelCursor");
     platform::Value& data = parts::saved(r);
     if (cursor->visible()) {
         cursor->setVisible(false);
-        r.levelCursor = 1;
+        r.progress.levelCursor = 1;
         data["levelCursor"] = 1;
-        r.savedFile->flush();
+        r.saved.savedFile->flush();
     }
     gecis = true;
-    if (r.lastt < r.curr) r.lastt = r.curr;
+    if (r.progress.lastt < r.progress.curr) r.progress.lastt = r.progress.curr;
     // The quick-play record names the pack and the level together, in one write.
-    if (!r.fastStore.isObject()) {
-        r.fastStore = platform::Value::object();
-        data["fastStore"] = r.fastStore;
+    if (!r.progress.fastStore.isObject()) {
+        r.progress.fastStore = platform::Value::object();
+        data["fastStore"] = r.progress.fastStore;
     }
-    r.fastStore["typ"] = r.levelType;
-    r.fastStore["lvl"] = r.curr;
-    if (!data["fastStore"].sameObject(r.fastStore)) data["fastStore"] = r.fastStore;
-    r.savedFile->flush();
+    r.progress.fastStore["typ"] = r.progress.levelType;
+    r.progress.fastStore["lvl"] = r.progress.curr;
+    if (!data["fastStore"].sameObject(r.progress.fastStore)) data["fastStore"] = r.progress.fastStore;
+    r.saved.savedFile->flush();
     leave(kPlayExitX, kPlayFrame);
 }
 
 void LevelSelect::closeDown3(TouchEvent&) {
-    root_->fromWhere = kThisFrame;
+    root_->screens.fromWhere = kThisFrame;
     leave(kCloseExitX, kPackChoiceFrame);
 }
 
 void LevelSelect::leave(double panelX, int frame) {
-    MainTimeline& r = *root_;
+    game::Game& r = *root_;
     const bool toPlay = frame == kPlayFrame;
-    r.leaveScreen({.removeEvents = [this] { removeEvents3(); },
-                   .panel = r.levelView,
+    r.screens.leaveScreen({.removeEvents = [this] { removeEvents3(); },
+                   .panel = r.clips.levelView,
                    .panelX = panelX,
                    .toFrame = frame,
                    .pressEffect = toPlay ? part("basildi")

@@ -4,18 +4,18 @@
 // that jumps to a tapped level, and play and close buttons. Only levels 1..lastt can be shown.
 #include "levels/LevelPack.h"
 #include "platform/Platform.h"
-#include "shell/Screen.h"
+#include "game/Screens.h"
 
 #include <vector>
 
 namespace shell {
 
-class LevelSelect : public Screen {
+class LevelSelect : public game::Screen {
 public:
     // The preview is laid out around this origin and then moved onto the level's own origin.
     static constexpr double kGridOriginX = 240, kGridOriginY = 400;
 
-    void enter(MainTimeline& root) override;
+    void enter(game::Game& root) override;
 
     void setEvents3();
     void removeEvents3();
@@ -55,7 +55,7 @@ private:
     platform::MovieClipPtr progressPart(const char* name) const;
     void leave(double panelX, int frame);
 
-    MainTimeline* root_ = nullptr;
+    game::Game* root_ = nullptr;
 };
 
 }  // namespace shell

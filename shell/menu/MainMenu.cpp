@@ -1,7 +1,7 @@
 // The main menu's entry, entrance, logo and panel choreography, and the menu exit.
 #include "shell/menu/MainMenu.h"
 
-#include "shell/MainTimeline.h"
+#include "game/Game.h"
 #include "shell/Parts.h"
 #include "shell/symbols/TimelineSymbols.h"
 #include "tween/Tween.h"
@@ -24,24 +24,24 @@ constexpr double kPanelTime = 0.5, kLogoTime = 1, kFirstItemTime = 0.5, kItemTim
 }  // namespace
 
 platform::MovieClipPtr MainMenu::panel(const std::string& name) const {
-    return parts::clip(root_->centerPlayButton, name);
+    return parts::clip(root_->clips.centerPlayButton, name);
 }
 platform::MovieClipPtr MainMenu::closeButton() const {
-    return parts::clip(root_->centerPlayButton, "close_mc");
+    return parts::clip(root_->clips.centerPlayButton, "close_mc");
 }
 platform::MovieClipPtr MainMenu::logo() const {
-    return parts::clip(root_->centerPlayButton, "logoConta");
+    return parts::clip(root_->clips.centerPlayButton, "logoConta");
 }
 platform::MovieClipPtr MainMenu::quickPlay() const {
-    return parts::clip(root_->centerPlayButton, "gamePlayButton");
+    return parts::clip(root_->clips.centerPlayButton, "gamePlayButton");
 }
 
-void MainMenu::enter(MainTimeline& root) {
+void MainMenu::enter(game::Game& root) {
     root_ = &root;
     // The hint waits for the quick-play button to answer.
-    parts::need(root.fastplaytutorial, "fastplaytutorial").setVisible(false);
+    parts::need(root.clips.fastplaytutorial, "fastplaytutorial").setVisible(false);
     resetFields();
-    platform::trace("from1:", root.fromWhere, "--", parts::need(root.soundButton, "soundButton").name());
+    platform::trace("from1:", root.screens.fromWhere, "--", parts::need(root.clips.soundButton, "soundButton").name());
     elemsFirstPos.clear();
     for (const auto& item : elems) elemsFirstPos.push_back({item->x(), item->y()});
     for (const char* name : {kSoundPanel, kColorPanel, "close_mc"}) {
@@ -55,19 +55,19 @@ void MainMenu::enter(MainTimeline& root) {
     for (const auto& item : elems) {
         item->setAlpha(0);
         item->setX(kCentreX);
-        item->setY(root.centerPlayButton->y());
+        item->setY(root.clips.centerPlayButton->y());
     }
     showSettings();
     centreEntrance();
 }
 
 void MainMenu::resetFields() {
-    MainTimeline& r = *root_;
-    elems = {parts::need(r.playButton, "playButton").self(),
-             parts::need(r.gameButton, "gameButton").self(),
-             parts::need(r.shareButton, "shareButton").self(),
-             parts::need(r.colorButton, "colorButton").self(),
-             parts::need(r.soundButton, "soundButton").self()};
+    game::Game& r = *root_;
+    elems = {parts::need(r.clips.playButton, "playButton").self(),
+             parts::need(r.clips.gameButton, "gameButton").self(),
+             parts::need(r.clips.shareButton, "shareButton").self(),
+             parts::need(r.clips.colorButton, "colorButton").self(),
+             parts::need(r.clips.soundButton, "soundButton").self()};
     elemsFirstPos.clear();
     yRange = 240;
     buttonClick = true;
@@ -84,10 +84,10 @@ void MainMenu::parkPanels() {
 }
 
 void MainMenu::centreEntrance() {
-    MainTimeline& r = *root_;
-    auto centre = parts::need(r.centerPlayButton, "centerPlayButton").as<platform::MovieClip>();
-    const double t = r.globalTrans;
-    if (r.fromWhere == 1) {
+    game::Game& r = *root_;
+    auto centre = parts::need(r.clips.centerPlayButton, "centerPlayButton").as<platform::MovieClip>();
+    const double t = r.screens.globalTrans;
+    if (r.screens.fromWhere == 1) {
         centre->setScaleX(0);
         centre->setScaleY(0);
         centre->setAlpha(0);
@@ -161,7 +161,7 @@ void MainMenu::logoLanded() {
 void MainMenu::showQuickPlay(bool shown) {
     quickPlay()->setVisible(shown);
     const bool hintDone = parts::saved(*root_)["fastplaytutorial"].asBool();
-    root_->fastplaytutorial->setVisible(shown && !hintDone);
+    root_->clips.fastplaytutorial->setVisible(shown && !hintDone);
 }
 
 void MainMenu::openPanel(const std::string& name) {
@@ -179,7 +179,7 @@ void MainMenu::animateMenuItem(const std::string& menu) {
     buttonClick = false;
     auto next = panel(menu);
     auto close = closeButton();
-    MainTimeline& r = *root_;
+    game::Game& r = *root_;
     if (selecteButton.empty()) {
         Tween::killTweensOf(close);
         next->setY(kPanelParkedY);
@@ -237,18 +237,18 @@ void MainMenu::closePanel() {
 
 void MainMenu::exitStart() {
     removeEvents();
-    root_->fromWhere = 2;
+    root_->screens.fromWhere = 2;
     comeFromClose = true;
     for (const char* name : {"close_mc", kColorPanel, kSoundPanel}) Tween::killTweensOf(panel(name));
     // The button shows while the menu gathers; it no longer answers, so its hint goes.
     quickPlay()->setVisible(true);
-    root_->fastplaytutorial->setVisible(false);
+    root_->clips.fastplaytutorial->setVisible(false);
 }
 
 void MainMenu::gatherItems() {
     auto play = quickPlay();
     Tween::to(play, 0.5, {{prop::alpha, 1}}, {.ease = tween::Strong::easeOut});
-    const double centreY = root_->centerPlayButton->y();
+    const double centreY = root_->clips.centerPlayButton->y();
     for (size_t k = 0; k < elems.size(); ++k)
         Tween::to(elems[k], kFirstItemTime + kItemTimeStep * double(k),
                   {{prop::alpha, 0}, {prop::x, kCentreX}, {prop::y, centreY}},
@@ -256,9 +256,9 @@ void MainMenu::gatherItems() {
 }
 
 void MainMenu::slideCentreOut(int frame) {
-    MainTimeline& r = *root_;
-    auto centre = r.centerPlayButton->as<platform::MovieClip>();
-    const double t = r.globalTrans;
+    game::Game& r = *root_;
+    auto centre = r.clips.centerPlayButton->as<platform::MovieClip>();
+    const double t = r.screens.globalTrans;
     Tween::to(centre, t,
               {{prop::alpha, 1}, {prop::scaleX, kSmallScale}, {prop::scaleY, kSmallScale}},
               {.ease = tween::Strong::easeOut,
@@ -267,21 +267,21 @@ void MainMenu::slideCentreOut(int frame) {
                    Tween::to(centre, t, {{prop::x, kOffStageX}},
                              {.ease = tween::Strong::easeIn,
                               .onComplete = parts::whileAlive(*root_, [this, frame] {
-                                  root_->gotoAndStop(frame);
+                                  root_->timeline.gotoAndStop(frame);
                               })});
                })});
     platform::System::gc();
 }
 
 void MainMenu::setEvents() {
-    MainTimeline& r = *root_;
+    game::Game& r = *root_;
     using M = MainMenu;
-    r.playButton->addEventListener(TouchEvent::TOUCH_BEGIN, this, &M::playDown);
+    r.clips.playButton->addEventListener(TouchEvent::TOUCH_BEGIN, this, &M::playDown);
     quickPlay()->addEventListener(TouchEvent::TOUCH_BEGIN, this, &M::playDownSpec);
-    r.gameButton->addEventListener(TouchEvent::TOUCH_BEGIN, this, &M::gameDown);
-    r.shareButton->addEventListener(TouchEvent::TOUCH_BEGIN, this, &M::shareDown);
-    r.colorButton->addEventListener(TouchEvent::TOUCH_BEGIN, this, &M::colorDown);
-    r.soundButton->addEventListener(TouchEvent::TOUCH_BEGIN, this, &M::soundDown);
+    r.clips.gameButton->addEventListener(TouchEvent::TOUCH_BEGIN, this, &M::gameDown);
+    r.clips.shareButton->addEventListener(TouchEvent::TOUCH_BEGIN, this, &M::shareDown);
+    r.clips.colorButton->addEventListener(TouchEvent::TOUCH_BEGIN, this, &M::colorDown);
+    r.clips.soundButton->addEventListener(TouchEvent::TOUCH_BEGIN, this, &M::soundDown);
     closeButton()->addEventListener(TouchEvent::TOUCH_BEGIN, this, &M::centerCloseDown);
     auto colors = panel(kColorPanel);
     for (int n = 1; n <= 6; ++n)
@@ -295,14 +295,14 @@ void MainMenu::setEvents() {
 }
 
 void MainMenu::removeEvents() {
-    MainTimeline& r = *root_;
+    game::Game& r = *root_;
     using M = MainMenu;
-    r.playButton->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &M::playDown);
+    r.clips.playButton->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &M::playDown);
     quickPlay()->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &M::playDownSpec);
-    r.gameButton->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &M::gameDown);
-    r.shareButton->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &M::shareDown);
-    r.colorButton->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &M::colorDown);
-    r.soundButton->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &M::soundDown);
+    r.clips.gameButton->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &M::gameDown);
+    r.clips.shareButton->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &M::shareDown);
+    r.clips.colorButton->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &M::colorDown);
+    r.clips.soundButton->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &M::soundDown);
     closeButton()->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &M::centerCloseDown);
     auto colors = panel(kColorPanel);
     for (int n = 1; n <= 6; ++n)

@@ -3,7 +3,7 @@
 // colour panels, a close button) and five items that fly out of it. Its fields are set afresh on
 // every entry; the display objects are the root's timeline instances of frame 2.
 #include "platform/Platform.h"
-#include "shell/Screen.h"
+#include "game/Screens.h"
 
 #include <array>
 #include <string>
@@ -11,13 +11,13 @@
 
 namespace shell {
 
-class MainMenu : public Screen {
+class MainMenu : public game::Screen {
 public:
     // Names of the two settings panels inside the centre button.
     static constexpr const char* kSoundPanel = "sound_mc";
     static constexpr const char* kColorPanel = "color_mc";
 
-    void enter(MainTimeline& root) override;
+    void enter(game::Game& root) override;
 
     // Touch listeners of the whole menu, installed when the entrance has ended.
     void setEvents();
@@ -77,7 +77,7 @@ private:
     platform::MovieClipPtr logo() const;
     platform::MovieClipPtr quickPlay() const;
 
-    MainTimeline* root_ = nullptr;
+    game::Game* root_ = nullptr;
 };
 
 }  // namespace shell

@@ -1,5 +1,5 @@
 // The main menu's buttons: play, quick play, share, leaderboard, the two panels and their close.
-#include "shell/MainTimeline.h"
+#include "game/Game.h"
 #include "shell/Parts.h"
 #include "shell/menu/MainMenu.h"
 #include "tween/Tween.h"
@@ -21,25 +21,25 @@ void MainMenu::pressEffect(const platform::MovieClipPtr& button) {
 }
 
 void MainMenu::playDown(TouchEvent&) {
-    root_->clickEffect();
-    pressEffect(root_->playButton);
+    root_->sound.clickEffect();
+    pressEffect(root_->clips.playButton);
     exitStart();
     gatherItems();
     slideCentreOut(kPackChoiceFrame);
 }
 
 void MainMenu::shareDown(TouchEvent&) {
-    root_->clickEffect();
-    pressEffect(root_->shareButton);
+    root_->sound.clickEffect();
+    pressEffect(root_->clips.shareButton);
     exitStart();
     gatherItems();
     slideCentreOut(kLoadFrame);
 }
 
 void MainMenu::playDownSpec(TouchEvent&) {
-    MainTimeline& r = *root_;
-    r.clickEffect();
-    r.quickPlayHintDone();
+    game::Game& r = *root_;
+    r.sound.clickEffect();
+    r.saved.quickPlayHintDone();
     exitStart();
     auto mark = logo();
     Tween::to(mark, 0.3, {{prop::scaleX, 0.9}, {prop::scaleY, 0.9}, {prop::alpha, 0.5}},
@@ -59,37 +59,37 @@ void MainMenu::playDownSpec(TouchEvent&) {
 // The pack and level of the quick-play record, kept inside what the player has unlocked: an
 // edited or torn record may name any pack or level.
 void MainMenu::chooseQuickPlayLevel() {
-    MainTimeline& r = *root_;
-    const platform::Value& record = r.fastStore;
+    game::Game& r = *root_;
+    const platform::Value& record = r.progress.fastStore;
     const bool isRecord = record.isObject();
     const int typ = isRecord && record["typ"].asInt() >= 2 ? 2 : 1;
     const int lvl = isRecord ? int(std::clamp<std::int64_t>(record["lvl"].asInt(), 1, 100000)) : 1;
-    r.levelType = typ;
-    r.selectedPack = typ == 1 ? r.pack : r.pack2;
-    r.lastt = typ == 1 ? r.lastLevel : r.lastLevel_2;
-    r.curr = std::clamp(lvl, 1, std::max(1, r.lastt));
+    r.progress.levelType = typ;
+    r.progress.selectedPack = typ == 1 ? r.progress.pack : r.progress.pack2;
+    r.progress.lastt = typ == 1 ? r.progress.lastLevel : r.progress.lastLevel_2;
+    r.progress.curr = std::clamp(lvl, 1, std::max(1, r.progress.lastt));
 }
 
 void MainMenu::gameDown(TouchEvent&) {
-    root_->clickEffect();
-    pressEffect(root_->gameButton);
-    root_->setGameCenter("showleaderboard", -1);
+    root_->sound.clickEffect();
+    pressEffect(root_->clips.gameButton);
+    root_->services.setGameCenter("showleaderboard", -1);
 }
 
 void MainMenu::soundDown(TouchEvent&) {
-    root_->clickEffect();
-    pressEffect(root_->soundButton);
+    root_->sound.clickEffect();
+    pressEffect(root_->clips.soundButton);
     openPanel(kSoundPanel);
 }
 
 void MainMenu::colorDown(TouchEvent&) {
-    root_->clickEffect();
-    pressEffect(root_->colorButton);
+    root_->sound.clickEffect();
+    pressEffect(root_->clips.colorButton);
     openPanel(kColorPanel);
 }
 
 void MainMenu::centerCloseDown(TouchEvent&) {
-    root_->clickEffect();
+    root_->sound.clickEffect();
     pressEffect(closeButton());
     closePanel();
 }

@@ -1,5 +1,5 @@
 // The settings panels of the main menu: two sound switches and six colour swatches.
-#include "shell/MainTimeline.h"
+#include "game/Game.h"
 #include "shell/Parts.h"
 #include "shell/menu/MainMenu.h"
 #include "shell/symbols/TimelineSymbols.h"
@@ -18,10 +18,10 @@ platform::MovieClipPtr onMark(const platform::MovieClipPtr& soundPanel, const ch
 }
 
 // Toggles a 0/1 setting, saves it and fades the switch's on-mark to the new state.
-int toggle(MainTimeline& root, int& field, const char* key, const platform::MovieClipPtr& mark) {
+int toggle(game::Game& root, int& field, const char* key, const platform::MovieClipPtr& mark) {
     field = field == 0 ? 1 : 0;
     parts::saved(root)[key] = field;
-    root.savedFile->flush();
+    root.saved.savedFile->flush();
     Tween::killTweensOf(mark);
     Tween::to(mark, 1, {{prop::alpha, double(field)}}, {.ease = tween::Strong::easeOut});
     return field;
@@ -30,40 +30,40 @@ int toggle(MainTimeline& root, int& field, const char* key, const platform::Movi
 }  // namespace
 
 void MainMenu::showSettings() {
-    MainTimeline& r = *root_;
+    game::Game& r = *root_;
     auto colors = panel(kColorPanel);
     auto marker = parts::clip(colors, "selectedColor");
     // A colour the swatches do not show (an edited save) leaves the marker where the art has it.
-    if (auto swatch = colors->getChildByName("color" + std::to_string(r.selectedColor))) {
+    if (auto swatch = colors->getChildByName("color" + std::to_string(r.progress.selectedColor))) {
         marker->setX(swatch->x());
         marker->setY(swatch->y());
     }
-    parts::clip(r.colorButton, "colorStatus")->gotoAndStop(r.selectedColor);
+    parts::clip(r.clips.colorButton, "colorStatus")->gotoAndStop(r.progress.selectedColor);
     auto sound = panel(kSoundPanel);
-    onMark(sound, "fx_mc")->setAlpha(r.soundFX != 0 ? 1 : 0);
-    onMark(sound, "music_mc")->setAlpha(r.soundMusic != 0 ? 1 : 0);
+    onMark(sound, "fx_mc")->setAlpha(r.progress.soundFX != 0 ? 1 : 0);
+    onMark(sound, "music_mc")->setAlpha(r.progress.soundMusic != 0 ? 1 : 0);
 }
 
 void MainMenu::centerSoundFxDown(TouchEvent&) {
-    toggle(*root_, root_->soundFX, "soundfx", onMark(panel(kSoundPanel), "fx_mc"));
+    toggle(*root_, root_->progress.soundFX, "soundfx", onMark(panel(kSoundPanel), "fx_mc"));
 }
 
 void MainMenu::centerSoundMusicDown(TouchEvent&) {
-    MainTimeline& r = *root_;
-    const int on = toggle(r, r.soundMusic, "soundmusic", onMark(panel(kSoundPanel), "music_mc"));
+    game::Game& r = *root_;
+    const int on = toggle(r, r.progress.soundMusic, "soundmusic", onMark(panel(kSoundPanel), "music_mc"));
     // Music still playing (after a return from a level) fades out; switching on waits for a level.
-    if (on == 0 && r.stt && r.stt->isPlaying()) r.fadeMusicOut();
+    if (on == 0 && r.sound.stt && r.sound.stt->isPlaying()) r.sound.fadeMusicOut();
 }
 
 void MainMenu::centerColorDown(TouchEvent& e) {
     auto* swatch = dynamic_cast<platform::DisplayObject*>(e.currentTarget());
     if (!swatch || swatch->name().size() < 6) return;
     const int n = swatch->name()[5] - '0';
-    MainTimeline& r = *root_;
-    if (n == r.selectedColor) return;
-    r.selectedColor = n;
+    game::Game& r = *root_;
+    if (n == r.progress.selectedColor) return;
+    r.progress.selectedColor = n;
     parts::saved(r)["selectedColor"] = n;
-    r.savedFile->flush();
+    r.saved.savedFile->flush();
     auto marker = parts::clip(panel(kColorPanel), "selectedColor");
     Tween::killTweensOf(marker);
     marker->setX(swatch->x());
@@ -72,7 +72,7 @@ void MainMenu::centerColorDown(TouchEvent& e) {
     marker->setScaleY(0);
     Tween::to(marker, 0.5, {{prop::scaleX, 1}, {prop::scaleY, 1}},
               {.ease = tween::Strong::easeOut});
-    parts::clip(r.colorButton, "colorStatus")->gotoAndStop(r.selectedColor);
+    parts::clip(r.clips.colorButton, "colorStatus")->gotoAndStop(r.progress.selectedColor);
 }
 
 }  // namespace shell

@@ -1,6 +1,6 @@
 #include "shell/packs/PackChoice.h"
 
-#include "shell/MainTimeline.h"
+#include "game/Game.h"
 #include "shell/Parts.h"
 
 namespace shell {
@@ -13,13 +13,13 @@ constexpr double kRightX = 660, kLeftX = -660;
 }  // namespace
 
 platform::MovieClipPtr PackChoice::button(const char* name) const {
-    return parts::clip(root_->packagePlay, name);
+    return parts::clip(root_->clips.packagePlay, name);
 }
 
-void PackChoice::enter(MainTimeline& root) {
+void PackChoice::enter(game::Game& root) {
     root_ = &root;
-    parts::need(root.warningefekt, "warningefekt").setVisible(false);
-    root.enterScreen({.panel = parts::need(root.packagePlay, "packagePlay").self(),
+    parts::need(root.clips.warningefekt, "warningefekt").setVisible(false);
+    root.screens.enterScreen({.panel = parts::need(root.clips.packagePlay, "packagePlay").self(),
                       .startX = {{2, kRightX}, {3, kLeftX}},
                       .setEvents = parts::whileAlive(root, [this] { setEvents5(); })});
 }
@@ -40,12 +40,12 @@ void PackChoice::removeEvents5() {
 }
 
 void PackChoice::openPack(int type, const char* buttonName) {
-    MainTimeline& r = *root_;
-    r.levelType = type;
-    r.selectedPack = type == 1 ? r.pack : r.pack2;
-    r.leaveScreen({.fromWhere = kThisFrame,
+    game::Game& r = *root_;
+    r.progress.levelType = type;
+    r.progress.selectedPack = type == 1 ? r.progress.pack : r.progress.pack2;
+    r.screens.leaveScreen({.fromWhere = kThisFrame,
                    .removeEvents = [this] { removeEvents5(); },
-                   .panel = r.packagePlay,
+                   .panel = r.clips.packagePlay,
                    .panelX = kLeftX,
                    .toFrame = kLevelSelectFrame,
                    .pressEffect = parts::clip(button(buttonName), "arkaEfekt"),
@@ -55,22 +55,22 @@ void PackChoice::openPack(int type, const char* buttonName) {
 void PackChoice::packageClick1(TouchEvent&) { openPack(1, "package1"); }
 
 void PackChoice::packageClick2(TouchEvent&) {
-    MainTimeline& r = *root_;
-    if (r.lastLevel >= kSecondPackGate) {
-        r.warningefekt->setVisible(false);
+    game::Game& r = *root_;
+    if (r.progress.lastLevel >= kSecondPackGate) {
+        r.clips.warningefekt->setVisible(false);
         openPack(2, "package2");
         return;
     }
-    r.clickEffect();
+    r.sound.clickEffect();
     parts::clip(button("package2"), "arkaEfekt")->gotoAndPlay(2);
-    r.warningefekt->setVisible(true);
+    r.clips.warningefekt->setVisible(true);
 }
 
 void PackChoice::closeDown5(TouchEvent&) {
-    MainTimeline& r = *root_;
-    r.leaveScreen({.fromWhere = kThisFrame,
+    game::Game& r = *root_;
+    r.screens.leaveScreen({.fromWhere = kThisFrame,
                    .removeEvents = [this] { removeEvents5(); },
-                   .panel = r.packagePlay,
+                   .panel = r.clips.packagePlay,
                    .panelX = kRightX,
                    .toFrame = kMenuFrame,
                    .pressEffect = parts::clip(button("close_mc"), "arkaEfekt")});

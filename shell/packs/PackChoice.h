@@ -3,16 +3,16 @@
 // `packagePlay`; the second pack opens once level 21 of the first is unlocked, and until then its
 // button shows the notice `warningefekt`.
 #include "platform/Platform.h"
-#include "shell/Screen.h"
+#include "game/Screens.h"
 
 namespace shell {
 
-class PackChoice : public Screen {
+class PackChoice : public game::Screen {
 public:
     // The first pack's unlocked level that opens the second pack.
     static constexpr int kSecondPackGate = 21;
 
-    void enter(MainTimeline& root) override;
+    void enter(game::Game& root) override;
 
     void setEvents5();
     void removeEvents5();
@@ -24,7 +24,7 @@ private:
     platform::MovieClipPtr button(const char* name) const;
     void openPack(int type, const char* buttonName);
 
-    MainTimeline* root_ = nullptr;
+    game::Game* root_ = nullptr;
 };
 
 }  // namespace shell

@@ -67,7 +67,7 @@ protected:
         return reach(2, "playButton");
     }
     bool playable() const {
-        const board::BoardState* s = root->board.get();
+        const game::BoardState* s = root->board.get();
         return root->currentFrame() == 4 && s && !s->oyunhazir && !s->loadagirdi && !s->passnew;
     }
     std::string levelShown() const {
@@ -123,7 +123,7 @@ TEST_F(WholeGame, FirstLaunchToASolvedLevelThenQuickPlayOpensTheNext) {
 
     tapOn("levelView.levelSelect");
     ASSERT_TRUE(game->stepUntil([&] { return playable(); }, 900)) << "level 1 never opened";
-    EXPECT_EQ(root->curr, 1);
+    EXPECT_EQ(root->progress.curr, 1);
     const auto& solution = board::testing::storedSolution(1, 1);
     const auto undo = game->require("levelPlay.undo_mc");
     for (size_t i = 0; i < solution.size(); ++i) {
@@ -139,7 +139,7 @@ TEST_F(WholeGame, FirstLaunchToASolvedLevelThenQuickPlayOpensTheNext) {
     ASSERT_TRUE(game->stepUntil(
         [&] {
             answerRatePromptLater();
-            return playable() && root->curr == 2;
+            return playable() && root->progress.curr == 2;
         },
         900))
         << "level 2 never opened after the solve";
@@ -157,8 +157,8 @@ TEST_F(WholeGame, FirstLaunchToASolvedLevelThenQuickPlayOpensTheNext) {
 
     tapOn("centerPlayButton.gamePlayButton");
     ASSERT_TRUE(game->stepUntil([&] { return playable(); }, 900)) << "quick play opened nothing";
-    EXPECT_EQ(root->levelType, 1);
-    EXPECT_EQ(root->curr, 2);
+    EXPECT_EQ(root->progress.levelType, 1);
+    EXPECT_EQ(root->progress.curr, 2);
     EXPECT_EQ(savedOnDisk()["fastStore"], (nlohmann::json{{"typ", 1}, {"lvl", 2}}));
 }
 
@@ -181,10 +181,10 @@ TEST_F(WholeGame, ButtonLabelsFitTheirButtonsOnEveryScreenAndDialog) {
     game->step(2);
     checkLabels("leaderboard");
     answer("leaderboardOverlay", "button:Close");
-    root->showRatebox();
+    root->services.showRatebox();
     game->step(2);
     checkLabels("rate prompt");
-    answer("ratePromptOverlay", "button:" + root->pack->rateTexts.at(1).second.mes2);
+    answer("ratePromptOverlay", "button:" + root->progress.pack->rateTexts.at(1).second.mes2);
     platform::showSaveNotice(game->stage(), "The data folder cannot be written.");
     checkLabels("save notice");
     answer("saveNoticeOverlay", "button:OK");
@@ -237,7 +237,7 @@ TEST_F(WholeGame, ButtonLabelsFitTheirButtonsOnEveryScreenAndDialog) {
     tapOn("createPlay.package1");
     ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 7; }, 300));
     game->step(40);
-    auto& e = *std::dynamic_pointer_cast<editor::Symbol34cciis_216>(root->create1Play);
+    auto& e = *std::dynamic_pointer_cast<editor::Symbol34cciis_216>(root->clips.create1Play);
     checkLabels("editor name");
     tapOn(e.leveltxt);
     game->typeText("Daha Sonra Sor");

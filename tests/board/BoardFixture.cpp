@@ -45,7 +45,7 @@ void BoardTest::SetUp() {
     // The menu comes first, as in the game (it sets up the rate prompt).
     ASSERT_TRUE(replay::Session(*driver).reachMenu());
     // The rate prompt's dialog would cover the board after the first level end.
-    root->savedFile->data()["rated"] = true;
+    root->saved.savedFile->data()["rated"] = true;
 }
 
 void BoardTest::TearDown() {
@@ -55,11 +55,11 @@ void BoardTest::TearDown() {
 }
 
 void BoardTest::openLevel(int pack, int level, int lastt, int fromWhere) {
-    root->levelType = pack;
-    root->selectedPack = pack == 1 ? root->pack : root->pack2;
-    root->curr = level;
-    root->lastt = lastt ? lastt : level;
-    root->fromWhere = fromWhere;
+    root->progress.levelType = pack;
+    root->progress.selectedPack = pack == 1 ? root->progress.pack : root->progress.pack2;
+    root->progress.curr = level;
+    root->progress.lastt = lastt ? lastt : level;
+    root->screens.fromWhere = fromWhere;
     root->gotoAndStop(4);
     ASSERT_TRUE(waitUntilPlayable()) << "the first intro did not end";
 }
@@ -73,11 +73,11 @@ void BoardTest::openBoard(std::vector<int> normal, int start, std::vector<int> s
         pack->startPoints.push_back({240, 300});
         pack->cubePos.push_back(start);
     }
-    root->levelType = 1;
-    root->selectedPack = pack;
-    root->curr = 2;
-    root->lastt = 2;
-    root->fromWhere = 4;
+    root->progress.levelType = 1;
+    root->progress.selectedPack = pack;
+    root->progress.curr = 2;
+    root->progress.lastt = 2;
+    root->screens.fromWhere = 4;
     root->gotoAndStop(4);
     ASSERT_TRUE(waitUntilPlayable()) << "the first intro did not end";
 }

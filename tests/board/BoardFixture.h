@@ -3,6 +3,7 @@
 // quick play would, and played with swipes on the swipe area.
 #include "board/Board.h"
 #include "platform/testing/GameDriver.h"
+#include "shell/MainTimeline.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -48,7 +49,7 @@ protected:
     void press(const platform::DisplayObjectPtr& control);
 
     BoardState& s() { return *root->board; }
-    PlayLayer& layer() { return *std::dynamic_pointer_cast<PlayLayer>(root->levelPlay); }
+    PlayLayer& layer() { return *std::dynamic_pointer_cast<PlayLayer>(root->clips.levelPlay); }
     platform::MovieClipPtr arrow(const std::string& name);
     platform::MovieClipPtr cell(const std::string& code);
     // The arrows now shown, in the order solust, sagalt, solalt, sagust.

@@ -4,7 +4,7 @@
 // win with confetti, the axis view beside the tallest level, the hammer panel aiming at a cube
 // and the board after the blow.
 #include "app/GameRoot.h"
-#include "board/BoardState.h"
+#include "game/BoardState.h"
 #include "shell/MainTimeline.h"
 #include "tools/replay/ReplaySession.h"
 
@@ -66,10 +66,10 @@ int main(int argc, char** argv) {
     if (!session.reachMenu()) return 1;
 
     // Intro of pack 2 level 3, with the banner showing its number.
-    root->savedFile->data()["rated"] = true;
-    root->levelType = 2;
-    root->selectedPack = root->pack2;
-    root->curr = root->lastt = 3;
+    root->saved.savedFile->data()["rated"] = true;
+    root->progress.levelType = 2;
+    root->progress.selectedPack = root->progress.pack2;
+    root->progress.curr = root->progress.lastt = 3;
     root->gotoAndStop(4);
     driver.step(75);
     png("intro.png");
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     png("level.png");
 
     // A slide half way, then the sinking column it left.
-    const auto& second = *root->pack2;
+    const auto& second = *root->progress.pack2;
     const auto moves = solve(*levels::BoardModel::fromLevel(second.levels[2], second.levels_2[2],
                                                            second.cubePos[2]));
     if (moves.empty()) {
@@ -107,8 +107,8 @@ int main(int argc, char** argv) {
     png("win.png");
 
     // A stuck board: the next level played into a dead end.
-    driver.stepUntil([&] { return root->curr == 4 && !root->board->passnew; }, 600);
-    const auto& pack = *root->selectedPack;
+    driver.stepUntil([&] { return root->progress.curr == 4 && !root->board->passnew; }, 600);
+    const auto& pack = *root->progress.selectedPack;
     auto model = *levels::BoardModel::fromLevel(pack.levels[3], pack.levels_2[3], pack.cubePos[3]);
     for (const std::string& m : movesToStuck(model, 12)) session.play(m);
     driver.step(30);
@@ -120,20 +120,20 @@ int main(int argc, char** argv) {
         auto next = driver.find("levelView.nextLevel");
         return next && next->hasEventListener(platform::TouchEvent::TOUCH_BEGIN);
     });
-    const auto& first = *root->pack;
+    const auto& first = *root->progress.pack;
     size_t tallest = 0;
     int height = 0;
     for (size_t n = 0; n < first.size(); ++n)
         for (const auto* list : {&first.levels[n], &first.levels_2[n]})
             for (int code : *list)
                 if (code % 10 > height) height = code % 10, tallest = n;
-    root->levelType = 1;
-    root->selectedPack = root->pack;
-    root->curr = root->lastt = int(tallest) + 1;
+    root->progress.levelType = 1;
+    root->progress.selectedPack = root->progress.pack;
+    root->progress.curr = root->progress.lastt = int(tallest) + 1;
     root->gotoAndStop(4);
     driver.stepUntil([&] { return !root->board->oyunhazir && !root->board->loadagirdi; }, 600);
     driver.step(40);
-    auto layer = std::static_pointer_cast<platform::DisplayObjectContainer>(root->levelPlay);
+    auto layer = std::static_pointer_cast<platform::DisplayObjectContainer>(root->clips.levelPlay);
     auto tapOn = [&](const char* path) {
         driver.tap(driver.require(path)->localToGlobal({0, 0}));
     };
@@ -144,12 +144,12 @@ int main(int argc, char** argv) {
     driver.step(130);
 
     // The hammer aimed at the cube nearest the master cube's support.
-    const board::BoardState& st = *root->board;
-    const board::Konum m = st.masterKonum;
-    board::Konum aim = m;
+    const game::BoardState& st = *root->board;
+    const game::Konum m = st.masterKonum;
+    game::Konum aim = m;
     int best = 99;
     for (const std::string& code : st.kalanKutular) {
-        const board::Konum c{code[0] - '0', code[1] - '0', code[2] - '0'};
+        const game::Konum c{code[0] - '0', code[1] - '0', code[2] - '0'};
         const int d = std::abs(c[0] - m[0]) + std::abs(c[1] - m[1]) + std::abs(c[2] - m[2]);
         if (d > 0 && d < best) best = d, aim = c;
     }

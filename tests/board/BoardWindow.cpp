@@ -38,10 +38,10 @@ int main(int argc, char** argv) {
     }
     auto root = std::dynamic_pointer_cast<shell::MainTimeline>(makeGameRoot());
     runtime.setRoot(root);
-    root->levelType = pack;
-    root->selectedPack = pack == 1 ? root->pack : root->pack2;
-    root->curr = root->lastt = level;
-    root->fromWhere = 4;
+    root->progress.levelType = pack;
+    root->progress.selectedPack = pack == 1 ? root->progress.pack : root->progress.pack2;
+    root->progress.curr = root->progress.lastt = level;
+    root->screens.fromWhere = 4;
     root->gotoAndStop(4);
     if (!window->run(runtime, error)) {
         std::fprintf(stderr, "board_window: %s\n", error.c_str());

@@ -8,17 +8,17 @@
 namespace board::testing {
 
 std::shared_ptr<HammerPanel> HammerTest::panel() {
-    return std::dynamic_pointer_cast<HammerPanel>(root->hammerSwipe);
+    return std::dynamic_pointer_cast<HammerPanel>(root->clips.hammerSwipe);
 }
 
 void HammerTest::setStocks(int h40, int h14, int h8, int h3) {
-    auto& data = root->savedFile->data();
-    data["hammer40"] = root->hammer40 = h40;
-    data["hammer14"] = root->hammer14 = h14;
-    data["hammer8"] = root->hammer8 = h8;
-    data["hammer3"] = root->hammer3 = h3;
-    root->hammersum = h40 + h14 + h8 + h3;
-    root->savedFile->flush();
+    auto& data = root->saved.savedFile->data();
+    data["hammer40"] = root->progress.hammer40 = h40;
+    data["hammer14"] = root->progress.hammer14 = h14;
+    data["hammer8"] = root->progress.hammer8 = h8;
+    data["hammer3"] = root->progress.hammer3 = h3;
+    root->progress.hammersum = h40 + h14 + h8 + h3;
+    root->saved.savedFile->flush();
 }
 
 void HammerTest::openPanel() { press(layer().hammer_mc); }
@@ -56,7 +56,7 @@ void HammerTest::restartGame() {
     driver = std::make_unique<platform::GameDriver>(makeGameRoot, folder);
     root = driver->rootAs<shell::MainTimeline>();
     ASSERT_TRUE(replay::Session(*driver).reachMenu());
-    root->savedFile->data()["rated"] = true;
+    root->saved.savedFile->data()["rated"] = true;
 }
 
 AxisPicture HammerTest::axisView() {
@@ -69,7 +69,7 @@ AxisPicture HammerTest::axisView() {
                 if (!cell->visible()) continue;
                 picture[size_t(n - 1)].shown.insert({a, b});
                 if (cell->currentFrame() != 1) {
-                    EXPECT_EQ(cell->currentFrame(), 1 + root->selectedColor);
+                    EXPECT_EQ(cell->currentFrame(), 1 + root->progress.selectedColor);
                     picture[size_t(n - 1)].coloured.insert({a, b});
                 }
             }

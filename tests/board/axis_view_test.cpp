@@ -8,7 +8,7 @@ namespace {
 
 TEST_F(HammerTest, TheAxisButtonSlidesTheViewInAndOut) {
     openBoard({331, 332, 333, 433}, 333);
-    auto area = std::dynamic_pointer_cast<platform::MovieClip>(root->pressArea);
+    auto area = std::dynamic_pointer_cast<platform::MovieClip>(root->clips.pressArea);
     auto icon = childClip(layer().axis_mc, "axis_mc");
     EXPECT_EQ(layer().axisView->y(), 920);
     EXPECT_EQ(layer().axis_mc->y(), 650);
@@ -189,7 +189,7 @@ TEST_P(ViewOpenAtALevelEnd, TheNextBoardTakesSwipesLowOnTheScreen) {
     }
     ASSERT_TRUE(waitUntilPlayable());
     EXPECT_EQ(s().axisFrame, 0);
-    EXPECT_EQ(std::dynamic_pointer_cast<platform::MovieClip>(root->pressArea)->currentFrame(), 2);
+    EXPECT_EQ(std::dynamic_pointer_cast<platform::MovieClip>(root->clips.pressArea)->currentFrame(), 2);
     const Konum before = s().masterKonum;
     swipeLow(firstMove);
     EXPECT_NE(s().masterKonum, before) << "the swipe low on the screen moved the master cube";

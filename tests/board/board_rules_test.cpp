@@ -75,14 +75,14 @@ TEST_F(BoardTest, ABlockedSwipeChangesNothing) {
     openBoard({331, 332, 333, 433}, 333);
     const BoardState before = s();
     const auto arrowFrames = shownArrows();
-    auto slides = root->sttKayma;
+    auto slides = root->sound.sttKayma;
     move("+-");
     EXPECT_EQ(s().masterKonum, before.masterKonum);
     EXPECT_EQ(s().kalanKutular, before.kalanKutular);
     EXPECT_EQ(s().undoKalanKutular, before.undoKalanKutular);
     EXPECT_EQ(s().undoKutu, before.undoKutu);
     EXPECT_EQ(shownArrows(), arrowFrames);
-    EXPECT_EQ(root->sttKayma, slides);  // no slide sound
+    EXPECT_EQ(root->sound.sttKayma, slides);  // no slide sound
     EXPECT_FALSE(layer().undo_mc->visible());
 }
 
@@ -232,10 +232,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BoardTest, RestartDoesNothingOnAnUntouchedBoard) {
     openBoard({331, 332, 333, 433}, 333);
-    auto clicks = root->sttClick;
+    auto clicks = root->sound.sttClick;
     press(layer().refresh_mc);
     EXPECT_FALSE(s().passnew);
-    EXPECT_EQ(root->sttClick, clicks);
+    EXPECT_EQ(root->sound.sttClick, clicks);
     move("++");
     press(layer().undo_mc);
     press(layer().refresh_mc);  // the one change was undone
@@ -247,15 +247,15 @@ TEST_F(BoardTest, RestartRebuildsTheSameLevelAndATapSkipsTheTransition) {
     move("++");
     press(layer().refresh_mc);
     EXPECT_TRUE(s().passnew);
-    EXPECT_EQ(root->curr, 2);
+    EXPECT_EQ(root->progress.curr, 2);
     steps(10);
     tapAt(240, 380);  // the board is still fading: it is built again at once
     EXPECT_FALSE(s().passnew);
     EXPECT_EQ(s().kalanKutular.size(), 4u);
     EXPECT_EQ(s().masterKonum, (Konum{3, 3, 3}));
     EXPECT_EQ(s().kupContainer->alpha(), 1);
-    EXPECT_EQ(root->curr, 2);
-    EXPECT_EQ(root->lastt, 2);
+    EXPECT_EQ(root->progress.curr, 2);
+    EXPECT_EQ(root->progress.lastt, 2);
     EXPECT_EQ(savedOnDisk()["lastLevel"], 2);
     move("++");
     EXPECT_EQ(s().kalanKutular.size(), 3u);
@@ -298,34 +298,34 @@ TEST_F(BoardTest, ClosingDuringARestartStopsTheTransition) {
 }
 
 TEST_F(BoardTest, AQuickPlayRecordBeyondThePackOpensItsLastLevel) {
-    root->levelType = 2;
-    root->selectedPack = root->pack2;
-    root->curr = 140;
-    root->lastt = 140;
+    root->progress.levelType = 2;
+    root->progress.selectedPack = root->progress.pack2;
+    root->progress.curr = 140;
+    root->progress.lastt = 140;
     root->gotoAndStop(4);
     ASSERT_TRUE(waitUntilPlayable());
-    EXPECT_EQ(root->curr, 100);
-    EXPECT_EQ(root->lastt, 100);
+    EXPECT_EQ(root->progress.curr, 100);
+    EXPECT_EQ(root->progress.lastt, 100);
     EXPECT_FALSE(s().kalanKutular.empty());
 
     closeScreen();
-    root->curr = 0;
-    root->lastt = 0;
+    root->progress.curr = 0;
+    root->progress.lastt = 0;
     root->gotoAndStop(4);
     ASSERT_TRUE(waitUntilPlayable());
-    EXPECT_EQ(root->curr, 1);
-    EXPECT_EQ(root->lastt, 1);
+    EXPECT_EQ(root->progress.curr, 1);
+    EXPECT_EQ(root->progress.lastt, 1);
     EXPECT_TRUE(errorTraces().empty()) << errorTraces().front();
 }
 
 TEST_F(BoardTest, ALevelIsWonWithoutAnySoundToPlay) {
-    root->kaymaSound = {};
-    root->trueSound = {};
-    root->clickSound = {};
+    root->sound.kaymaSound = {};
+    root->sound.trueSound = {};
+    root->sound.clickSound = {};
     openLevel(1, 1);
     for (const std::string& d : storedSolution(1, 1)) move(d);
     EXPECT_TRUE(driver->stepUntil([&] { return s().passnew; }, 300));
-    EXPECT_TRUE(root->sttKayma);
+    EXPECT_TRUE(root->sound.sttKayma);
     EXPECT_TRUE(errorTraces().empty()) << errorTraces().front();
 }
 

@@ -1,6 +1,7 @@
 // The play screen played as a person would: swipes on the board, the buttons, a level's end.
 #include "BoardFixture.h"
-#include "editor/load/SharedLevel.h"
+#include "game/SharedLevelValue.h"
+#include "levels/SharedLevel.h"
 #include "platform/services/GameServices.h"
 #include "shell/Shell.h"
 
@@ -22,7 +23,7 @@ TEST_P(FirstLevel, IsSolvedBySwipesAndTheNextLevelOpens) {
     // The slide has ended on the last cube: the win sequence runs.
     EXPECT_EQ(s().kalanKutular.size(), 1u);
     EXPECT_EQ(layer()._cons.size(), size_t(PlayLayer::kConfettiPieces));
-    EXPECT_FALSE(root->pressArea->hasEventListener(platform::TouchEvent::TOUCH_BEGIN));
+    EXPECT_FALSE(root->clips.pressArea->hasEventListener(platform::TouchEvent::TOUCH_BEGIN));
     steps(62);
     EXPECT_EQ(s().kalanKutular.size(), 0u);  // emptied after the rise
     ASSERT_TRUE(driver->stepUntil([&] { return s().passnew; }));
@@ -35,15 +36,15 @@ TEST_P(FirstLevel, IsSolvedBySwipesAndTheNextLevelOpens) {
     EXPECT_EQ(saved[current], 2);
     EXPECT_EQ(saved["fastStore"]["lvl"], 2);
     EXPECT_EQ(saved["fastStore"]["typ"], pack);
-    EXPECT_EQ(GameServicesClient::bestScore(shell::kLeaderboardId),
+    EXPECT_EQ(GameServicesClient::bestScore(game::kLeaderboardId),
               saved["lastLevel"].get<int>() + saved["lastLevel_2"].get<int>());
 
     EXPECT_TRUE(waitUntilPlayable());
-    EXPECT_EQ(root->curr, 2);
-    EXPECT_EQ(root->lastt, 2);
-    const auto& level2 = root->selectedPack->levels[1];
-    EXPECT_EQ(s().kalanKutular.size(), level2.size() + root->selectedPack->levels_2[1].size());
-    EXPECT_TRUE(root->pressArea->hasEventListener(platform::TouchEvent::TOUCH_BEGIN));
+    EXPECT_EQ(root->progress.curr, 2);
+    EXPECT_EQ(root->progress.lastt, 2);
+    const auto& level2 = root->progress.selectedPack->levels[1];
+    EXPECT_EQ(s().kalanKutular.size(), level2.size() + root->progress.selectedPack->levels_2[1].size());
+    EXPECT_TRUE(root->clips.pressArea->hasEventListener(platform::TouchEvent::TOUCH_BEGIN));
     EXPECT_TRUE(errorTraces().empty()) << errorTraces().front();
 }
 
@@ -61,12 +62,12 @@ TEST_F(BoardTest, SolvingAnEarlierLevelMovesOnWithoutUnlocking) {
     openLevel(1, 3, 10);
     for (const std::string& d : storedSolution(1, 3)) move(d);
     ASSERT_TRUE(driver->stepUntil([&] { return s().passnew; }, 300));
-    EXPECT_EQ(root->curr, 4);
-    EXPECT_EQ(root->lastt, 10);
+    EXPECT_EQ(root->progress.curr, 4);
+    EXPECT_EQ(root->progress.lastt, 10);
     EXPECT_EQ(savedOnDisk()["currentLevel"], 4);
     EXPECT_EQ(savedOnDisk()["lastLevel"], 1);
     steps(2);
-    EXPECT_EQ(GameServicesClient::bestScore(shell::kLeaderboardId), -1);  // no score reported
+    EXPECT_EQ(GameServicesClient::bestScore(game::kLeaderboardId), -1);  // no score reported
 }
 
 TEST_F(BoardTest, TheLastLevelOfAPackClosesTheScreenWithoutSavingProgress) {
@@ -75,26 +76,26 @@ TEST_F(BoardTest, TheLastLevelOfAPackClosesTheScreenWithoutSavingProgress) {
     ASSERT_TRUE(driver->stepUntil([&] { return s().passnew; }, 300));
     EXPECT_TRUE(s().oyunBitti);
     ASSERT_TRUE(driver->stepUntil([&] { return root->currentFrame() == 3; }, 300));
-    EXPECT_EQ(root->fromWhere, 4);
-    EXPECT_EQ(root->currentLevel_2, 100);
-    EXPECT_EQ(root->lastLevel_2, 100);
+    EXPECT_EQ(root->screens.fromWhere, 4);
+    EXPECT_EQ(root->progress.currentLevel_2, 100);
+    EXPECT_EQ(root->progress.lastLevel_2, 100);
     const auto saved = savedOnDisk();
     EXPECT_EQ(saved["lastLevel_2"], 1);
     EXPECT_EQ(saved["fastStore"]["lvl"], 100);
-    EXPECT_EQ(GameServicesClient::bestScore(shell::kLeaderboardId), -1);  // no score reported
+    EXPECT_EQ(GameServicesClient::bestScore(game::kLeaderboardId), -1);  // no score reported
 }
 
 TEST_F(BoardTest, ClosingReturnsToTheScreenThatOpenedThePlayScreen) {
     openLevel(1, 1, 1, 2);  // the menu's quick play
     closeScreen();
     EXPECT_EQ(root->currentFrame(), 2);
-    EXPECT_EQ(root->fromWhere, 5);
-    EXPECT_EQ(root->currentLevel, 1);
+    EXPECT_EQ(root->screens.fromWhere, 5);
+    EXPECT_EQ(root->progress.currentLevel, 1);
 
     openLevel(2, 1, 1, 3);  // the level select
     closeScreen();
     EXPECT_EQ(root->currentFrame(), 3);
-    EXPECT_EQ(root->fromWhere, 4);
+    EXPECT_EQ(root->screens.fromWhere, 4);
     EXPECT_TRUE(errorTraces().empty()) << errorTraces().front();
 }
 
@@ -119,7 +120,7 @@ TEST_F(BoardTest, ATapDuringTheNextLevelsIntroShowsTheBoardAtOnce) {
     EXPECT_FALSE(layer().levelGecis->visible());
     EXPECT_FALSE(layer().tutorial->visible());  // level 2
     move(storedSolution(1, 2).front());
-    EXPECT_EQ(s().kalanKutular.size(), root->selectedPack->levels[1].size() - 1);
+    EXPECT_EQ(s().kalanKutular.size(), root->progress.selectedPack->levels[1].size() - 1);
 }
 
 }  // namespace
@@ -132,13 +133,13 @@ TEST_F(BoardTest, TheMenusQuickPlayOpensTheRememberedLevelAndClosingReturnsToThe
     press(driver->require("centerPlayButton.gamePlayButton"));
     ASSERT_TRUE(waitUntilPlayable(900));
     EXPECT_EQ(root->currentFrame(), 4);
-    EXPECT_EQ(root->curr, 1);
-    EXPECT_EQ(root->fromWhere, 2);
+    EXPECT_EQ(root->progress.curr, 1);
+    EXPECT_EQ(root->screens.fromWhere, 2);
     move(storedSolution(1, 1).front());
-    EXPECT_EQ(s().kalanKutular.size(), root->selectedPack->levels[0].size() - 1);
+    EXPECT_EQ(s().kalanKutular.size(), root->progress.selectedPack->levels[0].size() - 1);
     closeScreen();
     EXPECT_EQ(root->currentFrame(), 2);
-    EXPECT_EQ(root->fromWhere, 5);
+    EXPECT_EQ(root->screens.fromWhere, 5);
     EXPECT_TRUE(errorTraces().empty()) << errorTraces().front();
 }
 
@@ -150,7 +151,7 @@ namespace {
 
 // The layer stood at x 0 on frames 4 and 8, so its slide to x 0 never showed.
 TEST_F(BoardTest, TheLayerSlidesInOnBothPlayScreensOnEveryEntry) {
-    editor::SharedLevel shared;
+    levels::SharedLevel shared;
     shared.name = "slide";
     shared.levels = std::vector<int>{331, 431, 441};
     shared.levels_2 = std::vector<int>{};
@@ -160,28 +161,28 @@ TEST_F(BoardTest, TheLayerSlidesInOnBothPlayScreensOnEveryEntry) {
     for (int frame : {4, 8, 4}) {
         SCOPED_TRACE(frame);
         if (frame == 8) {
-            root->loadLevelInfo = editor::toValue(shared);
-            root->fromWhere = 6;
+            root->progress.loadLevelInfo = game::toValue(shared);
+            root->screens.fromWhere = 6;
         } else {
-            root->levelType = 1;
-            root->selectedPack = root->pack;
-            root->curr = root->lastt = 1;
-            root->fromWhere = 4;
+            root->progress.levelType = 1;
+            root->progress.selectedPack = root->progress.pack;
+            root->progress.curr = root->progress.lastt = 1;
+            root->screens.fromWhere = 4;
         }
         root->gotoAndStop(frame);
         ASSERT_EQ(root->currentFrame(), frame);
-        EXPECT_GE(root->levelPlay->x(), 480) << "it starts off the stage";
+        EXPECT_GE(root->clips.levelPlay->x(), 480) << "it starts off the stage";
         for (int shot = 1; shot <= 16; shot *= 2) {
             steps(shot - shot / 2);
             if (const char* dir = std::getenv("GAME_LOOK_DIR"))
                 driver->writePng(std::filesystem::path(dir) / ("play_slide_in_" + std::to_string(frame) +
                                                                "_" + std::to_string(shot) + ".png"));
         }
-        const double moving = root->levelPlay->x();
+        const double moving = root->clips.levelPlay->x();
         EXPECT_GT(moving, 0);
         EXPECT_LT(moving, 480);
         steps(30);
-        EXPECT_EQ(root->levelPlay->x(), 0);
+        EXPECT_EQ(root->clips.levelPlay->x(), 0);
         ASSERT_TRUE(waitUntilPlayable());
         closeScreen();
     }

@@ -3,7 +3,7 @@
 #include "BoardFixture.h"
 #include "app/GameRoot.h"
 #include "editor/load/LoadScreen.h"
-#include "editor/load/SharedLevel.h"
+#include "levels/SharedLevel.h"
 #include "levels/LevelPack.h"
 #include "platform/media/CameraRoll.h"
 #include "platform/media/ImageFiles.h"
@@ -38,10 +38,10 @@ std::shared_ptr<BitmapData> cardPicture(const std::string& text) {
     return card;
 }
 
-editor::SharedLevel firstPackLevel(int n, const std::string& name) {
+levels::SharedLevel firstPackLevel(int n, const std::string& name) {
     levels::lev pack;
     const size_t i = size_t(n - 1);
-    editor::SharedLevel level;
+    levels::SharedLevel level;
     level.name = name;
     level.levels = pack.levels[i];
     level.levels_2 = pack.levels_2[i];
@@ -74,7 +74,7 @@ protected:
     // Saves the card of a first-pack level through the gallery and opens it from the load screen.
     void openCardOfLevel(int n) {
         platform::CameraRoll gallery;
-        gallery.addBitmapData(cardPicture(editor::toJsonText(firstPackLevel(n, kName))));
+        gallery.addBitmapData(cardPicture(levels::toJsonText(firstPackLevel(n, kName))));
         driver->step();
         ASSERT_FALSE(gallery.lastAdded().empty());
         const auto refusal = session->openNewestCard();
@@ -82,7 +82,7 @@ protected:
         ASSERT_EQ(root->currentFrame(), 8);
     }
 
-    PlayLayer& layer() { return *std::dynamic_pointer_cast<PlayLayer>(root->levelPlay); }
+    PlayLayer& layer() { return *std::dynamic_pointer_cast<PlayLayer>(root->clips.levelPlay); }
     BoardState& s() { return *root->board; }
     bool playable() { return !s().oyunhazir && !s().loadagirdi && !s().passnew; }
     void tapMiddle(const platform::DisplayObjectPtr& object) {
@@ -102,7 +102,7 @@ protected:
 TEST_F(SharedPlayTest, ACardIsPlayedToTheWinReplayedAndClosedBackToTheLoadScreen) {
     openCardOfLevel(kLevel);
     const levels::lev pack;
-    EXPECT_EQ(root->curr, 1);
+    EXPECT_EQ(root->progress.curr, 1);
     EXPECT_EQ(layer().isim->text(), std::string("level by\n") + kName);
     EXPECT_TRUE(layer().isim->visible());
     EXPECT_FALSE(layer().hammer_mc->visible());
@@ -113,7 +113,7 @@ TEST_F(SharedPlayTest, ACardIsPlayedToTheWinReplayedAndClosedBackToTheLoadScreen
     const Konum start = s().masterKonum;
     driver->step(40);  // the board and the controls fade in
     look("shared_play");
-    const platform::Value savedBefore = root->savedFile->data();
+    const platform::Value savedBefore = root->saved.savedFile->data();
 
     for (const std::string& move : storedSolution(1, kLevel))
         ASSERT_FALSE(session->play(move).blocked) << move;
@@ -136,17 +136,17 @@ TEST_F(SharedPlayTest, ACardIsPlayedToTheWinReplayedAndClosedBackToTheLoadScreen
     // The transition and the whole intro ran: a tap that skipped the intro would have made the
     // board playable right after the banner's zoom (1.5 s).
     EXPECT_GT(frames, 60 * 4);
-    EXPECT_EQ(root->curr, 1);
-    EXPECT_EQ(root->lastt, 1);
+    EXPECT_EQ(root->progress.curr, 1);
+    EXPECT_EQ(root->progress.lastt, 1);
     EXPECT_EQ(s().kalanKutular, built);
     EXPECT_EQ(s().masterKonum, start);
     EXPECT_TRUE(layer().isim->visible());
     EXPECT_FALSE(layer().hammer_mc->visible());
-    EXPECT_EQ(root->savedFile->data(), savedBefore) << "shared play stores no progress";
+    EXPECT_EQ(root->saved.savedFile->data(), savedBefore) << "shared play stores no progress";
 
     ASSERT_TRUE(session->closeToLoadScreen());
-    EXPECT_EQ(root->fromWhere, 8);
-    EXPECT_EQ(root->savedFile->data(), savedBefore);
+    EXPECT_EQ(root->screens.fromWhere, 8);
+    EXPECT_EQ(root->saved.savedFile->data(), savedBefore);
 
     // The same card again, on a second visit: the board takes swipes as before.
     driver->step(40);
@@ -169,7 +169,7 @@ TEST_F(SharedPlayTest, ARestartReplaysAChangedBoardAndLeavesAnUntouchedOneAlone)
     EXPECT_TRUE(s().passnew);
     EXPECT_TRUE(driver->stepUntil([&] { return playable(); }, 600));
     EXPECT_EQ(s().kalanKutular, built);
-    EXPECT_EQ(root->curr, 1);
+    EXPECT_EQ(root->progress.curr, 1);
 }
 
 TEST_F(SharedPlayTest, ClosingRightAfterARestartLeavesForTheLoadScreen) {
@@ -216,7 +216,7 @@ TEST_F(SharedPlayTest, TheReplayToolPlaysACardOrSaysWhyItWasRefused) {
     std::string moves;
     for (const std::string& m : storedSolution(1, kLevel)) moves += m + " ";
     std::string out;
-    EXPECT_EQ(run(writeCard(editor::toJsonText(firstPackLevel(kLevel, kName)), "level.png"), moves, out), 0)
+    EXPECT_EQ(run(writeCard(levels::toJsonText(firstPackLevel(kLevel, kName)), "level.png"), moves, out), 0)
         << out;
     EXPECT_NE(out.find(", 1 cube left\nwon\n"), std::string::npos) << out;
     EXPECT_EQ(run(writeCard("hello", "hello.png"), moves, out), 3) << out;

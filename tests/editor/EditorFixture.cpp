@@ -31,7 +31,7 @@ Symbol34cciis_216& EditorTest::openEditor() {
     driver = std::make_unique<platform::GameDriver>(makeRootWithEditor);
     root = driver->rootAs<shell::MainTimeline>();
     EXPECT_TRUE(driver->stepUntil([&] { return root->currentFrame() == 2; }, 400));
-    root->fromWhere = 6;
+    root->screens.fromWhere = 6;
     root->gotoAndStop(7);
     steps(40);
     return editor();
@@ -41,17 +41,17 @@ void EditorTest::launchToLoadScreen() {
     driver = std::make_unique<platform::GameDriver>(makeRootWithEditor);
     root = driver->rootAs<shell::MainTimeline>();
     ASSERT_TRUE(driver->stepUntil([&] { return root->currentFrame() == 2; }, 400));
-    root->fromWhere = 2;
+    root->screens.fromWhere = 2;
     root->gotoAndStop(6);
     steps(40);
 }
 
 void EditorTest::tapLoadScreen(const std::string& button) {
-    tapOn(root->createPlay->requireChild(button));
+    tapOn(root->clips.createPlay->requireChild(button));
 }
 
 Symbol34cciis_216& EditorTest::editor() const {
-    auto clip = std::dynamic_pointer_cast<Symbol34cciis_216>(root->create1Play);
+    auto clip = std::dynamic_pointer_cast<Symbol34cciis_216>(root->clips.create1Play);
     if (!clip) throw std::runtime_error("the editor is not open");
     return *clip;
 }

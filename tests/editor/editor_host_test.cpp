@@ -5,7 +5,8 @@
 #include "board/Board.h"
 #include "editor/edit/ShareCard.h"
 #include "editor/edit/TestBoard.h"
-#include "editor/load/SharedLevel.h"
+#include "game/SharedLevelValue.h"
+#include "levels/SharedLevel.h"
 #include "platform/media/GalleryPicker.h"
 
 namespace editor::testing {
@@ -37,7 +38,7 @@ TEST_F(EditorTest, TouchesWhileThePanelSlidesOutDoNothing) {
     ASSERT_EQ(e.page(), 3);
     const auto okAt = e.OK->getBounds(&driver->stage());
     tapOn(e.close_mc);
-    EXPECT_EQ(root->fromWhere, 7);
+    EXPECT_EQ(root->screens.fromWhere, 7);
     steps(2);
     driver->tap({okAt.x + okAt.width / 2, okAt.y + okAt.height / 2});  // would build the card
     EXPECT_EQ(e.page(), 3);
@@ -49,7 +50,7 @@ TEST_F(EditorTest, TouchesWhileThePanelSlidesOutDoNothing) {
     tapLoadScreen("package1");
     ASSERT_TRUE(driver->stepUntil([&] { return root->currentFrame() == 7; }, 60));
     EXPECT_EQ(editor().page(), 1);
-    EXPECT_EQ(editor().mapinfo, SharedLevel::fresh());
+    EXPECT_EQ(editor().mapinfo, levels::SharedLevel::fresh());
 }
 
 TEST_F(EditorTest, ASavedCardOpensFromTheLoadScreen) {
@@ -64,7 +65,7 @@ TEST_F(EditorTest, ASavedCardOpensFromTheLoadScreen) {
     tapOn(e.OK);
     steps(5);
     ASSERT_TRUE(e.shareCard().kaydetti);
-    const SharedLevel made = e.mapinfo;
+    const levels::SharedLevel made = e.mapinfo;
     steps(40);
     tapOn(e.close_mc);
     ASSERT_TRUE(driver->stepUntil([&] { return root->currentFrame() == 6; }, 60));
@@ -77,19 +78,19 @@ TEST_F(EditorTest, ASavedCardOpensFromTheLoadScreen) {
     writePng("load_picker_with_card");
     tapOn(picker()->child<platform::Sprite>("card")->requireChild("photo0"));
     ASSERT_TRUE(driver->stepUntil([&] { return root->currentFrame() == 8; }, 120));
-    const auto played = checkSharedLevel(root->loadLevelInfo);
+    const auto played = game::checkSharedLevel(root->progress.loadLevelInfo);
     ASSERT_TRUE(played) << played.refusal;
     EXPECT_EQ(*played.level, made);
 
     // Played to the win on the shared-level screen: off the start cube, over the special cube
     // (which turns normal), and back onto it.
-    board::BoardState& s = *root->board;
+    game::BoardState& s = *root->board;
     ASSERT_TRUE(driver->stepUntil([&] { return !s.oyunhazir && !s.loadagirdi; }, 400));
     for (const auto& [dx, dy] : {std::pair{30, 20}, {-30, 20}, {-30, -20}, {30, 20}}) {
-        swipeOn(root->pressArea, dx, dy);
+        swipeOn(root->clips.pressArea, dx, dy);
         steps(40);
     }
-    EXPECT_EQ(s.kalanKutular, board::Codes{"221"});
+    EXPECT_EQ(s.kalanKutular, game::Codes{"221"});
     EXPECT_TRUE(driver->stepUntil([&] { return s.passnew; }, 300)) << "no win sequence";
 }
 

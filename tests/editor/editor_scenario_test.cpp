@@ -75,8 +75,8 @@ TEST_F(EditorTest, MakeTestAndSaveALevelCard) {
     EXPECT_EQ(picture.bitmap->height(), 880);
     std::string text;
     ASSERT_TRUE(platform::decodeQrBytes(*picture.bitmap, text));
-    EXPECT_EQ(text, toJsonText(e.mapinfo));
-    const auto read = readSharedLevel(text);
+    EXPECT_EQ(text, levels::toJsonText(e.mapinfo));
+    const auto read = levels::readSharedLevel(text);
     ASSERT_TRUE(read) << read.refusal;
     EXPECT_EQ(read.level->name, "Ağaç Şiş");
     EXPECT_EQ(*read.level, e.mapinfo);

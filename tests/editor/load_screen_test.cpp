@@ -1,6 +1,7 @@
 #include "app/GameRoot.h"
 #include "editor/load/LoadScreen.h"
-#include "editor/load/SharedLevel.h"
+#include "game/SharedLevelValue.h"
+#include "levels/SharedLevel.h"
 #include "levels/LevelPack.h"
 #include "platform/media/BackgroundWork.h"
 #include "platform/media/GalleryFiles.h"
@@ -43,8 +44,8 @@ std::shared_ptr<BitmapData> cardPicture(const std::string& text, int width = 480
     return card;
 }
 
-editor::SharedLevel firstPackLevel(int n, const std::string& name) {
-    return editor::sharedLevelOf(levels::lev(), std::size_t(n - 1), name);
+levels::SharedLevel firstPackLevel(int n, const std::string& name) {
+    return levels::sharedLevelOf(levels::lev(), std::size_t(n - 1), name);
 }
 
 class LoadScreenTest : public ::testing::Test {
@@ -59,11 +60,11 @@ protected:
 
     // As the menu's share item does: fromWhere 2, then frame 6; waits until the panel is in.
     void openLoadScreen() {
-        root->fromWhere = 2;
+        root->screens.fromWhere = 2;
         root->gotoAndStop(6);
-        ASSERT_TRUE(game->stepUntil([&] { return root->createPlay && root->createPlay->x() == 0; }, 120));
+        ASSERT_TRUE(game->stepUntil([&] { return root->clips.createPlay && root->clips.createPlay->x() == 0; }, 120));
         game->step();
-        screen = dynamic_cast<editor::LoadScreen*>(root->screen(6));
+        screen = dynamic_cast<editor::LoadScreen*>(root->screens.screen(6));
         ASSERT_TRUE(screen);
     }
 
@@ -113,10 +114,10 @@ protected:
 
 TEST_F(LoadScreenTest, ACardFromTheGalleryOpensItsLevelOnFrame8) {
     look("load_screen");
-    const editor::SharedLevel level = firstPackLevel(7, "Ağaç Şiş");
+    const levels::SharedLevel level = firstPackLevel(7, "Ağaç Şiş");
     // Saved through the gallery as the editor does.
     platform::CameraRoll gallery;
-    gallery.addBitmapData(cardPicture(editor::toJsonText(level)));
+    gallery.addBitmapData(cardPicture(levels::toJsonText(level)));
     game->step();
     ASSERT_FALSE(gallery.lastAdded().empty());
     putInGallery(*cardPicture("no level here"), "older.png");
@@ -135,11 +136,11 @@ TEST_F(LoadScreenTest, ACardFromTheGalleryOpensItsLevelOnFrame8) {
     EXPECT_FALSE(picker());
 
     ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 8; }, 120));
-    EXPECT_EQ(root->fromWhere, 6);
-    auto read = editor::checkSharedLevel(root->loadLevelInfo);
+    EXPECT_EQ(root->screens.fromWhere, 6);
+    auto read = game::checkSharedLevel(root->progress.loadLevelInfo);
     ASSERT_TRUE(read) << read.refusal;
     EXPECT_EQ(*read.level, level);
-    EXPECT_EQ(root->loadLevelInfo["name"].asString(), "Ağaç Şiş");
+    EXPECT_EQ(root->progress.loadLevelInfo["name"].asString(), "Ağaç Şiş");
 }
 
 TEST_F(LoadScreenTest, PicturesWithoutALevelAreRefusedInThePanel) {
@@ -148,11 +149,11 @@ TEST_F(LoadScreenTest, PicturesWithoutALevelAreRefusedInThePanel) {
         std::shared_ptr<BitmapData> picture;
         std::string message;
     };
-    editor::SharedLevel broken = firstPackLevel(3, "broken");
+    levels::SharedLevel broken = firstPackLevel(3, "broken");
     broken.cubePos = broken.levels->front() + 1000;
-    editor::SharedLevel offStage = firstPackLevel(3, "corner");
+    levels::SharedLevel offStage = firstPackLevel(3, "corner");
     offStage.startX = offStage.startY = 0;
-    editor::SharedLevel oneCube = firstPackLevel(3, "alone");
+    levels::SharedLevel oneCube = firstPackLevel(3, "alone");
     oneCube.levels = {*oneCube.cubePos};
     oneCube.levels_2.emplace();
     const std::string prefix = editor::kBrokenLevelPrefix;
@@ -160,10 +161,10 @@ TEST_F(LoadScreenTest, PicturesWithoutALevelAreRefusedInThePanel) {
         {"no code", std::make_shared<BitmapData>(400, 300, false, 0xFF6F94DA), editor::kNoLevelMessage},
         {"hello", cardPicture("hello"), editor::kNoLevelMessage},
         {"JSON that is no level", cardPicture(R"({"score":12,"levels":"many"})"), editor::kNoLevelMessage},
-        {"a broken level", cardPicture(editor::toJsonText(broken)), prefix + "the master cube does not start on a cube."},
-        {"a board off the stage", cardPicture(editor::toJsonText(offStage)),
+        {"a broken level", cardPicture(levels::toJsonText(broken)), prefix + "the master cube does not start on a cube."},
+        {"a board off the stage", cardPicture(levels::toJsonText(offStage)),
          prefix + "its board does not fit on the screen."},
-        {"a single cube", cardPicture(editor::toJsonText(oneCube)),
+        {"a single cube", cardPicture(levels::toJsonText(oneCube)),
          prefix + "it has only one cube, so it can never be solved."},
     };
     int n = 0;
@@ -173,7 +174,7 @@ TEST_F(LoadScreenTest, PicturesWithoutALevelAreRefusedInThePanel) {
         settle();
         EXPECT_EQ(screen->message(), c.message) << c.what;
         EXPECT_EQ(root->currentFrame(), 6) << c.what;
-        EXPECT_TRUE(root->loadLevelInfo.isObject() && !root->loadLevelInfo.has("levels")) << c.what;
+        EXPECT_TRUE(root->progress.loadLevelInfo.isObject() && !root->progress.loadLevelInfo.has("levels")) << c.what;
         EXPECT_TRUE(game->require("createPlay.messageCard")->visible()) << c.what;
         if (n == 6) look("load_refused");
     }
@@ -187,7 +188,7 @@ TEST_F(LoadScreenTest, PicturesWithoutALevelAreRefusedInThePanel) {
     EXPECT_EQ(screen->message(), editor::kNoLevelMessage);
 
     // The screen still works: the next card opens.
-    putInGallery(*cardPicture(editor::toJsonText(firstPackLevel(1, "ok"))), "good.png");
+    putInGallery(*cardPicture(levels::toJsonText(firstPackLevel(1, "ok"))), "good.png");
     pick(0);
     ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 8; }, 120));
 }
@@ -204,28 +205,28 @@ TEST_F(LoadScreenTest, ACancelledPickStaysSilentAndTheButtonsStayActive) {
     EXPECT_EQ(root->currentFrame(), 6);
     tapPart("createPlay.close_mc");
     ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 2; }, 60));
-    EXPECT_EQ(root->fromWhere, 6);
+    EXPECT_EQ(root->screens.fromWhere, 6);
 }
 
 TEST_F(LoadScreenTest, OnlyOneRequestAtATimeAndOnlyTheFirstResultCounts) {
-    putInGallery(*cardPicture(editor::toJsonText(firstPackLevel(2, "one"))), "a.png");
+    putInGallery(*cardPicture(levels::toJsonText(firstPackLevel(2, "one"))), "a.png");
     pick(0);
     // While the picture is on its way, another tap on the button opens nothing.
     tapPart("createPlay.package2");
     game->step(2);
     EXPECT_FALSE(picker());
     ASSERT_TRUE(game->stepUntil([&] { return !screen->requestPending(); }, 30));
-    const platform::Value chosen = root->loadLevelInfo;
+    const platform::Value chosen = root->progress.loadLevelInfo;
     // A second answer of the decoder changes nothing.
-    platform::BarcodeEvent again(platform::BarcodeEvent::SUCCESS, editor::toJsonText(firstPackLevel(9, "two")));
+    platform::BarcodeEvent again(platform::BarcodeEvent::SUCCESS, levels::toJsonText(firstPackLevel(9, "two")));
     screen->decoder()->dispatchEvent(again);
-    EXPECT_TRUE(root->loadLevelInfo.sameObject(chosen));
+    EXPECT_TRUE(root->progress.loadLevelInfo.sameObject(chosen));
     ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 8; }, 120));
-    EXPECT_EQ(root->loadLevelInfo["name"].asString(), "one");
+    EXPECT_EQ(root->progress.loadLevelInfo["name"].asString(), "one");
 }
 
 TEST_F(LoadScreenTest, AResultAfterLeavingDoesNothing) {
-    putInGallery(*cardPicture(editor::toJsonText(firstPackLevel(2, "late"))), "a.png");
+    putInGallery(*cardPicture(levels::toJsonText(firstPackLevel(2, "late"))), "a.png");
     tapPart("createPlay.package2");
     ASSERT_TRUE(game->stepUntil([&] { return picker() != nullptr; }, 5));
     Rectangle photo = picker()->child<platform::Sprite>("card")->getChildByName("photo0")->getBounds(&game->stage());
@@ -238,7 +239,7 @@ TEST_F(LoadScreenTest, AResultAfterLeavingDoesNothing) {
     ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 2; }, 60));
     game->step(30);
     EXPECT_EQ(root->currentFrame(), 2);
-    EXPECT_FALSE(root->loadLevelInfo.has("levels"));
+    EXPECT_FALSE(root->progress.loadLevelInfo.has("levels"));
     // Coming back starts a fresh visit with nothing pending.
     openLoadScreen();
     EXPECT_FALSE(screen->requestPending());
@@ -273,7 +274,7 @@ TEST_F(LoadScreenTest, HugePicturesAreRefusedFromTheirSizeAlone) {
 }
 
 TEST_F(LoadScreenTest, LeavingWhileACardIsReadAndEndingTheRunAreSafe) {
-    putInGallery(*cardPicture(editor::toJsonText(firstPackLevel(2, "late"))), "a.png");
+    putInGallery(*cardPicture(levels::toJsonText(firstPackLevel(2, "late"))), "a.png");
     platform::holdBackgroundWork(true);
     pick(0);
     game->step(10);
@@ -284,7 +285,7 @@ TEST_F(LoadScreenTest, LeavingWhileACardIsReadAndEndingTheRunAreSafe) {
     platform::holdBackgroundWork(false);
     game->step(30);
     EXPECT_EQ(root->currentFrame(), 2);
-    EXPECT_FALSE(root->loadLevelInfo.has("levels"));
+    EXPECT_FALSE(root->progress.loadLevelInfo.has("levels"));
     // A pick still held back when the run ends.
     openLoadScreen();
     platform::holdBackgroundWork(true);
@@ -294,7 +295,7 @@ TEST_F(LoadScreenTest, LeavingWhileACardIsReadAndEndingTheRunAreSafe) {
 }
 
 TEST_F(LoadScreenTest, ALargePhotoOfACardIsFound) {
-    const std::string text = editor::toJsonText(firstPackLevel(5, "big"));
+    const std::string text = levels::toJsonText(firstPackLevel(5, "big"));
     putInGallery(*cardPicture(text, 4000, 3000), "photo.png");
     fs::last_write_time(game->galleryFolder() / "photo.png", fs::file_time_type::clock::now() - std::chrono::hours(1));
     // A photo with more pixels than one bitmap of the runtime may hold: the card seen from afar,
@@ -311,13 +312,13 @@ TEST_F(LoadScreenTest, ALargePhotoOfACardIsFound) {
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     pick(0);
     ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 8; }, 200)) << screen->message();
-    EXPECT_EQ(root->loadLevelInfo["name"].asString(), "big");
+    EXPECT_EQ(root->progress.loadLevelInfo["name"].asString(), "big");
     // The 4000 x 3000 photo, picked as the second newest.
-    root->loadLevelInfo = platform::Value::object();
+    root->progress.loadLevelInfo = platform::Value::object();
     openLoadScreen();
     pick(1);
     ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 8; }, 200)) << screen->message();
-    EXPECT_EQ(root->loadLevelInfo["name"].asString(), "big");
+    EXPECT_EQ(root->progress.loadLevelInfo["name"].asString(), "big");
 }
 
 TEST_F(LoadScreenTest, TheCameraButtonTellsThatThereIsNoCamera) {
@@ -329,13 +330,13 @@ TEST_F(LoadScreenTest, TheCameraButtonTellsThatThereIsNoCamera) {
 }
 
 TEST_F(LoadScreenTest, MakeALevelLeadsToTheEditorWithTheFirstPack) {
-    root->levelType = 2;
-    root->selectedPack = root->pack2;
+    root->progress.levelType = 2;
+    root->progress.selectedPack = root->progress.pack2;
     tapPart("createPlay.package1");
     ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 7; }, 60));
-    EXPECT_EQ(root->fromWhere, 6);
-    EXPECT_EQ(root->selectedPack, root->pack);
-    EXPECT_EQ(root->levelType, 2);
+    EXPECT_EQ(root->screens.fromWhere, 6);
+    EXPECT_EQ(root->progress.selectedPack, root->progress.pack);
+    EXPECT_EQ(root->progress.levelType, 2);
 }
 
 }  // namespace
@@ -346,14 +347,14 @@ TEST_F(LoadScreenTest, OnlyComingBackFromASharedLevelFadesTheMusicOut) {
     for (int from : {7, 8}) {
         root->gotoAndStop(2);
         game->step(40);
-        root->sT.volume = 0.4;
-        root->fromWhere = from;
+        root->sound.sT.volume = 0.4;
+        root->screens.fromWhere = from;
         root->gotoAndStop(6);
         game->step(30);
         if (from == 8)
-            EXPECT_LT(root->sT.volume, 0.4);
+            EXPECT_LT(root->sound.sT.volume, 0.4);
         else
-            EXPECT_DOUBLE_EQ(root->sT.volume, 0.4);
+            EXPECT_DOUBLE_EQ(root->sound.sT.volume, 0.4);
     }
 }
 

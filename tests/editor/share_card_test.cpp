@@ -55,7 +55,7 @@ TEST_F(ShareCardTest, NamesOfAnyScriptTravelIntact) {
         ASSERT_EQ(e.page(), 4);
         const std::string text = cardCode();
         for (unsigned char c : text) EXPECT_LT(c, 0x7F) << name;
-        const auto read = readSharedLevel(text);
+        const auto read = levels::readSharedLevel(text);
         ASSERT_TRUE(read) << read.refusal;
         EXPECT_EQ(read.level->name, name);
         EXPECT_EQ(e.mv->child<platform::TextField>("isim")->text(), name);
@@ -68,7 +68,7 @@ TEST_F(ShareCardTest, TheNameFieldKeepsTheLargestCardEncodable) {
     typeName(std::string(40, 'w'));
     EXPECT_EQ(e.leveltxt->length(), art::kMaxNameChars);
     // The largest record: 80 cubes and a name of characters that each take two escapes.
-    SharedLevel largest;
+    levels::SharedLevel largest;
     for (int i = 0; i < art::kMaxNameChars; ++i) largest.name += "\xF0\x9F\xA7\x8A";  // U+1F9CA
     largest.levels.emplace();
     for (int x = 1; x <= 8; ++x)
@@ -77,10 +77,10 @@ TEST_F(ShareCardTest, TheNameFieldKeepsTheLargestCardEncodable) {
     largest.levels_2.emplace();
     largest.cubePos = largest.levels->back();
     qr::QRCode encoder;
-    ASSERT_NO_THROW(encoder.encode(toJsonText(largest)));
+    ASSERT_NO_THROW(encoder.encode(levels::toJsonText(largest)));
     std::string text;
     ASSERT_TRUE(platform::decodeQrBytes(*encoder.bitmapData(), text));
-    const auto read = readSharedLevel(text);
+    const auto read = levels::readSharedLevel(text);
     EXPECT_EQ(read.level, largest) << read.refusal;
 }
 

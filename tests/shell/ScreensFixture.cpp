@@ -13,49 +13,49 @@ namespace {
 
 platform::DisplayObjectPtr makeGameForTest() {
     auto root = std::dynamic_pointer_cast<MainTimeline>(makeRootForTest());
-    root->setScreen(4, std::make_unique<PlayStandIn>());
-    root->setScreen(6, std::make_unique<StandInLoadScreen>());
+    root->screens.setScreen(4, std::make_unique<PlayStandIn>());
+    root->screens.setScreen(6, std::make_unique<StandInLoadScreen>());
     installShellScreens(*root);
     return root;
 }
 
 }  // namespace
 
-void PlayStandIn::enter(MainTimeline& r) {
+void PlayStandIn::enter(game::Game& r) {
     root = &r;
     ++entries;
-    levelAtEntry = r.curr;
-    r.startMusicWithFadeIn();
-    r.fastStore["typ"] = r.levelType;
-    r.savedFile->data()["fastStore"]["typ"] = r.levelType;
-    r.savedFile->flush();
+    levelAtEntry = r.progress.curr;
+    r.sound.startMusicWithFadeIn();
+    r.progress.fastStore["typ"] = r.progress.levelType;
+    r.saved.savedFile->data()["fastStore"]["typ"] = r.progress.levelType;
+    r.saved.savedFile->flush();
 }
 
 void PlayStandIn::close() {
-    MainTimeline& r = *root;
-    r.clickEffect();
-    if (r.levelType == 1) {
-        r.currentLevel = r.curr;
-        r.lastLevel = r.lastt;
+    game::Game& r = *root;
+    r.sound.clickEffect();
+    if (r.progress.levelType == 1) {
+        r.progress.currentLevel = r.progress.curr;
+        r.progress.lastLevel = r.progress.lastt;
     } else {
-        r.currentLevel_2 = r.curr;
-        r.lastLevel_2 = r.lastt;
+        r.progress.currentLevel_2 = r.progress.curr;
+        r.progress.lastLevel_2 = r.progress.lastt;
     }
-    const int to = r.fromWhere == 2 ? 2 : 3;
-    r.fromWhere = to == 2 ? 5 : 4;
-    tween::Tween::to(r.levelPlay, r.globalTrans, {{platform::prop::x, 726}},
-                     {.ease = tween::Strong::easeIn, .onComplete = [&r, to] { r.gotoAndStop(to); }});
+    const int to = r.screens.fromWhere == 2 ? 2 : 3;
+    r.screens.fromWhere = to == 2 ? 5 : 4;
+    tween::Tween::to(r.clips.levelPlay, r.screens.globalTrans, {{platform::prop::x, 726}},
+                     {.ease = tween::Strong::easeIn, .onComplete = [&r, to] { r.timeline.gotoAndStop(to); }});
 }
 
 void PlayStandIn::solveAndUnlockNext() {
-    MainTimeline& r = *root;
-    r.curr += 1;
-    r.lastt = r.curr;
-    platform::Value& data = r.savedFile->data();
-    data[r.levelType == 1 ? "lastLevel" : "lastLevel_2"] = r.lastt;
-    data[r.levelType == 1 ? "currentLevel" : "currentLevel_2"] = r.curr;
-    r.fastStore["lvl"] = r.curr;
-    r.savedFile->flush();
+    game::Game& r = *root;
+    r.progress.curr += 1;
+    r.progress.lastt = r.progress.curr;
+    platform::Value& data = r.saved.savedFile->data();
+    data[r.progress.levelType == 1 ? "lastLevel" : "lastLevel_2"] = r.progress.lastt;
+    data[r.progress.levelType == 1 ? "currentLevel" : "currentLevel_2"] = r.progress.curr;
+    r.progress.fastStore["lvl"] = r.progress.curr;
+    r.saved.savedFile->flush();
 }
 
 void ScreensTest::SetUp() {
@@ -64,8 +64,8 @@ void ScreensTest::SetUp() {
 }
 
 bool ScreensTest::menuListening() const {
-    return root->currentFrame() == 2 && root->playButton &&
-           root->playButton->hasEventListener(platform::TouchEvent::TOUCH_BEGIN);
+    return root->currentFrame() == 2 && root->clips.playButton &&
+           root->clips.playButton->hasEventListener(platform::TouchEvent::TOUCH_BEGIN);
 }
 
 MainTimeline& ScreensTest::launchToMenu() {

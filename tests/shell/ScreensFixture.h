@@ -10,15 +10,15 @@
 
 namespace shell::testing {
 
-class PlayStandIn : public Screen {
+class PlayStandIn : public game::Screen {
 public:
-    void enter(MainTimeline& root) override;
+    void enter(game::Game& root) override;
     // The close button: back to the menu after a quick play, else to the level select.
     void close();
     // A solved level after the highest unlocked one: the next level is unlocked and saved.
     void solveAndUnlockNext();
 
-    MainTimeline* root = nullptr;
+    game::Game* root = nullptr;
     int entries = 0;
     int levelAtEntry = 0;
 };
@@ -33,9 +33,9 @@ protected:
     void waitForScreen(int frame);
     bool menuListening() const;
 
-    MainMenu& menu() const { return *static_cast<MainMenu*>(root->screen(2)); }
-    LevelSelect& levelSelect() const { return *static_cast<LevelSelect*>(root->screen(3)); }
-    PlayStandIn& play() const { return *static_cast<PlayStandIn*>(root->screen(4)); }
+    MainMenu& menu() const { return *static_cast<MainMenu*>(root->screens.screen(2)); }
+    LevelSelect& levelSelect() const { return *static_cast<LevelSelect*>(root->screens.screen(3)); }
+    PlayStandIn& play() const { return *static_cast<PlayStandIn*>(root->screens.screen(4)); }
 
     // A tap on the middle of the object at an instance path (stage coordinates of its bounds).
     void tapOn(const std::string& path);

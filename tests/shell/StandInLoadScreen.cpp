@@ -8,13 +8,13 @@ namespace shell::testing {
 using platform::TouchEvent;
 
 platform::MovieClipPtr StandInLoadScreen::closeButton() const {
-    return parts::clip(root_->createPlay, "close_mc");
+    return parts::clip(root_->clips.createPlay, "close_mc");
 }
 
-void StandInLoadScreen::enter(MainTimeline& root) {
+void StandInLoadScreen::enter(game::Game& root) {
     root_ = &root;
-    if (root.fromWhere == 8) root.fadeMusicOut();
-    root.enterScreen({.panel = parts::need(root.createPlay, "createPlay").self(),
+    if (root.screens.fromWhere == 8) root.sound.fadeMusicOut();
+    root.screens.enterScreen({.panel = parts::need(root.clips.createPlay, "createPlay").self(),
                       .startX = {{2, 660}, {7, -660}, {8, -660}},
                       .setEvents = parts::whileAlive(root, [this] {
                           closeButton()->addEventListener(TouchEvent::TOUCH_BEGIN, this,
@@ -23,13 +23,13 @@ void StandInLoadScreen::enter(MainTimeline& root) {
 }
 
 void StandInLoadScreen::closeDown6(TouchEvent&) {
-    root_->leaveScreen({.fromWhere = 6,
+    root_->screens.leaveScreen({.fromWhere = 6,
                         .removeEvents =
                             [this] {
                                 closeButton()->removeEventListener(
                                     TouchEvent::TOUCH_BEGIN, this, &StandInLoadScreen::closeDown6);
                             },
-                        .panel = root_->createPlay,
+                        .panel = root_->clips.createPlay,
                         .panelX = 660,
                         .toFrame = 2});
 }

@@ -9,9 +9,9 @@ using platform::Event;
 using platform::TouchEvent;
 
 // A screen with one button on its panel that leaves for another frame, built on the protocol.
-class ButtonScreen : public Screen {
+class ButtonScreen : public game::Screen {
 public:
-    ButtonScreen(int frame, platform::MovieClipPtr MainTimeline::*panel,
+    ButtonScreen(int frame, platform::MovieClipPtr game::Instances::*panel,
                  std::map<int, double> startX, double exitX, int toFrame)
         : frame_(frame),
           panel_(panel),
@@ -19,16 +19,16 @@ public:
           exitX_(exitX),
           toFrame_(toFrame) {}
 
-    void enter(MainTimeline& root) override {
+    void enter(game::Game& root) override {
         root_ = &root;
         ++entries;
-        auto panel = root.*panel_;
+        auto panel = root.clips.*panel_;
         button = platform::make<platform::Sprite>();
         button->graphics().beginFill(0x5B8DEF);
         button->graphics().drawRect(200, 380, 80, 40);
         button->graphics().endFill();
         panel->addChild(button);
-        root.enterScreen({.panel = panel, .startX = startX_, .setEvents = [this] { setEvents(); }});
+        root.screens.enterScreen({.panel = panel, .startX = startX_, .setEvents = [this] { setEvents(); }});
         startedAt = panel->x();
     }
     void setEvents() {
@@ -39,9 +39,9 @@ public:
     }
     void leaveDown(TouchEvent&) {
         ++leaves;
-        root_->leaveScreen({.fromWhere = frame_,
+        root_->screens.leaveScreen({.fromWhere = frame_,
                             .removeEvents = [this] { removeEvents(); },
-                            .panel = root_->*panel_,
+                            .panel = root_->clips.*panel_,
                             .panelX = exitX_,
                             .toFrame = toFrame_});
     }
@@ -53,11 +53,11 @@ public:
 
 private:
     int frame_;
-    platform::MovieClipPtr MainTimeline::*panel_;
+    platform::MovieClipPtr game::Instances::*panel_;
     std::map<int, double> startX_;
     double exitX_;
     int toFrame_;
-    MainTimeline* root_ = nullptr;
+    game::Game* root_ = nullptr;
 };
 
 using HandOver = ShellTest;
@@ -67,17 +67,17 @@ using HandOver = ShellTest;
 TEST_F(HandOver, NoHandlerIsInstalledWhileAPanelSlides) {
     MainTimeline& game = launch();
     auto packs = std::make_unique<ButtonScreen>(
-        5, &MainTimeline::packagePlay, std::map<int, double>{{2, 660}, {3, -660}}, -660, 3);
-    auto levels = std::make_unique<ButtonScreen>(3, &MainTimeline::levelView,
+        5, &game::Instances::packagePlay, std::map<int, double>{{2, 660}, {3, -660}}, -660, 3);
+    auto levels = std::make_unique<ButtonScreen>(3, &game::Instances::levelView,
                                                  std::map<int, double>{{4, -600}}, 660, 5);
     ButtonScreen& five = *packs;
     ButtonScreen& three = *levels;
-    game.setScreen(5, std::move(packs));
-    game.setScreen(3, std::move(levels));
+    game.screens.setScreen(5, std::move(packs));
+    game.screens.setScreen(3, std::move(levels));
     ASSERT_EQ(stepsToLeaveFrame1(), 165);
 
     // Entering from the menu: the panel starts at 660 and has no handler until it arrives.
-    game.fromWhere = 2;
+    game.screens.fromWhere = 2;
     game.gotoAndStop(5);
     EXPECT_EQ(five.startedAt, 660);
     for (int frame = 1; frame <= 29; ++frame) {
@@ -86,13 +86,13 @@ TEST_F(HandOver, NoHandlerIsInstalledWhileAPanelSlides) {
     }
     EXPECT_EQ(five.leaves, 0);
     steps(2);
-    EXPECT_EQ(game.packagePlay->x(), 0);
+    EXPECT_EQ(game.clips.packagePlay->x(), 0);
     ASSERT_TRUE(five.listening());
 
     // Leaving: the handler goes before the slide starts, so a second tap does nothing.
     tap(240, 400);
     EXPECT_EQ(five.leaves, 1);
-    EXPECT_EQ(game.fromWhere, 5);
+    EXPECT_EQ(game.screens.fromWhere, 5);
     EXPECT_FALSE(five.listening());
     tap(240, 400);
     EXPECT_EQ(five.leaves, 1);
@@ -105,7 +105,7 @@ TEST_F(HandOver, NoHandlerIsInstalledWhileAPanelSlides) {
     EXPECT_EQ(three.startedAt, 480);
     EXPECT_FALSE(three.listening());
     steps(31);
-    EXPECT_EQ(game.levelView->x(), 0);
+    EXPECT_EQ(game.clips.levelView->x(), 0);
     EXPECT_TRUE(three.listening());
 }
 
@@ -113,20 +113,20 @@ TEST_F(HandOver, ExitPlaysTheClickAndThePressEffect) {
     MainTimeline& game = launch();
     game.gotoAndStop(5);
     auto effect = platform::make<platform::MovieClip>("placeholderPressEffect");
-    game.packagePlay->addChild(effect);
+    game.clips.packagePlay->addChild(effect);
     effect->gotoAndStop(14);  // at rest
-    game.leaveScreen({.fromWhere = 5,
-                      .panel = game.packagePlay,
+    game.screens.leaveScreen({.fromWhere = 5,
+                      .panel = game.clips.packagePlay,
                       .panelX = 660,
                       .toFrame = 2,
                       .pressEffect = effect});
-    EXPECT_TRUE(game.sttClick->isPlaying());
+    EXPECT_TRUE(game.sound.sttClick->isPlaying());
     EXPECT_EQ(effect->currentFrame(), 1);
     EXPECT_TRUE(effect->isPlaying());
-    game.soundFX = 0;
-    auto lastClick = game.sttClick;
-    game.leaveScreen({.fromWhere = 5, .panel = game.packagePlay, .panelX = 660, .toFrame = 2});
-    EXPECT_EQ(game.sttClick, lastClick) << "no click with effects off";
+    game.progress.soundFX = 0;
+    auto lastClick = game.sound.sttClick;
+    game.screens.leaveScreen({.fromWhere = 5, .panel = game.clips.packagePlay, .panelX = 660, .toFrame = 2});
+    EXPECT_EQ(game.sound.sttClick, lastClick) << "no click with effects off";
 }
 
 }  // namespace shell::testing

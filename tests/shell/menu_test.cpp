@@ -15,20 +15,20 @@ double alphaOf(const platform::DisplayObjectPtr& o) { return o ? o->alpha() : -1
 
 TEST_F(Menu, FirstLaunchReachesTheMenuAndQuickPlayOpensLevelOneOfTheFirstPack) {
     MainTimeline& game = launchToMenu();
-    EXPECT_TRUE(game.fastplaytutorial->visible()) << "the quick-play hint shows on a first launch";
+    EXPECT_TRUE(game.clips.fastplaytutorial->visible()) << "the quick-play hint shows on a first launch";
     EXPECT_TRUE(clipAt("centerPlayButton.gamePlayButton")->visible());
     tapOn("centerPlayButton.gamePlayButton");
-    EXPECT_FALSE(game.fastplaytutorial->visible());
+    EXPECT_FALSE(game.clips.fastplaytutorial->visible());
     EXPECT_EQ(savedOnDisk()["fastplaytutorial"], true);
     // The logo pulse (0.3 s + 0.6 s) and the exit (0.6 s delay + 0.5 s + 0.5 s).
     steps(60 * 2.5 - 3);
     EXPECT_EQ(game.currentFrame(), 2);
     ASSERT_TRUE(driver->stepUntil([&] { return game.currentFrame() == 4; }, 10));
-    EXPECT_EQ(game.levelType, 1);
-    EXPECT_EQ(game.selectedPack, game.pack);
-    EXPECT_EQ(game.curr, 1);
-    EXPECT_EQ(game.lastt, 1);
-    EXPECT_EQ(game.fromWhere, 2);
+    EXPECT_EQ(game.progress.levelType, 1);
+    EXPECT_EQ(game.progress.selectedPack, game.progress.pack);
+    EXPECT_EQ(game.progress.curr, 1);
+    EXPECT_EQ(game.progress.lastt, 1);
+    EXPECT_EQ(game.screens.fromWhere, 2);
     EXPECT_EQ(play().levelAtEntry, 1);
 }
 
@@ -44,7 +44,7 @@ TEST_F(Menu, TouchesDuringTheEntranceDoNothingAndListenersArriveWhenTheLogoLands
         }
         ASSERT_TRUE(driver->stepUntil([&] { return game.currentFrame() == 2; }, 400));
         if (!first) {
-            EXPECT_LT(game.centerPlayButton->x(), -250) << "it slides in from the left";
+            EXPECT_LT(game.clips.centerPlayButton->x(), -250) << "it slides in from the left";
         }
         const int landing = first ? 90 : 120;  // 1.5 s or 2.0 s after the entry
         steps(landing - 2);
@@ -129,7 +129,7 @@ TEST_F(Menu, ACloseDuringAPanelSwitchLeavesNoPanelOnScreen) {
         const platform::Point music = centreOf("centerPlayButton.sound_mc.music_mc");
         tap(music.x, music.y);
         steps(5);
-        EXPECT_EQ(game.soundMusic, 1) << "the parked switch takes no touch";
+        EXPECT_EQ(game.progress.soundMusic, 1) << "the parked switch takes no touch";
         ASSERT_EQ(game.currentFrame(), 2);
         ASSERT_TRUE(menuListening()) << "a touch there started nothing";
     }
@@ -147,15 +147,15 @@ TEST_F(Menu, ParkedPanelsTakeNoTouches) {
     const platform::Point swatch = centreOf("centerPlayButton.color_mc.color2");
     tap(swatch.x, swatch.y);
     steps(5);
-    EXPECT_EQ(game.selectedColor, 1) << "the parked colour panel is not touched";
+    EXPECT_EQ(game.progress.selectedColor, 1) << "the parked colour panel is not touched";
     tapOn("soundButton");
     steps(120);
     const platform::Point parked = centreOf("centerPlayButton.color_mc.color2");
     tap(parked.x, parked.y);
-    EXPECT_EQ(game.selectedColor, 1);
+    EXPECT_EQ(game.progress.selectedColor, 1);
     EXPECT_EQ(savedOnDisk()["selectedColor"], 1);
     tapOn("centerPlayButton.sound_mc.fx_mc");
-    EXPECT_EQ(game.soundFX, 0) << "the open panel's switch acts";
+    EXPECT_EQ(game.progress.soundFX, 0) << "the open panel's switch acts";
 }
 
 TEST_F(Menu, SoundAndColourSettingsPersistAcrossARestart) {
@@ -164,21 +164,21 @@ TEST_F(Menu, SoundAndColourSettingsPersistAcrossARestart) {
     steps(120);
     tapOn("centerPlayButton.sound_mc.fx_mc");
     tapOn("centerPlayButton.sound_mc.music_mc");
-    EXPECT_EQ(game.soundFX, 0);
-    EXPECT_EQ(game.soundMusic, 0);
+    EXPECT_EQ(game.progress.soundFX, 0);
+    EXPECT_EQ(game.progress.soundMusic, 0);
     tapOn("colorButton");
     steps(70);
     tapOn("centerPlayButton.color_mc.color4");
-    EXPECT_EQ(game.selectedColor, 4);
+    EXPECT_EQ(game.progress.selectedColor, 4);
     EXPECT_EQ(clipAt("colorButton.colorStatus")->currentFrame(), 4);
     steps(40);
     EXPECT_NEAR(clipAt("centerPlayButton.color_mc.selectedColor")->x(),
                 driver->find("centerPlayButton.color_mc.color4")->x(), 1e-9);
 
     MainTimeline& again = launchToMenu();
-    EXPECT_EQ(again.soundFX, 0);
-    EXPECT_EQ(again.soundMusic, 0);
-    EXPECT_EQ(again.selectedColor, 4);
+    EXPECT_EQ(again.progress.soundFX, 0);
+    EXPECT_EQ(again.progress.soundMusic, 0);
+    EXPECT_EQ(again.progress.selectedColor, 4);
     EXPECT_EQ(clipAt("colorButton.colorStatus")->currentFrame(), 4);
     EXPECT_EQ(alphaOf(driver->find("centerPlayButton.sound_mc.fx_mc.selected")), 0);
     EXPECT_EQ(alphaOf(driver->find("centerPlayButton.sound_mc.music_mc.selected")), 0);
@@ -196,7 +196,7 @@ TEST_F(Menu, TouchingTheCurrentColourChangesNothing) {
     steps(120);
     const auto before = std::filesystem::last_write_time(savedPath());
     tapOn("centerPlayButton.color_mc.color1");
-    EXPECT_EQ(game.selectedColor, 1);
+    EXPECT_EQ(game.progress.selectedColor, 1);
     EXPECT_EQ(clipAt("centerPlayButton.color_mc.selectedColor")->scaleX(), 1);
     EXPECT_EQ(std::filesystem::last_write_time(savedPath()), before);
 }
@@ -210,16 +210,16 @@ TEST_F(Menu, MusicSwitchedOffFadesOutAndSwitchedOnWaitsForALevel) {
     steps(90);
     play().close();
     waitForScreen(2);
-    ASSERT_TRUE(game.stt->isPlaying()) << "music plays on in the menu";
-    EXPECT_GE(game.sT.volume, 0.4);
+    ASSERT_TRUE(game.sound.stt->isPlaying()) << "music plays on in the menu";
+    EXPECT_GE(game.sound.sT.volume, 0.4);
     tapOn("soundButton");
     steps(120);
     tapOn("centerPlayButton.sound_mc.music_mc");
-    EXPECT_EQ(game.soundMusic, 0);
+    EXPECT_EQ(game.progress.soundMusic, 0);
     steps(81);
-    EXPECT_FALSE(game.stt->isPlaying()) << "faded out and stopped";
+    EXPECT_FALSE(game.sound.stt->isPlaying()) << "faded out and stopped";
     tapOn("centerPlayButton.sound_mc.music_mc");
-    EXPECT_EQ(game.soundMusic, 1);
+    EXPECT_EQ(game.progress.soundMusic, 1);
     steps(30);
     EXPECT_EQ(platform::SoundMixer::playingCount(), 0u) << "nothing starts before a level";
 }
@@ -247,10 +247,10 @@ TEST_F(Menu, QuickPlayStaysWithinWhatTheSavedProgressUnlocked) {
         MainTimeline& game = launchToMenu();
         tapOn("centerPlayButton.gamePlayButton");
         ASSERT_TRUE(driver->stepUntil([&] { return game.currentFrame() == 4; }, 200));
-        EXPECT_EQ(game.levelType, c.type);
-        EXPECT_EQ(game.selectedPack, c.type == 1 ? game.pack : game.pack2);
-        EXPECT_EQ(game.lastt, c.type == 1 ? c.lastLevel : c.lastLevel_2);
-        EXPECT_EQ(game.curr, c.level);
+        EXPECT_EQ(game.progress.levelType, c.type);
+        EXPECT_EQ(game.progress.selectedPack, c.type == 1 ? game.progress.pack : game.progress.pack2);
+        EXPECT_EQ(game.progress.lastt, c.type == 1 ? c.lastLevel : c.lastLevel_2);
+        EXPECT_EQ(game.progress.curr, c.level);
         quit();
         std::filesystem::remove(savedPath());
     }
@@ -259,11 +259,11 @@ TEST_F(Menu, QuickPlayStaysWithinWhatTheSavedProgressUnlocked) {
 TEST_F(Menu, QuickPlayHintStaysHiddenOnlyAfterAQuickPlay) {
     MainTimeline& game = launchToMenu();
     tapOn("playButton");
-    EXPECT_FALSE(game.fastplaytutorial->visible());
+    EXPECT_FALSE(game.clips.fastplaytutorial->visible());
     waitForScreen(5);
     tapOn("packagePlay.close_mc");
     waitForScreen(2);
-    EXPECT_TRUE(game.fastplaytutorial->visible()) << "hiding it on play is not saved";
+    EXPECT_TRUE(game.clips.fastplaytutorial->visible()) << "hiding it on play is not saved";
 }
 
 // The quick-play hint once showed whatever the button did: while the menu came in, over an open
@@ -272,28 +272,28 @@ TEST_F(Menu, TheQuickPlayHintShowsOnlyWhileTheButtonAnswersUntilALevelWasPlayed)
     MainTimeline& game = launch();
     ASSERT_TRUE(driver->stepUntil([&] { return game.currentFrame() == 2; }, 400));
     steps(30);
-    EXPECT_FALSE(game.fastplaytutorial->visible()) << "not while the menu comes in";
+    EXPECT_FALSE(game.clips.fastplaytutorial->visible()) << "not while the menu comes in";
     waitForScreen(2);
-    EXPECT_TRUE(game.fastplaytutorial->visible());
+    EXPECT_TRUE(game.clips.fastplaytutorial->visible());
 
     tapOn("soundButton");
     steps(70);
     ASSERT_EQ(menu().selecteButton, "sound_mc");
-    EXPECT_FALSE(game.fastplaytutorial->visible()) << "not over a panel";
+    EXPECT_FALSE(game.clips.fastplaytutorial->visible()) << "not over a panel";
     steps(60);
     tapOn("centerPlayButton.close_mc");
     steps(30);
-    EXPECT_FALSE(game.fastplaytutorial->visible()) << "not before the logo is back";
+    EXPECT_FALSE(game.clips.fastplaytutorial->visible()) << "not before the logo is back";
     steps(80);
     ASSERT_TRUE(clipAt("centerPlayButton.gamePlayButton")->visible());
-    EXPECT_TRUE(game.fastplaytutorial->visible());
+    EXPECT_TRUE(game.clips.fastplaytutorial->visible());
 
     tapOn("shareButton");
-    EXPECT_FALSE(game.fastplaytutorial->visible()) << "not while the menu leaves";
+    EXPECT_FALSE(game.clips.fastplaytutorial->visible()) << "not while the menu leaves";
     waitForScreen(6);
     tapOn("createPlay.close_mc");
     waitForScreen(2);
-    EXPECT_TRUE(game.fastplaytutorial->visible());
+    EXPECT_TRUE(game.clips.fastplaytutorial->visible());
 
     // A level played from the level select, then back to the menu.
     menuToLevelSelect(1);
@@ -306,7 +306,7 @@ TEST_F(Menu, TheQuickPlayHintShowsOnlyWhileTheButtonAnswersUntilALevelWasPlayed)
     waitForScreen(5);
     tapOn("packagePlay.close_mc");
     waitForScreen(2);
-    EXPECT_FALSE(game.fastplaytutorial->visible()) << "the player has found the way to play";
+    EXPECT_FALSE(game.clips.fastplaytutorial->visible()) << "the player has found the way to play";
 }
 
 TEST_F(Menu, ShareLeadsToTheLoadScreenWhoseCloseReturnsToTheMenu) {
@@ -314,10 +314,10 @@ TEST_F(Menu, ShareLeadsToTheLoadScreenWhoseCloseReturnsToTheMenu) {
     tapOn("shareButton");
     EXPECT_FALSE(menuListening());
     waitForScreen(6);
-    EXPECT_EQ(game.fromWhere, 2);
+    EXPECT_EQ(game.screens.fromWhere, 2);
     tapOn("createPlay.close_mc");
     waitForScreen(2);
-    EXPECT_EQ(game.fromWhere, 6);
+    EXPECT_EQ(game.screens.fromWhere, 6);
 }
 
 TEST_F(Menu, TheLeaderboardButtonKeepsTheMenuAsItIs) {
@@ -362,11 +362,11 @@ namespace shell::testing {
 TEST_F(Menu, AnUnknownSavedColourStillOpensTheMenu) {
     savedWith({{"selectedColor", 9}});
     MainTimeline& game = launchToMenu();
-    EXPECT_EQ(game.selectedColor, 9);
+    EXPECT_EQ(game.progress.selectedColor, 9);
     tapOn("colorButton");
     steps(120);
     tapOn("centerPlayButton.color_mc.color3");
-    EXPECT_EQ(game.selectedColor, 3);
+    EXPECT_EQ(game.progress.selectedColor, 3);
     EXPECT_EQ(clipAt("colorButton.colorStatus")->currentFrame(), 3);
 }
 

@@ -14,79 +14,79 @@ constexpr int kTrackFrames = 40 * 60;  // the music loop is 40 s long
 
 TEST_F(Music, FadeInReachesFullVolumeAfter80FramesAndStops) {
     MainTimeline& game = launch();
-    game.startMusicWithFadeIn();
-    ASSERT_TRUE(game.stt->isPlaying());
-    EXPECT_EQ(game.stt->soundTransform().volume, 0);
+    game.sound.startMusicWithFadeIn();
+    ASSERT_TRUE(game.sound.stt->isPlaying());
+    EXPECT_EQ(game.sound.stt->soundTransform().volume, 0);
     steps(79);
-    EXPECT_LT(game.sT.volume, 0.4);
+    EXPECT_LT(game.sound.sT.volume, 0.4);
     steps(1);
-    EXPECT_GE(game.sT.volume, 0.4);
-    EXPECT_NEAR(game.stt->soundTransform().volume, 0.4, 1e-9);
-    EXPECT_EQ(game.soundCount, 0);
-    const double full = game.sT.volume;
+    EXPECT_GE(game.sound.sT.volume, 0.4);
+    EXPECT_NEAR(game.sound.stt->soundTransform().volume, 0.4, 1e-9);
+    EXPECT_EQ(game.sound.soundCount, 0);
+    const double full = game.sound.sT.volume;
     steps(10);
-    EXPECT_EQ(game.sT.volume, full) << "the fade-in removed itself";
+    EXPECT_EQ(game.sound.sT.volume, full) << "the fade-in removed itself";
 }
 
 TEST_F(Music, FadeOutEndsInAStopAllThatAlsoCutsEffects) {
     MainTimeline& game = launch();
-    game.startMusicWithFadeIn();
+    game.sound.startMusicWithFadeIn();
     steps(80);
-    game.fadeMusicOut();
+    game.sound.fadeMusicOut();
     steps(78);
-    EXPECT_TRUE(game.stt->isPlaying());
-    EXPECT_GT(game.sT.volume, 0);
-    game.clickEffect();
-    ASSERT_TRUE(game.sttClick->isPlaying());
+    EXPECT_TRUE(game.sound.stt->isPlaying());
+    EXPECT_GT(game.sound.sT.volume, 0);
+    game.sound.clickEffect();
+    ASSERT_TRUE(game.sound.sttClick->isPlaying());
     steps(4);
-    EXPECT_LE(game.sT.volume, 0);
-    EXPECT_FALSE(game.stt->isPlaying());
-    EXPECT_FALSE(game.sttClick->isPlaying()) << "the final stop-all cuts a late click";
+    EXPECT_LE(game.sound.sT.volume, 0);
+    EXPECT_FALSE(game.sound.stt->isPlaying());
+    EXPECT_FALSE(game.sound.sttClick->isPlaying()) << "the final stop-all cuts a late click";
     EXPECT_EQ(SoundMixer::playingCount(), 0u);
-    EXPECT_EQ(game.soundCount, 0);
+    EXPECT_EQ(game.sound.soundCount, 0);
 }
 
 TEST_F(Music, EffectsPlayOnlyWhileTheSettingIsOn) {
     for (int setting : {0, 1}) {
         SCOPED_TRACE(setting);
         MainTimeline& game = launch();
-        game.soundFX = setting;
-        game.clickEffect();
-        game.slideEffect();
-        game.winEffect();
+        game.progress.soundFX = setting;
+        game.sound.clickEffect();
+        game.sound.slideEffect();
+        game.sound.winEffect();
         EXPECT_EQ(SoundMixer::playingCount(), setting ? 3u : 0u);
-        EXPECT_EQ(game.sttClick->isPlaying(), setting == 1);
-        EXPECT_EQ(game.sttKayma->isPlaying(), setting == 1);
+        EXPECT_EQ(game.sound.sttClick->isPlaying(), setting == 1);
+        EXPECT_EQ(game.sound.sttKayma->isPlaying(), setting == 1);
         if (setting) {
-            EXPECT_DOUBLE_EQ(game.sttClick->soundTransform().volume, 0.4);
-            EXPECT_DOUBLE_EQ(game.sttKayma->soundTransform().volume, 0.4);
+            EXPECT_DOUBLE_EQ(game.sound.sttClick->soundTransform().volume, 0.4);
+            EXPECT_DOUBLE_EQ(game.sound.sttKayma->soundTransform().volume, 0.4);
         }
     }
 }
 
 TEST_F(Music, TrackLoopsWhenItEndsAndNeverAfterAStopAll) {
     MainTimeline& game = launch();
-    game.playSound();
-    auto first = game.stt;
+    game.sound.playSound();
+    auto first = game.sound.stt;
     ASSERT_TRUE(first->isPlaying());
     steps(kTrackFrames + 2);
     EXPECT_FALSE(first->isPlaying());
-    ASSERT_NE(game.stt, first) << "the end of the track started it again";
-    EXPECT_TRUE(game.stt->isPlaying());
+    ASSERT_NE(game.sound.stt, first) << "the end of the track started it again";
+    EXPECT_TRUE(game.sound.stt->isPlaying());
     EXPECT_EQ(SoundMixer::playingCount(), 1u);
 
-    auto second = game.stt;
+    auto second = game.sound.stt;
     SoundMixer::stopAll();
     steps(kTrackFrames + 2);
-    EXPECT_EQ(game.stt, second);
+    EXPECT_EQ(game.sound.stt, second);
     EXPECT_EQ(SoundMixer::playingCount(), 0u);
 
     // With music switched off meanwhile, the end of the track only silences everything.
-    game.playSound();
-    auto last = game.stt;
-    game.soundMusic = 0;
+    game.sound.playSound();
+    auto last = game.sound.stt;
+    game.progress.soundMusic = 0;
     steps(kTrackFrames + 2);
-    EXPECT_EQ(game.stt, last);
+    EXPECT_EQ(game.sound.stt, last);
     EXPECT_EQ(SoundMixer::playingCount(), 0u);
 }
 
@@ -99,20 +99,20 @@ TEST_F(Music, ReactivationBringsTheMusicBackOnBothPlayScreensOnly) {
         SCOPED_TRACE(c.frame);
         MainTimeline& game = launch();
         game.gotoAndStop(c.frame);
-        game.startMusicWithFadeIn();
+        game.sound.startMusicWithFadeIn();
         steps(80);
         rt->activate(false);
         steps(20);
-        const double faded = game.sT.volume;
+        const double faded = game.sound.sT.volume;
         EXPECT_LT(faded, 0.4);
-        auto before = game.stt;
+        auto before = game.sound.stt;
         rt->activate(true);
         steps(1);
         if (c.musicBack) {
-            EXPECT_NE(game.stt, before) << "the track restarts from its beginning";
-            EXPECT_TRUE(game.stt->isPlaying());
+            EXPECT_NE(game.sound.stt, before) << "the track restarts from its beginning";
+            EXPECT_TRUE(game.sound.stt->isPlaying());
             steps(4);
-            EXPECT_GT(game.sT.volume, faded) << "and fades in from where the fade-out left it";
+            EXPECT_GT(game.sound.sT.volume, faded) << "and fades in from where the fade-out left it";
         } else {
             EXPECT_EQ(SoundMixer::playingCount(), 0u);
         }
@@ -122,7 +122,7 @@ TEST_F(Music, ReactivationBringsTheMusicBackOnBothPlayScreensOnly) {
 TEST_F(Music, DeactivationFadesOutAndWritesNothing) {
     MainTimeline& game = launch();
     game.gotoAndStop(4);
-    game.startMusicWithFadeIn();
+    game.sound.startMusicWithFadeIn();
     steps(80);
     const auto written = std::filesystem::last_write_time(savedPath());
     rt->activate(false);

@@ -14,29 +14,29 @@ TEST_F(Scenario, FromLaunchToASolvedLevelAndBackToTheMenu) {
     MainTimeline& game = launchToMenu();
     EXPECT_EQ(platform::SoundMixer::playingCount(), 0u) << "no music before a level";
     menuToLevelSelect(1);
-    EXPECT_EQ(game.curr, 1);
-    EXPECT_EQ(game.lastt, 1);
+    EXPECT_EQ(game.progress.curr, 1);
+    EXPECT_EQ(game.progress.lastt, 1);
     tapOn("levelView.nextLevel");
-    EXPECT_EQ(game.curr, 1) << "level 2 is locked";
+    EXPECT_EQ(game.progress.curr, 1) << "level 2 is locked";
     tapOn("levelView.levelSelect");
     ASSERT_TRUE(driver->stepUntil([&] { return game.currentFrame() == 4; }, 40));
-    EXPECT_TRUE(game.stt->isPlaying()) << "the play screen starts the music";
+    EXPECT_TRUE(game.sound.stt->isPlaying()) << "the play screen starts the music";
 
     steps(90);
     play().solveAndUnlockNext();
     play().close();
     waitForScreen(3);
-    EXPECT_EQ(game.curr, 2);
-    EXPECT_EQ(game.lastt, 2);
+    EXPECT_EQ(game.progress.curr, 2);
+    EXPECT_EQ(game.progress.lastt, 2);
     EXPECT_EQ(driver->findAs<platform::TextField>("levelView.progress.levelTxt")->text(), "2/150");
     steps(82);
-    EXPECT_FALSE(game.stt->isPlaying()) << "faded out on the way back to the level select";
+    EXPECT_FALSE(game.sound.stt->isPlaying()) << "faded out on the way back to the level select";
 
     tapOn("levelView.close_mc");
     waitForScreen(5);
     tapOn("packagePlay.close_mc");
     waitForScreen(2);
-    EXPECT_EQ(game.fromWhere, 5);
+    EXPECT_EQ(game.screens.fromWhere, 5);
     const nlohmann::json saved = savedOnDisk();
     EXPECT_EQ(saved["lastLevel"], 2);
     EXPECT_EQ(saved["fastStore"], (nlohmann::json{{"typ", 1}, {"lvl", 2}}));
@@ -49,12 +49,12 @@ TEST_F(Scenario, FromLaunchToASolvedLevelAndBackToTheMenu) {
     steps(90);
     play().close();
     waitForScreen(2);
-    EXPECT_TRUE(game.stt->isPlaying());
+    EXPECT_TRUE(game.sound.stt->isPlaying());
     tapOn("playButton");
     waitForScreen(5);
     tapOn("packagePlay.package1");
     waitForScreen(3);
-    EXPECT_TRUE(game.stt->isPlaying()) << "the level select entered from the packs leaves it";
+    EXPECT_TRUE(game.sound.stt->isPlaying()) << "the level select entered from the packs leaves it";
 }
 
 }  // namespace shell::testing

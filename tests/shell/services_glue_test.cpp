@@ -15,11 +15,11 @@ using ServicesGlue = ShellTest;
 TEST_F(ServicesGlue, ScoresReachTheLeaderboardOnceSignedIn) {
     MainTimeline& game = launch();
     steps(1);  // the sign-in answers
-    game.setGameCenter("reportrecord", 7);
-    game.setGameCenter("unknown", 99);
+    game.services.setGameCenter("reportrecord", 7);
+    game.services.setGameCenter("unknown", 99);
     steps(1);
-    EXPECT_EQ(GameServicesClient::bestScore(kLeaderboardId), 7);
-    game.setGameCenter("showleaderboard", -1);
+    EXPECT_EQ(GameServicesClient::bestScore(game::kLeaderboardId), 7);
+    game.services.setGameCenter("showleaderboard", -1);
     steps(1);
     auto overlay = rt->stage().child<platform::Sprite>("leaderboardOverlay");
     ASSERT_TRUE(overlay);
@@ -28,13 +28,13 @@ TEST_F(ServicesGlue, ScoresReachTheLeaderboardOnceSignedIn) {
     for (const auto& item : overlay->child<platform::Sprite>("card")->graphics().items())
         if (item.isText) texts.push_back(item.text.text);
     ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.front(), kLeaderboardTitle);
+    EXPECT_EQ(texts.front(), game::kLeaderboardTitle);
 }
 
 TEST_F(ServicesGlue, LeaderboardWithoutServicesDoesNothing) {
     MainTimeline& game = launch({.supported = false});
-    EXPECT_NO_THROW(game.setGameCenter("showleaderboard", -1));
-    EXPECT_NO_THROW(game.setGameCenter("reportrecord", 3));
+    EXPECT_NO_THROW(game.services.setGameCenter("showleaderboard", -1));
+    EXPECT_NO_THROW(game.services.setGameCenter("reportrecord", 3));
     steps(2);
     EXPECT_FALSE(rt->stage().getChildByName("leaderboardOverlay"));
 }
@@ -43,7 +43,7 @@ TEST_F(ServicesGlue, MenuSetsUpTheRatePromptWithTheTurkishTexts) {
     MainTimeline& game = launch();
     ASSERT_EQ(stepsToLeaveFrame1(), 165);
     RatePrompt& prompt = RatePrompt::instance();
-    const auto& tr = game.pack->rateTexts.at(1);
+    const auto& tr = game.progress.pack->rateTexts.at(1);
     EXPECT_EQ(tr.first, "tr");
     EXPECT_EQ(prompt.texts().title, tr.second.title1);
     EXPECT_EQ(prompt.texts().message, tr.second.title2);
@@ -64,20 +64,20 @@ TEST_F(ServicesGlue, MenuSetsUpTheRatePromptWithTheTurkishTexts) {
 TEST_F(ServicesGlue, RatePromptIsNotifiedOncePerInstallation) {
     MainTimeline& game = launch();
     // Before the menu made the prompt the notification fails and nothing is saved.
-    EXPECT_THROW(game.showRatebox(), platform::RatePromptError);
+    EXPECT_THROW(game.services.showRatebox(), platform::RatePromptError);
     EXPECT_EQ(savedOnDisk()["rated"], false);
 
     ASSERT_EQ(stepsToLeaveFrame1(), 165);
     const int launches = RatePrompt::instance().record().launches;
-    game.showRatebox();
+    game.services.showRatebox();
     EXPECT_EQ(savedOnDisk()["rated"], true);
     EXPECT_EQ(RatePrompt::instance().record().launches, launches + 1);
     steps(1);
     EXPECT_TRUE(rt->stage().getChildByName("ratePromptOverlay")) << "two launches counted";
-    game.showRatebox();
+    game.services.showRatebox();
     launch();
     stepsToLeaveFrame1();
-    root->showRatebox();
+    root->services.showRatebox();
     EXPECT_EQ(RatePrompt::instance().record().launches, launches + 2)
         << "only the next run's own launch was counted";
 }

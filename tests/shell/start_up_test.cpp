@@ -47,48 +47,48 @@ TEST_F(StartUp, FirstLaunchWritesTheFirstRunRecordAndReachesTheMenuThroughTheLog
     expectSameRecord(savedOnDisk(), kFirstRunRecord);
 
     EXPECT_EQ(game.currentFrame(), 1);
-    EXPECT_TRUE(game.logo);
-    EXPECT_EQ(game.lastLevel, 1);
-    EXPECT_EQ(game.currentLevel, 1);
-    EXPECT_EQ(game.lastLevel_2, 1);
-    EXPECT_EQ(game.currentLevel_2, 1);
-    EXPECT_EQ(game.soundFX, 1);
-    EXPECT_EQ(game.soundMusic, 1);
-    EXPECT_EQ(game.selectedColor, 1);
-    EXPECT_EQ(game.levelCursor, 0);
-    EXPECT_EQ(game.hammer3, 3);
-    EXPECT_EQ(game.hammersum, 3);
-    EXPECT_EQ(game.fastStore["typ"].asInt(), 1);
-    EXPECT_EQ(game.fastStore["lvl"].asInt(), 1);
-    EXPECT_TRUE(game.fastStore.sameObject(game.savedFile->data()["fastStore"]));
-    EXPECT_EQ(game.pack->size(), 150u);
-    EXPECT_EQ(game.pack2->size(), 100u);
-    EXPECT_EQ(game.selectedPack, game.pack);
-    EXPECT_EQ(game.globalTrans, 0.5);
-    EXPECT_EQ(game.globaldistance, 13);
-    EXPECT_EQ(game.sT.volume, 0);
-    EXPECT_EQ(game.sTClick.volume, 0.4);
+    EXPECT_TRUE(game.clips.logo);
+    EXPECT_EQ(game.progress.lastLevel, 1);
+    EXPECT_EQ(game.progress.currentLevel, 1);
+    EXPECT_EQ(game.progress.lastLevel_2, 1);
+    EXPECT_EQ(game.progress.currentLevel_2, 1);
+    EXPECT_EQ(game.progress.soundFX, 1);
+    EXPECT_EQ(game.progress.soundMusic, 1);
+    EXPECT_EQ(game.progress.selectedColor, 1);
+    EXPECT_EQ(game.progress.levelCursor, 0);
+    EXPECT_EQ(game.progress.hammer3, 3);
+    EXPECT_EQ(game.progress.hammersum, 3);
+    EXPECT_EQ(game.progress.fastStore["typ"].asInt(), 1);
+    EXPECT_EQ(game.progress.fastStore["lvl"].asInt(), 1);
+    EXPECT_TRUE(game.progress.fastStore.sameObject(game.saved.savedFile->data()["fastStore"]));
+    EXPECT_EQ(game.progress.pack->size(), 150u);
+    EXPECT_EQ(game.progress.pack2->size(), 100u);
+    EXPECT_EQ(game.progress.selectedPack, game.progress.pack);
+    EXPECT_EQ(game.screens.globalTrans, 0.5);
+    EXPECT_EQ(game.screens.globaldistance, 13);
+    EXPECT_EQ(game.sound.sT.volume, 0);
+    EXPECT_EQ(game.sound.sTClick.volume, 0.4);
     EXPECT_EQ(platform::SoundMixer::playingCount(), 0u) << "start-up leaves the music silent";
-    for (const platform::Sound* s : {&game.bgSound, &game.clickSound, &game.kaymaSound,
-                                     &game.trueSound}) {
+    for (const platform::Sound* s : {&game.sound.bgSound, &game.sound.clickSound, &game.sound.kaymaSound,
+                                     &game.sound.trueSound}) {
         ASSERT_TRUE(s->data() && s->data()->pcm) << s->className() << " has no samples";
         EXPECT_GT(s->data()->pcm->frames(), 0u) << s->className();
     }
-    EXPECT_GE(game.bgSound.length(), 30000);
-    EXPECT_LE(game.bgSound.length(), 90000);
-    EXPECT_FALSE(game.stt->isPlaying()) << "an idle channel until the first play";
+    EXPECT_GE(game.sound.bgSound.length(), 30000);
+    EXPECT_LE(game.sound.bgSound.length(), 90000);
+    EXPECT_FALSE(game.sound.stt->isPlaying()) << "an idle channel until the first play";
 
     // The logo's frame 166 is the only way to the menu.
     EXPECT_EQ(stepsToLeaveFrame1(), 165);
     EXPECT_EQ(game.currentFrame(), 2);
-    EXPECT_EQ(game.fromWhere, 1);
-    EXPECT_FALSE(game.logo) << "the logo leaves with frame 1";
-    EXPECT_TRUE(game.centerPlayButton);
+    EXPECT_EQ(game.screens.fromWhere, 1);
+    EXPECT_FALSE(game.clips.logo) << "the logo leaves with frame 1";
+    EXPECT_TRUE(game.clips.centerPlayButton);
     steps(30);
     EXPECT_EQ(game.currentFrame(), 2);
 
     // The first-run score went out before there was a client, so it reached nobody.
-    EXPECT_LT(platform::GameServicesClient::bestScore(kLeaderboardId), 0);
+    EXPECT_LT(platform::GameServicesClient::bestScore(game::kLeaderboardId), 0);
 }
 
 TEST_F(StartUp, LaterLaunchRestoresTheHighestUnlockedLevelsAndSettings) {
@@ -98,16 +98,16 @@ TEST_F(StartUp, LaterLaunchRestoresTheHighestUnlockedLevelsAndSettings) {
         "hammer40":1,"hammertutorial":true,"fastStore":{"typ":2,"lvl":3},"fastplaytutorial":true})";
     writeSavedFile(record);
     MainTimeline& game = launch();
-    EXPECT_EQ(game.currentLevel, 12) << "the level select opens on the highest unlocked level";
-    EXPECT_EQ(game.lastLevel, 12);
-    EXPECT_EQ(game.currentLevel_2, 3);
-    EXPECT_EQ(game.lastLevel_2, 3);
-    EXPECT_EQ(game.soundFX, 0);
-    EXPECT_EQ(game.soundMusic, 0);
-    EXPECT_EQ(game.selectedColor, 4);
-    EXPECT_EQ(game.levelCursor, 1);
-    EXPECT_EQ(game.hammersum, 4);
-    EXPECT_EQ(game.fastStore["typ"].asInt(), 2);
+    EXPECT_EQ(game.progress.currentLevel, 12) << "the level select opens on the highest unlocked level";
+    EXPECT_EQ(game.progress.lastLevel, 12);
+    EXPECT_EQ(game.progress.currentLevel_2, 3);
+    EXPECT_EQ(game.progress.lastLevel_2, 3);
+    EXPECT_EQ(game.progress.soundFX, 0);
+    EXPECT_EQ(game.progress.soundMusic, 0);
+    EXPECT_EQ(game.progress.selectedColor, 4);
+    EXPECT_EQ(game.progress.levelCursor, 1);
+    EXPECT_EQ(game.progress.hammersum, 4);
+    EXPECT_EQ(game.progress.fastStore["typ"].asInt(), 2);
     EXPECT_EQ(readFile(savedPath()), record) << "nothing to upgrade, nothing written";
 }
 
@@ -133,7 +133,7 @@ TEST_F(StartUp, CorruptOrIncompleteRecordIsKeptAsideAndTheGameStartsAsOnAFirstRu
                 aside.push_back(entry.path());
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(readFile(aside[0]), broken);
-        EXPECT_EQ(game.hammersum, 3);
+        EXPECT_EQ(game.progress.hammersum, 3);
         EXPECT_EQ(stepsToLeaveFrame1(), 165);
     }
 }

@@ -36,7 +36,7 @@ public:
     }
     // Sends the root to a screen as the screen `from` would, and draws `n` frames of it.
     void screen(const std::string& label, int from, int frame, int n) {
-        root->fromWhere = from;
+        root->screens.fromWhere = from;
         root->gotoAndStop(frame);
         frames(label, n);
     }

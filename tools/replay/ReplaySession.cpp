@@ -48,7 +48,7 @@ std::string describe(int number, const std::string& direction, const MoveResult&
     return out.str();
 }
 
-board::BoardState& Session::state() {
+game::BoardState& Session::state() {
     auto& root = rootOf(driver_);
     if (!root.board) throw std::runtime_error("the game has no play board");
     return *root.board;
@@ -59,8 +59,8 @@ bool Session::reachMenu() {
     // The menu has settled once its play button listens.
     return driver_.stepUntil(
         [&] {
-            return root.currentFrame() == 2 && root.playButton &&
-                   root.playButton->hasEventListener(platform::TouchEvent::TOUCH_BEGIN);
+            return root.currentFrame() == 2 && root.clips.playButton &&
+                   root.clips.playButton->hasEventListener(platform::TouchEvent::TOUCH_BEGIN);
         },
         900);
 }
@@ -68,12 +68,12 @@ bool Session::reachMenu() {
 bool Session::open(int pack, int level) {
     auto& root = rootOf(driver_);
     // The rate prompt's dialog would cover the board after the first level end.
-    root.savedFile->data()["rated"] = true;
-    root.levelType = pack;
-    root.selectedPack = pack == 1 ? root.pack : root.pack2;
-    root.curr = level;
-    root.lastt = level;
-    root.fromWhere = 4;
+    root.saved.savedFile->data()["rated"] = true;
+    root.progress.levelType = pack;
+    root.progress.selectedPack = pack == 1 ? root.progress.pack : root.progress.pack2;
+    root.progress.curr = level;
+    root.progress.lastt = level;
+    root.screens.fromWhere = 4;
     root.gotoAndStop(4);
     return driver_.stepUntil([&] { return playable(); }, kIntroFrames);
 }
@@ -99,14 +99,14 @@ std::optional<std::string> Session::openCard(const std::filesystem::path& pictur
 
 std::optional<std::string> Session::openNewestCard() {
     auto& root = rootOf(driver_);
-    root.savedFile->data()["rated"] = true;
-    root.fromWhere = 2;
+    root.saved.savedFile->data()["rated"] = true;
+    root.screens.fromWhere = 2;
     root.gotoAndStop(6);
-    if (!driver_.stepUntil([&] { return root.createPlay && root.createPlay->x() == 0; },
+    if (!driver_.stepUntil([&] { return root.clips.createPlay && root.clips.createPlay->x() == 0; },
                            kScreenFrames))
         throw std::runtime_error("the load screen did not open");
     driver_.step();
-    auto* screen = dynamic_cast<editor::LoadScreen*>(root.screen(6));
+    auto* screen = dynamic_cast<editor::LoadScreen*>(root.screens.screen(6));
     if (!screen) throw std::runtime_error("the game has no load screen");
 
     tapMiddle(driver_.require("createPlay.package2"));
@@ -130,15 +130,15 @@ std::optional<std::string> Session::openNewestCard() {
 
 bool Session::closeToLoadScreen() {
     auto& root = rootOf(driver_);
-    auto layer = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(root.levelPlay);
+    auto layer = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(root.clips.levelPlay);
     if (!layer) return false;
     tapMiddle(layer->requireChild("close_mc"));
     return driver_.stepUntil([&] { return root.currentFrame() == 6; }, kScreenFrames);
 }
 
 MoveResult Session::play(const std::string& direction) {
-    board::BoardState& s = state();
-    const board::Konum before = s.masterKonum;
+    game::BoardState& s = state();
+    const game::Konum before = s.masterKonum;
     const size_t cubesBefore = s.kalanKutular.size(), specialsBefore = s.kalanKutular_2.size();
     const double dx = direction[0] == '+' ? 30 : -30;
     const double dy = direction[1] == '+' ? 20 : -20;
@@ -148,8 +148,8 @@ MoveResult Session::play(const std::string& direction) {
                 s.kalanKutular_2.size() == specialsBefore;
     if (!r.blocked) {
         auto& root = rootOf(driver_);
-        auto undo = root.levelPlay ? std::dynamic_pointer_cast<platform::DisplayObjectContainer>(
-                                         root.levelPlay)
+        auto undo = root.clips.levelPlay ? std::dynamic_pointer_cast<platform::DisplayObjectContainer>(
+                                         root.clips.levelPlay)
                                          ->getChildByName("undo_mc")
                                    : nullptr;
         // The slide's end shows the undo button again.
@@ -166,7 +166,7 @@ bool Session::nextLevelReady() {
 }
 
 bool Session::won() {
-    board::BoardState& s = state();
+    game::BoardState& s = state();
     return driver_.stepUntil([&] { return s.passnew; }, kWinFrames);
 }
 

@@ -3,7 +3,7 @@
 // root frame 4 as from the level select; a level card is picked from the gallery on the load
 // screen (frame 6) and played on frame 8. Each move is a swipe on the swipe area, waited out
 // until the master cube's slide has ended.
-#include "board/BoardState.h"
+#include "game/BoardState.h"
 #include "platform/testing/GameDriver.h"
 
 #include <filesystem>
@@ -15,7 +15,7 @@ namespace replay {
 
 struct MoveResult {
     bool blocked = false;
-    board::Konum on{};      // the cube under the master cube afterwards
+    game::Konum on{};      // the cube under the master cube afterwards
     size_t cubesLeft = 0;
 };
 
@@ -53,7 +53,7 @@ public:
     bool nextLevelReady();
 
 private:
-    board::BoardState& state();
+    game::BoardState& state();
     void tapMiddle(const platform::DisplayObjectPtr& object);
     bool playable();
 

@@ -1,8 +1,8 @@
-#include "board/BoardState.h"
+#include "game/BoardState.h"
 
 #include <gtest/gtest.h>
 
-namespace board {
+namespace game {
 namespace {
 
 TEST(CellText, JoinsTheThreeNumbersAsText) {
@@ -34,4 +34,4 @@ TEST(BoardStateModel, RebuildsFromTheListsAndRefusesListsThatMakeNoBoard) {
 }
 
 }  // namespace
-}  // namespace board
+}  // namespace game

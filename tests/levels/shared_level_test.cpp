@@ -1,4 +1,4 @@
-#include "editor/load/SharedLevel.h"
+#include "levels/SharedLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 
 namespace {
 
-using editor::SharedLevel;
-using editor::readSharedLevel;
-using editor::toJsonText;
+using levels::SharedLevel;
+using levels::readSharedLevel;
+using levels::toJsonText;
 
 constexpr const char* kExample =
     R"({"name":"default","levels":[[111,112]],"levels_2":[[121]],"startPoints":[[220,400]],"cubePos":[112]})";
@@ -62,18 +62,6 @@ TEST(SharedLevelText, NamesLeaveAsAsciiAndComeBackWhole) {
     EXPECT_NE(toJsonText(level).find(R"("name":"\u015f\ud83e\uddca")"), std::string::npos);
     level.name = "bad \xff byte";
     EXPECT_NE(toJsonText(level).find(R"("bad \ufffd byte")"), std::string::npos);
-}
-
-TEST(SharedLevelText, TheValueFormMatchesTheText) {
-    const platform::Value value = editor::toValue(exampleLevel());
-    EXPECT_EQ(value["name"].asString(), "default");
-    EXPECT_EQ(value["levels"].at(0).at(1).asInt(), 112);
-    EXPECT_EQ(value["levels_2"].at(0).at(0).asInt(), 121);
-    EXPECT_EQ(value["startPoints"].at(0).at(1).asInt(), 400);
-    EXPECT_EQ(value["cubePos"].at(0).asInt(), 112);
-    auto back = editor::checkSharedLevel(value);
-    ASSERT_TRUE(back) << back.refusal;
-    EXPECT_EQ(*back.level, exampleLevel());
 }
 
 TEST(SharedLevelText, AcceptsTheEdgesOfTheRules) {
@@ -225,10 +213,10 @@ TEST(SharedLevelText, EveryBuiltInLevelPassesAsACard) {
     int checked = 0;
     const auto checkPack = [&](const levels::LevelPack& pack, const char* name) {
         for (std::size_t i = 0; i < pack.size(); ++i, ++checked) {
-            const SharedLevel level = editor::sharedLevelOf(pack, i, name);
-            EXPECT_TRUE(editor::boardOnStage(level)) << name << " level " << i + 1;
+            const SharedLevel level = levels::sharedLevelOf(pack, i, name);
+            EXPECT_TRUE(levels::boardOnStage(level)) << name << " level " << i + 1;
             const auto read = readSharedLevel(toJsonText(level));
-            if (level.levels->size() + level.levels_2->size() <= std::size_t(editor::kMaxSharedCubes))
+            if (level.levels->size() + level.levels_2->size() <= std::size_t(levels::kMaxSharedCubes))
                 EXPECT_TRUE(read) << name << " level " << i + 1 << ": " << read.detail;
             else
                 EXPECT_EQ(read.refusal, "it has more than 80 cubes") << name << " level " << i + 1;
@@ -240,7 +228,7 @@ TEST(SharedLevelText, EveryBuiltInLevelPassesAsACard) {
 }
 
 TEST(SharedLevelText, TellsTextThatIsNoRecordFromABrokenLevel) {
-    using Kind = editor::SharedLevelRead::Kind;
+    using Kind = levels::SharedLevelRead::Kind;
     EXPECT_EQ(readSharedLevel(kExample).kind, Kind::Level);
     EXPECT_EQ(readSharedLevel("hello").kind, Kind::NotJson);
     EXPECT_EQ(readSharedLevel(std::string(1000, '[')).kind, Kind::NotJson);
@@ -250,15 +238,6 @@ TEST(SharedLevelText, TellsTextThatIsNoRecordFromABrokenLevel) {
                   R"({"name":"n","levels":[[111,112]],"levels_2":[[112]],"startPoints":[[220,400]],"cubePos":[112]})")
                   .kind,
               Kind::BrokenLevel);
-}
-
-TEST(SharedLevelText, RefusesValuesThatAreNotRecords) {
-    using platform::Value;
-    EXPECT_FALSE(editor::checkSharedLevel(Value()));
-    EXPECT_FALSE(editor::checkSharedLevel(Value(3)));
-    Value nan = editor::toValue(exampleLevel());
-    nan["startPoints"].at(0).at(0) = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_FALSE(editor::checkSharedLevel(nan));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // The state of a play board: the fields that the play screens (frames 4 and 8), the axis view and
-// the hammer read and change. The root timeline owns one for the whole run (MainTimeline::board);
+// the hammer read and change. The game owns one for the whole run (Game::board);
 // each entry to a play screen gives the fields their starting values.
 //
 // Cells are listed in their three-character text form (x, y and z digits: "347"); a list keeps
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace board {
+namespace game {
 
 using Codes = std::vector<std::string>;
 using Konum = std::array<int, 3>;  // x, y, z of a cell
@@ -82,4 +82,4 @@ struct BoardState {
     bool modelMatchesLists() const;
 };
 
-}  // namespace board
+}  // namespace game

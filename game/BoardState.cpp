@@ -1,8 +1,8 @@
-#include "board/BoardState.h"
+#include "game/BoardState.h"
 
 #include <algorithm>
 
-namespace board {
+namespace game {
 
 std::string cellText(int x, int y, int z) {
     return std::to_string(x) + std::to_string(y) + std::to_string(z);
@@ -48,4 +48,4 @@ bool BoardState::modelMatchesLists() const {
            s.z == masterKonum[2];
 }
 
-}  // namespace board
+}  // namespace game

@@ -1,8 +1,7 @@
-#include "editor/load/SharedLevel.h"
+#include "levels/SharedLevel.h"
 
 #include "levels/BoardModel.h"
 #include "levels/Isometric.h"
-#include "platform/store/JsonCodec.h"
 
 #include <charconv>
 #include <cmath>
@@ -10,11 +9,17 @@
 #include <exception>
 #include <set>
 
-namespace editor {
+#include <nlohmann/json.hpp>
+
+namespace levels {
 
 namespace {
 
-using platform::Value;
+using Value = nlohmann::json;
+
+// Cards are small; deeper nesting than this is refused as no JSON before it is built.
+constexpr int kMaxDepth = 256;
+struct TooDeep {};
 
 const std::string kTooManyCubes = "it has more than " + std::to_string(kMaxSharedCubes) + " cubes";
 constexpr const char* kOffTheScreen = "its board does not fit on the screen";
@@ -72,20 +77,23 @@ void appendNumber(std::string& out, double d) {
 
 // A short text of a value for the trace: numbers as written, lists with their first items.
 std::string describe(const Value& v, int depth = 0) {
-    if (v.isNumber()) {
+    if (v.is_number()) {
         std::string out;
-        appendNumber(out, v.asNumber());
+        appendNumber(out, v.get<double>());
         return out;
     }
-    if (v.isString()) return "\"" + v.asString().substr(0, 24) + (v.asString().size() > 24 ? "...\"" : "\"");
-    if (v.isArray()) {
+    if (v.is_string()) {
+        const auto& text = v.get_ref<const std::string&>();
+        return "\"" + text.substr(0, 24) + (text.size() > 24 ? "...\"" : "\"");
+    }
+    if (v.is_array()) {
         if (depth > 1) return "[...]";
         std::string out = "[";
-        for (std::size_t i = 0; i < v.length() && i < 4; ++i) out += (i ? "," : "") + describe(v.at(i), depth + 1);
-        return out + (v.length() > 4 ? ",...]" : "]");
+        for (std::size_t i = 0; i < v.size() && i < 4; ++i) out += (i ? "," : "") + describe(v.at(i), depth + 1);
+        return out + (v.size() > 4 ? ",...]" : "]");
     }
-    if (v.isBoolean()) return "a true or false";
-    return v.isObject() ? "{...}" : "null";
+    if (v.is_boolean()) return "a true or false";
+    return v.is_object() ? "{...}" : "null";
 }
 
 void appendCodes(std::string& out, const std::optional<std::vector<int>>& codes) {
@@ -99,16 +107,6 @@ void appendCodes(std::string& out, const std::optional<std::vector<int>>& codes)
         out += ']';
     }
     out += ']';
-}
-
-Value codesValue(const std::optional<std::vector<int>>& codes) {
-    Value list = Value::array();
-    if (codes) {
-        Value inner = Value::array();
-        for (int code : *codes) inner.push(code);
-        list.push(inner);
-    }
-    return list;
 }
 
 std::size_t codePointCount(std::string_view text) {
@@ -129,14 +127,14 @@ SharedLevelRead notALevel(std::string detail) {
 
 // A list with exactly one element, itself a list: the one level of a one-level pack.
 const Value* onlyElement(const Value& record, const std::string& key) {
-    const Value& outer = record[key];
-    if (!outer.isArray() || outer.length() != 1 || !outer.at(0).isArray()) return nullptr;
+    const Value& outer = record.at(key);
+    if (!outer.is_array() || outer.size() != 1 || !outer.at(0).is_array()) return nullptr;
     return &outer.at(0);
 }
 
 std::optional<int> wholeNumber(const Value& v) {
-    if (!v.isNumber()) return std::nullopt;
-    const double d = v.asNumber();
+    if (!v.is_number()) return std::nullopt;
+    const double d = v.get<double>();
     if (!std::isfinite(d) || d != std::trunc(d) || std::abs(d) > 1e9) return std::nullopt;
     return int(d);
 }
@@ -146,11 +144,11 @@ std::optional<SharedLevelRead> readCodes(const Value& record, const std::string&
                                          std::set<int>& seen) {
     const Value* list = onlyElement(record, key);
     if (!list) return refuse("its cubes cannot be read", "\"" + key + "\" is not one list of cubes");
-    if (list->length() > std::size_t(kMaxSharedCubes))
-        return refuse(kTooManyCubes, "\"" + key + "\" holds " + std::to_string(list->length()) + " cubes");
-    for (std::size_t i = 0; i < list->length(); ++i) {
+    if (list->size() > std::size_t(kMaxSharedCubes))
+        return refuse(kTooManyCubes, "\"" + key + "\" holds " + std::to_string(list->size()) + " cubes");
+    for (std::size_t i = 0; i < list->size(); ++i) {
         const auto code = wholeNumber(list->at(i));
-        if (!code || !levels::isLevelCode(*code))
+        if (!code || !isLevelCode(*code))
             return refuse("a cube lies outside the board",
                           "\"" + key + "\" holds " + describe(list->at(i)) + ", a cell that is not on the board");
         if (!seen.insert(*code).second)
@@ -161,14 +159,14 @@ std::optional<SharedLevelRead> readCodes(const Value& record, const std::string&
 }
 
 SharedLevelRead check(const Value& record) {
-    if (!record.isObject()) return notALevel("not an object");
+    if (!record.is_object()) return notALevel("not an object");
     for (const char* key : {"name", "levels", "levels_2", "startPoints", "cubePos"})
-        if (!record.has(key)) return notALevel(std::string("no \"") + key + "\"");
+        if (!record.contains(key)) return notALevel(std::string("no \"") + key + "\"");
     SharedLevel level;
 
-    const Value& name = record["name"];
-    if (!name.isString()) return refuse("its name cannot be read", "\"name\" is not a string");
-    level.name = name.asString();
+    const Value& name = record.at("name");
+    if (!name.is_string()) return refuse("its name cannot be read", "\"name\" is not a string");
+    level.name = name.get<std::string>();
     if (codePointCount(level.name) > std::size_t(kMaxNameLength))
         return refuse("its name is too long", "\"name\" has more than " + std::to_string(kMaxNameLength) + " characters");
 
@@ -185,22 +183,22 @@ SharedLevelRead check(const Value& record) {
     if (seen.size() > std::size_t(kMaxSharedCubes))
         return refuse(kTooManyCubes, "the level holds " + std::to_string(seen.size()) + " cubes");
 
-    const Value& cubePos = record["cubePos"];
+    const Value& cubePos = record.at("cubePos");
     std::optional<int> start;
-    if (cubePos.isArray() && cubePos.length() == 1) start = wholeNumber(cubePos.at(0));
+    if (cubePos.is_array() && cubePos.size() == 1) start = wholeNumber(cubePos.at(0));
     if (!start || !seen.contains(*start))
         return refuse("the master cube does not start on a cube",
                       "\"cubePos\" is " + describe(cubePos) + ", not one of the level's cubes");
     level.cubePos = *start;
-    if (!levels::BoardModel::fromLevel(*level.levels, *level.levels_2, *start))
+    if (!BoardModel::fromLevel(*level.levels, *level.levels_2, *start))
         return refuse("the master cube starts under another cube",
                       "a cube stands on the start cube " + std::to_string(*start));
 
     const Value* origin = onlyElement(record, "startPoints");
-    if (!origin || origin->length() != 2 || !origin->at(0).isNumber() || !origin->at(1).isNumber())
+    if (!origin || origin->size() != 2 || !origin->at(0).is_number() || !origin->at(1).is_number())
         return refuse(kOffTheScreen, "\"startPoints\" is not one pair of numbers");
-    level.startX = origin->at(0).asNumber();
-    level.startY = origin->at(1).asNumber();
+    level.startX = origin->at(0).get<double>();
+    level.startY = origin->at(1).get<double>();
     const auto within = [](double v, double limit) { return std::isfinite(v) && v >= 0 && v <= limit; };
     if (!within(level.startX, kStageWidth) || !within(level.startY, kStageHeight))
         return refuse(kOffTheScreen, "\"startPoints\" " + describe(*origin) + " is off the stage");
@@ -212,7 +210,7 @@ SharedLevelRead check(const Value& record) {
 
 }  // namespace
 
-SharedLevel sharedLevelOf(const levels::LevelPack& pack, std::size_t index, std::string name) {
+SharedLevel sharedLevelOf(const LevelPack& pack, std::size_t index, std::string name) {
     SharedLevel level;
     level.name = std::move(name);
     level.levels = pack.levels.at(index);
@@ -224,13 +222,13 @@ SharedLevel sharedLevelOf(const levels::LevelPack& pack, std::size_t index, std:
 }
 
 bool boardOnStage(const SharedLevel& level) {
-    const double halfWidth = levels::kCubeWidth / 2, halfHeight = levels::kCubeHeight / 2;
+    const double halfWidth = kCubeWidth / 2, halfHeight = kCubeHeight / 2;
     const double originY = level.startY - kBoardMargin;
     if (!std::isfinite(level.startX) || !std::isfinite(originY)) return false;
     for (const auto* list : {&level.levels, &level.levels_2})
         for (int code : list->value_or(std::vector<int>{})) {
-            const levels::Cell cell = levels::fromCode(code);
-            const levels::IsoPoint cube = levels::isoOffset(cell), master = levels::masterOffset(cell);
+            const Cell cell = fromCode(code);
+            const IsoPoint cube = isoOffset(cell), master = masterOffset(cell);
             const double x = level.startX + cube.x;
             if (x - halfWidth < 0 || x + halfWidth > kStageWidth) return false;
             if (originY + master.y - halfHeight < 0 || originY + cube.y + halfHeight > kStageHeight) return false;
@@ -255,25 +253,16 @@ std::string toJsonText(const SharedLevel& level) {
     return out;
 }
 
-Value toValue(const SharedLevel& level) {
-    Value cubePos = Value::array();
-    if (level.cubePos) cubePos.push(*level.cubePos);
-    const auto coordinate = [](double d) {
-        return d == std::trunc(d) && std::abs(d) < 1e15 ? Value(std::int64_t(d)) : Value(d);
-    };
-    return Value::object({{"name", level.name},
-                          {"levels", codesValue(level.levels)},
-                          {"levels_2", codesValue(level.levels_2)},
-                          {"startPoints", Value::array({Value::array({coordinate(level.startX),
-                                                                      coordinate(level.startY)})})},
-                          {"cubePos", cubePos}});
-}
-
 SharedLevelRead readSharedLevel(std::string_view jsonText) {
     Value record;
     try {
-        record = platform::decodeJson(jsonText);
+        record = Value::parse(jsonText, [](int depth, Value::parse_event_t, Value&) {
+            if (depth > kMaxDepth) throw TooDeep{};
+            return true;
+        });
     } catch (const std::exception&) {
+        return refuse("it is not a level", "not JSON", SharedLevelRead::Kind::NotJson);
+    } catch (const TooDeep&) {
         return refuse("it is not a level", "not JSON", SharedLevelRead::Kind::NotJson);
     }
     return checkSharedLevel(record);
@@ -287,4 +276,4 @@ SharedLevelRead checkSharedLevel(const Value& value) {
     }
 }
 
-}  // namespace editor
+}  // namespace levels

@@ -4,14 +4,15 @@
 // "cubePos", e.g.
 //   {"name":"default","levels":[[111,112]],"levels_2":[[121]],"startPoints":[[220,400]],"cubePos":[112]}
 #include "levels/LevelPack.h"
-#include "platform/store/Value.h"
+#include <nlohmann/json_fwd.hpp>
+
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace editor {
+namespace levels {
 
 inline constexpr int kMaxSharedCubes = 80;     // normal and special cubes together
 inline constexpr int kMaxNameLength = 100;     // characters (Unicode code points) of "name"
@@ -33,7 +34,7 @@ struct SharedLevel {
 };
 
 // Level `index` (0-based) of a pack as a card's record named `name`.
-SharedLevel sharedLevelOf(const levels::LevelPack& pack, std::size_t index, std::string name);
+SharedLevel sharedLevelOf(const LevelPack& pack, std::size_t index, std::string name);
 
 // Whether the play board draws the whole level on the stage: every cube, and the master cube on
 // top of any of them, at the origin "startPoints" (less kBoardMargin in y). Cells off the board are
@@ -45,9 +46,6 @@ bool boardOnStage(const SharedLevel& level);
 // outside the basic plane), so it passes a byte-wide QR segment unchanged. Malformed UTF-8 in the
 // name is written as U+FFFD.
 std::string toJsonText(const SharedLevel& level);
-
-// The record as the runtime's dynamic value (what MainTimeline::loadLevelInfo holds).
-platform::Value toValue(const SharedLevel& level);
 
 // A record read back, or why it was refused.
 struct SharedLevelRead {
@@ -68,6 +66,6 @@ struct SharedLevelRead {
 // within the stage, placing the whole board (every cube, and the master cube on top of any of
 // them) on the stage. Other keys are ignored. Never throws.
 SharedLevelRead readSharedLevel(std::string_view jsonText);
-SharedLevelRead checkSharedLevel(const platform::Value& value);
+SharedLevelRead checkSharedLevel(const nlohmann::json& value);
 
-}  // namespace editor
+}  // namespace levels

@@ -1,0 +1,19 @@
+#pragma once
+// The saved record as the screens write it. The store reports a failed write in the game itself.
+#include "platform/Platform.h"
+
+#include <memory>
+
+namespace game {
+
+struct SavedState {
+    std::shared_ptr<platform::SharedObject> savedFile;  // opened by start-up
+
+    // The record; an error before start-up opened it.
+    platform::Value& data();
+    // The menu's quick-play hint is done with once the player has found a way to play: the
+    // saved key "fastplaytutorial" becomes true (written once).
+    void quickPlayHintDone();
+};
+
+}  // namespace game
