@@ -37,9 +37,8 @@ void Tween::start(std::shared_ptr<Tween> self) {
     const double delay = vars.delay.value_or(0);
     r.startTime = (r.useFrames ? double(e.frame) : e.time) + (std::isnan(delay) ? 0 : delay);
     if (const Ease* ease = _rawEase.ease()) {
-        r.curve = ease->isPowerCurve() ? Curve::Power : Curve::EaseObject;
-        r.curveType = ease->type();
-        r.curvePower = ease->power();
+        if (ease->isPowerCurve()) r.setPowerCurve(ease->type(), ease->power());
+        else r.curve = Curve::EaseObject;
     } else if (_rawEase.function() == &Tween::defaultEase) {
         r.curve = Curve::DefaultEase;
     }

@@ -23,13 +23,16 @@ struct PropertyNode {
 // inline, an Ease's getRatio, or a four-argument function.
 enum class Curve : std::uint8_t { Power, DefaultEase, EaseObject, Function };
 
-struct TweenRecord {
-    static constexpr std::size_t kInlineNodes = 4;
+// Two cache lines: the walk reads records one after the other.
+struct alignas(64) TweenRecord {
+    static constexpr std::size_t kInlineNodes = 3;  // as many properties as the game moves at once
 
     Tween* tween;  // null once the tween has left the list (until the list is compacted)
     double startTime;
     double duration;
-    std::int32_t curveType = 0, curvePower = 0;  // of a power curve
+    // Of a power curve: 1 out, 2 in, 3 in-out; power 1..4, else 0 (linear). Ease::type() and
+    // power() narrowed to what powerRatio tells apart.
+    std::int8_t curveType = 0, curvePower = 0;
     Curve curve = Curve::Function;
     bool useFrames = false;
     // Started, an inline curve, no onUpdate, every node inline and a plain field: while running
@@ -38,6 +41,12 @@ struct TweenRecord {
     bool spilled = false;  // more nodes than fit here: the tween holds them
     std::uint8_t nodeCount = 0;  // nodes held here
     PropertyNode nodes[kInlineNodes];
+
+    void setPowerCurve(std::int32_t type, std::int32_t power) {
+        curve = Curve::Power;
+        curveType = std::int8_t(type == 1 || type == 2 ? type : 3);
+        curvePower = std::int8_t(power >= 1 && power <= 4 ? power : 0);
+    }
 
     // The ratio of an inline curve at `time`, strictly between 0 and the duration.
     double inlineRatio(double time) const {
@@ -54,5 +63,6 @@ struct TweenRecord {
         }
     }
 };
+static_assert(sizeof(TweenRecord) == 128);
 
 }  // namespace tween

@@ -540,7 +540,7 @@ TEST_F(TweenTest, WritesAreExactlyTheEasedChange) {
     const std::vector<Track> everyKind = {{&prop::x, 3.7, -151.3},    {&prop::y, -0.1, 811.9},
                                           {&prop::alpha, 0.93, 0.07}, {&prop::scaleX, 1.3, 2.71},
                                           {&prop::scaleY, 0.2, -1.1}, {&prop::rotation, 10, 170}};
-    const std::vector<Track> plainFields(everyKind.begin(), everyKind.begin() + 4);
+    const std::vector<Track> plainFields(everyKind.begin(), everyKind.begin() + 3);
     for (const auto* tracks : {&everyKind, &plainFields}) {
         for (const Case& k : cases) {
             restart();
