@@ -2,81 +2,14 @@
 
 #include "platform/Platform.h"
 
+#include "tween/TweenEngine.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace tween {
 
-namespace {
-double clockSeconds() { return platform::getTimer() / 1000.0; }
-}  // namespace
-
-Tween::Slot Tween::slotOf(const platform::NumericProperty* p) {
-    namespace prop = platform::prop;
-    if (p == &prop::x) return Slot::X;
-    if (p == &prop::y) return Slot::Y;
-    if (p == &prop::scaleX) return Slot::ScaleX;
-    if (p == &prop::scaleY) return Slot::ScaleY;
-    if (p == &prop::alpha) return Slot::Alpha;
-    return Slot::Other;
-}
-
-struct Tween::Engine {
-    double time = clockSeconds();
-    std::uint32_t frame = 0;
-    Tween* first = nullptr;
-    Tween* last = nullptr;
-    // While a walk runs, tweens that leave the list are kept here until it ends, so that the
-    // walk can hold plain pointers.
-    int walking = 0;
-    std::vector<std::shared_ptr<Tween>> ended;
-    std::shared_ptr<platform::Shape> ticker;
-    platform::Event tickEvent{"tick"};
-
-    ~Engine() {
-        // The run is over: its tweens end without callbacks and release what they hold.
-        while (first) {
-            Tween* t = first;
-            first = t->_next;
-            t->_next = t->_prev = nullptr;
-            t->_gc = true;
-            auto keep = std::move(t->_self);
-        }
-        last = nullptr;
-    }
-};
-
-Tween::Engine& Tween::engine() {
-    auto& e = platform::runState<Engine>("a tween");
-    if (!e.ticker) {
-        e.ticker = platform::make<platform::Shape>();
-        auto& shape = *e.ticker;
-        shape.addEventListener(platform::Event::ENTER_FRAME,
-                               platform::ListenerKey::tagged(&shape, "tween"),
-                               [](platform::Event&) { _updateRoot(); });
-    }
-    return e;
-}
-
-platform::Shape& Tween::ticker() { return *engine().ticker; }
-
-double Tween::time() { return engine().time; }
-std::uint32_t Tween::frame() { return engine().frame; }
-
 double Tween::defaultEase(double t, double, double, double d) { return -(t / d) * (t / d - 2); }
-
-void Tween::startEngine() { engine(); }
-
-void Tween::reset() {
-    auto& e = engine();
-    while (e.first) {
-        auto keep = owner(e.first);
-        keep->_gc = true;
-        keep->unlink();
-    }
-    e.time = clockSeconds();
-    e.frame = 0;
-}
 
 // ---- creation ----
 
@@ -86,15 +19,7 @@ Tween::Tween(Target what, double duration, Properties properties, Options option
     const auto& list = target.list();
     if (target.isList() && !list.empty() && list.front()) _targets = list;
     _rawEase = vars.ease.empty() ? EaseRef(&Tween::defaultEase) : vars.ease;
-    if (const Ease* ease = _rawEase.ease()) {
-        _curve = ease->isPowerCurve() ? Curve::Power : Curve::EaseObject;
-        _curveType = ease->type();
-        _curvePower = ease->power();
-    }
-    _useFrames = vars.useFrames;
     _updates = bool(vars.onUpdate);
-    double delay = vars.delay.value_or(0);
-    _startTime = (_useFrames ? double(engine().frame) : engine().time) + (std::isnan(delay) ? 0 : delay);
 }
 
 std::shared_ptr<Tween> Tween::to(Target target, double duration, Properties properties,
@@ -107,16 +32,23 @@ std::shared_ptr<Tween> Tween::to(Target target, double duration, Properties prop
 }
 
 void Tween::start(std::shared_ptr<Tween> self) {
+    auto& e = engine();
+    TweenRecord r{.tween = this, .duration = _duration, .useFrames = vars.useFrames};
+    const double delay = vars.delay.value_or(0);
+    r.startTime = (r.useFrames ? double(e.frame) : e.time) + (std::isnan(delay) ? 0 : delay);
+    if (const Ease* ease = _rawEase.ease()) {
+        if (ease->isPowerCurve()) r.setPowerCurve(ease->type(), ease->power());
+        else r.curve = Curve::EaseObject;
+    } else if (_rawEase.function() == &Tween::defaultEase) {
+        r.curve = Curve::DefaultEase;
+    }
     if (vars.overwrite) overwriteTweensOf(target);  // this tween is not in the list yet
     _self = std::move(self);
-    auto& e = engine();
-    _prev = e.last;
-    if (e.last) e.last->_next = this;
-    else e.first = this;
-    e.last = this;
-    const auto& delay = vars.delay;
+    _index = e.list.size();
+    e.list.push_back(r);
+    const auto& given = vars.delay;
     if (vars.immediateRender == true ||
-        (_duration == 0 && delay && *delay == 0 && vars.immediateRender != false))
+        (_duration == 0 && given && *given == 0 && vars.immediateRender != false))
         _render(0);
 }
 
@@ -133,27 +65,55 @@ std::shared_ptr<Tween> Tween::delayedCall(double delay, std::function<void()> ca
               {.delay = delay, .useFrames = useFrames, .onComplete = std::move(callback)});
 }
 
+// ---- property nodes ----
+
+TweenRecord& Tween::record() const { return engine().list[_index]; }
+
+std::span<PropertyNode> Tween::nodes() const {
+    TweenRecord& r = record();
+    if (r.spilled) return {const_cast<std::vector<PropertyNode>&>(_spilledNodes)};
+    return {r.nodes, r.nodeCount};
+}
+
+void Tween::setNodes(std::vector<PropertyNode> nodes) {
+    TweenRecord& r = record();
+    const bool plain = std::all_of(nodes.begin(), nodes.end(),
+                                   [](const PropertyNode& n) { return n.p->field != nullptr; });
+    r.spilled = nodes.size() > TweenRecord::kInlineNodes;
+    if (r.spilled) {
+        r.nodeCount = 0;
+        _spilledNodes = std::move(nodes);
+    } else {
+        r.nodeCount = std::uint8_t(nodes.size());
+        std::copy(nodes.begin(), nodes.end(), r.nodes);
+        _spilledNodes.clear();
+    }
+    r.direct = _initted && plain && !r.spilled && !_updates &&
+               (r.curve == Curve::Power || r.curve == Curve::DefaultEase);
+}
+
 // ---- start values and rendering ----
 
 void Tween::_init() {
-    _nodes.clear();  // a start that failed half-way is made again from scratch
     if (!vars.startAt.empty()) to(target, 0, vars.startAt, {.immediateRender = true});
+    std::vector<PropertyNode> built;
     if (_targets) {
-        for (auto it = _targets->rbegin(); it != _targets->rend(); ++it) _initProps(it->get());
+        for (auto it = _targets->rbegin(); it != _targets->rend(); ++it) _initProps(it->get(), built);
     } else if (!target.isList()) {
-        _initProps(target.object().get());
+        _initProps(target.object().get(), built);
     }
-    std::reverse(_nodes.begin(), _nodes.end());  // nodes were made in prepend order
+    std::reverse(built.begin(), built.end());  // nodes were made in prepend order
     if (vars.runBackwards) {
-        for (auto& n : _nodes) {
+        for (auto& n : built) {
             n.s += n.c;
             n.c = -n.c;
         }
     }
     _initted = true;
+    setNodes(std::move(built));
 }
 
-void Tween::_initProps(DisplayObject* object) {
+void Tween::_initProps(DisplayObject* object, std::vector<PropertyNode>& built) const {
     if (!object) return;
     for (size_t i = 0; i < _properties.size(); ++i) {
         const Property& entry = _properties[i];
@@ -162,13 +122,15 @@ void Tween::_initProps(DisplayObject* object) {
                                       [&](const Property& p) { return p.property == entry.property; });
         if (givenAgain) continue;
         double s = entry.property->get(*object);
-        _nodes.push_back({object, entry.property, s, entry.value.changeFrom(s), slotOf(entry.property)});
+        built.push_back({object, entry.property, s, entry.value.changeFrom(s)});
     }
 }
 
-[[gnu::always_inline]] inline double Tween::curveRatio(double time) const {
-    switch (_curve) {
-        case Curve::Power: return powerRatio(_curveType, _curvePower, time / _duration);
+double Tween::curveRatio(double time) const {
+    const TweenRecord& r = record();
+    switch (r.curve) {
+        case Curve::Power:
+        case Curve::DefaultEase: return r.inlineRatio(time);
         case Curve::EaseObject: return _rawEase.ease()->getRatio(time / _duration);
         case Curve::Function: break;
     }
@@ -182,6 +144,7 @@ void Tween::_render(double time) {
         const Ease* ease = _rawEase.ease();
         return ease && ease->calcEnd() ? ease->getRatio(p) : p;
     };
+    double ratio;
     if (time >= _duration) {
         time = _duration;
         ratio = endRatio(1);
@@ -190,53 +153,17 @@ void Tween::_render(double time) {
     } else {
         ratio = curveRatio(time);
     }
-    // By index: a property write may take an element out of the tween.
-    const double r = ratio;  // a local: the writes below cannot change it
-    for (size_t i = 0; i < _nodes.size(); ++i) {
-        const PropertyNode& n = _nodes[i];
-        const double v = n.c * r + n.s;
-        switch (n.slot) {
-            case Slot::X: n.t->setX(v); break;
-            case Slot::Y: n.t->setY(v); break;
-            case Slot::ScaleX: n.t->setScaleX(v); break;
-            case Slot::ScaleY: n.t->setScaleY(v); break;
-            case Slot::Alpha: n.t->setAlpha(v); break;
-            case Slot::Other: n.p->set(*n.t, v); break;
-        }
+    // By index, the nodes looked up again for each: a property write may take an element out of
+    // the tween or add tweens to the list.
+    for (size_t i = 0; i < nodes().size(); ++i) {
+        const PropertyNode n = nodes()[i];
+        n.p->set(*n.t, n.c * ratio + n.s);
     }
     if (_updates) vars.onUpdate();
     if (time == _duration && !_gc) {
         kill();
         if (vars.onComplete) vars.onComplete();
     }
-}
-
-// ---- the frame walk ----
-
-void Tween::_updateRoot() {
-    auto& e = engine();
-    ++e.frame;
-    e.time = platform::getTimer() * 0.001;
-    {
-        struct Walk {
-            Engine& e;
-            explicit Walk(Engine& engine) : e(engine) { ++e.walking; }
-            ~Walk() {
-                if (--e.walking > 0) return;
-                for (auto& t : e.ended) t.reset();  // in the order they left
-                e.ended.clear();
-            }
-        } walk(e);
-        for (Tween* t = e.first; t;) {
-            // The next one is taken before rendering: tweens appended by the last one's
-            // callbacks wait for the next frame, and a next one killed meanwhile ends the walk.
-            Tween* next = t->_next;
-            double now = t->_useFrames ? double(e.frame) : e.time;
-            if (now >= t->_startTime && !t->_gc) t->_render(now - t->_startTime);
-            t = next;
-        }
-    }
-    e.ticker->dispatchEvent(e.tickEvent);
 }
 
 // ---- killing ----
@@ -249,7 +176,7 @@ void Tween::kill(const DisplayObject* object) {
             if (!_targets->empty()) return;
         } else {
             _targets->clear();  // every element leaves
-            _nodes.clear();
+            setNodes({});
         }
     }
     _gc = true;
@@ -258,28 +185,26 @@ void Tween::kill(const DisplayObject* object) {
 
 void Tween::removeTarget(const DisplayObject* object) {
     std::erase_if(*_targets, [&](const DisplayObjectPtr& o) { return o.get() == object; });
-    std::erase_if(_nodes, [&](const PropertyNode& n) { return n.t == object; });
+    std::vector<PropertyNode> kept(nodes().begin(), nodes().end());
+    std::erase_if(kept, [&](const PropertyNode& n) { return n.t == object; });
+    setNodes(std::move(kept));
 }
 
 void Tween::unlink() {
     auto keep = std::move(_self);  // released last: may end this object's life
     auto& e = engine();
-    if (_prev) _prev->_next = _next;
-    else e.first = _next;
-    if (_next) _next->_prev = _prev;
-    else e.last = _prev;
-    _next = _prev = nullptr;
+    e.list[_index].tween = nullptr;  // its nodes stay for a render under way
+    ++e.left;
     if (e.walking) e.ended.push_back(std::move(keep));
 }
 
 void Tween::killTweensOf(const DisplayObject* object) {
     if (!object) return;
-    std::shared_ptr<Tween> t = owner(engine().first);
-    while (t) {
-        std::shared_ptr<Tween> next = owner(t->_next);
+    auto& e = engine();
+    for (std::size_t i = e.nextLive(0); i != Engine::npos; i = e.nextLive(i + 1)) {
+        std::shared_ptr<Tween> t = e.list[i].tween->_self;
         if (!t->target.isList() && t->target.object().get() == object) t->kill();
         else if (t->_targets) t->kill(object);
-        t = std::move(next);
     }
 }
 
@@ -290,13 +215,12 @@ void Tween::overwriteTweensOf(const Target& target) {
     }
     const auto& list = target.list();
     if (list.empty() || !list.front()) return;
-    std::shared_ptr<Tween> t = owner(engine().first);
-    while (t) {
-        std::shared_ptr<Tween> next = owner(t->_next);
+    auto& e = engine();
+    for (std::size_t i = e.nextLive(0); i != Engine::npos; i = e.nextLive(i + 1)) {
+        std::shared_ptr<Tween> t = e.list[i].tween->_self;
         if (t->_targets)
             for (auto it = list.rbegin(); it != list.rend(); ++it)
                 if (*it) t->kill(it->get());
-        t = std::move(next);
     }
 }
 

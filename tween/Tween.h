@@ -1,7 +1,7 @@
 #pragma once
-// Property tweens on display objects. All live tweens sit in one list in creation order and are
-// advanced together by one frame ticker (an off-list shape on the frame event) that reads the
-// runtime's millisecond clock. Usage:
+// Property tweens on display objects. All live tweens sit in one list in creation order (a
+// contiguous list of their records, see TweenRecord.h) and are advanced together by one frame
+// ticker (an off-list shape on the frame event) that reads the runtime's millisecond clock. Usage:
 //
 //   Tween::to(levelPlay, 0.5, {{prop::x, 726}},
 //             {.ease = Strong::easeIn, .onComplete = [this] { gotoAndStop(3); }});
@@ -13,12 +13,14 @@
 // clock belong to the current run: a new runtime starts with none of the old run's tweens.
 #include "platform/Platform.h"
 #include "tween/Ease.h"
+#include "tween/TweenRecord.h"
 #include "tween/Vars.h"
 
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace tween {
@@ -89,48 +91,29 @@ public:
     Tween& operator=(const Tween&) = delete;
 
 private:
-    // The properties written without going through NumericProperty::set.
-    enum class Slot : std::uint8_t { X, Y, ScaleX, ScaleY, Alpha, Other };
-    // One animated property of one object, resolved when the tween starts.
-    struct PropertyNode {
-        DisplayObject* t;  // kept alive by the tween's targets
-        const platform::NumericProperty* p;
-        double s;  // start value
-        double c;  // change
-        Slot slot;
-    };
-    // How the ratio is computed: the power curve inline, an Ease's getRatio, or a function.
-    enum class Curve : std::uint8_t { Power, EaseObject, Function };
-
     Tween(Target target, double duration, Properties properties, Options options);
     struct Engine;  // the run's list, ticker and clock
     static Engine& engine();
 
     void start(std::shared_ptr<Tween> self);  // joins the list
+    TweenRecord& record() const;              // while in the list
+    std::span<PropertyNode> nodes() const;    // in render order
+    void setNodes(std::vector<PropertyNode> nodes);
     void _init();
-    void _initProps(DisplayObject* object);
+    void _initProps(DisplayObject* object, std::vector<PropertyNode>& nodes) const;
     void _render(double time);
     double curveRatio(double time) const;
-    static Slot slotOf(const platform::NumericProperty* p);
     void removeTarget(const DisplayObject* object);
     void unlink();
     static void startEngine();
     static void overwriteTweensOf(const Target& target);
-    static std::shared_ptr<Tween> owner(Tween* t) { return t ? t->_self : nullptr; }
 
-    // What every frame's walk reads comes first, together.
-    Tween* _next = nullptr;
-    Tween* _prev = nullptr;
-    double _startTime = 0;
+    std::size_t _index = 0;  // of the record in the engine's list, while in the list
     double _duration;
-    double ratio = 0;
     bool _gc = false;
-    bool _useFrames = false;
     bool _initted = false;
     bool _updates = false;  // has onUpdate
-    Curve _curve = Curve::Function;
-    std::int32_t _curveType = 0, _curvePower = 0;  // of a power curve
-    std::vector<PropertyNode> _nodes;  // in render order
+    std::vector<PropertyNode> _spilledNodes;  // when there are too many for the record
 
     Properties _properties;
     Options vars;

@@ -84,18 +84,27 @@ Point DisplayObject::globalToLocal(Point p) const {
 
 EventDispatcher* DisplayObject::eventParent() const { return parent_; }
 
+// The fields whose setters do nothing but store.
+struct StoredFields {
+    static constexpr double DisplayObject::*x = &DisplayObject::x_;
+    static constexpr double DisplayObject::*y = &DisplayObject::y_;
+    static constexpr double DisplayObject::*scaleX = &DisplayObject::scaleX_;
+    static constexpr double DisplayObject::*scaleY = &DisplayObject::scaleY_;
+    static constexpr double DisplayObject::*alpha = &DisplayObject::alpha_;
+};
+
 namespace prop {
-#define GAME_PROP(n, getter, setter)                                                  \
-    const NumericProperty n{#n, [](const DisplayObject& o) { return o.getter(); },  \
-                            [](DisplayObject& o, double v) { o.setter(v); }};
-GAME_PROP(x, x, setX)
-GAME_PROP(y, y, setY)
-GAME_PROP(scaleX, scaleX, setScaleX)
-GAME_PROP(scaleY, scaleY, setScaleY)
-GAME_PROP(rotation, rotation, setRotation)
-GAME_PROP(alpha, alpha, setAlpha)
-GAME_PROP(width, width, setWidth)
-GAME_PROP(height, height, setHeight)
+#define GAME_PROP(n, getter, setter, field)                                          \
+    const NumericProperty n{#n, [](const DisplayObject& o) { return o.getter(); }, \
+                            [](DisplayObject& o, double v) { o.setter(v); }, field};
+GAME_PROP(x, x, setX, StoredFields::x)
+GAME_PROP(y, y, setY, StoredFields::y)
+GAME_PROP(scaleX, scaleX, setScaleX, StoredFields::scaleX)
+GAME_PROP(scaleY, scaleY, setScaleY, StoredFields::scaleY)
+GAME_PROP(rotation, rotation, setRotation, nullptr)
+GAME_PROP(alpha, alpha, setAlpha, StoredFields::alpha)
+GAME_PROP(width, width, setWidth, nullptr)
+GAME_PROP(height, height, setHeight, nullptr)
 #undef GAME_PROP
 
 const NumericProperty* byName(const std::string& name) {

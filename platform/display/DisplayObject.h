@@ -94,6 +94,7 @@ protected:
 
 private:
     friend class DisplayObjectContainer;
+    friend struct StoredFields;  // the property table's direct fields
     // Adds n to the count of advancing clips of this object and of every ancestor.
     void countAdvancing(int n);
     double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
@@ -121,6 +122,9 @@ struct NumericProperty {
     const char* name;
     double (*get)(const DisplayObject&);
     void (*set)(DisplayObject&, double);
+    // The field that `set` only stores to, or null when setting does more: a tween writes such a
+    // property with one store.
+    double DisplayObject::*field = nullptr;
 };
 namespace prop {
 extern const NumericProperty x, y, scaleX, scaleY, rotation, alpha, width, height;

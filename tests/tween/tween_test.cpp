@@ -514,7 +514,8 @@ TEST(TweenRuns, ANewRuntimeStartsWithNoTweensAndAFreshClock) {
 }
 
 // Every write of a running tween is exactly c * ratio + s, the ratio taken from the ease itself at
-// the elapsed share of the duration, for each kind of ease and each kind of property.
+// the elapsed share of the duration, for each kind of ease and each kind of property, whether the
+// walk writes the properties itself (a few plain fields) or through the tween (a rotation).
 TEST_F(TweenTest, WritesAreExactlyTheEasedChange) {
     static const Ease quadIn(2, 1), cubicInOut(3, 2), overPowered(1, 7);
     static const auto springy = ElasticOut::ease.config(1.7, 0.45);
@@ -536,34 +537,118 @@ TEST_F(TweenTest, WritesAreExactlyTheEasedChange) {
         const platform::NumericProperty* p;
         double from, to;
     };
-    const Track tracks[] = {{&prop::x, 3.7, -151.3},    {&prop::y, -0.1, 811.9},
-                            {&prop::alpha, 0.93, 0.07}, {&prop::scaleX, 1.3, 2.71},
-                            {&prop::scaleY, 0.2, -1.1}, {&prop::rotation, 10, 170}};
-    for (const Case& k : cases) {
-        restart();
-        steps(7);  // a clock that is not at zero
-        const double duration = 0.7, start = Tween::time();
-        Properties to;
-        for (const Track& t : tracks) {
-            t.p->set(*a, t.from);
-            to.emplace_back(*t.p, t.to);
-        }
-        Tween::to(a, duration, to, {.ease = k.ease});
-        for (int frame = 1; frame <= 45; ++frame) {
-            steps(1);
-            const double elapsed = Tween::time() - start;
-            double ratio = 1;
-            if (elapsed < duration) {
-                const EaseRef& e = k.ease.empty() ? EaseRef(&Tween::defaultEase) : k.ease;
-                ratio = e.ease() ? e.ease()->getRatio(elapsed / duration)
-                                 : e.function()(elapsed, 0, 1, duration);
+    const std::vector<Track> everyKind = {{&prop::x, 3.7, -151.3},    {&prop::y, -0.1, 811.9},
+                                          {&prop::alpha, 0.93, 0.07}, {&prop::scaleX, 1.3, 2.71},
+                                          {&prop::scaleY, 0.2, -1.1}, {&prop::rotation, 10, 170}};
+    const std::vector<Track> plainFields(everyKind.begin(), everyKind.begin() + 3);
+    for (const auto* tracks : {&everyKind, &plainFields}) {
+        for (const Case& k : cases) {
+            restart();
+            steps(7);  // a clock that is not at zero
+            const double duration = 0.7, start = Tween::time();
+            Properties to;
+            for (const Track& t : *tracks) {
+                t.p->set(*a, t.from);
+                to.emplace_back(*t.p, t.to);
             }
-            for (const Track& t : tracks) {
-                auto expected = make<Shape>();
-                t.p->set(*expected, (t.to - t.from) * ratio + t.from);
-                ASSERT_EQ(t.p->get(*a), t.p->get(*expected)) << k.name << " " << t.p->name
-                                                             << " frame " << frame;
+            Tween::to(a, duration, to, {.ease = k.ease});
+            for (int frame = 1; frame <= 45; ++frame) {
+                steps(1);
+                const double elapsed = Tween::time() - start;
+                double ratio = 1;
+                if (elapsed < duration) {
+                    const EaseRef& e = k.ease.empty() ? EaseRef(&Tween::defaultEase) : k.ease;
+                    ratio = e.ease() ? e.ease()->getRatio(elapsed / duration)
+                                     : e.function()(elapsed, 0, 1, duration);
+                }
+                for (const Track& t : *tracks) {
+                    auto expected = make<Shape>();
+                    t.p->set(*expected, (t.to - t.from) * ratio + t.from);
+                    ASSERT_EQ(t.p->get(*a), t.p->get(*expected))
+                        << k.name << " " << t.p->name << " of " << tracks->size() << " frame " << frame;
+                }
             }
         }
     }
+}
+
+// Lists longer than a tween keeps beside its timing, with one or two properties an object.
+TEST_F(TweenTest, LongListsFadeTogetherAndLoseOnlyTheKilledElement) {
+    struct Case {
+        const char* name;
+        int objects;
+        bool twoProperties;
+    };
+    const Case cases[] = {{"seven objects", 7, false}, {"seven objects, two properties", 7, true},
+                          {"two objects, two properties", 2, true}};
+    for (const Case& k : cases) {
+        restart();
+        std::vector<platform::DisplayObjectPtr> list;
+        for (int i = 0; i < k.objects; ++i) list.push_back(make<Shape>());
+        Properties to = {{prop::alpha, 0}};
+        if (k.twoProperties) to.push_back({prop::x, 100});
+        int completes = 0;
+        Tween::to(list, 0.5, to, {.ease = linear, .onComplete = [&] { ++completes; }});
+        steps(15);
+        Tween::killTweensOf(list[1]);
+        steps(15);
+        for (int i = 0; i < k.objects; ++i) {
+            EXPECT_DOUBLE_EQ(list[i]->alpha(), i == 1 ? 0.5 : 0) << k.name << " object " << i;
+            EXPECT_DOUBLE_EQ(list[i]->x(), !k.twoProperties ? 0 : i == 1 ? 50 : 100)
+                << k.name << " object " << i;
+        }
+        EXPECT_EQ(completes, 1) << k.name;
+    }
+}
+
+TEST_F(TweenTest, ElementKilledBeforeTheDelayEndsLeavesTheOthersToStartOnTime) {
+    for (auto& o : {a, b, c}) o->setX(0);
+    // The delay ends between two frames, so the first render is already under way.
+    Tween::to({a, b, c}, 0.5, {{prop::x, 100}}, {.ease = linear, .delay = 0.29});
+    steps(5);
+    Tween::killTweensOf(b);
+    steps(31);  // 0.6 s
+    EXPECT_NEAR(a->x(), 62, 1e-9);
+    EXPECT_DOUBLE_EQ(b->x(), 0);
+    EXPECT_NEAR(c->x(), 62, 1e-9);
+}
+
+// Tweens that leave make room in the list; the handles of the others still reach their own.
+TEST_F(TweenTest, HandlesKeepTheirTweensWhileOthersLeave) {
+    std::vector<std::shared_ptr<Shape>> objects;
+    std::vector<std::shared_ptr<Tween>> tweens;
+    for (int i = 0; i < 6; ++i) {
+        objects.push_back(make<Shape>());
+        tweens.push_back(Tween::to(objects.back(), 1, {{prop::x, 60}}, {.ease = linear}));
+    }
+    tweens[0]->kill();
+    Tween::killTweensOf(objects[2]);
+    steps(15);  // 0.25 s
+    tweens[4]->kill();
+    tweens[0]->kill();  // again, long after it left
+    steps(15);
+    tweens[3]->kill(objects[3]);
+    steps(30);
+    const double expected[] = {0, 60, 0, 30, 15, 60};
+    for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(objects[i]->x(), expected[i]) << "object " << i;
+}
+
+// A callback that starts many tweens grows the list under the walk, which goes on where it was.
+TEST_F(TweenTest, ManyTweensStartedDuringTheWalk) {
+    std::vector<std::shared_ptr<Shape>> started;
+    Tween::to(a, 0.5, {{prop::x, 100}}, {.onComplete = [&] {
+                  for (int i = 0; i < 500; ++i) {
+                      started.push_back(make<Shape>());
+                      started.back()->setX(7);
+                      Tween::to(started.back(), 0.5, {{prop::x, 107}}, {.ease = linear});
+                  }
+              }});
+    Tween::to(b, 1, {{prop::x, 100}}, {.ease = linear});
+    steps(30);
+    EXPECT_DOUBLE_EQ(b->x(), 50);
+    ASSERT_EQ(started.size(), 500u);
+    EXPECT_DOUBLE_EQ(started.back()->x(), 7);  // started in the same frame from elapsed 0
+    steps(15);
+    for (const auto& o : started) ASSERT_DOUBLE_EQ(o->x(), 57);
+    EXPECT_DOUBLE_EQ(b->x(), 75);
 }
