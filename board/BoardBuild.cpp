@@ -30,10 +30,10 @@ void PlayBoard::loadLevel(const std::vector<int>& arr) {
     }
     auto maske = childClip(l.levelGecis, "maske");
     auto gecis = l.levelGecis;
-    auto step5 = later([this, gecis, banner] {
+    auto step5 = life_.whileAlive([this, gecis, banner] {
         banner->setVisible(false);
         Tween::to(gecis, 1.0, {{prop::scaleX, 1}, {prop::scaleY, 1}, {prop::alpha, 0}},
-                  {.ease = Strong::easeIn, .onComplete = later([this] { introEnd(); })});
+                  {.ease = Strong::easeIn, .onComplete = life_.whileAlive([this] { introEnd(); })});
     });
     auto step4 = [maske, step5] {
         Tween::to(maske, 0.5, {{prop::alpha, 1}}, {.ease = Strong::easeOut, .onComplete = step5});

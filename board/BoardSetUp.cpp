@@ -39,12 +39,6 @@ std::shared_ptr<platform::DisplayObject> PlayBoard::pressArea() {
     return root_.clips.pressArea;
 }
 
-std::function<void()> PlayBoard::later(std::function<void()> fn) {
-    return [alive = std::weak_ptr<int>(alive_), fn = std::move(fn)] {
-        if (alive.lock()) fn();
-    };
-}
-
 platform::MovieClipPtr childClip(const platform::DisplayObjectPtr& parent, const std::string& name) {
     auto container = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(parent);
     if (!container) throw std::runtime_error("no container to find \"" + name + "\" in");

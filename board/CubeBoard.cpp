@@ -36,12 +36,6 @@ constexpr Face kFaces[] = {{"++", "sagalt", 17}, {"--", "solust", 25}, {"+-", "s
 
 CubeBoard::CubeBoard(Parts parts) : parts_(std::move(parts)) {}
 
-std::function<void()> CubeBoard::later(std::function<void()> fn) const {
-    return [alive = std::weak_ptr<int>(alive_), fn = std::move(fn)] {
-        if (alive.lock()) fn();
-    };
-}
-
 platform::MovieClipPtr CubeBoard::cubeClip(const std::string& name) const {
     BoardState& s = parts_.state();
     auto clip = std::dynamic_pointer_cast<platform::MovieClip>(s.kupContainer->getChildByName(name));
@@ -167,7 +161,7 @@ void CubeBoard::slideMaster(int X, int Y, const std::string& masterDirec, std::f
     s.oncekiUstaPosX = X;
     s.oncekiUstaPosY = Y;
     Tween::to(s.ustaKup, 0.6, {{prop::x, X}, {prop::y, Y}},
-              {.ease = Strong::easeOut, .onComplete = later(std::move(onEnd))});
+              {.ease = Strong::easeOut, .onComplete = life_.whileAlive(std::move(onEnd))});
     for (const Face& face : kFaces) {
         if (masterDirec != face.direction) continue;
         child(s.ustaKup, face.clip)->gotoAndPlay(1);
@@ -180,14 +174,15 @@ void CubeBoard::riseAndFall(std::function<void()> onRisen, std::function<void()>
     auto cube = s.ustaKup;
     Tween::to(cube, 1.0, {{prop::y, cube->y() - 2 * s.yArtis}},
               {.ease = Strong::easeOut,
-               .onComplete = later([this, cube, onRisen = std::move(onRisen),
+               .onComplete = life_.whileAlive([this, cube, onRisen = std::move(onRisen),
                                     onFallen = std::move(onFallen)] {
                    BoardState& st = parts_.state();
                    st.kalanKutular.clear();
                    if (onRisen) onRisen();
+                   std::function<void()> fallen;
+                   if (onFallen) fallen = life_.whileAlive(onFallen);
                    Tween::to(cube, 2.0, {{prop::y, cube->y() + 4 * st.yArtis}},
-                             {.ease = Strong::easeOut,
-                              .onComplete = onFallen ? later(onFallen) : std::function<void()>{}});
+                             {.ease = Strong::easeOut, .onComplete = fallen});
                })});
 }
 

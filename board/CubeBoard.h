@@ -58,11 +58,9 @@ public:
     platform::MovieClipPtr cubeClip(const std::string& name) const;
 
 private:
-    // A completion that runs only while this board lives.
-    std::function<void()> later(std::function<void()> fn) const;
-
     Parts parts_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    // Completions run only while this board lives (life_.whileAlive); destroyed first.
+    platform::ListenerOwner life_;
 };
 
 }  // namespace board

@@ -98,7 +98,7 @@ void PlayBoard::fadeBoardOut(bool packEnd) {
     if (!packEnd) layer().levelGecis->setVisible(true);
     Tween::to(s.kupContainer, 0.5, {{prop::alpha, 0}},
               {.ease = Strong::easeOut,
-               .onComplete = later([this, packEnd] { levelEndTransition(packEnd); })});
+               .onComplete = life_.whileAlive([this, packEnd] { levelEndTransition(packEnd); })});
 }
 
 void PlayBoard::levelEndTransition(bool packEnd) {
@@ -110,7 +110,7 @@ void PlayBoard::levelEndTransition(bool packEnd) {
     if (rules_.hammer) controls.push_back(l.hammer_mc);
     controls.insert(controls.end(), {l.axis_mc, l.axisView, l.directions});
     Tween::to(controls, 0.5, {{prop::alpha, 0}},
-              {.ease = Strong::easeOut, .onComplete = later([this] {
+              {.ease = Strong::easeOut, .onComplete = life_.whileAlive([this] {
                    PlayLayer& layer = this->layer();
                    for (auto& c : {layer.refresh_mc, layer.close_mc, layer.hammer_mc,
                                    layer.undo_mc, layer.axis_mc})
@@ -118,7 +118,7 @@ void PlayBoard::levelEndTransition(bool packEnd) {
                    axisViewClosedAtOnce();
                })});
     Tween::to(l.levelGecis, 1.0, {{prop::scaleX, 2}, {prop::scaleY, 2}, {prop::alpha, 1}},
-              {.ease = Strong::easeOut, .onComplete = later([this, packEnd] {
+              {.ease = Strong::easeOut, .onComplete = life_.whileAlive([this, packEnd] {
                    PlayLayer& layer = this->layer();
                    if (!packEnd) {
                        setEvents4();

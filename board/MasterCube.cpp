@@ -8,7 +8,7 @@ void PlayBoard::ustaKupMove(int X, int Y, const std::string&, const std::string&
     l.undo_mc->setAlpha(0);
     l.undo_mc->setVisible(false);
     root_.sound.slideEffect();
-    cubes_.slideMaster(X, Y, masterDirec, later([this] {
+    cubes_.slideMaster(X, Y, masterDirec, life_.whileAlive([this] {
         PlayLayer& layer = this->layer();
         if (!state().undoWithdrawn) {
             layer.undo_mc->setVisible(true);
@@ -25,7 +25,8 @@ void PlayBoard::winSequence() {
     root_.sound.winEffect();
     removeEvents4();
     l.loadConfetti();
-    cubes_.riseAndFall(later([this] { updateAxis(); }), later([this] { passNewLevel(); }));
+    cubes_.riseAndFall(life_.whileAlive([this] { updateAxis(); }),
+                       life_.whileAlive([this] { passNewLevel(); }));
 }
 
 }  // namespace board

@@ -104,10 +104,6 @@ public:
     // Grid clip of a cell, by name; an error when the board has none.
     platform::MovieClipPtr cubeClip(const std::string& name) const;
 
-protected:
-    // A completion that runs only while this board lives.
-    std::function<void()> later(std::function<void()> fn);
-
 private:
     void enterScreen();
     // The shared record's title ("level by" and its name) on the layer.
@@ -139,7 +135,8 @@ private:
     game::Game& root_;
     BoardRules rules_;
     CubeBoard cubes_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    // Completions run only while this board lives (life_.whileAlive); destroyed first.
+    platform::ListenerOwner life_;
 };
 
 // A named child clip of `parent`; an error naming it when missing.

@@ -134,12 +134,13 @@ void PlayBoard::closeDown4(Event&) {
         if (o && o->parent() == &root_.timeline) root_.timeline.removeChild(o.get());
     auto container = s.kupContainer;
     auto layerPtr = root_.clips.levelPlay;
+    auto slidOut = life_.whileAlive([this, container, layerPtr, destination] {
+        if (container && container->parent() == layerPtr.get())
+            layerPtr->as<platform::DisplayObjectContainer>()->removeChild(container.get());
+        root_.timeline.gotoAndStop(destination);
+    });
     Tween::to(layerPtr, root_.screens.globalTrans, {{prop::x, 726}},
-              {.ease = Strong::easeIn, .onComplete = later([this, container, layerPtr, destination] {
-                   if (container && container->parent() == layerPtr.get())
-                       layerPtr->as<platform::DisplayObjectContainer>()->removeChild(container.get());
-                   root_.timeline.gotoAndStop(destination);
-               })});
+              {.ease = Strong::easeIn, .onComplete = slidOut});
 }
 
 }  // namespace board

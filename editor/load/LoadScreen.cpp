@@ -186,11 +186,10 @@ void LoadScreen::_decoderEvt(platform::BarcodeEvent& e) {
     root_->progress.loadLevelInfo = game::toValue(*read.level);
     root_->screens.fromWhere = kFrame;
     removeEvents6();
-    std::weak_ptr<game::Game> self = root_->timeline.as<game::Game>();
+    platform::MovieClip& timeline = root_->timeline;
     tween::Tween::to(root_->clips.createPlay, root_->screens.globalTrans, {{platform::prop::x, kOffLeft}},
-                     {.ease = tween::Strong::easeIn, .onComplete = [self] {
-                          if (auto root = self.lock()) root->timeline.gotoAndStop(8);
-                      }});
+                     {.ease = tween::Strong::easeIn,
+                      .onComplete = timeline.whileAlive([&timeline] { timeline.gotoAndStop(8); })});
 }
 
 std::string LoadScreen::message() const { return messageText_ ? messageText_->text() : std::string(); }

@@ -94,7 +94,7 @@ void MainMenu::centreEntrance() {
         Tween::to(centre, t,
                   {{prop::alpha, 1}, {prop::scaleX, kRestScale}, {prop::scaleY, kRestScale}},
                   {.ease = tween::Strong::easeOut,
-                   .onComplete = parts::whileAlive(r, [this] { flyItemsOut(); })});
+                   .onComplete = r.timeline.whileAlive([this] { flyItemsOut(); })});
         return;
     }
     centre->setScaleX(kSmallScale);
@@ -103,11 +103,11 @@ void MainMenu::centreEntrance() {
     centre->setAlpha(0);
     Tween::to(centre, t, {{prop::alpha, 1}, {prop::x, kCentreX}},
               {.ease = tween::Strong::easeOut,
-               .onComplete = parts::whileAlive(r, [this, centre, t] {
+               .onComplete = r.timeline.whileAlive([this, centre, t] {
                    Tween::to(centre, t, {{prop::scaleX, kRestScale}, {prop::scaleY, kRestScale}},
                              {.ease = tween::Strong::easeOut,
                               .onComplete =
-                                  parts::whileAlive(*root_, [this] { flyItemsOut(); })});
+                                  root_->timeline.whileAlive([this] { flyItemsOut(); })});
                })});
 }
 
@@ -133,8 +133,8 @@ void MainMenu::setLogoItemPos(const std::string&, int, double YRange, double) {
     const double targetY = YRange >= 0 ? 0 : -YRange;
     Tween::to(logo(), kLogoTime, {{prop::alpha, 1}, {prop::y, targetY}},
               {.ease = tween::Strong::easeOut,
-               .onComplete = parts::whileAlive(*root_, [this] { logoLanded(); }),
-               .onUpdate = parts::whileAlive(*root_, [this] { fadeLogoOutsideDisc(); })});
+               .onComplete = root_->timeline.whileAlive([this] { logoLanded(); }),
+               .onUpdate = root_->timeline.whileAlive([this] { fadeLogoOutsideDisc(); })});
 }
 
 // The logo's drawing fades as it moves out of the centre button, so it never shows parked.
@@ -187,7 +187,7 @@ void MainMenu::animateMenuItem(const std::string& menu) {
         close->setY(kCloseStartY);
         parts::acceptTouches(*next, true);
         Tween::to(next, kPanelTime, {{prop::y, kPanelShownY}, {prop::alpha, 1}},
-                  {.onComplete = parts::whileAlive(r, [this, close] {
+                  {.onComplete = r.timeline.whileAlive([this, close] {
                        Tween::to(close, kPanelTime, {{prop::y, kCloseShownY}, {prop::alpha, 1}});
                        buttonClick = true;
                    })});
@@ -196,12 +196,12 @@ void MainMenu::animateMenuItem(const std::string& menu) {
         Tween::killTweensOf(open);
         parts::acceptTouches(*open, false);
         Tween::to(open, kPanelTime, {{prop::y, kPanelParkedY}, {prop::alpha, 0}},
-                  {.onComplete = parts::whileAlive(r, [this, next, close, menu] {
+                  {.onComplete = r.timeline.whileAlive([this, next, close, menu] {
                        next->setY(kPanelParkedY);
                        next->setAlpha(0);
                        if (menu == selecteButton) parts::acceptTouches(*next, true);
                        Tween::to(next, kPanelTime, {{prop::y, kPanelShownY}, {prop::alpha, 1}},
-                                 {.onComplete = parts::whileAlive(*root_, [this, close] {
+                                 {.onComplete = root_->timeline.whileAlive([this, close] {
                                       if (close->alpha() == 0) {
                                           Tween::killTweensOf(close);
                                           Tween::to(close, kPanelTime,
@@ -231,7 +231,7 @@ void MainMenu::closePanel() {
         if (p->alpha() > 0) Tween::to(p, kPanelTime, {{prop::y, kPanelParkedY}, {prop::alpha, 0}});
     }
     Tween::to(close, kPanelTime, {{prop::y, kCloseGoneY}, {prop::alpha, 0}},
-              {.onComplete = parts::whileAlive(*root_, [this] { logoGosterim(1); })});
+              {.onComplete = root_->timeline.whileAlive([this] { logoGosterim(1); })});
     selecteButton.clear();
 }
 
@@ -263,10 +263,10 @@ void MainMenu::slideCentreOut(int frame) {
               {{prop::alpha, 1}, {prop::scaleX, kSmallScale}, {prop::scaleY, kSmallScale}},
               {.ease = tween::Strong::easeOut,
                .delay = 0.6,
-               .onComplete = parts::whileAlive(r, [this, centre, t, frame] {
+               .onComplete = r.timeline.whileAlive([this, centre, t, frame] {
                    Tween::to(centre, t, {{prop::x, kOffStageX}},
                              {.ease = tween::Strong::easeIn,
-                              .onComplete = parts::whileAlive(*root_, [this, frame] {
+                              .onComplete = root_->timeline.whileAlive([this, frame] {
                                   root_->timeline.gotoAndStop(frame);
                               })});
                })});
