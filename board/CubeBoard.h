@@ -45,6 +45,8 @@ public:
     // face animation of `masterDirec` ("" for none) plays; `onEnd` runs when the slide ends.
     void slideMaster(int X, int Y, const std::string& masterDirec, std::function<void()> onEnd);
 
+    // Leaving a cube: a normal cube's column sinks by one (its bottom cube vanishes, the cubes
+    // above drop a level and take the names of their new cells); a special cube turns normal.
     void findCubeNum(int x, int y, int z);
     void animateLostCubes(const std::string& code, const Codes& column, const Konum& top);
     // Every cell back at its grid place; empty cells transparent.

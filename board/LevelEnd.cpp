@@ -1,4 +1,4 @@
-// The end of a level (a solve or a restart): progress, score, quick-play position, the rate
+// The win sequence when one cube is left, and the end of a level (a solve or a restart): progress, score, quick-play position, the rate
 // prompt, and the transition to the next level or out of a finished pack. A solve's progress is
 // written as soon as the solve is decided, so that closing the game during the win sequence
 // loses nothing; the level end then finds it written.
@@ -13,6 +13,16 @@ using platform::TouchEvent;
 using tween::Strong;
 using tween::Tween;
 namespace prop = platform::prop;
+
+void PlayBoard::winSequence() {
+    PlayLayer& l = layer();
+    l.tutorial->setVisible(false);
+    root_.sound.winEffect();
+    removeEvents4();
+    l.loadConfetti();
+    cubes_.riseAndFall(life_.whileAlive([this] { updateAxis(); }),
+                       life_.whileAlive([this] { passNewLevel(); }));
+}
 
 PlayBoard::LevelEndRoad PlayBoard::levelEndRoad() {
     if (!state().fromRefresh && root_.progress.curr == int(root_.progress.selectedPack->size()))

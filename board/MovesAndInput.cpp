@@ -1,8 +1,12 @@
-// The play screen's touch handlers: swipes on the swipe area, the tap that cuts a level
-// transition short, and leaving the screen.
+// Moves on the board: the play screen's touch handlers (swipes on the swipe area, the tap that
+// cuts a level transition short, leaving the screen), the move rule for a swipe and the arrows
+// that show which swipes would move, the master cube's slide, undo of the last move, and the
+// restart of a changed board through the level-end transition.
 #include "board/PlayBoard.h"
 #include "board/SwipeDirection.h"
 #include "tween/Tween.h"
+
+#include <array>
 
 namespace board {
 
@@ -11,6 +15,21 @@ using platform::TouchEvent;
 using tween::Strong;
 using tween::Tween;
 namespace prop = platform::prop;
+
+namespace {
+// Arrow child of the directions group for each direction string.
+const char* arrowOf(levels::Direction d) {
+    switch (d) {
+    case levels::Direction::UpLeft: return "solust";
+    case levels::Direction::DownRight: return "sagalt";
+    case levels::Direction::DownLeft: return "solalt";
+    case levels::Direction::UpRight: return "sagust";
+    }
+    return "";
+}
+// The order in which shown arrows are sent to hide.
+constexpr std::array<const char*, 4> kHideOrder = {"sagust", "sagalt", "solust", "solalt"};
+}  // namespace
 
 void PlayBoard::setEvents4() {
     PlayLayer& l = layer();
@@ -141,6 +160,140 @@ void PlayBoard::closeDown4(Event&) {
     });
     Tween::to(layerPtr, root_.screens.globalTrans, {{prop::x, 726}},
               {.ease = Strong::easeIn, .onComplete = slidOut});
+}
+
+bool PlayBoard::allowsMove(const std::string& direction) const {
+    auto d = levels::directionFromString(direction);
+    return d && root_.board->model.probe(*d).kind != levels::MoveKind::Blocked;
+}
+
+void PlayBoard::gotoPosition(const std::string& direction) {
+    BoardState& s = state();
+    PlayLayer& l = layer();
+    const Konum before{s.oncekiX, s.oncekiY, s.oncekiZ};
+    const levels::Move move = cubes_.move(
+        direction, [this](int X, int Y, const std::string& direc, const std::string& masterDirec) {
+            ustaKupMove(X, Y, direc, masterDirec);
+        });
+    if (move.kind == levels::MoveKind::Blocked && s.undoKilit) {
+        l.undo_mc->setVisible(true);
+        l.undo_mc->setAlpha(1);
+        s.undoKilit = false;
+    }
+    if (s.masterKonum == before) return;
+    s.undoWithdrawn = false;
+    if (s.kalanKutular.size() == 1) {
+        removeEvents4();
+        hideShownArrows();
+        recordSolve();
+    }
+    setDirection();
+}
+
+void PlayBoard::hideShownArrows() {
+    for (const char* name : kHideOrder) {
+        auto arrow = childClip(layer().directions, name);
+        if (arrow->currentFrame() != 1) arrow->gotoAndPlay(101);
+    }
+}
+
+void PlayBoard::setDirection() {
+    BoardState& s = state();
+    PlayLayer& l = layer();
+    hideShownArrows();
+    bool any = false;
+    for (levels::Direction d : levels::kDirections) {
+        if (s.model.probe(d).kind == levels::MoveKind::Blocked) continue;
+        any = true;
+        childClip(l.directions, arrowOf(d))->gotoAndPlay(2);
+    }
+    auto kirmizi = childClip(l.directions, "kirmizi");
+    auto yesil = childClip(l.directions, "yesil");
+    auto pulse = childClip(l.refresh_mc, "pulse");
+    if (any) {
+        kirmizi->gotoAndStop(1);
+        pulse->gotoAndStop(1);
+        yesil->gotoAndStop(1);
+    } else if (s.kalanKutular.size() == 1) {
+        kirmizi->gotoAndStop(1);
+        pulse->gotoAndStop(1);
+        yesil->gotoAndPlay(1);
+    } else {
+        kirmizi->gotoAndPlay(1);
+        pulse->gotoAndPlay(1);
+        yesil->gotoAndStop(1);
+    }
+    if (rules_.tutorial && root_.progress.curr == 1) {
+        if (allowsMove("--"))
+            l.tutorial->gotoAndStop(2);
+        else if (allowsMove("+-"))
+            l.tutorial->gotoAndStop(1);
+    }
+}
+
+void PlayBoard::ustaKupMove(int X, int Y, const std::string&, const std::string& masterDirec) {
+    PlayLayer& l = layer();
+    l.undo_mc->setAlpha(0);
+    l.undo_mc->setVisible(false);
+    root_.sound.slideEffect();
+    cubes_.slideMaster(X, Y, masterDirec, life_.whileAlive([this] {
+        PlayLayer& layer = this->layer();
+        if (!state().undoWithdrawn) {
+            layer.undo_mc->setVisible(true);
+            layer.undo_mc->setAlpha(1);
+        }
+        updateAxis();
+        if (state().kalanKutular.size() == 1) winSequence();
+    }));
+}
+
+void PlayBoard::undoDown(Event&) {
+    BoardState& s = state();
+    PlayLayer& l = layer();
+    // A slide still running would carry the cube away from where undo puts it.
+    Tween::killTweensOf(s.ustaKup);
+    l.undo_mc->setVisible(false);
+    s.undoKilit = false;
+    root_.sound.slideEffect();
+    auto restored = cubeClip(s.undoKutu);
+    restored->setAlpha(1);
+    if (s.undoKutu_2.empty()) {
+        s.kalanKutular = s.undoKalanKutular;
+    } else {
+        cubeClip(s.undoKutu_2)->gotoAndStop(2);
+        s.kalanKutular_2 = s.undoKalanKutular_2;
+    }
+    // The hammer's cursor may have hidden the parked cube or left it on a cursor frame.
+    restored->setVisible(true);
+    restored->gotoAndStop(holds(s.kalanKutular_2, s.undoKutu.substr(4)) ? 2 : 1);
+    s.masterKonum = s.undoMasterKonum;
+    s.oncekiX = s.masterKonum[0];
+    s.oncekiY = s.masterKonum[1];
+    s.oncekiZ = s.masterKonum[2];
+    if (!s.rebuildModel()) platform::trace("undo left lists that make no board");
+    cubes_.setDepthOfMasterCube();
+    s.ustaKup->setX(restored->x());
+    s.ustaKup->setY(restored->y() - 2 * s.yArtis);
+    s.oncekiUstaPosX = s.ustaKup->x();
+    s.oncekiUstaPosY = s.ustaKup->y();
+    cubes_.setAllDepth();
+    setDirection();
+    updateAxis();
+}
+
+void PlayBoard::refreshDown(Event&) {
+    BoardState& s = state();
+    PlayLayer& l = layer();
+    childClip(l.refresh_mc, "pulse")->gotoAndStop(1);
+    childClip(l.refresh_mc, "arkaEfekt")->gotoAndPlay(1);
+    if (s.kalanKutular.size() == s.level.size() + s.level_2.size() &&
+        s.kalanKutular_2.size() == s.level_2.size())
+        return;
+    root_.sound.clickEffect();
+    s.fromRefresh = true;
+    s.oncekiUstaPosX = s.oncekiUstaPosY = -1;
+    hideShownArrows();
+    passNewLevel();
 }
 
 }  // namespace board

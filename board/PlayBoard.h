@@ -55,8 +55,6 @@ public:
 
     // Drawing and intro.
     void loadLevel(const std::vector<int>& arr);
-    void setDepthOfMasterCube();
-    void setAllDepth();
 
     // Move rule and arrows.
     void gotoPosition(const std::string& direction);
@@ -64,11 +62,6 @@ public:
 
     // The master cube's slide and the win sequence.
     void ustaKupMove(int X, int Y, const std::string& direc, const std::string& masterDirec = "");
-
-    // Sinking columns and special cubes.
-    void findCubeNum(int x, int y, int z);
-    void animateLostCubes(const std::string& code, const Codes& column, const Konum& top);
-    void killAllTweens();
 
     // Touch handlers.
     void setEvents4();
@@ -80,7 +73,7 @@ public:
     void undoDown(platform::Event& e);
     void refreshDown(platform::Event& e);
 
-    // Axis view and hammer (their own files).
+    // Axis view and hammer.
     virtual void updateAxis();
     virtual void axisDown(platform::Event& e);
     // The view closed without a slide, as a level end, its skip and every intro leave it: the
