@@ -22,8 +22,6 @@ PlayBoard::PlayBoard(game::Game& root, BoardRules rules)
               .effect = [this] { return layer().efektkup; },
               .masterColour = [this] { return int(root_.saved.savedFile->data()["selectedColor"].asInt()); }}) {}
 
-PlayBoard::~PlayBoard() = default;
-
 BoardState& PlayBoard::state() {
     if (!root_.board) root_.board = std::make_shared<BoardState>();
     return *root_.board;

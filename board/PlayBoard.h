@@ -36,7 +36,6 @@ inline constexpr const char* kSharedBanner = "\u2593";
 class PlayBoard {
 public:
     PlayBoard(game::Game& root, BoardRules rules);
-    virtual ~PlayBoard();
     PlayBoard(const PlayBoard&) = delete;
     PlayBoard& operator=(const PlayBoard&) = delete;
 
@@ -74,17 +73,17 @@ public:
     void refreshDown(platform::Event& e);
 
     // Axis view and hammer.
-    virtual void updateAxis();
-    virtual void axisDown(platform::Event& e);
+    void updateAxis();
+    void axisDown(platform::Event& e);
     // The view closed without a slide, as a level end, its skip and every intro leave it: the
     // panel and the button down, the icon and the swipe area on their closed-view frames.
     void axisViewClosedAtOnce();
-    virtual void hammerDown(platform::Event& e);
+    void hammerDown(platform::Event& e);
     // The hammer panel's confirmed cube: kind 1 takes it from kalanKutular, any other kind from
     // kalanKutular_2; a hammer is spent and the master cube re-placed.
     void removeCube(const std::string& code, int kind);
     // Takes the hammer panel's listeners off before the screen is left.
-    virtual void closeHammerPanel();
+    void closeHammerPanel();
     // Closes an open hammer panel as its cancel does (its copies would outlive the board).
     void cancelOpenHammerPanel();
 
