@@ -53,8 +53,8 @@ bool spendHammer(game::Game& root) {
 }
 
 int hammerSum(const game::Game& root) {
-    const long long sum =
-        (long long)root.progress.hammer3 + root.progress.hammer8 + root.progress.hammer14 + root.progress.hammer40;
+    const long long sum = (long long)root.progress.hammer3 + root.progress.hammer8 +
+                          root.progress.hammer14 + root.progress.hammer40;
     return int(std::clamp<long long>(sum, 0, INT_MAX));
 }
 

@@ -20,7 +20,9 @@ PlayBoard::PlayBoard(game::Game& root, BoardRules rules)
       rules_(rules),
       cubes_({.state = [this]() -> BoardState& { return state(); },
               .effect = [this] { return layer().efektkup; },
-              .masterColour = [this] { return int(root_.saved.savedFile->data()["selectedColor"].asInt()); }}) {}
+              .masterColour = [this] {
+                  return int(root_.saved.savedFile->data()["selectedColor"].asInt());
+              }}) {}
 
 BoardState& PlayBoard::state() {
     if (!root_.board) root_.board = std::make_shared<BoardState>();
@@ -38,7 +40,8 @@ std::shared_ptr<platform::DisplayObject> PlayBoard::pressArea() {
     return root_.clips.pressArea;
 }
 
-platform::MovieClipPtr childClip(const platform::DisplayObjectPtr& parent, const std::string& name) {
+platform::MovieClipPtr childClip(const platform::DisplayObjectPtr& parent,
+                                 const std::string& name) {
     auto container = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(parent);
     if (!container) throw std::runtime_error("no container to find \"" + name + "\" in");
     auto clip = std::dynamic_pointer_cast<platform::MovieClip>(container->requireChild(name));
@@ -158,7 +161,8 @@ void PlayBoard::enterScreen() {
     childClip(l.close_mc, "cross")->gotoAndStop(2);
     l.axis_mc->setAlpha(0);
     l.axis_mc->setVisible(false);
-    if (auto area = std::dynamic_pointer_cast<platform::MovieClip>(pressArea())) area->gotoAndStop(2);
+    if (auto area = std::dynamic_pointer_cast<platform::MovieClip>(pressArea()))
+        area->gotoAndStop(2);
 
     loadLevel(s.level);
 
@@ -207,7 +211,8 @@ void PlayBoard::loadLevel(const std::vector<int>& arr) {
 }
 
 void PlayBoard::showTutorialByLevel() {
-    layer().tutorial->setVisible(rules_.tutorial && root_.progress.curr == 1 && root_.progress.levelType != 2);
+    layer().tutorial->setVisible(rules_.tutorial && root_.progress.curr == 1 &&
+                                 root_.progress.levelType != 2);
 }
 
 void PlayBoard::controlsAtRest() {

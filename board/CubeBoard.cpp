@@ -38,7 +38,8 @@ CubeBoard::CubeBoard(Parts parts) : parts_(std::move(parts)) {}
 
 platform::MovieClipPtr CubeBoard::cubeClip(const std::string& name) const {
     BoardState& s = parts_.state();
-    auto clip = std::dynamic_pointer_cast<platform::MovieClip>(s.kupContainer->getChildByName(name));
+    auto clip =
+        std::dynamic_pointer_cast<platform::MovieClip>(s.kupContainer->getChildByName(name));
     if (!clip) throw std::runtime_error("the board has no cell \"" + name + "\"");
     return clip;
 }
@@ -140,8 +141,8 @@ levels::Move CubeBoard::move(const std::string& direction, const Slide& slide) {
     if (move.kind == levels::MoveKind::Blocked) return move;
     s.masterKonum = {move.to.x, move.to.y, move.to.z};
     auto target = cubeClip(clipName(move.to.x, move.to.y, move.to.z));
-    slide(int(target->x()), int(target->y() - 2 * s.yArtis), std::string(levels::toString(move.kind)),
-          direction);
+    slide(int(target->x()), int(target->y() - 2 * s.yArtis),
+          std::string(levels::toString(move.kind)), direction);
     if (s.masterKonum == Konum{s.oncekiX, s.oncekiY, s.oncekiZ}) return move;
     s.undoMasterKonum = {s.oncekiX, s.oncekiY, s.oncekiZ};
     findCubeNum(s.oncekiX, s.oncekiY, s.oncekiZ);
@@ -151,7 +152,8 @@ levels::Move CubeBoard::move(const std::string& direction, const Slide& slide) {
     return move;
 }
 
-void CubeBoard::slideMaster(int X, int Y, const std::string& masterDirec, std::function<void()> onEnd) {
+void CubeBoard::slideMaster(int X, int Y, const std::string& masterDirec,
+                            std::function<void()> onEnd) {
     BoardState& s = parts_.state();
     Tween::killTweensOf(s.ustaKup);
     if (s.oncekiUstaPosX != -1 && s.oncekiUstaPosY != -1) {
@@ -266,7 +268,8 @@ void CubeBoard::killAllTweens() {
             for (int y = 1; y <= 8; ++y) {
                 const std::string code = cellText(x, y, z);
                 auto clip = cubeClip("kup_" + code);
-                if (!std::binary_search(remaining.begin(), remaining.end(), code)) clip->setAlpha(0);
+                if (!std::binary_search(remaining.begin(), remaining.end(), code))
+                    clip->setAlpha(0);
                 const levels::IsoPoint at = levels::isoOffset({x, y, z}, steps);
                 clip->setX(s.startpointX + at.x);
                 clip->setY(s.startpointY + at.y);

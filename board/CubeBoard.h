@@ -38,7 +38,8 @@ public:
     // The rule's answer to a swipe: for a move, the support changes, `slide` starts the master
     // cube's slide to (X, Y), and the column left sinks (or its special cube turns normal).
     // Returns the move (Blocked for none or a direction that is not one of the four).
-    using Slide = std::function<void(int X, int Y, const std::string& direc, const std::string& direction)>;
+    using Slide =
+        std::function<void(int X, int Y, const std::string& direc, const std::string& direction)>;
     levels::Move move(const std::string& direction, const Slide& slide);
 
     // The master cube's 0.6 s slide to (X, Y): a running slide is finished at once first; the

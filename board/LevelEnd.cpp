@@ -1,7 +1,7 @@
-// The win sequence when one cube is left, and the end of a level (a solve or a restart): progress, score, quick-play position, the rate
-// prompt, and the transition to the next level or out of a finished pack. A solve's progress is
-// written as soon as the solve is decided, so that closing the game during the win sequence
-// loses nothing; the level end then finds it written.
+// The win sequence when one cube is left, and the end of a level (a solve or a restart): progress,
+// score, quick-play position, the rate prompt, and the transition to the next level or out of a
+// finished pack. A solve's progress is written as soon as the solve is decided, so that closing the
+// game during the win sequence loses nothing; the level end then finds it written.
 #include "board/PlayBoard.h"
 #include "tween/Tween.h"
 
@@ -27,7 +27,8 @@ void PlayBoard::winSequence() {
 PlayBoard::LevelEndRoad PlayBoard::levelEndRoad() {
     if (!state().fromRefresh && root_.progress.curr == int(root_.progress.selectedPack->size()))
         return LevelEndRoad::PackEnd;
-    return root_.progress.curr >= root_.progress.lastt ? LevelEndRoad::Unlock : LevelEndRoad::Replay;
+    return root_.progress.curr >= root_.progress.lastt ? LevelEndRoad::Unlock
+                                                       : LevelEndRoad::Replay;
 }
 
 bool PlayBoard::writeLevelEnd(LevelEndRoad road, int next) {
@@ -41,14 +42,16 @@ bool PlayBoard::writeLevelEnd(LevelEndRoad road, int next) {
 
 void PlayBoard::reportScore() {
     const auto& data = root_.saved.savedFile->data();
-    root_.services.setGameCenter("reportrecord", int(data["lastLevel"].asInt() + data["lastLevel_2"].asInt()));
+    root_.services.setGameCenter("reportrecord",
+                                 int(data["lastLevel"].asInt() + data["lastLevel_2"].asInt()));
 }
 
 void PlayBoard::recordSolve() {
     BoardState& s = state();
     if (rules_.sharedRecord || s.fromRefresh || s.solveWritten) return;
     const LevelEndRoad road = levelEndRoad();
-    s.solveWritten = writeLevelEnd(road, road == LevelEndRoad::PackEnd ? root_.progress.curr : root_.progress.curr + 1);
+    s.solveWritten = writeLevelEnd(
+        road, road == LevelEndRoad::PackEnd ? root_.progress.curr : root_.progress.curr + 1);
     if (road == LevelEndRoad::Unlock && !s.scoreReported) {
         reportScore();
         s.scoreReported = true;

@@ -278,7 +278,8 @@ void LevelSelect::selectDown(TouchEvent&) {
     }
     r.progress.fastStore["typ"] = r.progress.levelType;
     r.progress.fastStore["lvl"] = r.progress.curr;
-    if (!data["fastStore"].sameObject(r.progress.fastStore)) data["fastStore"] = r.progress.fastStore;
+    if (!data["fastStore"].sameObject(r.progress.fastStore))
+        data["fastStore"] = r.progress.fastStore;
     r.saved.savedFile->flush();
     leave(kPlayExitX, kPlayFrame);
 }

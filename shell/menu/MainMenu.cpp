@@ -41,7 +41,8 @@ void MainMenu::enter(game::Game& root) {
     // The hint waits for the quick-play button to answer.
     parts::need(root.clips.fastplaytutorial, "fastplaytutorial").setVisible(false);
     resetFields();
-    platform::trace("from1:", root.screens.fromWhere, "--", parts::need(root.clips.soundButton, "soundButton").name());
+    platform::trace("from1:", root.screens.fromWhere, "--",
+                    parts::need(root.clips.soundButton, "soundButton").name());
     elemsFirstPos.clear();
     for (const auto& item : elems) elemsFirstPos.push_back({item->x(), item->y()});
     for (const char* name : {kSoundPanel, kColorPanel, "close_mc"}) {
@@ -85,7 +86,8 @@ void MainMenu::parkPanels() {
 
 void MainMenu::centreEntrance() {
     game::Game& r = *root_;
-    auto centre = parts::need(r.clips.centerPlayButton, "centerPlayButton").as<platform::MovieClip>();
+    auto centre =
+        parts::need(r.clips.centerPlayButton, "centerPlayButton").as<platform::MovieClip>();
     const double t = r.screens.globalTrans;
     if (r.screens.fromWhere == 1) {
         centre->setScaleX(0);
@@ -114,7 +116,9 @@ void MainMenu::centreEntrance() {
 void MainMenu::flyItemsOut() {
     for (size_t k = 0; k < elems.size(); ++k)
         Tween::to(elems[k], kFirstItemTime + kItemTimeStep * double(k),
-                  {{prop::alpha, 1}, {prop::x, elemsFirstPos[k][0]}, {prop::y, elemsFirstPos[k][1]}},
+                  {{prop::alpha, 1},
+                   {prop::x, elemsFirstPos[k][0]},
+                   {prop::y, elemsFirstPos[k][1]}},
                   {.ease = tween::Strong::easeOut});
     logoGosterim(1);
     showQuickPlay(false);
@@ -239,7 +243,8 @@ void MainMenu::exitStart() {
     removeEvents();
     root_->screens.fromWhere = 2;
     comeFromClose = true;
-    for (const char* name : {"close_mc", kColorPanel, kSoundPanel}) Tween::killTweensOf(panel(name));
+    for (const char* name : {"close_mc", kColorPanel, kSoundPanel})
+        Tween::killTweensOf(panel(name));
     // The button shows while the menu gathers; it no longer answers, so its hint goes.
     quickPlay()->setVisible(true);
     root_->clips.fastplaytutorial->setVisible(false);
