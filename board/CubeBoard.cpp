@@ -36,15 +36,10 @@ constexpr Face kFaces[] = {{"++", "sagalt", 17}, {"--", "solust", 25}, {"+-", "s
 
 CubeBoard::CubeBoard(Parts parts) : parts_(std::move(parts)) {}
 
-std::function<void()> CubeBoard::later(std::function<void()> fn) const {
-    return [alive = std::weak_ptr<int>(alive_), fn = std::move(fn)] {
-        if (alive.lock()) fn();
-    };
-}
-
 platform::MovieClipPtr CubeBoard::cubeClip(const std::string& name) const {
     BoardState& s = parts_.state();
-    auto clip = std::dynamic_pointer_cast<platform::MovieClip>(s.kupContainer->getChildByName(name));
+    auto clip =
+        std::dynamic_pointer_cast<platform::MovieClip>(s.kupContainer->getChildByName(name));
     if (!clip) throw std::runtime_error("the board has no cell \"" + name + "\"");
     return clip;
 }
@@ -146,8 +141,8 @@ levels::Move CubeBoard::move(const std::string& direction, const Slide& slide) {
     if (move.kind == levels::MoveKind::Blocked) return move;
     s.masterKonum = {move.to.x, move.to.y, move.to.z};
     auto target = cubeClip(clipName(move.to.x, move.to.y, move.to.z));
-    slide(int(target->x()), int(target->y() - 2 * s.yArtis), std::string(levels::toString(move.kind)),
-          direction);
+    slide(int(target->x()), int(target->y() - 2 * s.yArtis),
+          std::string(levels::toString(move.kind)), direction);
     if (s.masterKonum == Konum{s.oncekiX, s.oncekiY, s.oncekiZ}) return move;
     s.undoMasterKonum = {s.oncekiX, s.oncekiY, s.oncekiZ};
     findCubeNum(s.oncekiX, s.oncekiY, s.oncekiZ);
@@ -157,7 +152,8 @@ levels::Move CubeBoard::move(const std::string& direction, const Slide& slide) {
     return move;
 }
 
-void CubeBoard::slideMaster(int X, int Y, const std::string& masterDirec, std::function<void()> onEnd) {
+void CubeBoard::slideMaster(int X, int Y, const std::string& masterDirec,
+                            std::function<void()> onEnd) {
     BoardState& s = parts_.state();
     Tween::killTweensOf(s.ustaKup);
     if (s.oncekiUstaPosX != -1 && s.oncekiUstaPosY != -1) {
@@ -167,7 +163,7 @@ void CubeBoard::slideMaster(int X, int Y, const std::string& masterDirec, std::f
     s.oncekiUstaPosX = X;
     s.oncekiUstaPosY = Y;
     Tween::to(s.ustaKup, 0.6, {{prop::x, X}, {prop::y, Y}},
-              {.ease = Strong::easeOut, .onComplete = later(std::move(onEnd))});
+              {.ease = Strong::easeOut, .onComplete = life_.whileAlive(std::move(onEnd))});
     for (const Face& face : kFaces) {
         if (masterDirec != face.direction) continue;
         child(s.ustaKup, face.clip)->gotoAndPlay(1);
@@ -180,14 +176,15 @@ void CubeBoard::riseAndFall(std::function<void()> onRisen, std::function<void()>
     auto cube = s.ustaKup;
     Tween::to(cube, 1.0, {{prop::y, cube->y() - 2 * s.yArtis}},
               {.ease = Strong::easeOut,
-               .onComplete = later([this, cube, onRisen = std::move(onRisen),
+               .onComplete = life_.whileAlive([this, cube, onRisen = std::move(onRisen),
                                     onFallen = std::move(onFallen)] {
                    BoardState& st = parts_.state();
                    st.kalanKutular.clear();
                    if (onRisen) onRisen();
+                   std::function<void()> fallen;
+                   if (onFallen) fallen = life_.whileAlive(onFallen);
                    Tween::to(cube, 2.0, {{prop::y, cube->y() + 4 * st.yArtis}},
-                             {.ease = Strong::easeOut,
-                              .onComplete = onFallen ? later(onFallen) : std::function<void()>{}});
+                             {.ease = Strong::easeOut, .onComplete = fallen});
                })});
 }
 
@@ -271,7 +268,8 @@ void CubeBoard::killAllTweens() {
             for (int y = 1; y <= 8; ++y) {
                 const std::string code = cellText(x, y, z);
                 auto clip = cubeClip("kup_" + code);
-                if (!std::binary_search(remaining.begin(), remaining.end(), code)) clip->setAlpha(0);
+                if (!std::binary_search(remaining.begin(), remaining.end(), code))
+                    clip->setAlpha(0);
                 const levels::IsoPoint at = levels::isoOffset({x, y, z}, steps);
                 clip->setX(s.startpointX + at.x);
                 clip->setY(s.startpointY + at.y);

@@ -38,13 +38,16 @@ public:
     // The rule's answer to a swipe: for a move, the support changes, `slide` starts the master
     // cube's slide to (X, Y), and the column left sinks (or its special cube turns normal).
     // Returns the move (Blocked for none or a direction that is not one of the four).
-    using Slide = std::function<void(int X, int Y, const std::string& direc, const std::string& direction)>;
+    using Slide =
+        std::function<void(int X, int Y, const std::string& direc, const std::string& direction)>;
     levels::Move move(const std::string& direction, const Slide& slide);
 
     // The master cube's 0.6 s slide to (X, Y): a running slide is finished at once first; the
     // face animation of `masterDirec` ("" for none) plays; `onEnd` runs when the slide ends.
     void slideMaster(int X, int Y, const std::string& masterDirec, std::function<void()> onEnd);
 
+    // Leaving a cube: a normal cube's column sinks by one (its bottom cube vanishes, the cubes
+    // above drop a level and take the names of their new cells); a special cube turns normal.
     void findCubeNum(int x, int y, int z);
     void animateLostCubes(const std::string& code, const Codes& column, const Konum& top);
     // Every cell back at its grid place; empty cells transparent.
@@ -58,11 +61,9 @@ public:
     platform::MovieClipPtr cubeClip(const std::string& name) const;
 
 private:
-    // A completion that runs only while this board lives.
-    std::function<void()> later(std::function<void()> fn) const;
-
     Parts parts_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    // Completions run only while this board lives (life_.whileAlive); destroyed first.
+    platform::ListenerOwner life_;
 };
 
 }  // namespace board

@@ -202,10 +202,13 @@ void HammerPanel::removeMask() {
     PlayLayer& l = board_->layer();
     l.hammermaske->setVisible(false);
     if (auto cover = board_->root().clips.hammermaske2) cover->setVisible(false);
-    for (auto& o : {l.hammer_mc, l.close_mc, l.undo_mc, l.refresh_mc, l.directions}) o->setFilters({});
+    for (auto& o : {l.hammer_mc, l.close_mc, l.undo_mc, l.refresh_mc, l.directions})
+        o->setFilters({});
     board_->state().kupContainer->setFilters({});
 }
 
-void defineHammerPanelClass() { platform::Symbols::defineClass<HammerPanel>(HammerPanel::kClassName); }
+void defineHammerPanelClass() {
+    platform::Symbols::defineClass<HammerPanel>(HammerPanel::kClassName);
+}
 
 }  // namespace board

@@ -1,7 +1,7 @@
-// The end of a level (a solve or a restart): progress, score, quick-play position, the rate
-// prompt, and the transition to the next level or out of a finished pack. A solve's progress is
-// written as soon as the solve is decided, so that closing the game during the win sequence
-// loses nothing; the level end then finds it written.
+// The win sequence when one cube is left, and the end of a level (a solve or a restart): progress,
+// score, quick-play position, the rate prompt, and the transition to the next level or out of a
+// finished pack. A solve's progress is written as soon as the solve is decided, so that closing the
+// game during the win sequence loses nothing; the level end then finds it written.
 #include "board/PlayBoard.h"
 #include "tween/Tween.h"
 
@@ -14,10 +14,21 @@ using tween::Strong;
 using tween::Tween;
 namespace prop = platform::prop;
 
+void PlayBoard::winSequence() {
+    PlayLayer& l = layer();
+    l.tutorial->setVisible(false);
+    root_.sound.winEffect();
+    removeEvents4();
+    l.loadConfetti();
+    cubes_.riseAndFall(life_.whileAlive([this] { updateAxis(); }),
+                       life_.whileAlive([this] { passNewLevel(); }));
+}
+
 PlayBoard::LevelEndRoad PlayBoard::levelEndRoad() {
     if (!state().fromRefresh && root_.progress.curr == int(root_.progress.selectedPack->size()))
         return LevelEndRoad::PackEnd;
-    return root_.progress.curr >= root_.progress.lastt ? LevelEndRoad::Unlock : LevelEndRoad::Replay;
+    return root_.progress.curr >= root_.progress.lastt ? LevelEndRoad::Unlock
+                                                       : LevelEndRoad::Replay;
 }
 
 bool PlayBoard::writeLevelEnd(LevelEndRoad road, int next) {
@@ -31,14 +42,16 @@ bool PlayBoard::writeLevelEnd(LevelEndRoad road, int next) {
 
 void PlayBoard::reportScore() {
     const auto& data = root_.saved.savedFile->data();
-    root_.services.setGameCenter("reportrecord", int(data["lastLevel"].asInt() + data["lastLevel_2"].asInt()));
+    root_.services.setGameCenter("reportrecord",
+                                 int(data["lastLevel"].asInt() + data["lastLevel_2"].asInt()));
 }
 
 void PlayBoard::recordSolve() {
     BoardState& s = state();
     if (rules_.sharedRecord || s.fromRefresh || s.solveWritten) return;
     const LevelEndRoad road = levelEndRoad();
-    s.solveWritten = writeLevelEnd(road, road == LevelEndRoad::PackEnd ? root_.progress.curr : root_.progress.curr + 1);
+    s.solveWritten = writeLevelEnd(
+        road, road == LevelEndRoad::PackEnd ? root_.progress.curr : root_.progress.curr + 1);
     if (road == LevelEndRoad::Unlock && !s.scoreReported) {
         reportScore();
         s.scoreReported = true;
@@ -98,7 +111,7 @@ void PlayBoard::fadeBoardOut(bool packEnd) {
     if (!packEnd) layer().levelGecis->setVisible(true);
     Tween::to(s.kupContainer, 0.5, {{prop::alpha, 0}},
               {.ease = Strong::easeOut,
-               .onComplete = later([this, packEnd] { levelEndTransition(packEnd); })});
+               .onComplete = life_.whileAlive([this, packEnd] { levelEndTransition(packEnd); })});
 }
 
 void PlayBoard::levelEndTransition(bool packEnd) {
@@ -110,7 +123,7 @@ void PlayBoard::levelEndTransition(bool packEnd) {
     if (rules_.hammer) controls.push_back(l.hammer_mc);
     controls.insert(controls.end(), {l.axis_mc, l.axisView, l.directions});
     Tween::to(controls, 0.5, {{prop::alpha, 0}},
-              {.ease = Strong::easeOut, .onComplete = later([this] {
+              {.ease = Strong::easeOut, .onComplete = life_.whileAlive([this] {
                    PlayLayer& layer = this->layer();
                    for (auto& c : {layer.refresh_mc, layer.close_mc, layer.hammer_mc,
                                    layer.undo_mc, layer.axis_mc})
@@ -118,7 +131,7 @@ void PlayBoard::levelEndTransition(bool packEnd) {
                    axisViewClosedAtOnce();
                })});
     Tween::to(l.levelGecis, 1.0, {{prop::scaleX, 2}, {prop::scaleY, 2}, {prop::alpha, 1}},
-              {.ease = Strong::easeOut, .onComplete = later([this, packEnd] {
+              {.ease = Strong::easeOut, .onComplete = life_.whileAlive([this, packEnd] {
                    PlayLayer& layer = this->layer();
                    if (!packEnd) {
                        setEvents4();

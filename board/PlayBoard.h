@@ -36,7 +36,6 @@ inline constexpr const char* kSharedBanner = "\u2593";
 class PlayBoard {
 public:
     PlayBoard(game::Game& root, BoardRules rules);
-    virtual ~PlayBoard();
     PlayBoard(const PlayBoard&) = delete;
     PlayBoard& operator=(const PlayBoard&) = delete;
 
@@ -55,8 +54,6 @@ public:
 
     // Drawing and intro.
     void loadLevel(const std::vector<int>& arr);
-    void setDepthOfMasterCube();
-    void setAllDepth();
 
     // Move rule and arrows.
     void gotoPosition(const std::string& direction);
@@ -64,11 +61,6 @@ public:
 
     // The master cube's slide and the win sequence.
     void ustaKupMove(int X, int Y, const std::string& direc, const std::string& masterDirec = "");
-
-    // Sinking columns and special cubes.
-    void findCubeNum(int x, int y, int z);
-    void animateLostCubes(const std::string& code, const Codes& column, const Konum& top);
-    void killAllTweens();
 
     // Touch handlers.
     void setEvents4();
@@ -80,18 +72,18 @@ public:
     void undoDown(platform::Event& e);
     void refreshDown(platform::Event& e);
 
-    // Axis view and hammer (their own files).
-    virtual void updateAxis();
-    virtual void axisDown(platform::Event& e);
+    // Axis view and hammer.
+    void updateAxis();
+    void axisDown(platform::Event& e);
     // The view closed without a slide, as a level end, its skip and every intro leave it: the
     // panel and the button down, the icon and the swipe area on their closed-view frames.
     void axisViewClosedAtOnce();
-    virtual void hammerDown(platform::Event& e);
+    void hammerDown(platform::Event& e);
     // The hammer panel's confirmed cube: kind 1 takes it from kalanKutular, any other kind from
     // kalanKutular_2; a hammer is spent and the master cube re-placed.
     void removeCube(const std::string& code, int kind);
     // Takes the hammer panel's listeners off before the screen is left.
-    virtual void closeHammerPanel();
+    void closeHammerPanel();
     // Closes an open hammer panel as its cancel does (its copies would outlive the board).
     void cancelOpenHammerPanel();
 
@@ -103,10 +95,6 @@ public:
 
     // Grid clip of a cell, by name; an error when the board has none.
     platform::MovieClipPtr cubeClip(const std::string& name) const;
-
-protected:
-    // A completion that runs only while this board lives.
-    std::function<void()> later(std::function<void()> fn);
 
 private:
     void enterScreen();
@@ -139,7 +127,8 @@ private:
     game::Game& root_;
     BoardRules rules_;
     CubeBoard cubes_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    // Completions run only while this board lives (life_.whileAlive); destroyed first.
+    platform::ListenerOwner life_;
 };
 
 // A named child clip of `parent`; an error naming it when missing.

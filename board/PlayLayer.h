@@ -22,7 +22,8 @@ public:
     std::shared_ptr<platform::TextField> isim;
 
 private:
-    ConfettiShower confetti_{*this, kConfettiPieces};  // declared before _cons, which names its list
+    // Declared before _cons, which names its list.
+    ConfettiShower confetti_{*this, kConfettiPieces};
 
 public:
     // The pieces now on the layer, in the order they were made.

@@ -25,15 +25,14 @@ void Screens::leaveScreen(const ScreenExit& exit) {
     if (exit.pressEffect) exit.pressEffect->gotoAndPlay(exit.pressEffectFrame);
     if (exit.fromWhere) fromWhere = *exit.fromWhere;
     if (exit.removeEvents) exit.removeEvents();
-    std::weak_ptr<platform::MovieClip> root = timeline_.as<platform::MovieClip>();
+    platform::MovieClip& timeline = timeline_;
     tween::Tween::to(exit.panel, globalTrans, {{platform::prop::x, exit.panelX}},
                      {.ease = tween::Strong::easeIn,
-                      .onComplete = [root, before = exit.beforeFrameChange, to = exit.toFrame] {
-                          auto timeline = root.lock();
-                          if (!timeline) return;
-                          if (before) before();
-                          timeline->gotoAndStop(to);
-                      }});
+                      .onComplete = timeline.whileAlive(
+                          [&timeline, before = exit.beforeFrameChange, to = exit.toFrame] {
+                              if (before) before();
+                              timeline.gotoAndStop(to);
+                          })});
 }
 
 void Screens::enterScreen(const ScreenEntry& entry) {

@@ -28,8 +28,8 @@ std::string_view toString(MoveKind k) {
     return "";
 }
 
-std::optional<BoardModel> BoardModel::fromLevel(std::span<const int> normal, std::span<const int> special,
-                                                int startCube) {
+std::optional<BoardModel> BoardModel::fromLevel(std::span<const int> normal,
+                                                std::span<const int> special, int startCube) {
     BoardModel board;
     auto place = [&board](int code, bool isSpecial) {
         if (!isLevelCode(code)) return false;
@@ -50,7 +50,8 @@ std::optional<BoardModel> BoardModel::fromLevel(std::span<const int> normal, std
         if (!place(code, true)) return std::nullopt;
     if (!isLevelCode(startCube)) return std::nullopt;
     const Cell start = fromCode(startCube);
-    if (!board.occupied(start) || board.occupied({start.x, start.y, start.z + 1})) return std::nullopt;
+    if (!board.occupied(start) || board.occupied({start.x, start.y, start.z + 1}))
+        return std::nullopt;
     board.support_ = start;
     return board;
 }

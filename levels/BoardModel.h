@@ -26,10 +26,13 @@ struct Cell {
 constexpr int toCode(Cell c) { return 100 * c.x + 10 * c.y + c.z; }
 constexpr Cell fromCode(int code) { return {code / 100, code / 10 % 10, code % 10}; }
 constexpr bool isInGrid(Cell c) {
-    return c.x >= 1 && c.x <= kGridSize && c.y >= 1 && c.y <= kGridSize && c.z >= 1 && c.z <= kLevelHeight;
+    return c.x >= 1 && c.x <= kGridSize && c.y >= 1 && c.y <= kGridSize && c.z >= 1 &&
+           c.z <= kLevelHeight;
 }
 // A code of level data: three digits x, y, z, each 1..8.
-constexpr bool isLevelCode(int code) { return code >= 111 && code <= 888 && isInGrid(fromCode(code)); }
+constexpr bool isLevelCode(int code) {
+    return code >= 111 && code <= 888 && isInGrid(fromCode(code));
+}
 
 // Named by the signs of the swipe's screen motion.
 enum class Direction : std::uint8_t {
@@ -67,11 +70,15 @@ public:
     // Builds the board of a level. Empty when the data breaks the level
     // invariants: a code outside the grid, a code twice or in both lists, or
     // a start cube that is not a cube of the level or has a cube above it.
-    static std::optional<BoardModel> fromLevel(std::span<const int> normal, std::span<const int> special,
-                                                int startCube);
+    static std::optional<BoardModel> fromLevel(std::span<const int> normal,
+                                               std::span<const int> special, int startCube);
 
-    bool occupied(Cell c) const { return inGround(c) && c.z >= 0 && c.z < kLayers && (occ_[c.z] >> bit(c) & 1); }
-    bool special(Cell c) const { return inGround(c) && c.z >= 0 && c.z < kLayers && (spec_[c.z] >> bit(c) & 1); }
+    bool occupied(Cell c) const {
+        return inGround(c) && c.z >= 0 && c.z < kLayers && (occ_[c.z] >> bit(c) & 1);
+    }
+    bool special(Cell c) const {
+        return inGround(c) && c.z >= 0 && c.z < kLayers && (spec_[c.z] >> bit(c) & 1);
+    }
     Cell support() const { return support_; }
     int cubeCount() const { return cubes_; }
     int specialCount() const { return specials_; }
@@ -94,7 +101,9 @@ public:
     static constexpr int bit(Cell c) { return (c.x - 1) * kGridSize + (c.y - 1); }
 
 private:
-    static constexpr bool inGround(Cell c) { return c.x >= 1 && c.x <= kGridSize && c.y >= 1 && c.y <= kGridSize; }
+    static constexpr bool inGround(Cell c) {
+        return c.x >= 1 && c.x <= kGridSize && c.y >= 1 && c.y <= kGridSize;
+    }
 
     Layers occ_{};
     Layers spec_{};

@@ -89,7 +89,8 @@ std::string describe(const Value& v, int depth = 0) {
     if (v.is_array()) {
         if (depth > 1) return "[...]";
         std::string out = "[";
-        for (std::size_t i = 0; i < v.size() && i < 4; ++i) out += (i ? "," : "") + describe(v.at(i), depth + 1);
+        for (std::size_t i = 0; i < v.size() && i < 4; ++i)
+            out += (i ? "," : "") + describe(v.at(i), depth + 1);
         return out + (v.size() > 4 ? ",...]" : "]");
     }
     if (v.is_boolean()) return "a true or false";
@@ -140,19 +141,23 @@ std::optional<int> wholeNumber(const Value& v) {
 }
 
 // Reads one cube list, checking each code and that none was seen before (in either list).
-std::optional<SharedLevelRead> readCodes(const Value& record, const std::string& key, std::vector<int>& out,
-                                         std::set<int>& seen) {
+std::optional<SharedLevelRead> readCodes(const Value& record, const std::string& key,
+                                         std::vector<int>& out, std::set<int>& seen) {
     const Value* list = onlyElement(record, key);
-    if (!list) return refuse("its cubes cannot be read", "\"" + key + "\" is not one list of cubes");
+    if (!list)
+        return refuse("its cubes cannot be read", "\"" + key + "\" is not one list of cubes");
     if (list->size() > std::size_t(kMaxSharedCubes))
-        return refuse(kTooManyCubes, "\"" + key + "\" holds " + std::to_string(list->size()) + " cubes");
+        return refuse(kTooManyCubes,
+                      "\"" + key + "\" holds " + std::to_string(list->size()) + " cubes");
     for (std::size_t i = 0; i < list->size(); ++i) {
         const auto code = wholeNumber(list->at(i));
         if (!code || !isLevelCode(*code))
             return refuse("a cube lies outside the board",
-                          "\"" + key + "\" holds " + describe(list->at(i)) + ", a cell that is not on the board");
+                          "\"" + key + "\" holds " + describe(list->at(i)) +
+                              ", a cell that is not on the board");
         if (!seen.insert(*code).second)
-            return refuse("two cubes share one place", "the cell " + std::to_string(*code) + " holds two cubes");
+            return refuse("two cubes share one place",
+                          "the cell " + std::to_string(*code) + " holds two cubes");
         out.push_back(*code);
     }
     return std::nullopt;
@@ -168,7 +173,8 @@ SharedLevelRead check(const Value& record) {
     if (!name.is_string()) return refuse("its name cannot be read", "\"name\" is not a string");
     level.name = name.get<std::string>();
     if (codePointCount(level.name) > std::size_t(kMaxNameLength))
-        return refuse("its name is too long", "\"name\" has more than " + std::to_string(kMaxNameLength) + " characters");
+        return refuse("its name is too long",
+                      "\"name\" has more than " + std::to_string(kMaxNameLength) + " characters");
 
     std::set<int> seen;
     level.levels.emplace();
@@ -178,8 +184,8 @@ SharedLevelRead check(const Value& record) {
     if (seen.empty()) return refuse("it has no cubes", "\"levels\" and \"levels_2\" are empty");
     // The level is solved when one cube is left: with one cube from the start there is no move.
     if (seen.size() == 1)
-        return refuse("it has only one cube, so it can never be solved", "the level holds the one cube " +
-                                                                           std::to_string(*seen.begin()));
+        return refuse("it has only one cube, so it can never be solved",
+                      "the level holds the one cube " + std::to_string(*seen.begin()));
     if (seen.size() > std::size_t(kMaxSharedCubes))
         return refuse(kTooManyCubes, "the level holds " + std::to_string(seen.size()) + " cubes");
 
@@ -199,7 +205,9 @@ SharedLevelRead check(const Value& record) {
         return refuse(kOffTheScreen, "\"startPoints\" is not one pair of numbers");
     level.startX = origin->at(0).get<double>();
     level.startY = origin->at(1).get<double>();
-    const auto within = [](double v, double limit) { return std::isfinite(v) && v >= 0 && v <= limit; };
+    const auto within = [](double v, double limit) {
+        return std::isfinite(v) && v >= 0 && v <= limit;
+    };
     if (!within(level.startX, kStageWidth) || !within(level.startY, kStageHeight))
         return refuse(kOffTheScreen, "\"startPoints\" " + describe(*origin) + " is off the stage");
     if (!boardOnStage(level))
@@ -231,7 +239,8 @@ bool boardOnStage(const SharedLevel& level) {
             const IsoPoint cube = isoOffset(cell), master = masterOffset(cell);
             const double x = level.startX + cube.x;
             if (x - halfWidth < 0 || x + halfWidth > kStageWidth) return false;
-            if (originY + master.y - halfHeight < 0 || originY + cube.y + halfHeight > kStageHeight) return false;
+            if (originY + master.y - halfHeight < 0 || originY + cube.y + halfHeight > kStageHeight)
+                return false;
         }
     return true;
 }

@@ -13,7 +13,8 @@ const char* rootSymbol() {
 }
 }  // namespace
 
-MainTimeline::MainTimeline() : MovieClip(rootSymbol()), Game(static_cast<platform::MovieClip&>(*this)) {
+MainTimeline::MainTimeline()
+    : MovieClip(rootSymbol()), Game(static_cast<platform::MovieClip&>(*this)) {
     bind("logo", clips.logo);
     bind("rateButton", clips.rateButton);
     bind("centerPlayButton", clips.centerPlayButton);

@@ -32,14 +32,6 @@ inline platform::Value& saved(game::Game& root) {
     return root.saved.data();
 }
 
-// Wraps a tween callback so that it does nothing once the root is gone.
-inline std::function<void()> whileAlive(game::Game& root, std::function<void()> fn) {
-    std::weak_ptr<platform::MovieClip> self = root.timeline.as<platform::MovieClip>();
-    return [self, fn = std::move(fn)] {
-        if (self.lock()) fn();
-    };
-}
-
 // Parks a panel that must take no touches (touches pass through it), or opens it again.
 inline void acceptTouches(platform::DisplayObjectContainer& panel, bool accept) {
     panel.setMouseEnabled(accept);

@@ -48,7 +48,8 @@ void MainTimeline::initialValues() {
     progress.currentLevel_2 = 1;
     progress.soundFX = 1;
     progress.soundMusic = 1;
-    progress.hammer3 = progress.hammer8 = progress.hammer14 = progress.hammer40 = progress.hammersum = 0;
+    progress.hammer3 = progress.hammer8 = progress.hammer14 = progress.hammer40 =
+        progress.hammersum = 0;
     progress.levelCursor = 0;
     progress.pack = std::make_shared<levels::lev>();
     progress.pack2 = std::make_shared<levels::lev_2>();
@@ -89,8 +90,9 @@ void MainTimeline::copySavedState() {
     progress.hammer8 = toInt(data["hammer8"]);
     progress.hammer14 = toInt(data["hammer14"]);
     progress.hammer40 = toInt(data["hammer40"]);
-    progress.hammersum = int(std::clamp<int64_t>(int64_t(progress.hammer3) + progress.hammer8 + progress.hammer14 + progress.hammer40, INT_MIN,
-                                        INT_MAX));
+    progress.hammersum = int(std::clamp<int64_t>(
+        int64_t(progress.hammer3) + progress.hammer8 + progress.hammer14 + progress.hammer40,
+        INT_MIN, INT_MAX));
     progress.fastStore = data["fastStore"];
 }
 

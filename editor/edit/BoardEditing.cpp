@@ -35,7 +35,8 @@ void eraseFirst(std::vector<int>& list, int code) {
 }
 
 int cubeCount(const levels::SharedLevel& level) {
-    return int((level.levels ? level.levels->size() : 0) + (level.levels_2 ? level.levels_2->size() : 0));
+    return int((level.levels ? level.levels->size() : 0) +
+               (level.levels_2 ? level.levels_2->size() : 0));
 }
 
 }  // namespace
@@ -81,7 +82,8 @@ void Symbol34cciis_216::buildGrid() {
                 }
                 if (mapinfo.cubePos && *mapinfo.cubePos == number) {
                     cell->setVisible(true);
-                    cell->gotoAndStop(listHolds(normal, number) ? 4 : listHolds(special, number) ? 5 : 2);
+                    const bool normalCube = listHolds(normal, number);
+                    cell->gotoAndStop(normalCube ? 4 : listHolds(special, number) ? 5 : 2);
                     oncekiElem = code;
                     konum = {x, y, z};
                     konumTxt->setText("(x: " + std::to_string(x) + ", y: " + std::to_string(y) +
@@ -130,7 +132,9 @@ void Symbol34cciis_216::rightDown(TouchEvent&) { moveCursor(0, +1, 1, 8); }
 void Symbol34cciis_216::asagiDown(TouchEvent&) { moveCursor(2, -1, 1, 8); }
 void Symbol34cciis_216::yukariDown(TouchEvent&) { moveCursor(2, +1, 1, 8); }
 
-bool Symbol34cciis_216::holds(int code) const { return listHolds(depo, code) || listHolds(sdepo, code); }
+bool Symbol34cciis_216::holds(int code) const {
+    return listHolds(depo, code) || listHolds(sdepo, code);
+}
 
 bool Symbol34cciis_216::startCellValid() const {
     const auto [x, y, z] = konum;
@@ -157,7 +161,8 @@ void Symbol34cciis_216::gotoPosition() {
     if (!cell) return;
     const int number = std::stoi(code);
     cell->setVisible(true);
-    cell->gotoAndStop(listHolds(mapinfo.levels, number) ? 4 : listHolds(mapinfo.levels_2, number) ? 5 : 2);
+    const bool normalCube = listHolds(mapinfo.levels, number);
+    cell->gotoAndStop(normalCube ? 4 : listHolds(mapinfo.levels_2, number) ? 5 : 2);
     const bool valid = startCellValid();
     if (asilKup->visible()) {
         cell->requireChild("ustu")->setVisible(true);

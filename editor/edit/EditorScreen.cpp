@@ -32,7 +32,9 @@ void EditorScreen::removeEvents7() {
     auto clip = editor();
     if (!clip) return;
     clip->setInputEnabled(false);
-    if (clip->close_mc) clip->close_mc->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &EditorScreen::closeDown7);
+    if (clip->close_mc)
+        clip->close_mc->removeEventListener(TouchEvent::TOUCH_BEGIN, this,
+                                            &EditorScreen::closeDown7);
 }
 
 void EditorScreen::closeDown7(TouchEvent&) {
@@ -50,7 +52,8 @@ void installEditorScreen(game::Game& root) {
     registerEditorSymbols();
     // The root lays the editor out under its panel's class name.
     platform::Symbols::defineClass("create1PlayPanel", [] {
-        return std::static_pointer_cast<platform::DisplayObject>(platform::make<Symbol34cciis_216>());
+        return std::static_pointer_cast<platform::DisplayObject>(
+            platform::make<Symbol34cciis_216>());
     });
     root.screens.setScreen(7, std::make_unique<EditorScreen>());
 }

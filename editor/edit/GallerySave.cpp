@@ -43,36 +43,40 @@ struct GallerySave::Impl {
     bool waitingForPermission = false;
 };
 
-GallerySave::GallerySave(Report report) : impl_(std::make_unique<Impl>()), report_(std::move(report)) {
+GallerySave::GallerySave(Report report)
+    : impl_(std::make_unique<Impl>()), report_(std::move(report)) {
+    using platform::EventDispatcher;
+    using platform::ListenerKey;
     auto& roll = impl_->roll;
     const auto self = this;
-    roll.addEventListener(platform::PermissionEvent::PERMISSION_STATUS, platform::ListenerKey::tagged(self, "permission"),
-                          [self](platform::Event& e) {
-                              auto& answer = platform::EventDispatcher::castEvent<platform::PermissionEvent>(e);
-                              if (!self->impl_->waitingForPermission) return;  // asked on page 1, not for a save
-                              self->impl_->waitingForPermission = false;
-                              if (answer.status != platform::PermissionEvent::GRANTED) {
-                                  self->busy_ = false;
-                                  self->report_(notStored(answer.reason), false);
-                                  return;
-                              }
-                              try {
-                                  self->impl_->roll.addBitmapData(self->impl_->makePicture());
-                              } catch (const std::exception& error) {
-                                  self->busy_ = false;
-                                  self->report_("Error: " + errorName(error), false);
-                              }
-                          });
-    roll.addEventListener(platform::Event::COMPLETE, platform::ListenerKey::tagged(self, "complete"),
+    roll.addEventListener(
+        platform::PermissionEvent::PERMISSION_STATUS, ListenerKey::tagged(self, "permission"),
+        [self](platform::Event& e) {
+            auto& answer = EventDispatcher::castEvent<platform::PermissionEvent>(e);
+            if (!self->impl_->waitingForPermission) return;  // asked on page 1, not for a save
+            self->impl_->waitingForPermission = false;
+            if (answer.status != platform::PermissionEvent::GRANTED) {
+                self->busy_ = false;
+                self->report_(notStored(answer.reason), false);
+                return;
+            }
+            try {
+                self->impl_->roll.addBitmapData(self->impl_->makePicture());
+            } catch (const std::exception& error) {
+                self->busy_ = false;
+                self->report_("Error: " + errorName(error), false);
+            }
+        });
+    roll.addEventListener(platform::Event::COMPLETE, ListenerKey::tagged(self, "complete"),
                           [self](platform::Event&) {
                               self->busy_ = false;
                               self->report_(kStored, true);
                           });
-    roll.addEventListener(platform::ErrorEvent::ERROR, platform::ListenerKey::tagged(self, "error"),
+    roll.addEventListener(platform::ErrorEvent::ERROR, ListenerKey::tagged(self, "error"),
                           [self](platform::Event& e) {
                               self->busy_ = false;
-                              self->report_(notStored(platform::EventDispatcher::castEvent<platform::ErrorEvent>(e).text),
-                                            false);
+                              auto& error = EventDispatcher::castEvent<platform::ErrorEvent>(e);
+                              self->report_(notStored(error.text), false);
                           });
     roll.requestPermission();
 }

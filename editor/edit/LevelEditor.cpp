@@ -83,10 +83,14 @@ void Symbol34cciis_216::frame1() {
     maxframe = 1;
     mapinfo = levels::SharedLevel::fresh();
     OK->addEventListener(TouchEvent::TOUCH_BEGIN, this, &Symbol34cciis_216::okDown);
-    sayfaItem->requireChild("sayfa1")->addEventListener(TouchEvent::TOUCH_BEGIN, this, &Symbol34cciis_216::tab1Down);
-    sayfaItem->requireChild("sayfa2")->addEventListener(TouchEvent::TOUCH_BEGIN, this, &Symbol34cciis_216::tab2Down);
-    sayfaItem->requireChild("sayfa3")->addEventListener(TouchEvent::TOUCH_BEGIN, this, &Symbol34cciis_216::tab3Down);
-    sayfaItem->requireChild("sayfa4")->addEventListener(TouchEvent::TOUCH_BEGIN, this, &Symbol34cciis_216::tab4Down);
+    sayfaItem->requireChild("sayfa1")->addEventListener(TouchEvent::TOUCH_BEGIN, this,
+                                                        &Symbol34cciis_216::tab1Down);
+    sayfaItem->requireChild("sayfa2")->addEventListener(TouchEvent::TOUCH_BEGIN, this,
+                                                        &Symbol34cciis_216::tab2Down);
+    sayfaItem->requireChild("sayfa3")->addEventListener(TouchEvent::TOUCH_BEGIN, this,
+                                                        &Symbol34cciis_216::tab3Down);
+    sayfaItem->requireChild("sayfa4")->addEventListener(TouchEvent::TOUCH_BEGIN, this,
+                                                        &Symbol34cciis_216::tab4Down);
     testBoard_->clearConfetti();
     decoratePage(1);
 }
@@ -200,12 +204,15 @@ void Symbol34cciis_216::refuseStart() {
     Tween::killTweensOf(konumTxt);
     konumTxt->setX(konumTxt->x() - 10);
     konumTxt->setAlpha(0.3);
-    Tween::to(konumTxt, 1, {{prop::x, konumTxtY}, {prop::alpha, 1}}, {.ease = tween::Elastic::easeOut});
+    Tween::to(konumTxt, 1, {{prop::x, konumTxtY}, {prop::alpha, 1}},
+              {.ease = tween::Elastic::easeOut});
 }
 
 // --- Tabs ----------------------------------------------------------------------------------
 
-bool Symbol34cciis_216::tabOpen(int tab) const { return inputEnabled_ && maxframe >= tab && page() != tab; }
+bool Symbol34cciis_216::tabOpen(int tab) const {
+    return inputEnabled_ && maxframe >= tab && page() != tab;
+}
 
 void Symbol34cciis_216::pulse(const MovieClipPtr& tab) {
     Tween::killTweensOf(tab);
@@ -272,7 +279,8 @@ void Symbol34cciis_216::leaveBoardPage() {
 }
 
 void Symbol34cciis_216::buildCardFromTest() {
-    if (!card_->build(testBoard_->container(), ShareCard::Board::Test, testBoard_->master())) return;
+    if (!card_->build(testBoard_->container(), ShareCard::Board::Test, testBoard_->master()))
+        return;
     pressArea->setVisible(false);
     if (pressArea2) pressArea2->setVisible(false);
     testBoard_->removeEvents4();

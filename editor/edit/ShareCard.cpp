@@ -57,7 +57,8 @@ bool ShareCard::build(const MovieClipPtr& board, Board kind, const MovieClipPtr&
     if (board_ && board_->parent() == mv.get()) mv->removeChild(board_.get());
     resetBoard(board, kind, master);
 
-    qrImage_ = platform::make<platform::Bitmap>(qr_->bitmapData(), platform::Bitmap::PixelSnapping::Auto, false);
+    qrImage_ = platform::make<platform::Bitmap>(qr_->bitmapData(),
+                                                platform::Bitmap::PixelSnapping::Auto, false);
     mv->addChild(qrImage_);
     if (auto title = mv->child<platform::TextField>("isim")) {
         title->setText(editor_.mapinfo.name);
@@ -105,7 +106,8 @@ void ShareCard::resetBoard(const MovieClipPtr& board, Board kind, const MovieCli
     master->setY(support->y() - 28);
     master->setAlpha(1);
     // In front of the cubes behind it and behind those in front, like on the board.
-    if (auto above = board->getChildByName("kup_" + std::to_string(start + 1)); above && start % 10 < 8)
+    if (auto above = board->getChildByName("kup_" + std::to_string(start + 1));
+        above && start % 10 < 8)
         board->setChildIndex(master, board->getChildIndex(above.get()));
     else
         board->addChild(master);
@@ -118,7 +120,8 @@ platform::BitmapDataPtr ShareCard::snapshot() const {
     const platform::Rectangle bounds = art ? art->bounds() : mv.localBounds();
     const int width = std::max(1, int(bounds.width)), height = std::max(1, int(bounds.height));
     auto bitmap = std::make_shared<platform::BitmapData>(width, height, true, 0xFFFFFFFF);
-    platform::drawDisplayObject(*bitmap, mv, platform::Matrix::translation(-bounds.x, -bounds.y), false);
+    platform::drawDisplayObject(*bitmap, mv, platform::Matrix::translation(-bounds.x, -bounds.y),
+                                false);
     return bitmap;
 }
 
@@ -133,7 +136,8 @@ void ShareCard::save() {
         if (auto text = editor_.savetxt) {
             tween::Tween::killTweensOf(text);
             text->setAlpha(0.2);
-            tween::Tween::to(text, 0.6, {{platform::prop::alpha, 1}}, {.ease = tween::Strong::easeOut});
+            tween::Tween::to(text, 0.6, {{platform::prop::alpha, 1}},
+                             {.ease = tween::Strong::easeOut});
         }
         return;
     }

@@ -29,7 +29,8 @@ public:
     void reset();
     // Builds the card from a board container and its master cube. When the level cannot be
     // encoded, the page stays as it is, shows why and false is returned.
-    bool build(const platform::MovieClipPtr& board, Board kind, const platform::MovieClipPtr& master);
+    bool build(const platform::MovieClipPtr& board, Board kind,
+               const platform::MovieClipPtr& master);
     // OK on page 4: hands the card to the gallery, once per card; a failed save can be retried.
     void save();
     // "tap the tick to save" shows only while a tap would save this card.
@@ -44,7 +45,8 @@ public:
     const platform::MovieClipPtr& board() const { return board_; }
 
 private:
-    void resetBoard(const platform::MovieClipPtr& board, Board kind, const platform::MovieClipPtr& master);
+    void resetBoard(const platform::MovieClipPtr& board, Board kind,
+                    const platform::MovieClipPtr& master);
     void showSaveText(const std::string& text);
 
     Symbol34cciis_216& editor_;

@@ -57,7 +57,8 @@ void TestBoard::start(const levels::SharedLevel& level) {
 
 void TestBoard::leave() {
     killMasterTweens();
-    if (_kupContainer && _kupContainer->parent() == &editor_) editor_.removeChild(_kupContainer.get());
+    if (_kupContainer && _kupContainer->parent() == &editor_)
+        editor_.removeChild(_kupContainer.get());
 }
 
 void TestBoard::loadLevel() {
@@ -91,7 +92,8 @@ void TestBoard::setEvents4() {
         e.pressArea->addEventListener(TouchEvent::TOUCH_MOVE, this, &TestBoard::moveon);
         e.pressArea->addEventListener(TouchEvent::TOUCH_END, this, &TestBoard::moveup);
     }
-    if (e.refresh_mc) e.refresh_mc->addEventListener(TouchEvent::TOUCH_BEGIN, this, &TestBoard::refreshDown);
+    if (e.refresh_mc)
+        e.refresh_mc->addEventListener(TouchEvent::TOUCH_BEGIN, this, &TestBoard::refreshDown);
 }
 
 void TestBoard::removeEvents4() {
@@ -101,7 +103,8 @@ void TestBoard::removeEvents4() {
         e.pressArea->removeEventListener(TouchEvent::TOUCH_MOVE, this, &TestBoard::moveon);
         e.pressArea->removeEventListener(TouchEvent::TOUCH_END, this, &TestBoard::moveup);
     }
-    if (e.refresh_mc) e.refresh_mc->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &TestBoard::refreshDown);
+    if (e.refresh_mc)
+        e.refresh_mc->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &TestBoard::refreshDown);
 }
 
 void TestBoard::movestart(TouchEvent& e) { swipe_.begin({e.stageX, e.stageY}); }
@@ -121,7 +124,8 @@ void TestBoard::refreshDown(TouchEvent&) {
         if (auto effect = editor_.refresh_mc->child<MovieClip>("arkaEfekt")) effect->gotoAndPlay(1);
     killMasterTweens();
     level_ = editor_.mapinfo;
-    if (_kupContainer && _kupContainer->parent() == &editor_) editor_.removeChild(_kupContainer.get());
+    if (_kupContainer && _kupContainer->parent() == &editor_)
+        editor_.removeChild(_kupContainer.get());
     newContainer();
     loadLevel();
     if (editor_.pressArea) editor_.addChild(editor_.pressArea);

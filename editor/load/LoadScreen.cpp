@@ -23,8 +23,10 @@ void installLoadScreen(game::Game& root) {
 }
 
 platform::MovieClipPtr LoadScreen::part(const std::string& name) const {
-    if (!root_ || !root_->clips.createPlay) throw std::runtime_error("the load screen has no panel");
-    auto clip = std::dynamic_pointer_cast<platform::MovieClip>(root_->clips.createPlay->requireChild(name));
+    if (!root_ || !root_->clips.createPlay)
+        throw std::runtime_error("the load screen has no panel");
+    auto clip =
+        std::dynamic_pointer_cast<platform::MovieClip>(root_->clips.createPlay->requireChild(name));
     if (!clip) throw std::runtime_error(name + " is not a clip");
     return clip;
 }
@@ -44,7 +46,8 @@ void LoadScreen::enter(game::Game& root) {
     mediaSource_->addEventListener(platform::MediaEvent::SELECT, this, &LoadScreen::imageSelected);
     mediaSource_->addEventListener(Event::CANCEL, this, &LoadScreen::browseCanceled);
     imageLoader_ = std::make_unique<platform::Loader>();
-    imageLoader_->contentLoaderInfo().addEventListener(Event::COMPLETE, this, &LoadScreen::imageLoaded);
+    imageLoader_->contentLoaderInfo().addEventListener(Event::COMPLETE, this,
+                                                       &LoadScreen::imageLoaded);
     imageLoader_->contentLoaderInfo().addEventListener(platform::IOErrorEvent::IO_ERROR, this,
                                                        &LoadScreen::imageLoadFailed);
 
@@ -77,11 +80,12 @@ void LoadScreen::setEvents6() {
 }
 
 void LoadScreen::removeEvents6() {
-    part("package1")->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &LoadScreen::packageClick16);
-    part("package2")->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &LoadScreen::packageClick26);
-    part("package3")->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &LoadScreen::packageClick36);
-    part("close_mc")->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &LoadScreen::closeDown6);
-    part("notOK")->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &LoadScreen::notOk1);
+    const std::string begin = TouchEvent::TOUCH_BEGIN;
+    part("package1")->removeEventListener(begin, this, &LoadScreen::packageClick16);
+    part("package2")->removeEventListener(begin, this, &LoadScreen::packageClick26);
+    part("package3")->removeEventListener(begin, this, &LoadScreen::packageClick36);
+    part("close_mc")->removeEventListener(begin, this, &LoadScreen::closeDown6);
+    part("notOK")->removeEventListener(begin, this, &LoadScreen::notOk1);
 }
 
 void LoadScreen::packageClick16(TouchEvent&) {
@@ -109,7 +113,8 @@ void LoadScreen::closeDown6(TouchEvent&) {
 
 void LoadScreen::packageClick26(TouchEvent&) {
     root_->sound.clickEffect();
-    if (auto effect = part("package2")->child<platform::MovieClip>("arkaEfekt")) effect->gotoAndPlay(2);
+    if (auto effect = part("package2")->child<platform::MovieClip>("arkaEfekt"))
+        effect->gotoAndPlay(2);
     if (!platform::CameraRoll::supportsBrowseForImage()) return;
     // One request at a time: taps while a picture is on its way do nothing.
     if (pending_) return;
@@ -121,7 +126,8 @@ void LoadScreen::packageClick26(TouchEvent&) {
 
 void LoadScreen::packageClick36(TouchEvent&) {
     root_->sound.clickEffect();
-    if (auto effect = part("package3")->child<platform::MovieClip>("arkaEfekt")) effect->gotoAndPlay(2);
+    if (auto effect = part("package3")->child<platform::MovieClip>("arkaEfekt"))
+        effect->gotoAndPlay(2);
     if (!platform::Camera::isSupported()) showMessage(kNoCameraMessage);
 }
 
@@ -155,7 +161,8 @@ void LoadScreen::imageLoaded(Event&) {
     const auto& picture = imageLoader_->content();
     if (!picture) return finishRequest(kNoLevelMessage);
     // Transparent parts of the picture come out white.
-    auto bitmap = std::make_shared<platform::BitmapData>(picture->width(), picture->height(), true, 0xFFFFFFFF);
+    auto bitmap = std::make_shared<platform::BitmapData>(picture->width(), picture->height(), true,
+                                                         0xFFFFFFFF);
     bitmap->draw(*picture);
     decoder_->decodeFromBitmapData(bitmap);
     tamam = true;
@@ -177,7 +184,8 @@ void LoadScreen::_decoderEvt(platform::BarcodeEvent& e) {
     if (!read) {
         platform::trace("level card refused:", read.detail);
         const bool broken = read.kind == levels::SharedLevelRead::Kind::BrokenLevel;
-        finishRequest(broken ? kBrokenLevelPrefix + read.refusal + "." : std::string(kNoLevelMessage));
+        finishRequest(broken ? kBrokenLevelPrefix + read.refusal + "."
+                             : std::string(kNoLevelMessage));
         return;
     }
     pending_ = false;
@@ -186,19 +194,22 @@ void LoadScreen::_decoderEvt(platform::BarcodeEvent& e) {
     root_->progress.loadLevelInfo = game::toValue(*read.level);
     root_->screens.fromWhere = kFrame;
     removeEvents6();
-    std::weak_ptr<game::Game> self = root_->timeline.as<game::Game>();
-    tween::Tween::to(root_->clips.createPlay, root_->screens.globalTrans, {{platform::prop::x, kOffLeft}},
-                     {.ease = tween::Strong::easeIn, .onComplete = [self] {
-                          if (auto root = self.lock()) root->timeline.gotoAndStop(8);
-                      }});
+    platform::MovieClip& timeline = root_->timeline;
+    tween::Tween::to(root_->clips.createPlay, root_->screens.globalTrans,
+                     {{platform::prop::x, kOffLeft}},
+                     {.ease = tween::Strong::easeIn,
+                      .onComplete = timeline.whileAlive([&timeline] { timeline.gotoAndStop(8); })});
 }
 
-std::string LoadScreen::message() const { return messageText_ ? messageText_->text() : std::string(); }
+std::string LoadScreen::message() const {
+    return messageText_ ? messageText_->text() : std::string();
+}
 
 void LoadScreen::showMessage(const std::string& text) {
     if (messageText_) messageText_->setText(text);
     if (root_ && root_->clips.createPlay)
-        if (auto card = root_->clips.createPlay->getChildByName("messageCard")) card->setVisible(!text.empty());
+        if (auto card = root_->clips.createPlay->getChildByName("messageCard"))
+            card->setVisible(!text.empty());
 }
 
 }  // namespace editor

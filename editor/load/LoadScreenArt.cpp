@@ -32,8 +32,8 @@ void drawPanelBackground(Graphics& g) {
     drawIsoCube(g, cx, top - 16, kCoralCube);
     g.drawText({.text = "Player levels", .x = 40, .y = 46, .width = 400, .size = 34, .color = kInk,
                 .bold = true, .align = TextRun::Align::Center});
-    g.drawText({.text = "Make a puzzle, or open a card a friend made.", .x = 40, .y = 92, .width = 400,
-                .size = 16, .color = kInkSoft, .align = TextRun::Align::Center});
+    g.drawText({.text = "Make a puzzle, or open a card a friend made.", .x = 40, .y = 92,
+                .width = 400, .size = 16, .color = kInkSoft, .align = TextRun::Align::Center});
 }
 
 void drawCardFace(Graphics& g, double w, double h, uint32_t fill, uint32_t line) {
@@ -48,8 +48,8 @@ void drawCardFace(Graphics& g, double w, double h, uint32_t fill, uint32_t line)
 }
 
 // A button card: an icon disc on the left, a title and a caption.
-void drawButtonCard(Graphics& g, const std::string& title, const std::string& caption, uint32_t disc,
-                    const std::function<void(Graphics&, double, double)>& icon) {
+void drawButtonCard(Graphics& g, const std::string& title, const std::string& caption,
+                    uint32_t disc, const std::function<void(Graphics&, double, double)>& icon) {
     drawCardFace(g, kButtonW, kButtonH, kPaper, kCardLine);
     const double iconX = -kButtonW / 2 + 62;
     g.beginFill(disc);
@@ -57,8 +57,10 @@ void drawButtonCard(Graphics& g, const std::string& title, const std::string& ca
     g.endFill();
     icon(g, iconX, 0);
     const double textX = iconX + 56, textW = kButtonW / 2 - textX - 18;
-    g.drawText({.text = title, .x = textX, .y = -30, .width = textW, .size = 22, .color = kInk, .bold = true});
-    g.drawText({.text = caption, .x = textX, .y = 4, .width = textW, .size = 15, .color = kInkSoft});
+    g.drawText({.text = title, .x = textX, .y = -30, .width = textW, .size = 22, .color = kInk,
+                .bold = true});
+    g.drawText({.text = caption, .x = textX, .y = 4, .width = textW, .size = 15,
+                .color = kInkSoft});
 }
 
 void drawMakeIcon(Graphics& g, double x, double y) {
@@ -93,7 +95,8 @@ void drawCardIcon(Graphics& g, double x, double y) {
         g.endFill();
     }
     g.beginFill(kInk);
-    for (auto [mx, my] : {std::pair{6.0, 2.0}, {12.0, 6.0}, {6.0, 10.0}, {12.0, 14.0}, {-2.0, 16.0}})
+    for (auto [mx, my] :
+         {std::pair{6.0, 2.0}, {12.0, 6.0}, {6.0, 10.0}, {12.0, 14.0}, {-2.0, 16.0}})
         g.drawRect(x + mx, y + my, 4, 4);
     g.endFill();
 }
@@ -143,13 +146,16 @@ void registerLoadScreenArt() {
     Symbols::define(glowEffect("loadPressRing", "loadPressRingGlow"));
 
     Symbols::define(button("loadMakeButton", "loadPressCard", [](Graphics& g) {
-        drawButtonCard(g, "Make a level", "Build, test and share your puzzle", kCoralPale, drawMakeIcon);
+        drawButtonCard(g, "Make a level", "Build, test and share your puzzle", kCoralPale,
+                       drawMakeIcon);
     }));
     Symbols::define(button("loadOpenButton", "loadPressCard", [](Graphics& g) {
-        drawButtonCard(g, "Open a level card", "Pick a card picture from the gallery", kCalmLight, drawCardIcon);
+        drawButtonCard(g, "Open a level card", "Pick a card picture from the gallery", kCalmLight,
+                       drawCardIcon);
     }));
     Symbols::define(button("loadCameraButton", "loadPressCard", [](Graphics& g) {
-        drawButtonCard(g, "Use the camera", "Point the camera at a level card", kCalmLight, drawCameraIcon);
+        drawButtonCard(g, "Use the camera", "Point the camera at a level card", kCalmLight,
+                       drawCameraIcon);
     }));
     Symbols::define(button("loadCloseButton", "loadPressRing", drawCloseButton));
     Symbols::define(SymbolDef("loadPreviewFrame").drawing(1, [](Graphics& g) {
@@ -172,7 +178,8 @@ void registerLoadScreenArt() {
     panel.place("package2", "loadOpenButton", 1, 1, {.x = 240, .y = 446});
     panel.place("package3", "loadCameraButton", 1, 1, {.x = 240, .y = 574});
     panel.place("close_mc", "loadCloseButton", 1, 1, {.x = 428, .y = 52});
-    panel.place("messageCard", "loadMessageCard", 1, 1, {.x = kMessageX - 20, .y = kMessageY - 14, .visible = false});
+    panel.place("messageCard", "loadMessageCard", 1, 1,
+                {.x = kMessageX - 20, .y = kMessageY - 14, .visible = false});
     panel.place("hammermaske", "loadPreviewFrame", 1, 1, {.x = 240, .y = 420, .visible = false});
     panel.place("notOK", "loadPreviewClose", 1, 1, {.x = 390, .y = 270, .visible = false});
     Symbols::define(std::move(panel));

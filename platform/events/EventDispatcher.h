@@ -30,6 +30,14 @@ public:
     // Expires when this object is destroyed.
     std::weak_ptr<const void> lifetime() const { return alive_; }
 
+    // `fn` as a call that runs only while this object lives (a completion, a later step).
+    template <class F>
+    std::function<void()> whileAlive(F fn) const {
+        return [life = lifetime(), fn = std::move(fn)] {
+            if (!life.expired()) fn();
+        };
+    }
+
 private:
     std::shared_ptr<const char> alive_ = std::make_shared<const char>('\0');
 };

@@ -162,7 +162,8 @@ void registerLevelSelectArt() {
                                {.x = 350, .y = y, .frame = kStepFrames})
                         .place("nextLevel_big", "levelStepNext10", 1, 1,
                                {.x = 430, .y = y, .frame = kStepFrames})
-                        .place("basildi", "levelPlayPress", 1, 1, {.x = 240, .y = y, .frame = kPressRest})
+                        .place("basildi", "levelPlayPress", 1, 1,
+                               {.x = 240, .y = y, .frame = kPressRest})
                         .place("levelSelect", "levelPlayButton", 1, 1, {.x = 240, .y = y})
                         .place("progress", "levelProgress", 1, 1, {.x = 40, .y = 762})
                         .place("levelCursor", "levelHint", 1, 1, {.x = 240, .y = y - kPlayR - 2}));

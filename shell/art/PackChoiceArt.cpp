@@ -18,7 +18,8 @@ const Props kAtRest{.frame = kPressRest};
 // A small pile of cubes; `special` puts a special cube on top.
 void drawPile(Graphics& g, double cx, double cy, bool special) {
     // The intro's stack, back to front: four on the ground, one on the back one, the hero on top.
-    const double s = 0.8, dx = levels::kBoardSteps.dx * s, dy = levels::kBoardSteps.dy * s, y = cy - dy;
+    const double s = 0.8, dx = levels::kBoardSteps.dx * s, dy = levels::kBoardSteps.dy * s,
+                 y = cy - dy;
     drawMiniCube(g, cx, y, s, kNormalCube);
     drawMiniCube(g, cx - dx, y + dy, s, kNormalCube);
     drawMiniCube(g, cx + dx, y + dy, s, special ? kSpecialCube : kNormalCube);

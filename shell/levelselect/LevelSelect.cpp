@@ -74,7 +74,7 @@ void LevelSelect::enter(game::Game& root) {
     if (root.screens.fromWhere == 4) root.sound.fadeMusicOut();
     root.screens.enterScreen({.panel = view,
                       .startX = {{4, kFromPlayX}},
-                      .setEvents = parts::whileAlive(root, [this] {
+                      .setEvents = root.timeline.whileAlive([this] {
                           removeEvents3();
                           setEvents3();
                       })});
@@ -150,7 +150,7 @@ void LevelSelect::closeScale() {
         Tween::killTweensOf(cells[i]);
         tween::Options options{.ease = tween::Strong::easeOut};
         if (i + 1 == cells.size())
-            options.onComplete = parts::whileAlive(*root_, [this] {
+            options.onComplete = root_->timeline.whileAlive([this] {
                 if (!gecis) openScale(level3, level_3);
             });
         Tween::to(cells[i], kCubeTime, {{prop::scaleX, 0}, {prop::scaleY, 0}, {prop::alpha, 0}},
@@ -278,7 +278,8 @@ void LevelSelect::selectDown(TouchEvent&) {
     }
     r.progress.fastStore["typ"] = r.progress.levelType;
     r.progress.fastStore["lvl"] = r.progress.curr;
-    if (!data["fastStore"].sameObject(r.progress.fastStore)) data["fastStore"] = r.progress.fastStore;
+    if (!data["fastStore"].sameObject(r.progress.fastStore))
+        data["fastStore"] = r.progress.fastStore;
     r.saved.savedFile->flush();
     leave(kPlayExitX, kPlayFrame);
 }

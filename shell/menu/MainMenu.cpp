@@ -41,7 +41,8 @@ void MainMenu::enter(game::Game& root) {
     // The hint waits for the quick-play button to answer.
     parts::need(root.clips.fastplaytutorial, "fastplaytutorial").setVisible(false);
     resetFields();
-    platform::trace("from1:", root.screens.fromWhere, "--", parts::need(root.clips.soundButton, "soundButton").name());
+    platform::trace("from1:", root.screens.fromWhere, "--",
+                    parts::need(root.clips.soundButton, "soundButton").name());
     elemsFirstPos.clear();
     for (const auto& item : elems) elemsFirstPos.push_back({item->x(), item->y()});
     for (const char* name : {kSoundPanel, kColorPanel, "close_mc"}) {
@@ -85,7 +86,8 @@ void MainMenu::parkPanels() {
 
 void MainMenu::centreEntrance() {
     game::Game& r = *root_;
-    auto centre = parts::need(r.clips.centerPlayButton, "centerPlayButton").as<platform::MovieClip>();
+    auto centre =
+        parts::need(r.clips.centerPlayButton, "centerPlayButton").as<platform::MovieClip>();
     const double t = r.screens.globalTrans;
     if (r.screens.fromWhere == 1) {
         centre->setScaleX(0);
@@ -94,7 +96,7 @@ void MainMenu::centreEntrance() {
         Tween::to(centre, t,
                   {{prop::alpha, 1}, {prop::scaleX, kRestScale}, {prop::scaleY, kRestScale}},
                   {.ease = tween::Strong::easeOut,
-                   .onComplete = parts::whileAlive(r, [this] { flyItemsOut(); })});
+                   .onComplete = r.timeline.whileAlive([this] { flyItemsOut(); })});
         return;
     }
     centre->setScaleX(kSmallScale);
@@ -103,18 +105,20 @@ void MainMenu::centreEntrance() {
     centre->setAlpha(0);
     Tween::to(centre, t, {{prop::alpha, 1}, {prop::x, kCentreX}},
               {.ease = tween::Strong::easeOut,
-               .onComplete = parts::whileAlive(r, [this, centre, t] {
+               .onComplete = r.timeline.whileAlive([this, centre, t] {
                    Tween::to(centre, t, {{prop::scaleX, kRestScale}, {prop::scaleY, kRestScale}},
                              {.ease = tween::Strong::easeOut,
                               .onComplete =
-                                  parts::whileAlive(*root_, [this] { flyItemsOut(); })});
+                                  root_->timeline.whileAlive([this] { flyItemsOut(); })});
                })});
 }
 
 void MainMenu::flyItemsOut() {
     for (size_t k = 0; k < elems.size(); ++k)
         Tween::to(elems[k], kFirstItemTime + kItemTimeStep * double(k),
-                  {{prop::alpha, 1}, {prop::x, elemsFirstPos[k][0]}, {prop::y, elemsFirstPos[k][1]}},
+                  {{prop::alpha, 1},
+                   {prop::x, elemsFirstPos[k][0]},
+                   {prop::y, elemsFirstPos[k][1]}},
                   {.ease = tween::Strong::easeOut});
     logoGosterim(1);
     showQuickPlay(false);
@@ -133,8 +137,8 @@ void MainMenu::setLogoItemPos(const std::string&, int, double YRange, double) {
     const double targetY = YRange >= 0 ? 0 : -YRange;
     Tween::to(logo(), kLogoTime, {{prop::alpha, 1}, {prop::y, targetY}},
               {.ease = tween::Strong::easeOut,
-               .onComplete = parts::whileAlive(*root_, [this] { logoLanded(); }),
-               .onUpdate = parts::whileAlive(*root_, [this] { fadeLogoOutsideDisc(); })});
+               .onComplete = root_->timeline.whileAlive([this] { logoLanded(); }),
+               .onUpdate = root_->timeline.whileAlive([this] { fadeLogoOutsideDisc(); })});
 }
 
 // The logo's drawing fades as it moves out of the centre button, so it never shows parked.
@@ -187,7 +191,7 @@ void MainMenu::animateMenuItem(const std::string& menu) {
         close->setY(kCloseStartY);
         parts::acceptTouches(*next, true);
         Tween::to(next, kPanelTime, {{prop::y, kPanelShownY}, {prop::alpha, 1}},
-                  {.onComplete = parts::whileAlive(r, [this, close] {
+                  {.onComplete = r.timeline.whileAlive([this, close] {
                        Tween::to(close, kPanelTime, {{prop::y, kCloseShownY}, {prop::alpha, 1}});
                        buttonClick = true;
                    })});
@@ -196,12 +200,12 @@ void MainMenu::animateMenuItem(const std::string& menu) {
         Tween::killTweensOf(open);
         parts::acceptTouches(*open, false);
         Tween::to(open, kPanelTime, {{prop::y, kPanelParkedY}, {prop::alpha, 0}},
-                  {.onComplete = parts::whileAlive(r, [this, next, close, menu] {
+                  {.onComplete = r.timeline.whileAlive([this, next, close, menu] {
                        next->setY(kPanelParkedY);
                        next->setAlpha(0);
                        if (menu == selecteButton) parts::acceptTouches(*next, true);
                        Tween::to(next, kPanelTime, {{prop::y, kPanelShownY}, {prop::alpha, 1}},
-                                 {.onComplete = parts::whileAlive(*root_, [this, close] {
+                                 {.onComplete = root_->timeline.whileAlive([this, close] {
                                       if (close->alpha() == 0) {
                                           Tween::killTweensOf(close);
                                           Tween::to(close, kPanelTime,
@@ -231,7 +235,7 @@ void MainMenu::closePanel() {
         if (p->alpha() > 0) Tween::to(p, kPanelTime, {{prop::y, kPanelParkedY}, {prop::alpha, 0}});
     }
     Tween::to(close, kPanelTime, {{prop::y, kCloseGoneY}, {prop::alpha, 0}},
-              {.onComplete = parts::whileAlive(*root_, [this] { logoGosterim(1); })});
+              {.onComplete = root_->timeline.whileAlive([this] { logoGosterim(1); })});
     selecteButton.clear();
 }
 
@@ -239,7 +243,8 @@ void MainMenu::exitStart() {
     removeEvents();
     root_->screens.fromWhere = 2;
     comeFromClose = true;
-    for (const char* name : {"close_mc", kColorPanel, kSoundPanel}) Tween::killTweensOf(panel(name));
+    for (const char* name : {"close_mc", kColorPanel, kSoundPanel})
+        Tween::killTweensOf(panel(name));
     // The button shows while the menu gathers; it no longer answers, so its hint goes.
     quickPlay()->setVisible(true);
     root_->clips.fastplaytutorial->setVisible(false);
@@ -263,10 +268,10 @@ void MainMenu::slideCentreOut(int frame) {
               {{prop::alpha, 1}, {prop::scaleX, kSmallScale}, {prop::scaleY, kSmallScale}},
               {.ease = tween::Strong::easeOut,
                .delay = 0.6,
-               .onComplete = parts::whileAlive(r, [this, centre, t, frame] {
+               .onComplete = r.timeline.whileAlive([this, centre, t, frame] {
                    Tween::to(centre, t, {{prop::x, kOffStageX}},
                              {.ease = tween::Strong::easeIn,
-                              .onComplete = parts::whileAlive(*root_, [this, frame] {
+                              .onComplete = root_->timeline.whileAlive([this, frame] {
                                   root_->timeline.gotoAndStop(frame);
                               })});
                })});

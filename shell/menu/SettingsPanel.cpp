@@ -50,7 +50,8 @@ void MainMenu::centerSoundFxDown(TouchEvent&) {
 
 void MainMenu::centerSoundMusicDown(TouchEvent&) {
     game::Game& r = *root_;
-    const int on = toggle(r, r.progress.soundMusic, "soundmusic", onMark(panel(kSoundPanel), "music_mc"));
+    const int on =
+        toggle(r, r.progress.soundMusic, "soundmusic", onMark(panel(kSoundPanel), "music_mc"));
     // Music still playing (after a return from a level) fades out; switching on waits for a level.
     if (on == 0 && r.sound.stt && r.sound.stt->isPlaying()) r.sound.fadeMusicOut();
 }

@@ -21,7 +21,7 @@ void PackChoice::enter(game::Game& root) {
     parts::need(root.clips.warningefekt, "warningefekt").setVisible(false);
     root.screens.enterScreen({.panel = parts::need(root.clips.packagePlay, "packagePlay").self(),
                       .startX = {{2, kRightX}, {3, kLeftX}},
-                      .setEvents = parts::whileAlive(root, [this] { setEvents5(); })});
+                      .setEvents = root.timeline.whileAlive([this] { setEvents5(); })});
 }
 
 void PackChoice::setEvents5() {

@@ -82,13 +82,11 @@ Symbol75_4::Symbol75_4() : MovieClip("Symbol75_4") {
 void Symbol75_4::animateThem(int item, const std::string& state) {
     if (state != "ac") return;
     auto target = requireChild("s" + std::to_string(item));
-    std::weak_ptr<Symbol75_4> self = as<Symbol75_4>();
     tween::Tween::to(target, sure,
                      {{platform::prop::alpha, 1}, {platform::prop::y, target->y() + 50}},
-                     {.ease = tween::Strong::easeOut, .onComplete = [self, item] {
-                          auto clip = self.lock();
-                          if (clip && item < 11) clip->animateThem(item + 1, "ac");
-                      }});
+                     {.ease = tween::Strong::easeOut, .onComplete = whileAlive([this, item] {
+                          if (item < 11) animateThem(item + 1, "ac");
+                      })});
 }
 
 Symbol83_181::Symbol83_181() : MovieClip("Symbol83_181") {

@@ -56,7 +56,8 @@ void makeButton(const char* className, const CubeShades& colors, const char* lab
             g.beginFill(kPaper, 0.95);
             const double cy = -30 + levels::kBoardSteps.dy, r = 7, q = 3;
             g.drawPolygon({{0, cy - r * 0.56}, {q, cy - q * 0.3}, {r * 1.3, cy}, {q, cy + q * 0.3},
-                           {0, cy + r * 0.56}, {-q, cy + q * 0.3}, {-r * 1.3, cy}, {-q, cy - q * 0.3}});
+                           {0, cy + r * 0.56}, {-q, cy + q * 0.3}, {-r * 1.3, cy},
+                           {-q, cy - q * 0.3}});
             g.endFill();
         }
         g.beginFill(kAccentBlue);
@@ -148,7 +149,8 @@ void registerButtonArt() {
     Symbols::define(pressRing("editorPressRing", 26));
     Symbols::define(pressRing("editorWidePressRing", 44));
 
-    Symbols::define(SymbolDef("editorOkCross").drawing(1, drawNextArrow).drawing(2, drawTick).stopAt({1, 2}));
+    Symbols::define(
+        SymbolDef("editorOkCross").drawing(1, drawNextArrow).drawing(2, drawTick).stopAt({1, 2}));
     Symbols::define(SymbolDef("editorOkButton")
                         .drawing(1, [](Graphics& g) { drawFace(g, 25, kAccentBlue); })
                         .place("cross", "editorOkCross", 1, 1)

@@ -31,7 +31,8 @@ void drawCard(Graphics& g) {
     g.noLine();
     g.drawText({.text = "LEVEL BY", .x = 30, .y = 44, .width = 190, .size = 17,
                 .color = kInkSoft, .bold = true});
-    g.drawText({.text = "In the game, go to Player levels, choose Open a level card and pick this picture.",
+    g.drawText({.text = "In the game, go to Player levels, choose Open a level card and pick "
+                        "this picture.",
                 .x = 30, .y = 250, .width = 178, .size = 15, .color = kInkSoft});
     drawLabel(g, "Can you leave just one cube?", kCardWidth / 2, 452, 560, 24, kInk, true);
     // The board lies here: its container at (150, 370), scale 0.8, origin (220, 350).

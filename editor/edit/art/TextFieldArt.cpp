@@ -56,8 +56,9 @@ void registerTextFieldClasses() {
                                     .text = "tap the tick to save the card to your gallery"});
     defineField("editorSaveField", {.width = 440, .height = 26, .size = 16, .color = kInk,
                                      .bold = true});
-    defineField("editorCardTitle", {.width = 196, .height = 150, .size = kCardTitleSize, .bold = true,
-                                     .align = TextField::Align::Left},
+    defineField("editorCardTitle",
+                {.width = 196, .height = 150, .size = kCardTitleSize, .bold = true,
+                 .align = TextField::Align::Left},
                 [](TextField& t) {
                     t.setMultiline(true);
                     t.setWordWrap(true);

@@ -1,0 +1,198 @@
+// The axis view and the hammer, the board's two aids.
+//
+// The axis view: three flat projections of the board (heights along x, heights along y, the
+// ground from above), with the master cube's cell in its colour; the axis button slides the
+// panel up into view and back down.
+//
+// The hammer: the button opens the hammer panel while hammers are left, and a confirmed cube
+// leaves the board, costs a hammer and the board carries on as after a move.
+#include "board/HammerPanel.h"
+#include "board/PlayBoard.h"
+#include "tween/Tween.h"
+
+#include <algorithm>
+#include <climits>
+#include <set>
+
+namespace board {
+
+using tween::Strong;
+using tween::Tween;
+namespace prop = platform::prop;
+
+namespace {
+
+constexpr double kViewClosedY = 920, kViewOpenY = 735.6;
+constexpr double kButtonClosedY = 700, kButtonOpenY = 640.15;
+constexpr double kSlideSeconds = 2;
+
+// Two digits as one key: "45" for (4, 5).
+std::string key(int first, int second) { return std::to_string(first) + std::to_string(second); }
+
+constexpr double kCancelX = 271.6;
+
+std::shared_ptr<HammerPanel> panelOf(game::Game& root) {
+    return std::dynamic_pointer_cast<HammerPanel>(root.clips.hammerSwipe);
+}
+
+// One hammer from the first stock that has one, written and flushed at once; false when all
+// four are empty.
+bool spendHammer(game::Game& root) {
+    const std::pair<const char*, int*> stocks[] = {{"hammer40", &root.progress.hammer40},
+                                                   {"hammer14", &root.progress.hammer14},
+                                                   {"hammer8", &root.progress.hammer8},
+                                                   {"hammer3", &root.progress.hammer3}};
+    for (auto [name, stock] : stocks) {
+        if (*stock <= 0) continue;
+        --*stock;
+        root.saved.savedFile->data()[name] = *stock;
+        root.saved.savedFile->flush();
+        return true;
+    }
+    return false;
+}
+
+int hammerSum(const game::Game& root) {
+    const long long sum = (long long)root.progress.hammer3 + root.progress.hammer8 +
+                          root.progress.hammer14 + root.progress.hammer40;
+    return int(std::clamp<long long>(sum, 0, INT_MAX));
+}
+
+}  // namespace
+
+void PlayBoard::updateAxis() {
+    BoardState& s = state();
+    PlayLayer& l = layer();
+    // Side (z, x), other side (z, y) and top (y, x); only membership counts.
+    std::set<std::string> side, otherSide, top;
+    for (const std::string& code : s.kalanKutular) {
+        if (code.size() != 3) continue;
+        const std::string x(1, code[0]), y(1, code[1]), z(1, code[2]);
+        side.insert(z + x);
+        otherSide.insert(z + y);
+        top.insert(y + x);
+    }
+    const Konum& m = s.masterKonum;
+    struct Grid {
+        const std::set<std::string>& list;
+        std::string (*cellKey)(int a, int b);
+        std::string master;
+    };
+    const Grid grids[3] = {
+        {side, [](int a, int b) { return key(10 - b, a); }, key(m[2] + 1, m[0])},
+        {otherSide, [](int a, int b) { return key(10 - b, 10 - a); }, key(m[2] + 1, m[1])},
+        {top, [](int a, int b) { return key(b, a); }, key(m[1], m[0])},
+    };
+    for (int n = 1; n <= 3; ++n) {
+        const Grid& grid = grids[n - 1];
+        auto clip = childClip(l.axisView, "axis" + std::to_string(n));
+        for (int b = 1; b <= 9; ++b)
+            for (int a = 1; a <= 9; ++a) {
+                auto cell = childClip(clip, "kare" + std::to_string(a) + std::to_string(b));
+                const std::string k = grid.cellKey(a, b);
+                cell->gotoAndStop(1);
+                cell->setVisible(grid.list.contains(k));
+                if (k == grid.master) {
+                    cell->setVisible(true);
+                    // A colour the cell has no frame for shows as the nearest one it has.
+                    cell->gotoAndStop(std::clamp(1 + root_.progress.selectedColor, 2,
+                                                 std::max(2, cell->totalFrames())));
+                }
+            }
+    }
+}
+
+void PlayBoard::axisViewClosedAtOnce() {
+    BoardState& s = state();
+    PlayLayer& l = layer();
+    s.axisFrame = 0;
+    childClip(l.axis_mc, "axis_mc")->gotoAndStop(1);
+    l.axis_mc->setY(kButtonClosedY - s.reklamPayi);
+    l.axisView->setY(kViewClosedY);
+    if (auto area = std::dynamic_pointer_cast<platform::MovieClip>(root_.clips.pressArea))
+        area->gotoAndStop(2);
+}
+
+void PlayBoard::axisDown(platform::Event&) {
+    BoardState& s = state();
+    PlayLayer& l = layer();
+    s.axisFrame = s.axisFrame == 0 ? 1 : 0;
+    childClip(l.axis_mc, "axis_mc")->gotoAndStop(s.axisFrame + 1);
+    Tween::killTweensOf(l.axisView);
+    Tween::killTweensOf(l.axis_mc);
+    const bool open = s.axisFrame == 1;
+    if (auto area = std::dynamic_pointer_cast<platform::MovieClip>(root_.clips.pressArea))
+        area->gotoAndStop(open ? 1 : 2);
+    const double viewY = open ? kViewOpenY - s.reklamPayi : kViewClosedY;
+    const double buttonY = (open ? kButtonOpenY : kButtonClosedY) - s.reklamPayi;
+    Tween::to(l.axisView, kSlideSeconds, {{prop::y, viewY}}, {.ease = Strong::easeOut});
+    Tween::to(l.axis_mc, kSlideSeconds, {{prop::y, buttonY}}, {.ease = Strong::easeOut});
+}
+
+void PlayBoard::hammerDown(platform::Event& e) {
+    e.preventDefault();
+    e.stopPropagation();
+    auto panel = panelOf(root_);
+    if (!rules_.hammer || root_.progress.hammersum <= 0 || !panel) return;
+    BoardState& s = state();
+    // A level end or intro is about to replace the board the panel would copy.
+    if (s.passnew || s.loadagirdi) return;
+    PlayLayer& l = layer();
+    panel->setBoard(this);
+    panel->removeMove();
+    panel->setMove();
+    panel->setStartKonum(s.masterKonum);
+    panel->setVisible(true);
+    l.hammermaske->setVisible(true);
+    if (root_.clips.hammermaske2) root_.clips.hammermaske2->setVisible(false);
+    panel->OK->setVisible(true);
+    // The board itself stays sharp, so the cursor can be read.
+    for (auto& o : {l.hammer_mc, l.close_mc, l.undo_mc, l.refresh_mc, l.directions})
+        o->setFilters({s.myBlur});
+    panel->notOK->setX(kCancelX);
+    auto& data = root_.saved.savedFile->data();
+    if (data["hammertutorial"].asBool()) {
+        panel->hammertutorial->setVisible(false);
+    } else {
+        data["hammertutorial"] = true;
+        root_.saved.savedFile->flush();
+        panel->hammertutorial->setVisible(true);
+    }
+}
+
+void PlayBoard::removeCube(const std::string& code, int kind) {
+    BoardState& s = state();
+    PlayLayer& l = layer();
+    auto clip = cubeClip("kup_" + code);
+    clip->setAlpha(0);
+    clip->setVisible(false);
+    Codes& list = kind == 1 ? s.kalanKutular : s.kalanKutular_2;
+    if (auto it = std::find(list.begin(), list.end(), code); it != list.end()) list.erase(it);
+    if (!s.rebuildModel()) platform::trace("the hammer left lists that make no board");
+
+    spendHammer(root_);
+    root_.progress.hammersum = hammerSum(root_);
+    childText(childClip(l.hammer_mc, "hammertxt"), "hammernumtxt")
+        ->setText(std::to_string(root_.progress.hammersum));
+    if (root_.clips.hammerSwipe) root_.clips.hammerSwipe->setVisible(false);
+
+    // The undo step was taken before the blow: it would bring back a cube nobody sees.
+    s.undoKilit = false;
+    s.undoWithdrawn = true;
+
+    auto support = cubeClip("kup_" + cellText(s.masterKonum));
+    ustaKupMove(int(support->x()), int(support->y()) - 2 * s.yArtis, "duz", "");
+    if (s.kalanKutular.size() == 1) recordSolve();
+    setDirection();
+    updateAxis();
+}
+
+void PlayBoard::cancelOpenHammerPanel() {
+    if (auto panel = panelOf(root_); panel && panel->visible()) panel->removeMask();
+}
+
+void PlayBoard::closeHammerPanel() {
+    if (auto panel = panelOf(root_)) panel->removeEvents49();
+}
+
+}  // namespace board

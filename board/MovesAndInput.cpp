@@ -1,0 +1,299 @@
+// Moves on the board: the play screen's touch handlers (swipes on the swipe area, the tap that
+// cuts a level transition short, leaving the screen), the move rule for a swipe and the arrows
+// that show which swipes would move, the master cube's slide, undo of the last move, and the
+// restart of a changed board through the level-end transition.
+#include "board/PlayBoard.h"
+#include "board/SwipeDirection.h"
+#include "tween/Tween.h"
+
+#include <array>
+
+namespace board {
+
+using platform::Event;
+using platform::TouchEvent;
+using tween::Strong;
+using tween::Tween;
+namespace prop = platform::prop;
+
+namespace {
+// Arrow child of the directions group for each direction string.
+const char* arrowOf(levels::Direction d) {
+    switch (d) {
+    case levels::Direction::UpLeft: return "solust";
+    case levels::Direction::DownRight: return "sagalt";
+    case levels::Direction::DownLeft: return "solalt";
+    case levels::Direction::UpRight: return "sagust";
+    }
+    return "";
+}
+// The order in which shown arrows are sent to hide.
+constexpr std::array<const char*, 4> kHideOrder = {"sagust", "sagalt", "solust", "solalt"};
+}  // namespace
+
+void PlayBoard::setEvents4() {
+    PlayLayer& l = layer();
+    auto area = pressArea();
+    area->addEventListener(TouchEvent::TOUCH_BEGIN, this, &PlayBoard::movestart);
+    area->addEventListener(TouchEvent::TOUCH_MOVE, this, &PlayBoard::moveon);
+    area->addEventListener(TouchEvent::TOUCH_END, this, &PlayBoard::moveup);
+    l.close_mc->addEventListener(TouchEvent::TOUCH_BEGIN, this, &PlayBoard::closeDown4);
+    l.undo_mc->addEventListener(TouchEvent::TOUCH_BEGIN, this, &PlayBoard::undoDown);
+    l.refresh_mc->addEventListener(TouchEvent::TOUCH_BEGIN, this, &PlayBoard::refreshDown);
+    l.axis_mc->addEventListener(TouchEvent::TOUCH_BEGIN, this, &PlayBoard::axisDown);
+    if (rules_.hammer)
+        l.hammer_mc->addEventListener(TouchEvent::TOUCH_BEGIN, this, &PlayBoard::hammerDown);
+}
+
+void PlayBoard::removeEvents4() {
+    PlayLayer& l = layer();
+    auto area = pressArea();
+    area->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &PlayBoard::movestart);
+    area->removeEventListener(TouchEvent::TOUCH_MOVE, this, &PlayBoard::moveon);
+    area->removeEventListener(TouchEvent::TOUCH_END, this, &PlayBoard::moveup);
+    l.close_mc->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &PlayBoard::closeDown4);
+    l.undo_mc->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &PlayBoard::undoDown);
+    l.refresh_mc->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &PlayBoard::refreshDown);
+    l.axis_mc->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &PlayBoard::axisDown);
+    l.hammer_mc->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &PlayBoard::hammerDown);
+}
+
+void PlayBoard::movestart(TouchEvent& e) {
+    BoardState& s = state();
+    if (!s.passnew) {
+        s.swipe.begin({e.stageX, e.stageY});
+        s.kaymayaBasladi = s.swipe.armed();
+    } else if (rules_.tapSkipsTransition) {
+        skipTransition();
+    }
+}
+
+void PlayBoard::moveon(TouchEvent& e) {
+    BoardState& s = state();
+    const auto swipe = s.swipe.move({e.stageX, e.stageY}, root_.screens.globaldistance);
+    s.kaymayaBasladi = s.swipe.armed();
+    if (!swipe) return;
+    if (const auto diagonal = swipe->diagonal())
+        gotoPosition(std::string(levels::toString(moveDirection(*diagonal))));
+}
+
+void PlayBoard::moveup(TouchEvent&) {
+    BoardState& s = state();
+    s.swipe.end();
+    s.kaymayaBasladi = s.swipe.armed();
+}
+
+void PlayBoard::skipTransition() {
+    BoardState& s = state();
+    PlayLayer& l = layer();
+    s.passnewbutton = true;
+    Tween::killTweensOf(l.levelGecis);
+    Tween::killTweensOf(childClip(l.levelGecis, "maske"));
+    Tween::killTweensOf(s.kupContainer);
+    for (auto& c : {l.refresh_mc, l.undo_mc, l.close_mc, l.hammer_mc, l.axis_mc, l.directions,
+                    l.axisView}) {
+        Tween::killTweensOf(c);
+        c->setAlpha(1);
+    }
+    l.levelGecis->setVisible(true);
+    Tween::killTweensOf(l.axis_mc);
+    Tween::killTweensOf(l.axisView);
+    for (auto& c : {l.refresh_mc, l.close_mc, l.hammer_mc, l.undo_mc, l.axis_mc})
+        c->setVisible(false);
+    axisViewClosedAtOnce();
+    if (s.loadagirdi) {
+        showLevelAtOnce();
+        platform::System::gc();
+    } else {
+        setEvents4();
+        loadLevel(s.level);
+    }
+}
+
+void PlayBoard::closeDown4(Event&) {
+    BoardState& s = state();
+    PlayLayer& l = layer();
+    if (rules_.sharedRecord) {
+        // A shared level keeps no progress.
+    } else if (root_.progress.levelType == 1) {
+        root_.progress.currentLevel = root_.progress.curr;
+        root_.progress.lastLevel = root_.progress.lastt;
+    } else {
+        root_.progress.currentLevel_2 = root_.progress.curr;
+        root_.progress.lastLevel_2 = root_.progress.lastt;
+    }
+    l.confetiYoket();
+    if (!s.oyunBitti) {
+        root_.sound.clickEffect();
+        childClip(l.close_mc, "arkaEfekt")->gotoAndPlay(1);
+    }
+    Tween::killTweensOf(l.axisView);
+    Tween::killTweensOf(l.axis_mc);
+    Tween::killTweensOf(s.ustaKup);
+    Tween::killTweensOf(s.kupContainer);
+    // A level end or intro still running must not go on on a screen that was left.
+    Tween::killTweensOf(l.levelGecis);
+    Tween::killTweensOf(childClip(l.levelGecis, "maske"));
+    for (auto& c : {l.refresh_mc, l.undo_mc, l.close_mc, l.hammer_mc, l.directions})
+        Tween::killTweensOf(c);
+
+    int destination = 3;
+    if (rules_.sharedRecord) {
+        destination = 6;  // the load screen
+        root_.screens.fromWhere = 8;
+    } else if (root_.screens.fromWhere == 2) {
+        destination = 2;
+        root_.screens.fromWhere = 5;
+    } else {
+        root_.screens.fromWhere = 4;
+    }
+    removeEvents4();
+    if (rules_.hammer) closeHammerPanel();
+    for (auto& o : {root_.clips.pressArea, root_.clips.hammermaske2, root_.clips.hammerSwipe})
+        if (o && o->parent() == &root_.timeline) root_.timeline.removeChild(o.get());
+    auto container = s.kupContainer;
+    auto layerPtr = root_.clips.levelPlay;
+    auto slidOut = life_.whileAlive([this, container, layerPtr, destination] {
+        if (container && container->parent() == layerPtr.get())
+            layerPtr->as<platform::DisplayObjectContainer>()->removeChild(container.get());
+        root_.timeline.gotoAndStop(destination);
+    });
+    Tween::to(layerPtr, root_.screens.globalTrans, {{prop::x, 726}},
+              {.ease = Strong::easeIn, .onComplete = slidOut});
+}
+
+bool PlayBoard::allowsMove(const std::string& direction) const {
+    auto d = levels::directionFromString(direction);
+    return d && root_.board->model.probe(*d).kind != levels::MoveKind::Blocked;
+}
+
+void PlayBoard::gotoPosition(const std::string& direction) {
+    BoardState& s = state();
+    PlayLayer& l = layer();
+    const Konum before{s.oncekiX, s.oncekiY, s.oncekiZ};
+    const levels::Move move = cubes_.move(
+        direction, [this](int X, int Y, const std::string& direc, const std::string& masterDirec) {
+            ustaKupMove(X, Y, direc, masterDirec);
+        });
+    if (move.kind == levels::MoveKind::Blocked && s.undoKilit) {
+        l.undo_mc->setVisible(true);
+        l.undo_mc->setAlpha(1);
+        s.undoKilit = false;
+    }
+    if (s.masterKonum == before) return;
+    s.undoWithdrawn = false;
+    if (s.kalanKutular.size() == 1) {
+        removeEvents4();
+        hideShownArrows();
+        recordSolve();
+    }
+    setDirection();
+}
+
+void PlayBoard::hideShownArrows() {
+    for (const char* name : kHideOrder) {
+        auto arrow = childClip(layer().directions, name);
+        if (arrow->currentFrame() != 1) arrow->gotoAndPlay(101);
+    }
+}
+
+void PlayBoard::setDirection() {
+    BoardState& s = state();
+    PlayLayer& l = layer();
+    hideShownArrows();
+    bool any = false;
+    for (levels::Direction d : levels::kDirections) {
+        if (s.model.probe(d).kind == levels::MoveKind::Blocked) continue;
+        any = true;
+        childClip(l.directions, arrowOf(d))->gotoAndPlay(2);
+    }
+    auto kirmizi = childClip(l.directions, "kirmizi");
+    auto yesil = childClip(l.directions, "yesil");
+    auto pulse = childClip(l.refresh_mc, "pulse");
+    if (any) {
+        kirmizi->gotoAndStop(1);
+        pulse->gotoAndStop(1);
+        yesil->gotoAndStop(1);
+    } else if (s.kalanKutular.size() == 1) {
+        kirmizi->gotoAndStop(1);
+        pulse->gotoAndStop(1);
+        yesil->gotoAndPlay(1);
+    } else {
+        kirmizi->gotoAndPlay(1);
+        pulse->gotoAndPlay(1);
+        yesil->gotoAndStop(1);
+    }
+    if (rules_.tutorial && root_.progress.curr == 1) {
+        if (allowsMove("--"))
+            l.tutorial->gotoAndStop(2);
+        else if (allowsMove("+-"))
+            l.tutorial->gotoAndStop(1);
+    }
+}
+
+void PlayBoard::ustaKupMove(int X, int Y, const std::string&, const std::string& masterDirec) {
+    PlayLayer& l = layer();
+    l.undo_mc->setAlpha(0);
+    l.undo_mc->setVisible(false);
+    root_.sound.slideEffect();
+    cubes_.slideMaster(X, Y, masterDirec, life_.whileAlive([this] {
+        PlayLayer& layer = this->layer();
+        if (!state().undoWithdrawn) {
+            layer.undo_mc->setVisible(true);
+            layer.undo_mc->setAlpha(1);
+        }
+        updateAxis();
+        if (state().kalanKutular.size() == 1) winSequence();
+    }));
+}
+
+void PlayBoard::undoDown(Event&) {
+    BoardState& s = state();
+    PlayLayer& l = layer();
+    // A slide still running would carry the cube away from where undo puts it.
+    Tween::killTweensOf(s.ustaKup);
+    l.undo_mc->setVisible(false);
+    s.undoKilit = false;
+    root_.sound.slideEffect();
+    auto restored = cubeClip(s.undoKutu);
+    restored->setAlpha(1);
+    if (s.undoKutu_2.empty()) {
+        s.kalanKutular = s.undoKalanKutular;
+    } else {
+        cubeClip(s.undoKutu_2)->gotoAndStop(2);
+        s.kalanKutular_2 = s.undoKalanKutular_2;
+    }
+    // The hammer's cursor may have hidden the parked cube or left it on a cursor frame.
+    restored->setVisible(true);
+    restored->gotoAndStop(holds(s.kalanKutular_2, s.undoKutu.substr(4)) ? 2 : 1);
+    s.masterKonum = s.undoMasterKonum;
+    s.oncekiX = s.masterKonum[0];
+    s.oncekiY = s.masterKonum[1];
+    s.oncekiZ = s.masterKonum[2];
+    if (!s.rebuildModel()) platform::trace("undo left lists that make no board");
+    cubes_.setDepthOfMasterCube();
+    s.ustaKup->setX(restored->x());
+    s.ustaKup->setY(restored->y() - 2 * s.yArtis);
+    s.oncekiUstaPosX = s.ustaKup->x();
+    s.oncekiUstaPosY = s.ustaKup->y();
+    cubes_.setAllDepth();
+    setDirection();
+    updateAxis();
+}
+
+void PlayBoard::refreshDown(Event&) {
+    BoardState& s = state();
+    PlayLayer& l = layer();
+    childClip(l.refresh_mc, "pulse")->gotoAndStop(1);
+    childClip(l.refresh_mc, "arkaEfekt")->gotoAndPlay(1);
+    if (s.kalanKutular.size() == s.level.size() + s.level_2.size() &&
+        s.kalanKutular_2.size() == s.level_2.size())
+        return;
+    root_.sound.clickEffect();
+    s.fromRefresh = true;
+    s.oncekiUstaPosX = s.oncekiUstaPosY = -1;
+    hideShownArrows();
+    passNewLevel();
+}
+
+}  // namespace board
