@@ -18,12 +18,6 @@ bool near(const PixelBox& a, const PixelBox& b, int gap) {
            a.y <= b.y + b.height + gap && b.y <= a.y + a.height + gap;
 }
 
-bool inside(const PixelBox& inner, const PixelBox& outer) {
-    return inner.x >= outer.x && inner.y >= outer.y &&
-           inner.x + inner.width <= outer.x + outer.width &&
-           inner.y + inner.height <= outer.y + outer.height;
-}
-
 PixelBox unite(const PixelBox& a, const PixelBox& b) {
     int l = std::min(a.x, b.x), t = std::min(a.y, b.y);
     int r = std::max(a.x + a.width, b.x + b.width), btm = std::max(a.y + a.height, b.y + b.height);
@@ -47,7 +41,6 @@ const std::vector<PixelBox>& DamageTracker::update(std::vector<PaintedPart> now,
         addWhole();
     } else {
         compare(now);
-        growOverWholeOnlyParts(now);
     }
     int64_t area = 0;
     for (const PixelBox& b : damage_) area += int64_t(b.width) * b.height;
@@ -96,25 +89,6 @@ void DamageTracker::compare(const std::vector<PaintedPart>& now) {
     }
     for (size_t i = 0; i < last_.size(); ++i)
         if (!kept[i]) add(last_[i].box);
-}
-
-void DamageTracker::growOverWholeOnlyParts(const std::vector<PaintedPart>& now) {
-    for (bool grown = true; grown && !damage_.empty();) {
-        grown = false;
-        for (const PaintedPart& p : now) {
-            if (!p.wholeOnly) continue;
-            const PixelBox box = clip(p.box);
-            if (empty(box)) continue;
-            bool touched = false, covered = false;
-            for (const PixelBox& d : damage_) {
-                touched = touched || near(box, d, 0);
-                covered = covered || inside(box, d);
-            }
-            if (!touched || covered) continue;
-            add(box);  // ends in a box that holds it
-            grown = true;
-        }
-    }
 }
 
 PixelBox DamageTracker::clip(const PixelBox& b) const {

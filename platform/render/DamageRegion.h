@@ -12,10 +12,9 @@
 namespace platform {
 
 struct PaintedPart {
-    uint64_t key = 0;        // the object and which of its parts
-    uint64_t look = 0;       // hash of what decides its pixels
-    PixelBox box;            // device pixels it may touch
-    bool wholeOnly = false;  // drawn again whole or not at all (a blur reads around each pixel)
+    uint64_t key = 0;   // the object and which of its parts
+    uint64_t look = 0;  // hash of what decides its pixels
+    PixelBox box;       // device pixels it may touch
 };
 
 // One frame's parts in painting order, and the drawings that the raster cache leaves to vectors
@@ -41,7 +40,6 @@ private:
     void add(PixelBox b);
     PixelBox clip(const PixelBox& b) const;  // into the frame
     void addWhole();
-    void growOverWholeOnlyParts(const std::vector<PaintedPart>& now);
 
     std::vector<PaintedPart> last_;
     std::vector<PixelBox> damage_;

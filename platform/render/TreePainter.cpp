@@ -212,11 +212,11 @@ void TreePainter::paint(DisplayObject& o, const Matrix& parent, double alpha, do
     if (!usable(m)) return;
     alpha *= std::min(1.0, o.alpha());
     if (!o.filters().empty()) {
-        if (record_) return recordGroup(o, m, alpha, shownAlpha, blurReach(o, s_.deviceScale), true);
+        if (record_) return recordGroup(o, m, alpha, shownAlpha, blurReach(o, s_.deviceScale));
         return paintBlurred(o, m, alpha, shownAlpha);
     }
     if (alpha < 1 && hasSeveralParts(o)) {
-        if (record_) return recordGroup(o, m, alpha, shownAlpha, {}, false);
+        if (record_) return recordGroup(o, m, alpha, shownAlpha, {});
         return paintGrouped(o, m, alpha, shownAlpha);
     }
     paintContent(o, m, alpha, shownAlpha);
@@ -233,7 +233,7 @@ void TreePainter::paintContent(DisplayObject& o, const Matrix& m, double alpha,
 }
 
 void TreePainter::recordGroup(DisplayObject& o, const Matrix& m, double alpha, double shownAlpha,
-                              Point reach, bool wholeOnly) {
+                              Point reach) {
     auto& parts = record_->parts;
     const size_t first = parts.size();
     paintContent(o, m, 1, shownAlpha);
@@ -254,13 +254,12 @@ void TreePainter::recordGroup(DisplayObject& o, const Matrix& m, double alpha, d
     }
     recordPart(o, kGroup, look, m, alpha,
                box.isEmpty() ? box : grow(box, reach.x + 2, reach.y + 2));
-    parts.back().wholeOnly = wholeOnly;
 }
 
 void TreePainter::recordPart(const DisplayObject& o, uint64_t part, LookHash look,
                              const Matrix& m, double alpha, const Rectangle& box) {
     for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty, alpha}) look.add(v);
-    record_->parts.push_back({partKey(&o, part), look.value(), pixels(box), false});
+    record_->parts.push_back({partKey(&o, part), look.value(), pixels(box)});
 }
 
 bool TreePainter::drawnAsVectors(const DisplayObject& o, const Graphics& g) const {

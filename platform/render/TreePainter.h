@@ -57,7 +57,7 @@ private:
     void drawPart(const DisplayObject& o, const Graphics& g, const Matrix& m, double alpha);
     // Records `o`'s content under `m` as one part whose box is grown by `reach` device pixels.
     void recordGroup(DisplayObject& o, const Matrix& m, double alpha, double shownAlpha,
-                     Point reach, bool wholeOnly);
+                     Point reach);
     void recordPart(const DisplayObject& o, uint64_t part, LookHash look, const Matrix& m,
                     double alpha, const Rectangle& box);
     bool drawnAsVectors(const DisplayObject& o, const Graphics& g) const;
