@@ -48,7 +48,7 @@ struct LargestLevel {
 };
 
 // The same visible cubes and the master cube, as plain clips on a bare stage: only their rasters
-// are blitted. The floor a frame of the board is measured against.
+// are blitted, all of them every frame. The floor a frame of the board is measured against.
 struct BlitBaseline {
     Stage bare{480, 800, 60};
     Renderer r;
@@ -65,6 +65,7 @@ struct BlitBaseline {
             copy->setScaleY(clip->scaleY());
             bare.addChild(copy);
         }
+        r.setOnlyChanges(false);
         for (int i = 0; i < 3; ++i) frame();
     }
     void frame() { benchmark::DoNotOptimize(r.render(bare).pixels.data()); }

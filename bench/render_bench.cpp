@@ -109,6 +109,7 @@ void frame(benchmark::State& state, bool cache, double boardAlpha = 1) {
     s.board->setAlpha(boardAlpha);
     Renderer r(double(state.range(0)));
     r.setRasterCache(cache);
+    r.setOnlyChanges(false);  // the whole frame every time
     for (int i = 0; i < 3; ++i) {
         s.rt.step();
         r.render(s.rt.stage());
@@ -150,6 +151,7 @@ void BM_Board120Of576(benchmark::State& state) {
     root->addChild(label("Level 42", 180, 20, 28));
     root->addChild(label("3", 420, 715, 22));
     Renderer r(double(state.range(0)));
+    r.setOnlyChanges(false);  // the whole frame every time
     for (int i = 0; i < 3; ++i) {
         rt.step();
         r.render(rt.stage());

@@ -14,7 +14,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <thread>
 #include <utility>
@@ -247,12 +246,14 @@ struct SdlWindow::Impl {
     // otherwise the window keeps showing its picture.
     void show(Runtime& rt) {
         const bool stageChanged = scene.update(rt.stage());
-        if (stageChanged || !texture || !sameView(view, shownView)) {
-            if (drawFrame(rt)) {
+        const bool viewChanged = !texture || !sameView(view, shownView);
+        if (stageChanged || viewChanged) {
+            bool uploaded = false;
+            if (!drawFrame(rt, uploaded)) {
+                scene.reset();
+            } else if (uploaded || viewChanged) {
                 SDL_RenderPresent(renderer);
                 ++painted;
-            } else {
-                scene.reset();
             }
         } else if (exposed) {
             if (putTexture()) SDL_RenderPresent(renderer);
@@ -271,10 +272,12 @@ struct SdlWindow::Impl {
         return SDL_RenderCopy(renderer, texture, nullptr, &dest) == 0;
     }
 
-    // Renders the stage at the window's pixel scale and puts it, centred, into the back buffer.
-    bool drawFrame(Runtime& rt) {
+    // Renders the stage at the window's pixel scale, uploads the boxes of it that changed
+    // (`uploaded` tells whether any did) and puts it, centred, into the back buffer.
+    bool drawFrame(Runtime& rt, bool& uploaded) {
         stageRenderer.setScale(view.scale);
         const Frame& frame = stageRenderer.render(rt.stage());
+        std::vector<PixelBox> boxes = stageRenderer.changed();
         if (!texture || textureWidth != frame.width || textureHeight != frame.height) {
             dropTexture();
             texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
@@ -283,14 +286,17 @@ struct SdlWindow::Impl {
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
             textureWidth = frame.width;
             textureHeight = frame.height;
+            boxes.assign(1, PixelBox{0, 0, frame.width, frame.height});
         }
-        void* dst;
-        int pitch;
-        if (SDL_LockTexture(texture, nullptr, &dst, &pitch) != 0) return false;
-        for (int y = 0; y < frame.height; ++y)
-            std::memcpy(static_cast<char*>(dst) + size_t(y) * pitch,
-                        &frame.pixels[size_t(y) * frame.width], size_t(frame.width) * 4);
-        SDL_UnlockTexture(texture);
+        for (const PixelBox& b : boxes) {
+            const SDL_Rect rect{b.x, b.y, b.width, b.height};
+            const uint32_t* first = &frame.pixels[size_t(b.y) * frame.width + size_t(b.x)];
+            if (SDL_UpdateTexture(texture, &rect, first, frame.width * 4) != 0) {
+                dropTexture();  // the next frame makes and fills a new one
+                return false;
+            }
+        }
+        uploaded = !boxes.empty();
         shownView = view;
         return putTexture();
     }
@@ -299,7 +305,8 @@ struct SdlWindow::Impl {
         int pw = 0, ph = 0;
         std::vector<uint32_t> pixels;
         updateView(rt);
-        if (drawFrame(rt) && SDL_GetRendererOutputSize(renderer, &pw, &ph) == 0) {
+        bool uploaded = false;
+        if (drawFrame(rt, uploaded) && SDL_GetRendererOutputSize(renderer, &pw, &ph) == 0) {
             pixels.resize(size_t(pw) * ph);
             if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
                                      pw * 4) != 0)

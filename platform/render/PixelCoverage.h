@@ -1,13 +1,11 @@
 #pragma once
 // What the pixels of a premultiplied ARGB surface cover: the box of those that show, and a box
 // of opaque ones.
+#include "platform/render/PixelBox.h"
+
 #include <cairo.h>
 
 namespace platform {
-
-struct PixelBox {
-    int x = 0, y = 0, width = 0, height = 0;
-};
 
 // The smallest box holding every pixel whose alpha is not 0; empty when none is.
 PixelBox shownPixels(cairo_surface_t* surface);

@@ -71,14 +71,12 @@ Rectangle RasterCache::opaqueBox(const Graphics& g, const Matrix& m) const {
             double(r.opaque.width), double(r.opaque.height)};
 }
 
-bool RasterCache::draw(cairo_t* cr, const Graphics& g, const Matrix& m, double alpha,
-                       const Rectangle& target) {
+bool RasterCache::meet(const Graphics& g, const Matrix& m, PixelBox& shown) {
     int64_t wholeX, wholeY;
     const Key k = keyFor(g, m, wholeX, wholeY);
-
     auto it = rasters_.find(k);
     if (it == rasters_.end()) {
-        // First meeting: draw as vectors and remember; the second one makes the raster.
+        // First meeting: drawn as vectors and remembered; the second one makes the raster.
         if (seen_.emplace(k, frame_).second) return false;
         Raster r = rasterise(g, m, k);
         bytes_ += r.bytes;
@@ -88,6 +86,19 @@ bool RasterCache::draw(cairo_t* cr, const Graphics& g, const Matrix& m, double a
     Raster& r = it->second;
     r.lastUsed = frame_;
     if (r.tooBig) return false;
+    shown = {};
+    if (r.surface)
+        shown = {int(wholeX + r.offsetX + r.shown.x), int(wholeY + r.offsetY + r.shown.y),
+                 r.shown.width, r.shown.height};
+    return true;
+}
+
+bool RasterCache::blit(cairo_t* cr, const Graphics& g, const Matrix& m, double alpha,
+                       const Rectangle& target) const {
+    int64_t wholeX, wholeY;
+    auto it = rasters_.find(keyFor(g, m, wholeX, wholeY));
+    if (it == rasters_.end() || it->second.tooBig) return false;
+    const Raster& r = it->second;
     if (!r.surface) return true;
     double x = double(wholeX + r.offsetX), y = double(wholeY + r.offsetY);
     const PixelBox& s = r.shown;

@@ -22,11 +22,14 @@ public:
     RasterCache(const RasterCache&) = delete;
     RasterCache& operator=(const RasterCache&) = delete;
 
-    // Blits the raster of `g` under the device matrix `m` with `alpha` onto `cr`'s target, unless
-    // it falls outside `target` (a device box). False when the caller should draw the vectors
-    // this time.
-    bool draw(cairo_t* cr, const Graphics& g, const Matrix& m, double alpha,
-              const Rectangle& target);
+    // Meets `g` under the device matrix `m` in this frame: makes its raster the second time, and
+    // keeps it while it is met. True when it has a raster (then `shown` is the device box of its
+    // visible pixels, empty when it shows nothing); false when it is drawn as vectors this time.
+    bool meet(const Graphics& g, const Matrix& m, PixelBox& shown);
+    // Blits the raster of `g` under `m` with `alpha` onto `cr`'s target, unless it falls outside
+    // `target` (a device box). False when it has no raster.
+    bool blit(cairo_t* cr, const Graphics& g, const Matrix& m, double alpha,
+              const Rectangle& target) const;
     // The device box that the raster of `g` under `m` fills with opaque pixels; empty when it
     // has no raster yet (or none worth copying).
     Rectangle opaqueBox(const Graphics& g, const Matrix& m) const;

@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include "platform/render/BitmapSurfaces.h"
+#include "platform/render/DamageRegion.h"
 #include "platform/render/RasterCache.h"
 #include "platform/render/TreePainter.h"
 
@@ -14,11 +15,15 @@ namespace platform {
 struct Renderer::Impl {
     double scale = 1;
     bool useCache = true;
+    bool onlyChanges = true;
     Frame frame;
     size_t partsDrawn = 0;
     cairo_surface_t* surface = nullptr;  // draws into frame.pixels
     RasterCache cache;
     BitmapUploads uploads;
+    PaintRecord record;
+    DamageTracker damage;
+    const Stage* lastStage = nullptr;
 
     ~Impl() { dropSurface(); }
     void dropSurface() {
@@ -31,6 +36,7 @@ struct Renderer::Impl {
         frame.width = w;
         frame.height = h;
         frame.pixels.assign(size_t(w) * h, 0);
+        damage.reset();
         surface = cairo_image_surface_create_for_data(
             reinterpret_cast<unsigned char*>(frame.pixels.data()), CAIRO_FORMAT_ARGB32, w, h,
             w * 4);
@@ -52,6 +58,7 @@ void Renderer::setScale(double scale) {
     if (scale == impl_->scale) return;
     impl_->scale = scale;
     impl_->cache.clear();
+    impl_->damage.reset();
 }
 
 double Renderer::scale() const { return impl_->scale; }
@@ -59,7 +66,15 @@ double Renderer::scale() const { return impl_->scale; }
 void Renderer::setRasterCache(bool on) {
     impl_->useCache = on;
     if (!on) impl_->cache.clear();
+    impl_->damage.reset();
 }
+
+void Renderer::setOnlyChanges(bool on) {
+    impl_->onlyChanges = on;
+    impl_->damage.reset();
+}
+
+const std::vector<PixelBox>& Renderer::changed() const { return impl_->damage.damage(); }
 
 size_t Renderer::cachedRasters() const { return impl_->cache.entries(); }
 
@@ -70,13 +85,32 @@ const Frame& Renderer::render(Stage& stage) {
     int w = std::max(1, int(std::lround(stage.stageWidth * r.scale)));
     int h = std::max(1, int(std::lround(stage.stageHeight * r.scale)));
     r.ensureSurface(w, h);
-    cairo_t* cr = cairo_create(r.surface);
+    if (&stage != r.lastStage || !r.onlyChanges) r.damage.reset();
+    r.lastStage = &stage;
+    const Matrix m = Matrix::scaling(r.scale, r.scale);
+    const Rectangle whole{0, 0, double(w), double(h)};
     PaintSettings settings{r.useCache ? &r.cache : nullptr, &r.uploads, r.scale, true};
-    TreePainter painter(cr, settings);
-    painter.paintOnWhite(stage, Matrix::scaling(r.scale, r.scale), {0, 0, double(w), double(h)});
-    r.partsDrawn = painter.partsDrawn();
-    cairo_destroy(cr);
-    cairo_surface_flush(r.surface);
+
+    // What the frame shows, with the cache's work for it done; then only what changed is drawn.
+    r.record.parts.clear();
+    r.record.vectorDrawings.clear();
+    TreePainter recorder(r.record, settings, whole);
+    recorder.paintOnWhite(stage, m, whole);
+    r.partsDrawn = recorder.partsDrawn();
+    const std::vector<PixelBox>& changed = r.damage.update(std::move(r.record.parts), w, h);
+    if (!changed.empty()) {
+        cairo_t* cr = cairo_create(r.surface);
+        Rectangle extent;
+        for (const PixelBox& b : changed) {
+            cairo_rectangle(cr, b.x, b.y, b.width, b.height);
+            extent = extent.united({double(b.x), double(b.y), double(b.width), double(b.height)});
+        }
+        cairo_clip(cr);
+        settings.plan = &r.record;
+        TreePainter(cr, settings).paintOnWhite(stage, m, extent);
+        cairo_destroy(cr);
+        cairo_surface_flush(r.surface);
+    }
     r.cache.endFrame();
     r.uploads.endFrame();
     return r.frame;

@@ -1,8 +1,10 @@
 #pragma once
 // Draws the display tree into a pixel frame at the design stage size times a scale. Drawings of
-// symbol frames are rasterised once per scale and blitted afterwards.
+// symbol frames are rasterised once per scale and blitted afterwards. The frame is kept from one
+// call to the next, and only the boxes in which something changed are drawn again.
 #include "platform/bitmap/BitmapData.h"
 #include "platform/display/Stage.h"
+#include "platform/render/PixelBox.h"
 
 #include <cstdint>
 #include <memory>
@@ -34,6 +36,11 @@ public:
     // Drawings, texts and bitmaps put on the last frame; what an opaque picture that fills the
     // frame hides is not drawn.
     size_t partsDrawn() const;
+    // On by default; off draws the whole frame every time (for comparisons and measurements).
+    void setOnlyChanges(bool on);
+    // The device boxes drawn again in the last frame (none when nothing changed), not
+    // overlapping.
+    const std::vector<PixelBox>& changed() const;
 
     // Draws the stage (background white) and returns the frame, valid until the next call.
     const Frame& render(Stage& stage);

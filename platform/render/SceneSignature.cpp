@@ -1,11 +1,9 @@
 #include "platform/render/SceneSignature.h"
 
 #include "platform/display/MovieClip.h"
-#include "platform/render/Bitmap.h"
-#include "platform/render/TextField.h"
+#include "platform/render/ObjectLook.h"
 
 #include <bit>
-#include <functional>
 
 namespace platform {
 
@@ -41,22 +39,9 @@ void SceneSignature::record(const DisplayObject& o) {
         add(id(g));
         add(g ? g->version() : 0);
     }
-    if (auto* t = dynamic_cast<const TextField*>(&o)) {
-        add(uint64_t(std::hash<std::string>()(t->text())));
-        for (double v : {t->size(), t->boxWidth(), t->boxHeight()}) add(v);
-        add(uint64_t(t->textColor()) << 32 | t->backgroundColor());
-        add(uint64_t(t->borderColor()) << 32 | uint64_t(t->align()) << 8 |
-            uint64_t(t->autoSize()) << 4 | uint64_t(t->type()));
-        add(uint64_t(t->bold()) | uint64_t(t->multiline()) << 1 | uint64_t(t->wordWrap()) << 2 |
-            uint64_t(t->background()) << 3 | uint64_t(t->border()) << 4 |
-            uint64_t(t->hasFocus()) << 5);
-    }
-    if (auto* b = dynamic_cast<const Bitmap*>(&o)) {
-        const BitmapDataPtr& data = b->bitmapData();
-        add(id(data.get()));
-        if (data) add(data->version() << 1 | uint64_t(data->disposed()));
-        add(uint64_t(b->smoothing()) << 8 | uint64_t(b->pixelSnapping()));
-    }
+    auto sink = [this](auto v) { add(v); };
+    if (auto* t = dynamic_cast<const TextField*>(&o)) addTextLook(*t, sink);
+    if (auto* b = dynamic_cast<const Bitmap*>(&o)) addBitmapLook(*b, sink);
     if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
         add(uint64_t(c->numChildren()));
         for (const auto& child : c->children()) record(*child);

@@ -5,6 +5,7 @@
 #include "platform/render/TextField.h"
 #include "platform/render/BitmapSurfaces.h"
 #include "platform/render/BoxBlur.h"
+#include "platform/render/ObjectLook.h"
 #include "platform/render/RasterCache.h"
 #include "platform/render/TextLayout.h"
 #include "platform/render/VectorPainter.h"
@@ -116,10 +117,27 @@ PixelBox pixels(const Rectangle& r) {
     int x1 = int(std::ceil(r.right())), y1 = int(std::ceil(r.bottom()));
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
+
+// Reach of antialiasing and of a raster's quarter-pixel placement beyond a part's box.
+constexpr double kEdge = 3;
+
+// Which part of an object a recorded part is.
+enum Part : uint64_t { kText = 1, kBitmap = 2, kGroup = 3 };
+
+uint64_t partKey(const void* object, uint64_t part) {
+    LookHash h;
+    h.add(object);
+    h.add(part);
+    return h.value();
+}
 }  // namespace
 
 TreePainter::TreePainter(cairo_t* cr, const PaintSettings& settings)
     : cr_(cr), s_(settings), target_(clipBox(cr)) {}
+
+TreePainter::TreePainter(PaintRecord& record, const PaintSettings& settings,
+                         const Rectangle& size)
+    : cr_(nullptr), record_(&record), s_(settings), target_(size) {}
 
 void TreePainter::setMatrix(const Matrix& m) {
     cairo_matrix_t cm = toCairo(m);
@@ -138,7 +156,7 @@ bool TreePainter::findCover(const DisplayObject& o, const Matrix& parent,
             if (findCover(**it, m, target)) return true;
     }
     for (const Graphics* g : {frameDrawingOf(o), ownDrawing(o)}) {
-        if (!g) continue;
+        if (!g || drawnAsVectors(o, *g)) continue;
         // All of the target but, at most, a pixel wide edge where a fractional scale ends.
         Rectangle box = intersect(s_.cache->opaqueBox(*g, m), target);
         if (!within(target, grow(box, 1, 1))) continue;
@@ -154,7 +172,6 @@ bool TreePainter::leadsToCover(const DisplayObject& o) const {
 }
 
 void TreePainter::paintOnWhite(DisplayObject& o, const Matrix& m, const Rectangle& size) {
-    cairo_identity_matrix(cr_);
     if (s_.cache && findCover(o, m, size)) {
         const Rectangle& box = cover_.box;
         if (within(size, box)) {
@@ -162,6 +179,17 @@ void TreePainter::paintOnWhite(DisplayObject& o, const Matrix& m, const Rectangl
             return paint(o, m);
         }
         under_ = Under::Clipped;
+    }
+    if (!record_) paintWhite(size);
+    paint(o, m);
+    if (under_ == Under::Clipped && !record_) cairo_restore(cr_);  // the cover was never met
+    under_ = Under::No;
+}
+
+void TreePainter::paintWhite(const Rectangle& size) {
+    cairo_identity_matrix(cr_);
+    if (under_ == Under::Clipped) {
+        const Rectangle& box = cover_.box;
         cairo_save(cr_);
         cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
         cairo_rectangle(cr_, size.x, size.y, size.width, size.height);
@@ -173,9 +201,6 @@ void TreePainter::paintOnWhite(DisplayObject& o, const Matrix& m, const Rectangl
     cairo_set_source_rgb(cr_, 1, 1, 1);
     cairo_paint(cr_);
     cairo_restore(cr_);
-    paint(o, m);
-    if (under_ == Under::Clipped) cairo_restore(cr_);  // only when the cover was never met
-    under_ = Under::No;
 }
 
 void TreePainter::paint(DisplayObject& o, const Matrix& parent, double alpha, double shownAlpha) {
@@ -186,8 +211,14 @@ void TreePainter::paint(DisplayObject& o, const Matrix& parent, double alpha, do
     Matrix m = parent * o.transform();
     if (!usable(m)) return;
     alpha *= std::min(1.0, o.alpha());
-    if (!o.filters().empty()) return paintBlurred(o, m, alpha, shownAlpha);
-    if (alpha < 1 && hasSeveralParts(o)) return paintGrouped(o, m, alpha, shownAlpha);
+    if (!o.filters().empty()) {
+        if (record_) return recordGroup(o, m, alpha, shownAlpha, blurReach(o, s_.deviceScale));
+        return paintBlurred(o, m, alpha, shownAlpha);
+    }
+    if (alpha < 1 && hasSeveralParts(o)) {
+        if (record_) return recordGroup(o, m, alpha, shownAlpha, {});
+        return paintGrouped(o, m, alpha, shownAlpha);
+    }
     paintContent(o, m, alpha, shownAlpha);
 }
 
@@ -199,6 +230,45 @@ void TreePainter::paintContent(DisplayObject& o, const Matrix& m, double alpha,
     if (auto* b = dynamic_cast<Bitmap*>(&o)) drawBitmap(*b, m, alpha);
     if (auto* c = dynamic_cast<DisplayObjectContainer*>(&o))
         for (const auto& child : c->children()) paint(*child, m, alpha, shownAlpha);
+}
+
+void TreePainter::recordGroup(DisplayObject& o, const Matrix& m, double alpha, double shownAlpha,
+                              Point reach) {
+    auto& parts = record_->parts;
+    const size_t first = parts.size();
+    paintContent(o, m, 1, shownAlpha);
+    LookHash look;
+    Rectangle box;
+    for (size_t i = first; i < parts.size(); ++i) {
+        const PaintedPart& p = parts[i];
+        for (uint64_t v : {p.key, p.look}) look.add(v);
+        for (int v : {p.box.x, p.box.y, p.box.width, p.box.height}) look.add(uint64_t(v));
+        box = box.united({double(p.box.x), double(p.box.y), double(p.box.width),
+                          double(p.box.height)});
+    }
+    parts.resize(first);
+    for (const auto& f : o.filters()) {
+        look.add(f.blurX);
+        look.add(f.blurY);
+        look.add(uint64_t(f.quality));
+    }
+    recordPart(o, kGroup, look, m, alpha,
+               box.isEmpty() ? box : grow(box, reach.x + 2, reach.y + 2));
+}
+
+void TreePainter::recordPart(const DisplayObject& o, uint64_t part, LookHash look,
+                             const Matrix& m, double alpha, const Rectangle& box) {
+    for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty, alpha}) look.add(v);
+    record_->parts.push_back({partKey(&o, part), look.value(), pixels(box)});
+}
+
+bool TreePainter::drawnAsVectors(const DisplayObject& o, const Graphics& g) const {
+    const PaintRecord* plan = record_ ? record_ : s_.plan;
+    return plan && !plan->vectorDrawings.empty() && plan->vectorDrawings.count({&o, &g});
+}
+
+bool TreePainter::missesTarget(const Rectangle& box) const {
+    return s_.plan && intersect(grow(box, kEdge, kEdge), target_).isEmpty();
 }
 
 void TreePainter::paintGrouped(DisplayObject& o, const Matrix& m, double alpha,
@@ -248,23 +318,46 @@ void TreePainter::paintBlurred(DisplayObject& o, const Matrix& m, double alpha,
 void TreePainter::drawPart(const DisplayObject& o, const Graphics& g, const Matrix& m,
                            double alpha) {
     if (under_ != Under::No && &o == cover_.object && &g == cover_.drawing) {
-        if (under_ == Under::Clipped) cairo_restore(cr_);
+        if (under_ == Under::Clipped && !record_) cairo_restore(cr_);
         under_ = Under::No;
     } else if (under_ == Under::Skipped) {
         return;
     }
-    drawGraphics(g, m, alpha);
+    drawGraphics(o, g, m, alpha);
 }
 
-void TreePainter::drawGraphics(const Graphics& g, const Matrix& m, double alpha) {
+void TreePainter::drawGraphics(const DisplayObject& o, const Graphics& g, const Matrix& m,
+                               double alpha) {
     ++parts_;
-    if (s_.cache && s_.cache->draw(cr_, g, m, alpha, target_)) return;
+    if (record_) {
+        PixelBox shown;
+        const bool raster = s_.cache && s_.cache->meet(g, m, shown);
+        Rectangle box{double(shown.x), double(shown.y), double(shown.width),
+                      double(shown.height)};
+        if (!raster) {
+            record_->vectorDrawings.insert({&o, &g});
+            box = grow(m.transformBounds(paintedBounds(g)), kEdge, kEdge);
+        }
+        LookHash look;
+        look.add(g.version());
+        look.add(uint64_t(raster));
+        return recordPart(o, uint64_t(reinterpret_cast<uintptr_t>(&g)), look, m, alpha, box);
+    }
+    if (s_.cache && !drawnAsVectors(o, g) && s_.cache->blit(cr_, g, m, alpha, target_)) return;
+    if (missesTarget(m.transformBounds(paintedBounds(g)))) return;
     setMatrix(m);
     paintGraphics(cr_, g, alpha);
 }
 
 void TreePainter::drawTextField(const TextField& t, const Matrix& m, double alpha) {
     ++parts_;
+    const Rectangle box = m.transformBounds({0, 0, t.boxWidth(), t.boxHeight()});
+    if (record_) {
+        LookHash look;
+        addTextLook(t, [&look](auto v) { look.add(v); });
+        return recordPart(t, kText, look, m, alpha, grow(box, kEdge, kEdge));
+    }
+    if (missesTarget(box)) return;
     setMatrix(m);
     cairo_save(cr_);
     cairo_rectangle(cr_, 0, 0, t.boxWidth(), t.boxHeight());
@@ -284,8 +377,11 @@ void TreePainter::drawTextField(const TextField& t, const Matrix& m, double alph
     }
     cairo_restore(cr_);
     if (t.border()) {
+        // Square corners whatever the drawing before left set.
         setSolidSource(cr_, t.borderColor(), alpha);
         cairo_set_line_width(cr_, 1);
+        cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
+        cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
         cairo_rectangle(cr_, 0.5, 0.5, t.boxWidth() - 1, t.boxHeight() - 1);
         cairo_stroke(cr_);
     }
@@ -293,6 +389,17 @@ void TreePainter::drawTextField(const TextField& t, const Matrix& m, double alph
 
 void TreePainter::drawBitmap(const Bitmap& b, const Matrix& m, double alpha) {
     ++parts_;
+    const BitmapDataPtr& shown = b.bitmapData();
+    const Rectangle box = shown ? m.transformBounds({0, 0, double(shown->width()),
+                                                     double(shown->height())})
+                                : Rectangle{};
+    if (record_) {
+        LookHash look;
+        addBitmapLook(b, [&look](auto v) { look.add(v); });
+        look.add(uint64_t(s_.bitmapSmoothing));
+        return recordPart(b, kBitmap, look, m, alpha, grow(box, kEdge, kEdge));
+    }
+    if (missesTarget(box)) return;
     cairo_surface_t* surface = s_.uploads->surfaceFor(b.bitmapData());
     if (!surface) return;
     Matrix placed = m;
