@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -101,7 +102,9 @@ protected:
         for (const auto& c : testing_support::crampedLabels(game->stage(), kMargin))
             ADD_FAILURE() << where << ": \"" << c.text << "\" crowds the edge of " << c.button;
         labelsChecked += testing_support::labelsChecked();
-        look("labels " + where + ".png");
+        std::string name = "labels_" + where;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        look(name);
     }
 
     std::unique_ptr<GameDriver> game;
