@@ -104,5 +104,23 @@ TEST_F(HammerTest, ABlowThatWinsKeepsTheNextLevelWhenTheGameIsClosedAtOnce) {
     EXPECT_EQ(savedOnDisk()["lastLevel"], 3);
 }
 
+// A restart tapped while the winning blow's slide runs once took the written unlock back down
+// until the win sequence wrote it again.
+TEST_F(HammerTest, ARestartDuringTheWinningBlowsSlideTakesNothingBack) {
+    openBoard({451, 461}, 451, {}, 3);
+    openPanel();
+    aim("Y");
+    confirm();
+    steps(2);
+    ASSERT_EQ(savedOnDisk()["lastLevel"], 3);
+    press(layer().refresh_mc);
+    for (int frame = 0; frame < 60; ++frame) {
+        steps(1);
+        ASSERT_EQ(savedOnDisk()["lastLevel"], 3) << "frame " << frame;
+    }
+    restartGame();
+    EXPECT_EQ(root->progress.lastLevel, 3);
+}
+
 }  // namespace
 }  // namespace board::testing
