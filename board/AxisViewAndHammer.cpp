@@ -182,12 +182,7 @@ void PlayBoard::removeCube(const std::string& code, int kind) {
 
     auto support = cubeClip("kup_" + cellText(s.masterKonum));
     ustaKupMove(int(support->x()), int(support->y()) - 2 * s.yArtis, "duz", "");
-    if (s.kalanKutular.size() == 1) {
-        // As after a winning swipe: the board takes no more touches while the win plays.
-        removeEvents4();
-        hideShownArrows();
-        recordSolve();
-    }
+    if (s.kalanKutular.size() == 1) solveDecided();
     setDirection();
     updateAxis();
 }

@@ -182,12 +182,14 @@ void PlayBoard::gotoPosition(const std::string& direction) {
     }
     if (s.masterKonum == before) return;
     s.undoWithdrawn = false;
-    if (s.kalanKutular.size() == 1) {
-        removeEvents4();
-        hideShownArrows();
-        recordSolve();
-    }
+    if (s.kalanKutular.size() == 1) solveDecided();
     setDirection();
+}
+
+void PlayBoard::solveDecided() {
+    removeEvents4();
+    hideShownArrows();
+    recordSolve();
 }
 
 void PlayBoard::hideShownArrows() {

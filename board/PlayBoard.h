@@ -92,6 +92,9 @@ public:
     // The move or blow just made leaves one cube: the level end's progress (unlocked level,
     // current level, quick-play position) is written and the score reported now.
     void recordSolve();
+    // A move or blow left one cube: the board takes no more touches while the win plays, and the
+    // solve is recorded.
+    void solveDecided();
 
     // Grid clip of a cell, by name; an error when the board has none.
     platform::MovieClipPtr cubeClip(const std::string& name) const;

@@ -45,9 +45,4 @@ void noteUnreadable(const std::filesystem::path& file, const std::filesystem::pa
     if (state && state->handlers.unreadable) state->handlers.unreadable(file, keptAs);
 }
 
-bool savesFailing() {
-    SaveWatchRun* state = run();
-    return state && !state->failing.empty();
-}
-
 }  // namespace platform

@@ -37,7 +37,4 @@ void noteWrite(const std::filesystem::path& file, const std::string& reason);
 void noteToldFailure(const std::filesystem::path& file);
 void noteUnreadable(const std::filesystem::path& file, const std::filesystem::path& keptAs);
 
-// Whether a run of failures is going on (some noted file has not been written since it failed).
-bool savesFailing();
-
 }  // namespace platform

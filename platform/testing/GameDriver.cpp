@@ -127,6 +127,11 @@ bool GameDriver::writePng(const std::filesystem::path& file, double scale) {
     return writeStagePng(stage(), scale, file.string());
 }
 
+void GameDriver::tapMiddle(const DisplayObjectPtr& object) {
+    const Rectangle b = object->getBounds(&stage());
+    tap({b.x + b.width / 2, b.y + b.height / 2});
+}
+
 std::optional<std::filesystem::path> GameDriver::lookDir() {
     const char* dir = std::getenv("GAME_LOOK_DIR");
     if (!dir || !*dir) return std::nullopt;

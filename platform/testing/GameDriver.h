@@ -59,6 +59,8 @@ public:
     void touchEnd(Point p);
     // Begin and end at one point.
     void tap(Point p);
+    // A tap on the middle of an object, where it is drawn on the stage.
+    void tapMiddle(const DisplayObjectPtr& object);
     // Begin at `from`, `moves` moves spread evenly up to `to` (one a frame), end at `to`.
     void drag(Point from, Point to, int moves = 10);
     // A quick drag: a flick of a few frames.

@@ -155,8 +155,7 @@ TEST(DataFolder, AFailedSaveIsToldOncePerRunOfFailuresAndTriedAgainOnEachChange)
         EXPECT_NE(text.find("Progress not saved"), std::string::npos) << text;
         EXPECT_NE(text.find(folder.string()), std::string::npos) << text;
         EXPECT_NE(text.find("is a directory"), std::string::npos) << text;
-        if (const char* dir = std::getenv("GAME_LOOK_DIR"))
-            game.writePng(fs::path(dir) / "save_failed_notice.png", 2);
+        game.writeLookPng("save_failed_notice");
         closeNotice(game.stage(), "saveNoticeOverlay");
 
         EXPECT_EQ(flushWith(4), FlushStatus::Failed);
@@ -192,8 +191,7 @@ TEST(DataFolder, AnUnreadableSaveIsToldOnceAtStartWithTheNameItWasKeptAs) {
         const std::string text = noticeText(game.stage(), "unreadableSaveOverlay");
         EXPECT_NE(text.find("could not be read"), std::string::npos) << text;
         EXPECT_NE(text.find(keptAs.filename().string()), std::string::npos) << text;
-        if (const char* dir = std::getenv("GAME_LOOK_DIR"))
-            game.writePng(fs::path(dir) / "unreadable_save_notice.png", 2);
+        game.writeLookPng("unreadable_save_notice");
         closeNotice(game.stage(), "unreadableSaveOverlay");
         game.step(200);
         EXPECT_TRUE(noticeText(game.stage(), "unreadableSaveOverlay").empty()) << "told once";

@@ -41,8 +41,7 @@ protected:
     // A tap on the middle of a control (or the one at an instance path), where it is drawn.
     void tapOn(const platform::DisplayObjectPtr& control) {
         ASSERT_TRUE(control);
-        const platform::Rectangle b = control->getBounds(&game->stage());
-        game->tap({b.x + b.width / 2, b.y + b.height / 2});
+        game->tapMiddle(control);
     }
     void tapOn(const std::string& path) { tapOn(game->require(path)); }
     // A button of the overlay now on show, by its instance name.
@@ -85,8 +84,7 @@ protected:
             if (card->getChildAt(i)->name().rfind("button:", 0) == 0)
                 buttons.push_back(card->getChildAt(i));
         ASSERT_GE(buttons.size(), 2u);
-        const platform::Rectangle b = buttons[1]->getBounds(&game->stage());
-        game->tap({b.x + b.width / 2, b.y + b.height / 2});
+        tapOn(buttons[1]);
     }
     nlohmann::json savedOnDisk() const {
         std::ifstream in(game->dataFolder() / (std::string(shell::saved::kStoreName) + ".json"));

@@ -174,9 +174,8 @@ TEST_F(BoardTest, TheLayerSlidesInOnBothPlayScreensOnEveryEntry) {
         EXPECT_GE(root->clips.levelPlay->x(), 480) << "it starts off the stage";
         for (int shot = 1; shot <= 16; shot *= 2) {
             steps(shot - shot / 2);
-            if (const char* dir = std::getenv("GAME_LOOK_DIR"))
-                driver->writePng(std::filesystem::path(dir) / ("play_slide_in_" + std::to_string(frame) +
-                                                               "_" + std::to_string(shot) + ".png"));
+            driver->writeLookPng("play_slide_in_" + std::to_string(frame) + "_" +
+                                 std::to_string(shot));
         }
         const double moving = root->clips.levelPlay->x();
         EXPECT_GT(moving, 0);

@@ -85,10 +85,7 @@ protected:
     PlayLayer& layer() { return *std::dynamic_pointer_cast<PlayLayer>(root->clips.levelPlay); }
     BoardState& s() { return *root->board; }
     bool playable() { return !s().oyunhazir && !s().loadagirdi && !s().passnew; }
-    void tapMiddle(const platform::DisplayObjectPtr& object) {
-        const platform::Rectangle b = object->getBounds(&driver->stage());
-        driver->tap({b.x + b.width / 2, b.y + b.height / 2});
-    }
+    void tapMiddle(const platform::DisplayObjectPtr& object) { driver->tapMiddle(object); }
     void look(const std::string& name) {
         driver->writeLookPng(name);
     }

@@ -58,8 +58,7 @@ Symbol34cciis_216& EditorTest::editor() const {
 
 void EditorTest::tapOn(const platform::DisplayObjectPtr& object) {
     ASSERT_TRUE(object);
-    const platform::Rectangle r = object->getBounds(&driver->stage());
-    driver->tap({r.x + r.width / 2, r.y + r.height / 2});
+    driver->tapMiddle(object);
 }
 
 void EditorTest::tapOn(const std::string& childOfEditor) {

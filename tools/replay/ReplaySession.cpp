@@ -83,8 +83,7 @@ bool Session::playable() {
 }
 
 void Session::tapMiddle(const platform::DisplayObjectPtr& object) {
-    const platform::Rectangle b = object->getBounds(&driver_.stage());
-    driver_.tap({b.x + b.width / 2, b.y + b.height / 2});
+    driver_.tapMiddle(object);
 }
 
 std::optional<std::string> Session::openCard(const std::filesystem::path& picture) {
