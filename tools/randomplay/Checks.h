@@ -1,0 +1,34 @@
+#pragma once
+// What must hold after every input of a random-play run:
+// - the saved record parses and its unlocked levels never go back (across restarts too), and no
+//   file of the data folder is ever kept aside as unreadable;
+// - no trace reports an error;
+// - on a play board, the rule model matches the lists and the drawn cells;
+// - every shown control that listens for touches is reached by a tap at its middle, unless
+//   something visible covers it;
+// - a touch that begins outside the stage reaches nothing on it.
+#include "platform/events/EventDispatcher.h"
+#include "tools/randomplay/Session.h"
+
+#include <string>
+#include <vector>
+
+namespace randomplay {
+
+class Checks : public platform::ListenerOwner {
+public:
+    // Listens on the session's stage for touches; call after every start of the game.
+    void attach(Session& session);
+    // The faults found since the last call (empty when all holds).
+    std::vector<std::string> check(Session& session);
+
+private:
+    void checkSaved(Session& session, std::vector<std::string>& faults);
+    void checkBoard(Session& session, std::vector<std::string>& faults);
+
+    int unlocked_ = 0, unlocked2_ = 0;
+    size_t tracesSeen_ = 0;
+    std::vector<std::string> outside_;  // touches from outside the stage that reached something
+};
+
+}  // namespace randomplay

@@ -1,0 +1,139 @@
+#include "tools/randomplay/Run.h"
+
+#include "tools/randomplay/Checks.h"
+#include "tools/randomplay/Generator.h"
+#include "tools/randomplay/Session.h"
+
+#include "shell/SavedState.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace randomplay {
+
+namespace {
+std::string stateOf(Session& session) {
+    std::ostringstream out;
+    shell::MainTimeline& root = session.root();
+    out << "frame " << root.currentFrame() << '\n';
+    std::ifstream saved(session.folder() / (std::string(shell::saved::kStoreName) + ".json"));
+    out << saved.rdbuf() << '\n';
+    if (root.board)
+        for (const std::string& code : root.board->kalanKutular) out << code << ' ';
+    return out.str();
+}
+}  // namespace
+
+RunResult run(const RunOptions& options) {
+    RunResult result;
+    std::ofstream log;
+    if (!options.logFile.empty()) {
+        log.open(options.logFile);
+        log << "# seed " << options.seed << '\n' << std::flush;
+    }
+    const auto began = std::chrono::steady_clock::now();
+    auto outOfTime = [&] {
+        if (options.seconds <= 0) return false;
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - began;
+        return spent.count() >= options.seconds;
+    };
+    try {
+        Checks checks;
+        Session session(options.seed, [&](Session& s) { checks.attach(s); });
+        Generator generator(options.seed);
+        bool homeLast = false;
+        for (size_t i = 0;; ++i) {
+            Input in;
+            if (options.replay) {
+                if (i >= options.replay->size()) break;
+                in = (*options.replay)[i];
+            } else if (int(i) >= options.inputs || outOfTime()) {
+                if (homeLast) break;
+                in.kind = Input::Kind::Home;  // every run ends with a way back
+            } else {
+                in = generator.next(session);
+            }
+            homeLast = in.kind == Input::Kind::Home;
+            result.inputs.push_back(in);
+            if (log.is_open()) log << format(in) << '\n' << std::flush;
+            session.apply(in);
+            result.restarts += in.kind == Input::Kind::Restart;
+            result.episodes += homeLast;
+            result.faults = checks.check(session);
+            if (homeLast && session.homeFailed())
+                result.faults.push_back("the menu was not reached within " +
+                                        std::to_string(Session::kHomeFrames) +
+                                        " frames of the episode's end");
+            result.frames = session.frames();
+            result.finalState = stateOf(session);
+            if (options.replay && i + 1 == options.replay->size() && !options.failurePng.empty())
+                session.driver().writePng(options.failurePng, 1);
+            if (options.keepGoing) {
+                for (const std::string& fault : result.faults) {
+                    auto seen = std::find_if(result.kinds.begin(), result.kinds.end(), [&](const auto& k) {
+                        return signature(k.fault) == signature(fault);
+                    });
+                    if (seen == result.kinds.end())
+                        result.kinds.push_back({fault, result.inputs.size(), 1});
+                    else
+                        ++seen->count;
+                }
+                result.faults.clear();
+                continue;
+            }
+            if (result.failed()) {
+                if (!options.failurePng.empty())
+                    session.driver().writePng(options.failurePng, 1);
+                session.keepFolder = options.keepFolder;
+                if (options.keepFolder)
+                    result.faults.push_back("data folder kept: " + session.folder().string());
+                break;
+            }
+        }
+    } catch (const std::exception& e) {
+        result.faults.push_back(std::string("exception: ") + e.what());
+    }
+    return result;
+}
+
+std::string signature(const std::string& fault) {
+    std::string s;
+    for (char c : fault)
+        if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.' && c != '-') s += c;
+    return s;
+}
+
+std::string signature(const RunResult& result) {
+    return result.faults.empty() ? "" : signature(result.faults.front());
+}
+
+std::vector<Input> shrink(uint64_t seed, std::vector<Input> inputs, const std::string& wanted) {
+    auto stillFails = [&](const std::vector<Input>& candidate) {
+        RunOptions options;
+        options.seed = seed;
+        options.replay = &candidate;
+        const RunResult r = run(options);
+        return r.failed() && signature(r) == wanted;
+    };
+    for (size_t chunk = inputs.size() / 2; chunk >= 1; chunk /= 2) {
+        for (size_t start = 0; start < inputs.size();) {
+            std::vector<Input> candidate(inputs.begin(), inputs.begin() + long(start));
+            candidate.insert(candidate.end(),
+                             inputs.begin() + long(std::min(inputs.size(), start + chunk)),
+                             inputs.end());
+            if (!candidate.empty() && stillFails(candidate)) {
+                inputs = std::move(candidate);
+                std::cerr << "shrink: " << inputs.size() << " inputs\n";
+            } else {
+                start += chunk;
+            }
+        }
+        if (chunk == 1) break;
+    }
+    return inputs;
+}
+
+}  // namespace randomplay
