@@ -101,17 +101,25 @@ TEST_F(Probe, ControlsNotShownAreNotChecked) {
 TEST(RandomPlayRun, ARunReplaysExactlyFromItsLog) {
     RunOptions options;
     options.seed = 11;
-    options.inputs = 60;
+    options.inputs = 150;
+    options.keepGoing = true;  // the same faults, if any, found at the same inputs
+    options.keepFolder = false;
     const RunResult first = run(options);
-    ASSERT_FALSE(first.failed()) << first.faults.front();
-    ASSERT_GT(first.inputs.size(), 60u);
+    ASSERT_GT(first.inputs.size(), 150u);
+    EXPECT_TRUE(first.faults.empty()) << first.faults.front();
 
     options.replay = &first.inputs;
     const RunResult again = run(options);
-    EXPECT_FALSE(again.failed());
+    EXPECT_EQ(again.inputs.size(), first.inputs.size());
     EXPECT_EQ(again.frames, first.frames);
     EXPECT_EQ(again.finalState, first.finalState);
     EXPECT_NE(first.finalState, "");
+    ASSERT_EQ(again.kinds.size(), first.kinds.size());
+    for (size_t i = 0; i < first.kinds.size(); ++i) {
+        EXPECT_EQ(again.kinds[i].fault, first.kinds[i].fault);
+        EXPECT_EQ(again.kinds[i].firstInput, first.kinds[i].firstInput);
+        EXPECT_EQ(again.kinds[i].count, first.kinds[i].count);
+    }
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ void Checks::attach(Session& session) {
                              touch.stageX >= stage.stageWidth || touch.stageY >= stage.stageHeight;
             auto* target = dynamic_cast<platform::DisplayObject*>(touch.target());
             if (off && target && target != &stage)
-                outside_.push_back("a touch beginning outside the stage at " +
+                pending_.push_back("a touch beginning outside the stage at " +
                                    at({touch.stageX, touch.stageY}) + " reached " + pathOf(target));
         },
         true);
@@ -43,19 +43,23 @@ void Checks::attach(Session& session) {
 
 std::vector<std::string> Checks::check(Session& session) {
     std::vector<std::string> faults;
-    faults.swap(outside_);
-
-    const auto& traces = session.driver().traces();
-    for (size_t i = tracesSeen_; i < traces.size(); ++i)
-        if (mentionsError(traces[i])) faults.push_back("trace: " + traces[i]);
-    tracesSeen_ = traces.size();
-
+    faults.swap(pending_);
+    checkTraces(session, faults);
     checkSaved(session, faults);
     checkBoard(session, faults);
     for (const DeadControl& d : deadControls(session.stage()))
         faults.push_back("dead control " + d.control + ": a tap at its middle " + at(d.middle) +
                          " reaches " + d.takenBy);
     return faults;
+}
+
+void Checks::detach(Session& session) { checkTraces(session, pending_); }
+
+void Checks::checkTraces(Session& session, std::vector<std::string>& faults) {
+    const auto& traces = session.driver().traces();
+    for (size_t i = tracesSeen_; i < traces.size(); ++i)
+        if (mentionsError(traces[i])) faults.push_back("trace: " + traces[i]);
+    tracesSeen_ = traces.size();
 }
 
 void Checks::checkSaved(Session& session, std::vector<std::string>& faults) {

@@ -19,16 +19,19 @@ class Checks : public platform::ListenerOwner {
 public:
     // Listens on the session's stage for touches; call after every start of the game.
     void attach(Session& session);
+    // Before the game is destroyed: what it traced since the last check.
+    void detach(Session& session);
     // The faults found since the last call (empty when all holds).
     std::vector<std::string> check(Session& session);
 
 private:
     void checkSaved(Session& session, std::vector<std::string>& faults);
     void checkBoard(Session& session, std::vector<std::string>& faults);
+    void checkTraces(Session& session, std::vector<std::string>& faults);
 
     int unlocked_ = 0, unlocked2_ = 0;
     size_t tracesSeen_ = 0;
-    std::vector<std::string> outside_;  // touches from outside the stage that reached something
+    std::vector<std::string> pending_;  // found between checks
 };
 
 }  // namespace randomplay

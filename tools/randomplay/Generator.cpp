@@ -145,14 +145,16 @@ Input Generator::pick(Session& session) {
         return make(K::Path, std::move(path));
     }
     if (r < 58) return make(K::Second, {controlMiddle(session), controlMiddle(session)});
-    if (r < 70 && onBoard) {
+    if (r < 70) {
+        if (!onBoard) return make(K::Tap, {controlMiddle(session)});
         if (chance(0.25)) queueSolution(session);
         if (!queued_.empty()) return next(session);
         const Point from{240 + uniform(-60, 60), 380 + uniform(-80, 80)};
         const Point to{from.x + uniform(-60, 60), from.y + uniform(-40, 40)};
         return make(K::Drag, {from, to}, between(1, 6));
     }
-    if (r < 78 && typing) {
+    if (r < 78) {
+        if (!typing) return make(K::Tap, {controlMiddle(session)});
         if (chance(0.7)) {
             Input in = make(K::Text);
             in.text = someText();

@@ -42,7 +42,8 @@ RunResult run(const RunOptions& options) {
     };
     try {
         Checks checks;
-        Session session(options.seed, [&](Session& s) { checks.attach(s); });
+        Session session(
+            options.seed, [&](Session& s) { checks.attach(s); }, [&](Session& s) { checks.detach(s); });
         Generator generator(options.seed);
         bool homeLast = false;
         for (size_t i = 0;; ++i) {
@@ -66,7 +67,8 @@ RunResult run(const RunOptions& options) {
             if (homeLast && session.homeFailed())
                 result.faults.push_back("the menu was not reached within " +
                                         std::to_string(Session::kHomeFrames) +
-                                        " frames of the episode's end");
+                                        " frames of the episode's end (stuck on frame " +
+                                        std::to_string(session.root().currentFrame()) + ")");
             result.frames = session.frames();
             result.finalState = stateOf(session);
             if (options.replay && i + 1 == options.replay->size() && !options.failurePng.empty())

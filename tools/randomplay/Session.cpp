@@ -27,8 +27,9 @@ bool isWayBack(const std::string& name) {
 }
 }  // namespace
 
-Session::Session(uint64_t seed, std::function<void(Session&)> onStart)
-    : seed_(seed), onStart_(std::move(onStart)), folder_(makeFolder()) {
+Session::Session(uint64_t seed, std::function<void(Session&)> onStart,
+                 std::function<void(Session&)> onStop)
+    : seed_(seed), onStart_(std::move(onStart)), onStop_(std::move(onStop)), folder_(makeFolder()) {
     start();
 }
 
@@ -119,7 +120,10 @@ void Session::apply(const Input& in) {
         if (!dropPicture(driver_->galleryFolder(), in.text, in.seed))
             throw std::runtime_error("cannot drop a picture of kind " + in.text);
         break;
-    case K::Restart: start(); break;
+    case K::Restart:
+        if (onStop_) onStop_(*this);
+        start();
+        break;
     case K::Home: goHome(); break;
     }
 }

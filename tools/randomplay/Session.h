@@ -15,8 +15,9 @@ namespace randomplay {
 class Session {
 public:
     // A fresh data folder is made (and removed at the end unless keepFolder is set). `onStart`
-    // runs after each start of the game, restarts included.
-    Session(uint64_t seed, std::function<void(Session&)> onStart);
+    // runs after each start of the game, `onStop` before each restart.
+    Session(uint64_t seed, std::function<void(Session&)> onStart,
+            std::function<void(Session&)> onStop = {});
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -45,7 +46,7 @@ private:
     platform::DisplayObject* wayBack();
 
     uint64_t seed_;
-    std::function<void(Session&)> onStart_;
+    std::function<void(Session&)> onStart_, onStop_;
     std::filesystem::path folder_;
     std::unique_ptr<platform::GameDriver> driver_;
     std::shared_ptr<shell::MainTimeline> root_;
