@@ -1,5 +1,7 @@
 #include "EditorFixture.h"
 
+#include "platform/render/TextInk.h"
+
 namespace editor::testing {
 namespace {
 
@@ -16,6 +18,25 @@ TEST_F(EditorTest, OpensOnTheNamePage) {
     EXPECT_EQ(e.mapinfo.name, "Ağaç Şiş");
     steps(40);
     writePng("page2_empty");
+}
+
+// A name longer than the field is shown from its first letter, cut at the right end only: while
+// it is typed and after.
+TEST_F(EditorTest, ALongNameShowsItsStartInTheNameField) {
+    auto& e = openEditor();
+    for (const std::string name : {std::string(art::kMaxNameChars, 'W'),
+                                   std::string("Daha Sonra Sor Bir Daha")}) {
+        SCOPED_TRACE(name);
+        e.leveltxt->setText("");
+        typeName(name);
+        auto start = [&] { return platform::textFieldInkBounds(*e.leveltxt).x; };
+        EXPECT_GE(start(), 0) << "the first letter is cut";
+        EXPECT_LT(start(), 6) << "the name does not start at the field's left";
+        writePng("page1_long_name");
+        driver->pressKey(13);
+        EXPECT_GE(start(), 0) << "the first letter is cut once typed";
+        EXPECT_LT(start(), 6);
+    }
 }
 
 }  // namespace
