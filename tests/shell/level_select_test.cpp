@@ -63,16 +63,9 @@ TEST_F(Levels, StepsByOneAndTenWithinTheUnlockedLevels) {
 TEST_F(Levels, EveryLevelNumberOfBothPacksIsDrawnWhole) {
     constexpr double kMargin = 4;
     savedWith({{"lastLevel", 150}, {"lastLevel_2", 100}});
-    launchToMenu();
     for (int pack : {1, 2}) {
-        if (pack == 1) {
-            menuToLevelSelect(1);
-        } else {
-            tapOn("levelView.close_mc");
-            waitForScreen(5);
-            tapOn("packagePlay.package2");
-            waitForScreen(3);
-        }
+        launchToMenu();
+        menuToLevelSelect(pack);
         auto text = driver->findAs<platform::TextField>("levelView.progress.levelTxt");
         const int count = pack == 1 ? 150 : 100;
         double widest = 0, rightmost = 0;
@@ -96,6 +89,7 @@ TEST_F(Levels, EveryLevelNumberOfBothPacksIsDrawnWhole) {
         levelSelect().gotoLevel(rightmostLevel);
         steps(121);
         driver->writeLookPng("level_number_rightmost_pack" + std::to_string(pack));
+        quit();
     }
 }
 

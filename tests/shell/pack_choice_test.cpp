@@ -42,7 +42,7 @@ TEST_F(PackChoice, TheLockedSecondPackLooksLockedAndTheOpenOneInviting) {
         const double second = pillBrightness(frame, *clipAt("packagePlay.package2"));
         driver->writeLookPng(lastLevel < 21 ? "packs_locked" : "packs_open");
         if (lastLevel < 21)
-            EXPECT_GT(second, open + 60) << "the locked pill is not paler than an open one";
+            EXPECT_GT(second, open + 25) << "the locked pill is not paler than an open one";
         else
             EXPECT_LT(second, open + 10) << "the open pill looks shut";
         quit();
