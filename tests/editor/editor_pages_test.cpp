@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 
+#include "editor/edit/art/EditorArt.h"
 #include "platform/render/TextInk.h"
 
 namespace editor::testing {
@@ -24,7 +25,7 @@ TEST_F(EditorTest, OpensOnTheNamePage) {
 // it is typed and after.
 TEST_F(EditorTest, ALongNameShowsItsStartInTheNameField) {
     auto& e = openEditor();
-    for (const std::string name : {std::string(art::kMaxNameChars, 'W'),
+    for (const std::string& name : {std::string(art::kMaxNameChars, 'W'),
                                    std::string("Daha Sonra Sor Bir Daha")}) {
         SCOPED_TRACE(name);
         e.leveltxt->setText("");
