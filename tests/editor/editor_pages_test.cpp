@@ -26,14 +26,15 @@ TEST_F(EditorTest, OpensOnTheNamePage) {
 TEST_F(EditorTest, ALongNameShowsItsStartInTheNameField) {
     auto& e = openEditor();
     for (const std::string& name : {std::string(art::kMaxNameChars, 'W'),
-                                   std::string("Daha Sonra Sor Bir Daha")}) {
+                                   std::string("Büyük Mavi Merdivenler 2")}) {
         SCOPED_TRACE(name);
         e.leveltxt->setText("");
         typeName(name);
+        ASSERT_GT(e.leveltxt->textWidth(), e.leveltxt->boxWidth()) << "the name fits the field";
         auto start = [&] { return platform::textFieldInkBounds(*e.leveltxt).x; };
         EXPECT_GE(start(), 0) << "the first letter is cut";
         EXPECT_LT(start(), 6) << "the name does not start at the field's left";
-        writePng("page1_long_name");
+        writePng(name[0] == 'W' ? "page1_long_name_widest" : "page1_long_name");
         driver->pressKey(13);
         EXPECT_GE(start(), 0) << "the first letter is cut once typed";
         EXPECT_LT(start(), 6);
