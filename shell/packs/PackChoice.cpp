@@ -41,8 +41,7 @@ void PackChoice::removeEvents5() {
 
 void PackChoice::openPack(int type, const char* buttonName) {
     game::Game& r = *root_;
-    r.progress.levelType = type;
-    r.progress.selectedPack = type == 1 ? r.progress.pack : r.progress.pack2;
+    r.progress.choosePack(type);
     r.screens.leaveScreen({.fromWhere = kThisFrame,
                    .removeEvents = [this] { removeEvents5(); },
                    .panel = r.clips.packagePlay,
@@ -56,7 +55,7 @@ void PackChoice::packageClick1(TouchEvent&) { openPack(1, "package1"); }
 
 void PackChoice::packageClick2(TouchEvent&) {
     game::Game& r = *root_;
-    if (r.progress.lastLevel >= kSecondPackGate) {
+    if (r.progress.lastLevel() >= kSecondPackGate) {
         r.clips.warningefekt->setVisible(false);
         openPack(2, "package2");
         return;

@@ -124,7 +124,7 @@ TEST_F(WholeGame, FirstLaunchToASolvedLevelThenQuickPlayOpensTheNext) {
 
     tapOn("levelView.levelSelect");
     ASSERT_TRUE(game->stepUntil([&] { return playable(); }, 900)) << "level 1 never opened";
-    EXPECT_EQ(root->progress.curr, 1);
+    EXPECT_EQ(root->progress.curr(), 1);
     const auto& solution = board::testing::storedSolution(1, 1);
     const auto undo = game->require("levelPlay.undo_mc");
     for (size_t i = 0; i < solution.size(); ++i) {
@@ -140,7 +140,7 @@ TEST_F(WholeGame, FirstLaunchToASolvedLevelThenQuickPlayOpensTheNext) {
     ASSERT_TRUE(game->stepUntil(
         [&] {
             answerRatePromptLater();
-            return playable() && root->progress.curr == 2;
+            return playable() && root->progress.curr() == 2;
         },
         900))
         << "level 2 never opened after the solve";
@@ -158,8 +158,8 @@ TEST_F(WholeGame, FirstLaunchToASolvedLevelThenQuickPlayOpensTheNext) {
 
     tapOn("centerPlayButton.gamePlayButton");
     ASSERT_TRUE(game->stepUntil([&] { return playable(); }, 900)) << "quick play opened nothing";
-    EXPECT_EQ(root->progress.levelType, 1);
-    EXPECT_EQ(root->progress.curr, 2);
+    EXPECT_EQ(root->progress.levelType(), 1);
+    EXPECT_EQ(root->progress.curr(), 2);
     EXPECT_EQ(savedOnDisk()["fastStore"], (nlohmann::json{{"typ", 1}, {"lvl", 2}}));
 }
 
@@ -185,7 +185,7 @@ TEST_F(WholeGame, ButtonLabelsFitTheirButtonsOnEveryScreenAndDialog) {
     root->services.showRatebox();
     game->step(2);
     checkLabels("rate prompt");
-    answer("ratePromptOverlay", "button:" + root->progress.pack->rateTexts.at(1).second.mes2);
+    answer("ratePromptOverlay", "button:" + root->progress.pack()->rateTexts.at(1).second.mes2);
     platform::showSaveNotice(game->stage(), "The data folder cannot be written.");
     checkLabels("save notice");
     answer("saveNoticeOverlay", "button:OK");

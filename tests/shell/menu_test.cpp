@@ -24,10 +24,10 @@ TEST_F(Menu, FirstLaunchReachesTheMenuAndQuickPlayOpensLevelOneOfTheFirstPack) {
     steps(60 * 2.5 - 3);
     EXPECT_EQ(game.currentFrame(), 2);
     ASSERT_TRUE(driver->stepUntil([&] { return game.currentFrame() == 4; }, 10));
-    EXPECT_EQ(game.progress.levelType, 1);
-    EXPECT_EQ(game.progress.selectedPack, game.progress.pack);
-    EXPECT_EQ(game.progress.curr, 1);
-    EXPECT_EQ(game.progress.lastt, 1);
+    EXPECT_EQ(game.progress.levelType(), 1);
+    EXPECT_EQ(game.progress.selectedPack(), game.progress.pack());
+    EXPECT_EQ(game.progress.curr(), 1);
+    EXPECT_EQ(game.progress.lastt(), 1);
     EXPECT_EQ(game.screens.fromWhere, 2);
     EXPECT_EQ(play().levelAtEntry, 1);
 }
@@ -129,7 +129,7 @@ TEST_F(Menu, ACloseDuringAPanelSwitchLeavesNoPanelOnScreen) {
         const platform::Point music = centreOf("centerPlayButton.sound_mc.music_mc");
         tap(music.x, music.y);
         steps(5);
-        EXPECT_EQ(game.progress.soundMusic, 1) << "the parked switch takes no touch";
+        EXPECT_EQ(game.progress.soundMusic(), 1) << "the parked switch takes no touch";
         ASSERT_EQ(game.currentFrame(), 2);
         ASSERT_TRUE(menuListening()) << "a touch there started nothing";
     }
@@ -147,15 +147,15 @@ TEST_F(Menu, ParkedPanelsTakeNoTouches) {
     const platform::Point swatch = centreOf("centerPlayButton.color_mc.color2");
     tap(swatch.x, swatch.y);
     steps(5);
-    EXPECT_EQ(game.progress.selectedColor, 1) << "the parked colour panel is not touched";
+    EXPECT_EQ(game.progress.selectedColor(), 1) << "the parked colour panel is not touched";
     tapOn("soundButton");
     steps(120);
     const platform::Point parked = centreOf("centerPlayButton.color_mc.color2");
     tap(parked.x, parked.y);
-    EXPECT_EQ(game.progress.selectedColor, 1);
+    EXPECT_EQ(game.progress.selectedColor(), 1);
     EXPECT_EQ(savedOnDisk()["selectedColor"], 1);
     tapOn("centerPlayButton.sound_mc.fx_mc");
-    EXPECT_EQ(game.progress.soundFX, 0) << "the open panel's switch acts";
+    EXPECT_EQ(game.progress.soundFX(), 0) << "the open panel's switch acts";
 }
 
 TEST_F(Menu, SoundAndColourSettingsPersistAcrossARestart) {
@@ -164,21 +164,21 @@ TEST_F(Menu, SoundAndColourSettingsPersistAcrossARestart) {
     steps(120);
     tapOn("centerPlayButton.sound_mc.fx_mc");
     tapOn("centerPlayButton.sound_mc.music_mc");
-    EXPECT_EQ(game.progress.soundFX, 0);
-    EXPECT_EQ(game.progress.soundMusic, 0);
+    EXPECT_EQ(game.progress.soundFX(), 0);
+    EXPECT_EQ(game.progress.soundMusic(), 0);
     tapOn("colorButton");
     steps(70);
     tapOn("centerPlayButton.color_mc.color4");
-    EXPECT_EQ(game.progress.selectedColor, 4);
+    EXPECT_EQ(game.progress.selectedColor(), 4);
     EXPECT_EQ(clipAt("colorButton.colorStatus")->currentFrame(), 4);
     steps(40);
     EXPECT_NEAR(clipAt("centerPlayButton.color_mc.selectedColor")->x(),
                 driver->find("centerPlayButton.color_mc.color4")->x(), 1e-9);
 
     MainTimeline& again = launchToMenu();
-    EXPECT_EQ(again.progress.soundFX, 0);
-    EXPECT_EQ(again.progress.soundMusic, 0);
-    EXPECT_EQ(again.progress.selectedColor, 4);
+    EXPECT_EQ(again.progress.soundFX(), 0);
+    EXPECT_EQ(again.progress.soundMusic(), 0);
+    EXPECT_EQ(again.progress.selectedColor(), 4);
     EXPECT_EQ(clipAt("colorButton.colorStatus")->currentFrame(), 4);
     EXPECT_EQ(alphaOf(driver->find("centerPlayButton.sound_mc.fx_mc.selected")), 0);
     EXPECT_EQ(alphaOf(driver->find("centerPlayButton.sound_mc.music_mc.selected")), 0);
@@ -196,7 +196,7 @@ TEST_F(Menu, TouchingTheCurrentColourChangesNothing) {
     steps(120);
     const auto before = std::filesystem::last_write_time(savedPath());
     tapOn("centerPlayButton.color_mc.color1");
-    EXPECT_EQ(game.progress.selectedColor, 1);
+    EXPECT_EQ(game.progress.selectedColor(), 1);
     EXPECT_EQ(clipAt("centerPlayButton.color_mc.selectedColor")->scaleX(), 1);
     EXPECT_EQ(std::filesystem::last_write_time(savedPath()), before);
 }
@@ -215,11 +215,11 @@ TEST_F(Menu, MusicSwitchedOffFadesOutAndSwitchedOnWaitsForALevel) {
     tapOn("soundButton");
     steps(120);
     tapOn("centerPlayButton.sound_mc.music_mc");
-    EXPECT_EQ(game.progress.soundMusic, 0);
+    EXPECT_EQ(game.progress.soundMusic(), 0);
     steps(81);
     EXPECT_FALSE(game.sound.stt->isPlaying()) << "faded out and stopped";
     tapOn("centerPlayButton.sound_mc.music_mc");
-    EXPECT_EQ(game.progress.soundMusic, 1);
+    EXPECT_EQ(game.progress.soundMusic(), 1);
     steps(30);
     EXPECT_EQ(platform::SoundMixer::playingCount(), 0u) << "nothing starts before a level";
 }
@@ -247,10 +247,10 @@ TEST_F(Menu, QuickPlayStaysWithinWhatTheSavedProgressUnlocked) {
         MainTimeline& game = launchToMenu();
         tapOn("centerPlayButton.gamePlayButton");
         ASSERT_TRUE(driver->stepUntil([&] { return game.currentFrame() == 4; }, 200));
-        EXPECT_EQ(game.progress.levelType, c.type);
-        EXPECT_EQ(game.progress.selectedPack, c.type == 1 ? game.progress.pack : game.progress.pack2);
-        EXPECT_EQ(game.progress.lastt, c.type == 1 ? c.lastLevel : c.lastLevel_2);
-        EXPECT_EQ(game.progress.curr, c.level);
+        EXPECT_EQ(game.progress.levelType(), c.type);
+        EXPECT_EQ(game.progress.selectedPack(), c.type == 1 ? game.progress.pack() : game.progress.pack2());
+        EXPECT_EQ(game.progress.lastt(), c.type == 1 ? c.lastLevel : c.lastLevel_2);
+        EXPECT_EQ(game.progress.curr(), c.level);
         quit();
         std::filesystem::remove(savedPath());
     }
@@ -362,11 +362,11 @@ namespace shell::testing {
 TEST_F(Menu, AnUnknownSavedColourStillOpensTheMenu) {
     savedWith({{"selectedColor", 9}});
     MainTimeline& game = launchToMenu();
-    EXPECT_EQ(game.progress.selectedColor, 9);
+    EXPECT_EQ(game.progress.selectedColor(), 9);
     tapOn("colorButton");
     steps(120);
     tapOn("centerPlayButton.color_mc.color3");
-    EXPECT_EQ(game.progress.selectedColor, 3);
+    EXPECT_EQ(game.progress.selectedColor(), 3);
     EXPECT_EQ(clipAt("colorButton.colorStatus")->currentFrame(), 3);
 }
 

@@ -48,22 +48,22 @@ TEST_F(StartUp, FirstLaunchWritesTheFirstRunRecordAndReachesTheMenuThroughTheLog
 
     EXPECT_EQ(game.currentFrame(), 1);
     EXPECT_TRUE(game.clips.logo);
-    EXPECT_EQ(game.progress.lastLevel, 1);
-    EXPECT_EQ(game.progress.currentLevel, 1);
-    EXPECT_EQ(game.progress.lastLevel_2, 1);
-    EXPECT_EQ(game.progress.currentLevel_2, 1);
-    EXPECT_EQ(game.progress.soundFX, 1);
-    EXPECT_EQ(game.progress.soundMusic, 1);
-    EXPECT_EQ(game.progress.selectedColor, 1);
-    EXPECT_EQ(game.progress.levelCursor, 0);
-    EXPECT_EQ(game.progress.hammer3, 3);
-    EXPECT_EQ(game.progress.hammersum, 3);
-    EXPECT_EQ(game.progress.fastStore["typ"].asInt(), 1);
-    EXPECT_EQ(game.progress.fastStore["lvl"].asInt(), 1);
-    EXPECT_TRUE(game.progress.fastStore.sameObject(game.saved.savedFile->data()["fastStore"]));
-    EXPECT_EQ(game.progress.pack->size(), 150u);
-    EXPECT_EQ(game.progress.pack2->size(), 100u);
-    EXPECT_EQ(game.progress.selectedPack, game.progress.pack);
+    EXPECT_EQ(game.progress.lastLevel(), 1);
+    EXPECT_EQ(game.progress.currentLevel(), 1);
+    EXPECT_EQ(game.progress.lastLevel_2(), 1);
+    EXPECT_EQ(game.progress.currentLevel_2(), 1);
+    EXPECT_EQ(game.progress.soundFX(), 1);
+    EXPECT_EQ(game.progress.soundMusic(), 1);
+    EXPECT_EQ(game.progress.selectedColor(), 1);
+    EXPECT_EQ(game.progress.levelCursor(), 0);
+    EXPECT_EQ(game.progress.hammer3(), 3);
+    EXPECT_EQ(game.progress.hammersum(), 3);
+    EXPECT_EQ(game.progress.fastStore()["typ"].asInt(), 1);
+    EXPECT_EQ(game.progress.fastStore()["lvl"].asInt(), 1);
+    EXPECT_TRUE(game.progress.fastStore().sameObject(game.saved.savedFile->data()["fastStore"]));
+    EXPECT_EQ(game.progress.pack()->size(), 150u);
+    EXPECT_EQ(game.progress.pack2()->size(), 100u);
+    EXPECT_EQ(game.progress.selectedPack(), game.progress.pack());
     EXPECT_EQ(game.screens.globalTrans, 0.5);
     EXPECT_EQ(game.screens.globaldistance, 13);
     EXPECT_EQ(game.sound.sT.volume, 0);
@@ -98,16 +98,16 @@ TEST_F(StartUp, LaterLaunchRestoresTheHighestUnlockedLevelsAndSettings) {
         "hammer40":1,"hammertutorial":true,"fastStore":{"typ":2,"lvl":3},"fastplaytutorial":true})";
     writeSavedFile(record);
     MainTimeline& game = launch();
-    EXPECT_EQ(game.progress.currentLevel, 12) << "the level select opens on the highest unlocked level";
-    EXPECT_EQ(game.progress.lastLevel, 12);
-    EXPECT_EQ(game.progress.currentLevel_2, 3);
-    EXPECT_EQ(game.progress.lastLevel_2, 3);
-    EXPECT_EQ(game.progress.soundFX, 0);
-    EXPECT_EQ(game.progress.soundMusic, 0);
-    EXPECT_EQ(game.progress.selectedColor, 4);
-    EXPECT_EQ(game.progress.levelCursor, 1);
-    EXPECT_EQ(game.progress.hammersum, 4);
-    EXPECT_EQ(game.progress.fastStore["typ"].asInt(), 2);
+    EXPECT_EQ(game.progress.currentLevel(), 12) << "the level select opens on the highest unlocked level";
+    EXPECT_EQ(game.progress.lastLevel(), 12);
+    EXPECT_EQ(game.progress.currentLevel_2(), 3);
+    EXPECT_EQ(game.progress.lastLevel_2(), 3);
+    EXPECT_EQ(game.progress.soundFX(), 0);
+    EXPECT_EQ(game.progress.soundMusic(), 0);
+    EXPECT_EQ(game.progress.selectedColor(), 4);
+    EXPECT_EQ(game.progress.levelCursor(), 1);
+    EXPECT_EQ(game.progress.hammersum(), 4);
+    EXPECT_EQ(game.progress.fastStore()["typ"].asInt(), 2);
     EXPECT_EQ(readFile(savedPath()), record) << "nothing to upgrade, nothing written";
 }
 
@@ -133,7 +133,7 @@ TEST_F(StartUp, CorruptOrIncompleteRecordIsKeptAsideAndTheGameStartsAsOnAFirstRu
                 aside.push_back(entry.path());
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(readFile(aside[0]), broken);
-        EXPECT_EQ(game.progress.hammersum, 3);
+        EXPECT_EQ(game.progress.hammersum(), 3);
         EXPECT_EQ(stepsToLeaveFrame1(), 165);
     }
 }
