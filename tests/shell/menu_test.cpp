@@ -159,35 +159,73 @@ TEST_F(Menu, ParkedPanelsTakeNoTouches) {
 }
 
 TEST_F(Menu, SoundAndColourSettingsPersistAcrossARestart) {
+    struct Setting {
+        const char* key;       // in the saved record
+        const char* control;   // the switch or swatch that sets it
+        const char* panel;     // the menu button that opens its panel
+        int (game::Progress::*read)() const;
+        int set;               // the value after one touch
+    };
+    const Setting settings[] = {
+        {"soundfx", "centerPlayButton.sound_mc.fx_mc", "soundButton", &game::Progress::soundFX, 0},
+        {"soundmusic", "centerPlayButton.sound_mc.music_mc", "soundButton",
+         &game::Progress::soundMusic, 0},
+        {"selectedColor", "centerPlayButton.color_mc.color4", "colorButton",
+         &game::Progress::selectedColor, 4},
+    };
     MainTimeline& game = launchToMenu();
-    tapOn("soundButton");
-    steps(120);
-    tapOn("centerPlayButton.sound_mc.fx_mc");
-    tapOn("centerPlayButton.sound_mc.music_mc");
-    EXPECT_EQ(game.progress.soundFX(), 0);
-    EXPECT_EQ(game.progress.soundMusic(), 0);
-    tapOn("colorButton");
-    steps(70);
-    tapOn("centerPlayButton.color_mc.color4");
-    EXPECT_EQ(game.progress.selectedColor(), 4);
+    std::string open;
+    for (const Setting& s : settings) {
+        if (open != s.panel) {
+            open = s.panel;
+            tapOn(open);
+            steps(120);
+        }
+        tapOn(s.control);
+        EXPECT_EQ((game.progress.*s.read)(), s.set) << s.key;
+    }
     EXPECT_EQ(clipAt("colorButton.colorStatus")->currentFrame(), 4);
     steps(40);
     EXPECT_NEAR(clipAt("centerPlayButton.color_mc.selectedColor")->x(),
                 driver->find("centerPlayButton.color_mc.color4")->x(), 1e-9);
 
     MainTimeline& again = launchToMenu();
-    EXPECT_EQ(again.progress.soundFX(), 0);
-    EXPECT_EQ(again.progress.soundMusic(), 0);
-    EXPECT_EQ(again.progress.selectedColor(), 4);
+    const nlohmann::json saved = savedOnDisk();
+    for (const Setting& s : settings) {
+        EXPECT_EQ((again.progress.*s.read)(), s.set) << s.key;
+        EXPECT_EQ(saved[s.key], s.set) << s.key;
+    }
     EXPECT_EQ(clipAt("colorButton.colorStatus")->currentFrame(), 4);
     EXPECT_EQ(alphaOf(driver->find("centerPlayButton.sound_mc.fx_mc.selected")), 0);
     EXPECT_EQ(alphaOf(driver->find("centerPlayButton.sound_mc.music_mc.selected")), 0);
     EXPECT_EQ(clipAt("centerPlayButton.color_mc.selectedColor")->x(),
               driver->find("centerPlayButton.color_mc.color4")->x());
-    const nlohmann::json saved = savedOnDisk();
-    EXPECT_EQ(saved["soundfx"], 0);
-    EXPECT_EQ(saved["soundmusic"], 0);
-    EXPECT_EQ(saved["selectedColor"], 4);
+}
+
+// The menu is left one way from each of its three ways out: a click, no more touches, the items
+// gather and the centre button slides off, and the next screen knows it came from the menu.
+TEST_F(Menu, EveryWayOutClicksStopsTheMenuAndArrivesFromIt) {
+    struct Way {
+        const char* button;
+        int frame;
+        int frames;  // until the next screen shows
+    };
+    // Gathering (0.6 s delay, 0.5 s shrink) and the slide (0.5 s); the quick play's logo nod
+    // (0.3 s + 0.6 s) comes first.
+    const Way ways[] = {{"playButton", 5, 96}, {"shareButton", 6, 96},
+                        {"centerPlayButton.gamePlayButton", 4, 150}};
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.button);
+        MainTimeline& game = launchToMenu();
+        tapOn(w.button);
+        EXPECT_TRUE(game.sound.sttClick->isPlaying());
+        EXPECT_FALSE(menuListening());
+        steps(w.frames - 3);
+        EXPECT_EQ(game.currentFrame(), 2);
+        ASSERT_TRUE(driver->stepUntil([&] { return game.currentFrame() == w.frame; }, 10));
+        EXPECT_EQ(game.screens.fromWhere, 2);
+        quit();
+    }
 }
 
 TEST_F(Menu, TouchingTheCurrentColourChangesNothing) {

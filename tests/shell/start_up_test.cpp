@@ -40,6 +40,19 @@ void expectSameRecord(const nlohmann::json& actual, const nlohmann::json& expect
     }
 }
 
+// A progress value start-up copied from the record, and what it should read.
+struct Copied {
+    const char* field;
+    int (game::Progress::*read)() const;
+    int value;
+};
+
+void expectCopied(const game::Progress& progress, std::initializer_list<Copied> fields) {
+    for (const Copied& f : fields) EXPECT_EQ((progress.*f.read)(), f.value) << f.field;
+}
+
+using P = game::Progress;
+
 }  // namespace
 
 TEST_F(StartUp, FirstLaunchWritesTheFirstRunRecordAndReachesTheMenuThroughTheLogo) {
@@ -48,16 +61,16 @@ TEST_F(StartUp, FirstLaunchWritesTheFirstRunRecordAndReachesTheMenuThroughTheLog
 
     EXPECT_EQ(game.currentFrame(), 1);
     EXPECT_TRUE(game.clips.logo);
-    EXPECT_EQ(game.progress.lastLevel(), 1);
-    EXPECT_EQ(game.progress.currentLevel(), 1);
-    EXPECT_EQ(game.progress.lastLevel_2(), 1);
-    EXPECT_EQ(game.progress.currentLevel_2(), 1);
-    EXPECT_EQ(game.progress.soundFX(), 1);
-    EXPECT_EQ(game.progress.soundMusic(), 1);
-    EXPECT_EQ(game.progress.selectedColor(), 1);
-    EXPECT_EQ(game.progress.levelCursor(), 0);
-    EXPECT_EQ(game.progress.hammer3(), 3);
-    EXPECT_EQ(game.progress.hammersum(), 3);
+    expectCopied(game.progress, {{"lastLevel", &P::lastLevel, 1},
+                                 {"currentLevel", &P::currentLevel, 1},
+                                 {"lastLevel_2", &P::lastLevel_2, 1},
+                                 {"currentLevel_2", &P::currentLevel_2, 1},
+                                 {"soundFX", &P::soundFX, 1},
+                                 {"soundMusic", &P::soundMusic, 1},
+                                 {"selectedColor", &P::selectedColor, 1},
+                                 {"levelCursor", &P::levelCursor, 0},
+                                 {"hammer3", &P::hammer3, 3},
+                                 {"hammersum", &P::hammersum, 3}});
     EXPECT_EQ(game.progress.fastStore()["typ"].asInt(), 1);
     EXPECT_EQ(game.progress.fastStore()["lvl"].asInt(), 1);
     EXPECT_TRUE(game.progress.fastStore().sameObject(game.saved.savedFile->data()["fastStore"]));
@@ -98,15 +111,17 @@ TEST_F(StartUp, LaterLaunchRestoresTheHighestUnlockedLevelsAndSettings) {
         "hammer40":1,"hammertutorial":true,"fastStore":{"typ":2,"lvl":3},"fastplaytutorial":true})";
     writeSavedFile(record);
     MainTimeline& game = launch();
-    EXPECT_EQ(game.progress.currentLevel(), 12) << "the level select opens on the highest unlocked level";
-    EXPECT_EQ(game.progress.lastLevel(), 12);
-    EXPECT_EQ(game.progress.currentLevel_2(), 3);
-    EXPECT_EQ(game.progress.lastLevel_2(), 3);
-    EXPECT_EQ(game.progress.soundFX(), 0);
-    EXPECT_EQ(game.progress.soundMusic(), 0);
-    EXPECT_EQ(game.progress.selectedColor(), 4);
-    EXPECT_EQ(game.progress.levelCursor(), 1);
-    EXPECT_EQ(game.progress.hammersum(), 4);
+    // The level select opens on the highest unlocked level, not the saved current one.
+    expectCopied(game.progress, {{"lastLevel", &P::lastLevel, 12},
+                                 {"currentLevel", &P::currentLevel, 12},
+                                 {"lastLevel_2", &P::lastLevel_2, 3},
+                                 {"currentLevel_2", &P::currentLevel_2, 3},
+                                 {"soundFX", &P::soundFX, 0},
+                                 {"soundMusic", &P::soundMusic, 0},
+                                 {"selectedColor", &P::selectedColor, 4},
+                                 {"levelCursor", &P::levelCursor, 1},
+                                 {"hammer3", &P::hammer3, 1},
+                                 {"hammersum", &P::hammersum, 4}});
     EXPECT_EQ(game.progress.fastStore()["typ"].asInt(), 2);
     EXPECT_EQ(readFile(savedPath()), record) << "nothing to upgrade, nothing written";
 }
