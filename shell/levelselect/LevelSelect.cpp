@@ -265,15 +265,15 @@ void LevelSelect::selectDown(TouchEvent&) {
     leave(kPlayExitX, kPlayFrame);
 }
 
-void LevelSelect::closeDown3(TouchEvent&) {
-    root_->screens.fromWhere = kThisFrame;
-    leave(kCloseExitX, kPackChoiceFrame);
-}
+void LevelSelect::closeDown3(TouchEvent&) { leave(kCloseExitX, kPackChoiceFrame); }
 
 void LevelSelect::leave(double panelX, int frame) {
     game::Game& r = *root_;
     const bool toPlay = frame == kPlayFrame;
-    r.screens.leaveScreen({.removeEvents = [this] { removeEvents3(); },
+    // To play, fromWhere stays as this screen found it: the play screen closes to the menu
+    // only after a quick play.
+    r.screens.leaveScreen({.fromWhere = toPlay ? std::nullopt : std::optional<int>(kThisFrame),
+                   .removeEvents = [this] { removeEvents3(); },
                    .panel = r.clips.levelView,
                    .panelX = panelX,
                    .toFrame = frame,
