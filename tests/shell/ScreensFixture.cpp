@@ -3,7 +3,6 @@
 #include "StandInLoadScreen.h"
 
 #include "shell/Screens.h"
-#include "tween/Tween.h"
 
 #include <fstream>
 
@@ -31,12 +30,12 @@ void PlayStandIn::enter(game::Game& r) {
 
 void PlayStandIn::close() {
     game::Game& r = *root;
-    r.sound.clickEffect();
     r.progress.keepPackPlace();
-    const int to = r.screens.fromWhere == 2 ? 2 : 3;
-    r.screens.fromWhere = to == 2 ? 5 : 4;
-    tween::Tween::to(r.clips.levelPlay, r.screens.globalTrans, {{platform::prop::x, 726}},
-                     {.ease = tween::Strong::easeIn, .onComplete = [&r, to] { r.timeline.gotoAndStop(to); }});
+    const bool toMenu = r.screens.fromWhere == 2;
+    r.screens.leaveScreen({.fromWhere = toMenu ? 5 : 4,
+                           .panel = r.clips.levelPlay,
+                           .panelX = 726,
+                           .toFrame = toMenu ? 2 : 3});
 }
 
 void PlayStandIn::solveAndUnlockNext() {
