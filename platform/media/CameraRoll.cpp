@@ -71,9 +71,10 @@ fs::path CameraRoll::folder() { return run().folder; }
 
 void CameraRoll::requestPermission() {
     later(alive_, [this] {
-        const std::string problem = folderProblem(run().folder).reason;
+        const NewFile problem = folderProblem(run().folder);
+        if (problem.code) trace("Gallery:", problem.error);
         PermissionEvent e(PermissionEvent::PERMISSION_STATUS,
-                          problem.empty() ? PermissionEvent::GRANTED : PermissionEvent::DENIED, problem);
+                          problem.code ? PermissionEvent::DENIED : PermissionEvent::GRANTED, problem.reason);
         dispatchEvent(e);
     });
 }
@@ -123,7 +124,7 @@ void CameraRoll::addBitmapData(const BitmapDataPtr& bitmap) {
         },
         [this](NewFile stored) {
             if (stored.path.empty()) {
-                if (!stored.error.empty()) trace("Picture not stored:", stored.error);
+                if (!stored.error.empty()) trace("Gallery:", stored.error);
                 ErrorEvent e(ErrorEvent::ERROR, stored.reason);
                 dispatchEvent(e);
                 return;

@@ -211,6 +211,9 @@ TEST_F(ShareCardTest, AFailedSaveCanBeTriedAgain) {
     EXPECT_EQ(e.savetxt->text(), "(Error. Not saved.) Folder missing.");
     EXPECT_TRUE(driver->traced("Level card not saved in " + gallery.string() +
                                ": folder missing"));
+    EXPECT_TRUE(driver->traced("Gallery: cannot store pictures in " +
+                               gallery.string() + ": Not a directory"))
+        << "the detail before it is shortened";
     EXPECT_FALSE(e.shareCard().kaydetti);
     writePng("page4_not_saved");
 
