@@ -35,11 +35,10 @@ FoldersRun& run() { return runState<FoldersRun>("the data folders"); }
 
 // The error number of making a file in the folder, or 0 when it can be done.
 int writeProblem(const fs::path& folder) {
-    std::string probe = (folder / ".write-check-XXXXXX").string();
-    int fd = ::mkstemp(probe.data());
-    if (fd < 0) return errno;
-    ::close(fd);
-    ::unlink(probe.c_str());
+    TemporaryFile probe = createTemporaryFile(folder, "write-check", 0600);
+    if (probe.fd < 0) return probe.code;
+    ::unlink(probe.path.c_str());
+    ::close(probe.fd);
     return 0;
 }
 
