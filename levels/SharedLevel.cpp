@@ -206,7 +206,9 @@ SharedLevelRead checkSharedLevel(const SharedLevel& level) {
                       "\"name\" has more than " + std::to_string(kMaxNameLength) + " characters");
 
     std::set<int> seen;
-    for (const auto& [key, list] : {std::pair{"levels", &level.levels}, {"levels_2", &level.levels_2}}) {
+    const std::pair<const char*, const std::optional<std::vector<int>>*> lists[] = {
+        {"levels", &level.levels}, {"levels_2", &level.levels_2}};
+    for (const auto& [key, list] : lists) {
         const std::vector<int> none;
         const std::vector<int>& codes = list->has_value() ? **list : none;
         if (codes.size() > std::size_t(kMaxSharedCubes))

@@ -52,7 +52,9 @@ struct Workers {
         Workers& w = *self;
         std::unique_lock lock(w.mutex);
         for (;;) {
-            w.wake.wait(lock, [&] { return w.stopping || (!w.held && w.next(firstOnly) != w.waiting.end()); });
+            w.wake.wait(lock, [&] {
+                return w.stopping || (!w.held && w.next(firstOnly) != w.waiting.end());
+            });
             if (w.stopping) return;
             auto found = w.next(firstOnly);
             std::shared_ptr<Job> job = std::move(*found);
@@ -73,8 +75,8 @@ struct Workers {
             job->answer = std::move(answer);
             job->done = true;
             --w.running;
-            if (!job->order.key.empty())
-                w.runningKeys.erase(std::find(w.runningKeys.begin(), w.runningKeys.end(), job->order.key));
+            if (const auto& key = job->order.key; !key.empty())
+                w.runningKeys.erase(std::find(w.runningKeys.begin(), w.runningKeys.end(), key));
             w.idle.notify_all();
             w.wake.notify_all();  // work of the same key may go now
         }
@@ -97,8 +99,8 @@ public:
     void start(std::shared_ptr<Job> job, Runtime& runtime) {
         {
             std::lock_guard lock(shared_->mutex);
-            while (threads_.size() < std::size_t(kWorkers) + 1)
-                threads_.emplace_back(Workers::work, shared_, threads_.size() == std::size_t(kWorkers));
+            for (std::size_t i = threads_.size(); i <= std::size_t(kWorkers); ++i)
+                threads_.emplace_back(Workers::work, shared_, i == std::size_t(kWorkers));
             auto& waiting = shared_->waiting;
             auto place = waiting.end();
             if (job->order.first)

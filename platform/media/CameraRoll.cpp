@@ -74,7 +74,8 @@ void CameraRoll::requestPermission() {
         const NewFile problem = folderProblem(run().folder);
         if (problem.code) trace("Gallery:", problem.error);
         PermissionEvent e(PermissionEvent::PERMISSION_STATUS,
-                          problem.code ? PermissionEvent::DENIED : PermissionEvent::GRANTED, problem.reason);
+                          problem.code ? PermissionEvent::DENIED : PermissionEvent::GRANTED,
+                          problem.reason);
         dispatchEvent(e);
     });
 }
