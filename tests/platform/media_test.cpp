@@ -569,26 +569,46 @@ struct WorkLog {
 
 }  // namespace
 
-// Slow pictures already in the queue neither delay the picture the player picked nor hold back
-// its answer.
+// Slow pictures neither delay the picture the player picked nor hold back its answer.
 TEST_F(Media, WorkThePlayerWaitsForGoesFirstAndSlowWorkHoldsBackNoAnswer) {
-    WorkLog log;
+    const auto framesUntilAnswered = [&](WorkLog& log) {
+        // Frames go on, not waiting for the work, as in a window.
+        for (int frame = 0; frame < 1200 && log.answered.empty(); ++frame) {
+            rt.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
     auto owner = std::make_shared<int>(0);
-    holdBackgroundWork(true);
-    for (int i = 0; i < 4; ++i) log.start(owner, "slow" + std::to_string(i), true, {.key = "slow" + std::to_string(i)});
-    log.start(owner, "picked", false, {.first = true, .key = "card.png"});
-    holdBackgroundWork(false);
-    // Frames go on (not waiting for the work, as in a window) until the picked answer is in.
-    for (int frame = 0; frame < 1200 && log.answered.empty(); ++frame) {
-        rt.step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    {
+        // Work marked first is taken before the queue: a picked picture read (held busy here)
+        // and its code search behind it, after four slow thumbnails.
+        WorkLog log;
+        holdBackgroundWork(true);
+        for (int i = 0; i < 4; ++i)
+            log.start(owner, "slow" + std::to_string(i), true, {.key = "slow" + std::to_string(i)});
+        log.start(owner, "picked", true, {.first = true, .key = "card.png"});
+        log.start(owner, "search", false, {.first = true});
+        holdBackgroundWork(false);
+        framesUntilAnswered(log);
+        EXPECT_EQ(log.answered, (std::vector<std::string>{"search"}));
+        log.release.set_value();
+        step();
+        EXPECT_EQ(log.answered.size(), 6u);
     }
-    EXPECT_EQ(log.answered, (std::vector<std::string>{"picked"}));
-    const auto started = log.startedSoFar();
-    EXPECT_EQ(started.empty() ? "" : started.front(), "picked");
-    log.release.set_value();
-    step();
-    EXPECT_EQ(log.answered.size(), 5u);
+    {
+        // With every worker busy on slow pictures started earlier, a picked picture still goes at
+        // once and is answered before them.
+        WorkLog log;
+        log.start(owner, "slow0", true, {});
+        log.start(owner, "slow1", true, {});
+        while (log.startedSoFar().size() < 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        log.start(owner, "picked", false, {.first = true});
+        framesUntilAnswered(log);
+        EXPECT_EQ(log.answered, (std::vector<std::string>{"picked"}));
+        log.release.set_value();
+        step();
+        EXPECT_EQ(log.answered.size(), 3u);
+    }
 }
 
 // A picture is never read twice at once (its thumbnail and its load): the second waits.
