@@ -34,10 +34,6 @@ std::filesystem::path freshFolder(const std::string& name) {
     return folder;
 }
 
-}  // namespace
-
-namespace {
-
 // A first copy of the game in a child process, on the folder, until `stop` is called.
 class FirstCopy {
 public:
