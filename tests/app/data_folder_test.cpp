@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 #include "platform/backend/Services.h"
 #include "platform/media/BackgroundWork.h"
+#include "platform/media/GalleryFiles.h"
 #include "platform/store/TemporaryFile.h"
 #include "platform/testing/GameDriver.h"
 
@@ -339,8 +340,20 @@ TEST(DataFolder, LeftoversOfCutOffCardSavesAreRemovedFromTheGalleryAtStart) {
                           "thesis.tmp-final1",         "budget.xls.tmp-2024q1", ".bashrc.tmp-abcdef",
                           ".level-20240101-120000.tmp-a1B2c3"};
     for (const char* name : kept) std::ofstream(gallery / name) << "x";
-    const fs::path leftover = gallery / ".cubegame-tmp.level-20240101-120000.png.a1B2c3";
-    std::ofstream(leftover) << "x";
+    // A card save cut off before the card had its name.
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        writeNewFile(gallery, "level-20240101-120002", ".png", "card", [] { ::_exit(0); });
+        ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    fs::path leftover;
+    for (const auto& entry : fs::directory_iterator(gallery))
+        if (isTemporaryName(entry.path().filename().string())) leftover = entry.path();
+    ASSERT_FALSE(leftover.empty());
     TemporaryFile beingWritten = createTemporaryFile(gallery, "level-20240101-120001.png", 0666);
     ASSERT_GE(beingWritten.fd, 0);
     {
