@@ -422,6 +422,8 @@ TEST_F(WholeGame, ButtonLabelsFitTheirButtonsOnEveryScreenAndDialog) {
     tapOn(e.OK);
     game->step(30);
     tapOn(e.normalKup);
+    tapOn(e.sagust);
+    tapOn(e.normalKup);  // two cubes: a level a card may carry
     checkLabels("editor board");
     tapOn(e.OK);
     game->step(30);
