@@ -92,7 +92,7 @@ int Generator::pause() {
 void Generator::queueSolution(Session& session) {
     shell::MainTimeline& root = session.root();
     const game::BoardState* s = root.board.get();
-    const int pack = root.progress.levelType, level = root.progress.curr;
+    const int pack = root.progress.levelType(), level = root.progress.curr();
     const auto& all = solutions();
     if (root.currentFrame() != 4 || !s || s->oyunhazir || s->loadagirdi || s->passnew ||
         !all.count(pack) || level < 1 || size_t(level) > all.at(pack).size())
