@@ -163,6 +163,29 @@ TEST_F(WholeGame, FirstLaunchToASolvedLevelThenQuickPlayOpensTheNext) {
     EXPECT_EQ(savedOnDisk()["fastStore"], (nlohmann::json{{"typ", 1}, {"lvl", 2}}));
 }
 
+// A click in the window's left border, level with the close button that sticks out past the
+// stage's edge, reaches nothing: the hammer's panel stays open over the board.
+TEST_F(WholeGame, AClickInTheWindowsBorderReachesNothingBehindTheHammerPanel) {
+    ASSERT_TRUE(reach(2, "playButton"));
+    tapOn("playButton");
+    ASSERT_TRUE(reach(5, "packagePlay.package1"));
+    tapOn("packagePlay.package1");
+    ASSERT_TRUE(reach(3, "levelView.levelSelect"));
+    tapOn("levelView.levelSelect");
+    ASSERT_TRUE(game->stepUntil([&] { return playable(); }, 900));
+    game->step(60);
+    tapOn("levelPlay.hammer_mc");
+    game->step(60);
+    auto panel = game->require("hammerSwipe");
+    ASSERT_TRUE(panel->visible());
+    game->tap({-0.5, 85});
+    game->step(90);
+    EXPECT_EQ(root->currentFrame(), 4) << "the play screen was left";
+    EXPECT_TRUE(game->find("hammerSwipe")) << "the panel went with the screen";
+    EXPECT_TRUE(panel->visible()) << "the panel closed";
+    look("border_click_hammer");
+}
+
 // Every button label fits its button with room to spare: the game is played through every screen
 // and dialog, and on each the labels written on buttons are measured.
 TEST_F(WholeGame, ButtonLabelsFitTheirButtonsOnEveryScreenAndDialog) {

@@ -158,6 +158,20 @@ TEST_F(Menu, ParkedPanelsTakeNoTouches) {
     EXPECT_EQ(game.progress.soundFX, 0) << "the open panel's switch acts";
 }
 
+// The sound panel's rows show from a second after "sound"; from then on a switch answers the
+// first tap.
+TEST_F(Menu, ASwitchAnswersOnceItsPanelShows) {
+    for (int after : {60, 63, 66, 72, 84, 120}) {
+        SCOPED_TRACE(std::to_string(after) + " frames after sound");
+        MainTimeline& game = launchToMenu();
+        const int before = game.progress.soundFX;
+        tapOn("soundButton");
+        steps(after);
+        tapOn("centerPlayButton.sound_mc.fx_mc");
+        EXPECT_NE(game.progress.soundFX, before);
+    }
+}
+
 TEST_F(Menu, SoundAndColourSettingsPersistAcrossARestart) {
     MainTimeline& game = launchToMenu();
     tapOn("soundButton");
