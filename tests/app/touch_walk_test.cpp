@@ -171,13 +171,21 @@ TEST_F(TouchWalk, EditorPagesLoadScreenAndSharedBoard) {
     game->typeText("Walk");
     tapOn(e.OK);
     probe("editor board page", {10, 30, 60});
-    for (int code : {111, 211}) {
-        while (e.konum[0] < code / 100) tapOn(e.sagalt);
+    const auto cursorTo = [&](int x, int y, int z) {
+        while (e.konum[0] < x) tapOn(e.sagalt);
+        while (e.konum[0] > x) tapOn(e.solust);
+        while (e.konum[1] < y) tapOn(e.solalt);
+        while (e.konum[1] > y) tapOn(e.sagust);
+        while (e.konum[2] < z) tapOn(e.yukari);
+        while (e.konum[2] > z) tapOn(e.asagi);
+    };
+    for (int x : {1, 2}) {
+        cursorTo(x, 1, 1);
         tapOn(e.normalKup);
     }
     tapOn(e.OK);
     probe("editor start page", {10, 30, 60});
-    while (e.konum[0] > 1) tapOn(e.solust);
+    cursorTo(1, 1, 1);
     tapOn(e.OK);
     probe("editor test page", {10, 30, 60});
     ASSERT_EQ(e.page(), 3);

@@ -66,9 +66,12 @@ protected:
         tapOn("packagePlay.close_mc");
         return reach(2, "playButton");
     }
+    // Playable, and the controls have begun to show: a player taps what is seen.
     bool playable() const {
         const game::BoardState* s = root->board.get();
-        return root->currentFrame() == 4 && s && !s->oyunhazir && !s->loadagirdi && !s->passnew;
+        auto close = game->find("levelPlay.close_mc");
+        return root->currentFrame() == 4 && s && !s->oyunhazir && !s->loadagirdi && !s->passnew &&
+               close && close->alpha() > 0;
     }
     std::string levelShown() const {
         return game->findAs<platform::TextField>("levelView.progress.levelTxt")->text();
