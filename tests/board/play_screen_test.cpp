@@ -153,7 +153,7 @@ namespace {
 // A touch that begins on the swipe area and ends in the top bar leaves no swipe armed: a drag
 // that comes down from the bar later moves nothing.
 TEST_F(BoardTest, ATouchThatEndsOffTheSwipeAreaLeavesNoSwipeArmed) {
-    openBoard({331, 332, 333, 433}, 333);
+    openBoard({331, 231, 431, 321, 341}, 331);  // a cube on each side: any swipe would move
     platform::Stage& stage = driver->stage();
     const platform::Point on{240, 380}, bar{240, 60}, in{290, 420};
     const auto area = root->getChildByName("pressArea");
@@ -165,8 +165,8 @@ TEST_F(BoardTest, ATouchThatEndsOffTheSwipeAreaLeavesNoSwipeArmed) {
     driver->touchEnd(bar);
     steps(60);
     driver->drag(bar, in, 6);
-    EXPECT_EQ(s().masterKonum, (Konum{3, 3, 3}));
-    EXPECT_EQ(s().kalanKutular.size(), 4u);
+    EXPECT_EQ(s().masterKonum, (Konum{3, 3, 1}));
+    EXPECT_EQ(s().kalanKutular.size(), 5u);
 }
 
 TEST_F(BoardTest, TheLayerSlidesInOnBothPlayScreensOnEveryEntry) {

@@ -110,7 +110,7 @@ TEST_F(TestBoardTest, ATapLeavesNoSwipeArmedForADragThatComesIn) {
 }
 
 TEST_F(TestBoardTest, ATouchThatEndsOffTheBoardLeavesNoSwipeArmed) {
-    auto& board = play({111, 211, 311}, {}, 111);
+    auto& board = play({221, 121, 321, 211, 231}, {}, 221);  // any swipe would move
     platform::Stage& stage = driver->stage();
     const platform::Point on{240, 585}, off{240, 640}, side{20, 600};
     ASSERT_EQ(stage.hitTarget(on), editor().pressArea.get());
@@ -123,8 +123,8 @@ TEST_F(TestBoardTest, ATouchThatEndsOffTheBoardLeavesNoSwipeArmed) {
     steps(60);
     const platform::Rectangle area = editor().pressArea->getBounds(&stage);
     driver->drag(side, {area.x + area.width / 2, area.y + area.height / 2}, 6);
-    EXPECT_EQ(board.model()->support(), (levels::Cell{1, 1, 1}));
-    EXPECT_TRUE(shown("111"));
+    EXPECT_EQ(board.model()->support(), (levels::Cell{2, 2, 1}));
+    EXPECT_TRUE(shown("221"));
 }
 
 TEST_F(TestBoardTest, AOneCubeLevelIsNeverWon) {
