@@ -1,9 +1,6 @@
-// The random-play check's own parts: its input log reads back what it wrote, its probe finds a
-// control that an invisible object robs of its taps, and a run replays exactly from its log.
-#include "platform/Runtime.h"
-#include "platform/display/Shapes.h"
+// The random-play check's own parts: its input log reads back what it wrote, and a run replays
+// exactly from its log.
 #include "tools/randomplay/InputLog.h"
-#include "tools/randomplay/Reachability.h"
 #include "tools/randomplay/Run.h"
 
 #include <gtest/gtest.h>
@@ -39,63 +36,6 @@ TEST(RandomPlayLog, LinesThatAreNoInputAreRefused) {
     const char* lines[] = {"", "jump 1 2", "tap 1", "tap 1 2 3", "drag 1 2 3 4", "drag 1 2 3 4 2.5",
                            "wait", "text abc", "picture card", "path"};
     for (const char* line : lines) EXPECT_FALSE(parse(line)) << line;
-}
-
-// A button on the stage, and above it a panel that covers it.
-class Probe : public ::testing::Test {
-protected:
-    void SetUp() override {
-        button = platform::make<platform::Sprite>();
-        button->setName("button");
-        button->graphics().beginFill(0x336699);
-        button->graphics().drawRect(100, 100, 80, 40);
-        button->addEventListener(platform::TouchEvent::TOUCH_BEGIN,
-                                 platform::ListenerKey::tagged(nullptr, "press"), [](platform::Event&) {});
-        cover = platform::make<platform::Sprite>();
-        cover->setName("cover");
-        cover->graphics().beginFill(0xFFFFFF);
-        cover->graphics().drawRect(0, 0, 480, 800);
-        runtime.stage().addChild(button);
-        runtime.stage().addChild(cover);
-    }
-    std::vector<std::string> dead() {
-        std::vector<std::string> found;
-        for (const DeadControl& d : deadControls(runtime.stage())) found.push_back(d.control + " <- " + d.takenBy);
-        return found;
-    }
-
-    platform::Runtime runtime;
-    platform::SpritePtr button, cover;
-};
-
-TEST_F(Probe, AControlRobbedByAnInvisibleObjectIsDead) {
-    struct Case {
-        const char* what;
-        double alpha;
-        bool visible, mouseEnabled;
-        std::vector<std::string> dead;
-    } cases[] = {
-        {"a transparent cover takes the tap", 0, true, true, {"button <- cover"}},
-        {"a cover that is seen covers the button", 1, true, true, {}},
-        {"a faint cover is still seen", 0.05, true, true, {}},
-        {"a hidden cover takes nothing", 0, false, true, {}},
-        {"a cover closed to touches lets them through", 0, true, false, {}},
-    };
-    for (const Case& c : cases) {
-        cover->setAlpha(c.alpha);
-        cover->setVisible(c.visible);
-        cover->setMouseEnabled(c.mouseEnabled);
-        EXPECT_EQ(dead(), c.dead) << c.what;
-    }
-}
-
-TEST_F(Probe, ControlsNotShownAreNotChecked) {
-    cover->setAlpha(0);
-    button->setAlpha(0);
-    EXPECT_TRUE(dead().empty()) << "a transparent control";
-    button->setAlpha(1);
-    button->setX(600);
-    EXPECT_TRUE(dead().empty()) << "a control off the stage";
 }
 
 TEST(RandomPlayRun, ARunReplaysExactlyFromItsLog) {

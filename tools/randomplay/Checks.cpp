@@ -1,7 +1,7 @@
 #include "tools/randomplay/Checks.h"
 
 #include "shell/SavedState.h"
-#include "tools/randomplay/Reachability.h"
+#include "platform/testing/TouchProbe.h"
 
 #include <nlohmann/json.hpp>
 
@@ -31,12 +31,11 @@ void Checks::attach(Session& session) {
         platform::TouchEvent::TOUCH_BEGIN, platform::ListenerKey::tagged(this, "outside"),
         [this, &stage](platform::Event& e) {
             auto& touch = static_cast<platform::TouchEvent&>(e);
-            const bool off = touch.stageX < 0 || touch.stageY < 0 ||
-                             touch.stageX >= stage.stageWidth || touch.stageY >= stage.stageHeight;
+            const bool off = !stage.holds({touch.stageX, touch.stageY});
             auto* target = dynamic_cast<platform::DisplayObject*>(touch.target());
             if (off && target && target != &stage)
                 pending_.push_back("a touch beginning outside the stage at " +
-                                   at({touch.stageX, touch.stageY}) + " reached " + pathOf(target));
+                                   at({touch.stageX, touch.stageY}) + " reached " + platform::instancePath(*target));
         },
         true);
 }
@@ -47,9 +46,7 @@ std::vector<std::string> Checks::check(Session& session) {
     checkTraces(session, faults);
     checkSaved(session, faults);
     checkBoard(session, faults);
-    for (const DeadControl& d : deadControls(session.stage()))
-        faults.push_back("dead control " + d.control + ": a tap at its middle " + at(d.middle) +
-                         " reaches " + d.takenBy);
+    for (const std::string& fault : platform::touchFaults(session.stage())) faults.push_back(fault);
     return faults;
 }
 

@@ -5,7 +5,7 @@
 // - no trace reports an error;
 // - on a play board, the rule model matches the lists and the drawn cells;
 // - every shown control that listens for touches is reached by a tap at its middle, unless
-//   something visible covers it;
+//   something shown covers it, and nothing hidden takes a tap (the stage's touch probe);
 // - a touch that begins outside the stage reaches nothing on it.
 #include "platform/events/EventDispatcher.h"
 #include "tools/randomplay/Session.h"

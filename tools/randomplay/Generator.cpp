@@ -1,7 +1,7 @@
 #include "tools/randomplay/Generator.h"
 
 #include "tools/randomplay/Pictures.h"
-#include "tools/randomplay/Reachability.h"
+#include "tools/randomplay/Controls.h"
 
 #include <nlohmann/json.hpp>
 

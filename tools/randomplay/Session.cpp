@@ -3,7 +3,7 @@
 #include "app/GameRoot.h"
 #include "board/Confetti.h"
 #include "tools/randomplay/Pictures.h"
-#include "tools/randomplay/Reachability.h"
+#include "tools/randomplay/Controls.h"
 
 #include <random>
 #include <stdexcept>
