@@ -25,7 +25,7 @@ std::vector<std::vector<bool>> modules(const std::string& text) {
     const auto bitmap = code.bitmapData();
     constexpr int kModule = 4, kBorder = 4;  // as the card renders it
     const int n = bitmap->width() / kModule - 2 * kBorder;
-    std::vector<std::vector<bool>> grid(std::size_t(n), std::vector<bool>(std::size_t(n)));
+    std::vector<std::vector<bool>> grid(std::size_t(n), std::vector<bool>(std::size_t(n), false));
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x)
             grid[y][x] = (bitmap->getPixel32((x + kBorder) * kModule + 1, (y + kBorder) * kModule + 1) & 0xFF) < 128;
