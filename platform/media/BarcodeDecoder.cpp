@@ -26,9 +26,9 @@ std::vector<unsigned char> grey(const BitmapData& bitmap) {
 
 // The code search's cost grows with the finder-like marks in a picture, and much faster than their
 // number once they line up: a picture packed with them keeps it busy for many seconds. Marks are
-// counted first, with zbar's own line scanner (a tenth of the search's time), and a picture worth
-// more than about a third of a second of search is refused. Real cards and photos stay far below
-// both bounds (2048 x 2048 of noise has about 80,000 marks, 3,500 of them stacked).
+// counted first, with zbar's own line scanner (two thirds of an ordinary photo's search time), and
+// a picture worth more than about a third of a second of search is refused. Real cards and photos
+// stay far below both bounds (2048 x 2048 of noise has about 80,000 marks, 3,500 of them stacked).
 constexpr long kMaxFinderMarks = 400000;
 constexpr long kMaxStackedMarks = 8192;
 

@@ -18,7 +18,7 @@ target_link_libraries(platform_media PUBLIC platform platform_render platform_se
 
 game_test(platform_media_tests
   SOURCES ${PROJECT_SOURCE_DIR}/tests/platform/media_test.cpp
-  LIBS platform_media platform_testing qr JPEG::JPEG ZLIB::ZLIB)
+  LIBS platform_media platform_testing qr PkgConfig::MEDIA_DEPS JPEG::JPEG ZLIB::ZLIB)
 game_bench(media_bench
   SOURCES ${PROJECT_SOURCE_DIR}/bench/media_bench.cpp
   LIBS platform_media qr PkgConfig::MEDIA_DEPS)

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <jpeglib.h>
+#include <png.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -119,13 +120,42 @@ protected:
     Runtime rt;
 };
 
+// The bitmap as an interlaced PNG (8-bit RGBA).
+void writeInterlacedPng(const fs::path& file, const BitmapData& bitmap) {
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    ASSERT_TRUE(out);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, out);
+    png_set_IHDR(png, info, png_uint_32(bitmap.width()), png_uint_32(bitmap.height()), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> rgba(std::size_t(bitmap.width()) * 4 * bitmap.height());
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < bitmap.height(); ++y) {
+        for (int x = 0; x < bitmap.width(); ++x) {
+            const uint32_t p = bitmap.getPixel32(x, y);
+            png_byte* q = &rgba[(std::size_t(y) * bitmap.width() + x) * 4];
+            q[0] = p >> 16 & 0xFF, q[1] = p >> 8 & 0xFF, q[2] = p & 0xFF, q[3] = p >> 24;
+        }
+        rows.push_back(&rgba[std::size_t(y) * bitmap.width() * 4]);
+    }
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(out);
+}
+
 TEST_F(Media, PngFilesKeepTheirPixels) {
     auto source = gradient(37, 21);
     source->setPixel32(3, 4, 0x80FF0000);
     writeBytes(folder / "a.png", encodePng(*source));
-    ReadImage back = readImageFile(folder / "a.png");
-    ASSERT_TRUE(back.bitmap) << back.error;
-    EXPECT_EQ(back.bitmap->pixels(), source->pixels());
+    writeInterlacedPng(folder / "interlaced.png", *source);
+    for (const char* name : {"a.png", "interlaced.png"}) {
+        ReadImage back = readImageFile(folder / name);
+        ASSERT_TRUE(back.bitmap) << name << ": " << back.error;
+        EXPECT_EQ(back.bitmap->pixels(), source->pixels()) << name;
+    }
 }
 
 TEST_F(Media, LargePhotosAreScaledDownWhileRead) {
