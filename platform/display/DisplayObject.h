@@ -5,6 +5,7 @@
 #include "platform/events/EventDispatcher.h"
 #include "platform/geom/Geom.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ struct BlurFilter {
 
 class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
 public:
+    // What an object is, set by its class, so that a walk of the tree needs no cast to tell.
+    enum class Kind : uint8_t { Object, Shape, Container, Sprite, MovieClip, Text, Bitmap };
+
     DisplayObject();
     ~DisplayObject() override;
 
@@ -35,6 +39,10 @@ public:
     const std::string& name() const { return name_; }
     const std::vector<BlurFilter>& filters() const { return filters_; }
     bool mouseEnabled() const { return mouseEnabled_; }
+    Kind kind() const { return kind_; }
+    bool isContainer() const { return kind_ >= Kind::Container && kind_ <= Kind::MovieClip; }
+    // Sprites and movie clips draw a drawing of their own under their children.
+    bool isSprite() const { return kind_ == Kind::Sprite || kind_ == Kind::MovieClip; }
 
     void setX(double v) { x_ = v; }
     void setY(double v) { y_ = v; }
@@ -99,6 +107,7 @@ public:
     int advancingClips() const { return advancingClips_; }
 
 protected:
+    explicit DisplayObject(Kind kind) : kind_(kind) {}
     void setAdvances(bool on);
 
 private:
@@ -112,6 +121,7 @@ private:
     std::vector<BlurFilter> filters_;
     DisplayObjectContainer* parent_ = nullptr;
     bool advances_ = false;
+    Kind kind_ = Kind::Object;
     int advancingClips_ = 0;
 };
 

@@ -5,8 +5,6 @@
 #include "platform/render/PixelBox.h"
 
 #include <cstdint>
-#include <set>
-#include <utility>
 #include <vector>
 
 namespace platform {
@@ -15,14 +13,6 @@ struct PaintedPart {
     uint64_t key = 0;   // the object and which of its parts
     uint64_t look = 0;  // hash of what decides its pixels
     PixelBox box;       // device pixels it may touch
-};
-
-// One frame's parts in painting order, and the drawings that the raster cache leaves to vectors
-// in this frame (object, drawing): those stay vectors even if a raster of theirs appears later in
-// the frame.
-struct PaintRecord {
-    std::vector<PaintedPart> parts;
-    std::set<std::pair<const void*, const void*>> vectorDrawings;
 };
 
 class DamageTracker {

@@ -62,16 +62,7 @@ RasterCache::Key RasterCache::keyFor(const Graphics& g, const Matrix& m, int64_t
     return k;
 }
 
-Rectangle RasterCache::opaqueBox(const Graphics& g, const Matrix& m) const {
-    int64_t wholeX, wholeY;
-    auto it = rasters_.find(keyFor(g, m, wholeX, wholeY));
-    if (it == rasters_.end() || !it->second.surface) return {};
-    const Raster& r = it->second;
-    return {double(wholeX + r.offsetX + r.opaque.x), double(wholeY + r.offsetY + r.opaque.y),
-            double(r.opaque.width), double(r.opaque.height)};
-}
-
-bool RasterCache::meet(const Graphics& g, const Matrix& m, PixelBox& shown) {
+bool RasterCache::meet(const Graphics& g, const Matrix& m, Placed& placed) {
     int64_t wholeX, wholeY;
     const Key k = keyFor(g, m, wholeX, wholeY);
     auto it = rasters_.find(k);
@@ -86,44 +77,48 @@ bool RasterCache::meet(const Graphics& g, const Matrix& m, PixelBox& shown) {
     Raster& r = it->second;
     r.lastUsed = frame_;
     if (r.tooBig) return false;
-    shown = {};
-    if (r.surface)
-        shown = {int(wholeX + r.offsetX + r.shown.x), int(wholeY + r.offsetY + r.shown.y),
-                 r.shown.width, r.shown.height};
+    placed = {r.surface ? &r : nullptr, wholeX, wholeY};
     return true;
 }
 
-bool RasterCache::blit(cairo_t* cr, const Graphics& g, const Matrix& m, double alpha,
-                       const Rectangle& target) const {
-    int64_t wholeX, wholeY;
-    auto it = rasters_.find(keyFor(g, m, wholeX, wholeY));
-    if (it == rasters_.end() || it->second.tooBig) return false;
-    const Raster& r = it->second;
-    if (!r.surface) return true;
-    double x = double(wholeX + r.offsetX), y = double(wholeY + r.offsetY);
+PixelBox RasterCache::Placed::shown() const {
+    if (!raster) return {};
+    const Raster& r = *raster;
+    return {int(x + r.offsetX + r.shown.x), int(y + r.offsetY + r.shown.y), r.shown.width,
+            r.shown.height};
+}
+
+Rectangle RasterCache::Placed::opaque() const {
+    if (!raster) return {};
+    const Raster& r = *raster;
+    return {double(x + r.offsetX + r.opaque.x), double(y + r.offsetY + r.opaque.y),
+            double(r.opaque.width), double(r.opaque.height)};
+}
+
+void RasterCache::Placed::blit(cairo_t* cr, double alpha, int dx, int dy) const {
+    if (!raster) return;
+    const Raster& r = *raster;
+    const double x0 = double(x + dx + r.offsetX), y0 = double(y + dy + r.offsetY);
     const PixelBox& s = r.shown;
-    if (x + s.x >= target.right() || y + s.y >= target.bottom() ||
-        x + s.x + s.width <= target.x || y + s.y + s.height <= target.y)
-        return true;
     cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, r.surface, x, y);
+    cairo_set_source_surface(cr, r.surface, x0, y0);
     if (alpha >= 1 && r.opaque.width > 0) {
         // The opaque inside is copied; the ring around it is composited.
         const PixelBox& o = r.opaque;
         cairo_save(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_rectangle(cr, x + o.x, y + o.y, o.width, o.height);
+        cairo_rectangle(cr, x0 + o.x, y0 + o.y, o.width, o.height);
         cairo_fill(cr);
         cairo_restore(cr);
         cairo_save(cr);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        cairo_rectangle(cr, x + s.x, y + s.y, s.width, s.height);
-        cairo_rectangle(cr, x + o.x, y + o.y, o.width, o.height);
+        cairo_rectangle(cr, x0 + s.x, y0 + s.y, s.width, s.height);
+        cairo_rectangle(cr, x0 + o.x, y0 + o.y, o.width, o.height);
         cairo_fill(cr);
         cairo_restore(cr);
-        return true;
+        return;
     }
-    cairo_rectangle(cr, x + s.x, y + s.y, s.width, s.height);
+    cairo_rectangle(cr, x0 + s.x, y0 + s.y, s.width, s.height);
     if (alpha >= 1) {
         cairo_fill(cr);
     } else {
@@ -132,7 +127,6 @@ bool RasterCache::blit(cairo_t* cr, const Graphics& g, const Matrix& m, double a
         cairo_paint_with_alpha(cr, alpha);
         cairo_restore(cr);
     }
-    return true;
 }
 
 RasterCache::Raster RasterCache::rasterise(const Graphics& g, const Matrix& m,
