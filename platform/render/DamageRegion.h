@@ -20,7 +20,8 @@ public:
     // The boxes of a `width` by `height` frame whose pixels may differ between the last frame's
     // parts and `now`'s: all of it the first time, after `reset` or when the size changes. The
     // boxes do not overlap and lie inside the frame; none when nothing changed.
-    const std::vector<PixelBox>& update(std::vector<PaintedPart> now, int width, int height);
+    // `now` is taken, and left holding the last frame's parts (its storage is used again).
+    const std::vector<PixelBox>& update(std::vector<PaintedPart>& now, int width, int height);
     // The next update covers the whole frame.
     void reset() { valid_ = false; }
     const std::vector<PixelBox>& damage() const { return damage_; }

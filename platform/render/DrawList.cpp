@@ -47,12 +47,10 @@ Rectangle shownBox(const DisplayObject& o, const Matrix& m, double scale) {
     return box;
 }
 
-std::vector<PaintedPart> DrawList::parts(size_t first) const {
-    std::vector<PaintedPart> out;
-    out.reserve(steps.size() - std::min(first, steps.size()));
+void DrawList::parts(size_t first, std::vector<PaintedPart>& out) const {
+    out.clear();
     for (size_t i = first; i < steps.size(); i = steps[i].isGroup() ? steps[i].end : i + 1)
         out.push_back(steps[i].part);
-    return out;
 }
 
 size_t DrawList::cover(const Rectangle& target, Rectangle& box) const {

@@ -31,8 +31,8 @@ struct DrawStep {
 
 struct DrawList {
     std::vector<DrawStep> steps;
-    // The top-level steps' parts from `first` on, in painting order.
-    std::vector<PaintedPart> parts(size_t first = 0) const;
+    // The top-level steps' parts from `first` on, in painting order, into `out`.
+    void parts(size_t first, std::vector<PaintedPart>& out) const;
     // The index of the topmost raster painted straight onto the target at full opacity whose
     // opaque pixels cover all of `target` but at most a pixel wide edge (its opaque box, cut to
     // the target, in `box`); the size of the list when there is none.

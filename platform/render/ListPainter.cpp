@@ -182,14 +182,7 @@ void ListPainter::drawBitmap(const Bitmap& b, const Matrix& m, double alpha) {
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
     const BitmapData& data = *b.bitmapData();
     cairo_rectangle(cr_, 0, 0, data.width(), data.height());
-    if (alpha >= 1) {
-        cairo_fill(cr_);
-    } else {
-        cairo_save(cr_);
-        cairo_clip(cr_);
-        cairo_paint_with_alpha(cr_, alpha);
-        cairo_restore(cr_);
-    }
+    fillWithAlpha(cr_, alpha);
 }
 
 }  // namespace platform

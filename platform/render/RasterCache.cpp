@@ -48,7 +48,7 @@ RasterCache::~RasterCache() { clear(); }
 
 void RasterCache::clear() {
     for (auto& [key, r] : rasters_)
-        if (r.surface) cairo_surface_destroy(r.surface);
+        if (r.pattern) cairo_pattern_destroy(r.pattern);
     rasters_.clear();
     seen_.clear();
     bytes_ = 0;
@@ -77,7 +77,7 @@ bool RasterCache::meet(const Graphics& g, const Matrix& m, Placed& placed) {
     Raster& r = it->second;
     r.lastUsed = frame_;
     if (r.tooBig) return false;
-    placed = {r.surface ? &r : nullptr, wholeX, wholeY};
+    placed = {r.pattern ? &r : nullptr, wholeX, wholeY};
     return true;
 }
 
@@ -101,7 +101,10 @@ void RasterCache::Placed::blit(cairo_t* cr, double alpha, int dx, int dy) const 
     const double x0 = double(x + dx + r.offsetX), y0 = double(y + dy + r.offsetY);
     const PixelBox& s = r.shown;
     cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, r.surface, x0, y0);
+    cairo_matrix_t at;
+    cairo_matrix_init_translate(&at, -x0, -y0);
+    cairo_pattern_set_matrix(r.pattern, &at);
+    cairo_set_source(cr, r.pattern);
     if (alpha >= 1 && r.opaque.width > 0) {
         // The opaque inside is copied; the ring around it is composited.
         const PixelBox& o = r.opaque;
@@ -119,14 +122,7 @@ void RasterCache::Placed::blit(cairo_t* cr, double alpha, int dx, int dy) const 
         return;
     }
     cairo_rectangle(cr, x0 + s.x, y0 + s.y, s.width, s.height);
-    if (alpha >= 1) {
-        cairo_fill(cr);
-    } else {
-        cairo_save(cr);
-        cairo_clip(cr);
-        cairo_paint_with_alpha(cr, alpha);
-        cairo_restore(cr);
-    }
+    fillWithAlpha(cr, alpha);
 }
 
 RasterCache::Raster RasterCache::rasterise(const Graphics& g, const Matrix& m,
@@ -147,9 +143,8 @@ RasterCache::Raster RasterCache::rasterise(const Graphics& g, const Matrix& m,
         r.tooBig = true;
         return r;
     }
-    r.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, r.width, r.height);
-    r.bytes = size_t(cairo_image_surface_get_stride(r.surface)) * r.height;
-    cairo_t* c = cairo_create(r.surface);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, r.width, r.height);
+    cairo_t* c = cairo_create(surface);
     Matrix placed = linear;
     placed.tx = -x0 + double(k.phaseX) / kPhases;
     placed.ty = -y0 + double(k.phaseY) / kPhases;
@@ -157,21 +152,20 @@ RasterCache::Raster RasterCache::rasterise(const Graphics& g, const Matrix& m,
     cairo_set_matrix(c, &cm);
     paintGraphics(c, g, 1);
     cairo_destroy(c);
-    cairo_surface_flush(r.surface);
-    r.shown = shownPixels(r.surface);
-    if (r.shown.width == 0) {  // nothing to draw
-        cairo_surface_destroy(r.surface);
-        r.surface = nullptr;
-        r.bytes = 0;
-        return r;
+    cairo_surface_flush(surface);
+    r.shown = shownPixels(surface);
+    if (r.shown.width > 0) {  // else nothing to draw
+        r.bytes = size_t(cairo_image_surface_get_stride(surface)) * r.height;
+        const PixelBox inside = opaquePixels(surface);
+        if (int64_t(inside.width) * inside.height >= kMinCopyPixels) r.opaque = inside;
+        r.pattern = cairo_pattern_create_for_surface(surface);
     }
-    const PixelBox inside = opaquePixels(r.surface);
-    if (int64_t(inside.width) * inside.height >= kMinCopyPixels) r.opaque = inside;
+    cairo_surface_destroy(surface);
     return r;
 }
 
 void RasterCache::evict(std::unordered_map<Key, Raster, KeyHash>::iterator it) {
-    if (it->second.surface) cairo_surface_destroy(it->second.surface);
+    if (it->second.pattern) cairo_pattern_destroy(it->second.pattern);
     bytes_ -= it->second.bytes;
     rasters_.erase(it);
 }

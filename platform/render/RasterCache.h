@@ -59,7 +59,7 @@ private:
         size_t operator()(const Key& k) const;
     };
     struct Raster {
-        cairo_surface_t* surface = nullptr;  // null: nothing to draw
+        cairo_pattern_t* pattern = nullptr;  // of its pixels; null: nothing to draw
         bool tooBig = false;                 // drawn as vectors every time
         int offsetX = 0, offsetY = 0, width = 0, height = 0;
         PixelBox shown, opaque;              // in the raster's pixels

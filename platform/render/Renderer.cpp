@@ -24,6 +24,7 @@ struct Renderer::Impl {
     RasterCache cache;
     BitmapUploads uploads;
     DrawList list;
+    std::vector<PaintedPart> parts;  // of this frame, then of the one before
     DamageTracker damage;
     const Stage* lastStage = nullptr;
 
@@ -100,7 +101,8 @@ const Frame& Renderer::render(Stage& stage) {
     size_t first = r.list.cover(whole, coverBox);
     if (first == r.list.steps.size() || !within(whole, coverBox)) first = 0;
     r.partsDrawn = r.list.partsFrom(first);
-    const std::vector<PixelBox>& changed = r.damage.update(r.list.parts(first), w, h);
+    r.list.parts(first, r.parts);
+    const std::vector<PixelBox>& changed = r.damage.update(r.parts, w, h);
     if (!changed.empty()) {
         cairo_t* cr = cairo_create(r.surface);
         for (const PixelBox& b : changed) cairo_rectangle(cr, b.x, b.y, b.width, b.height);
