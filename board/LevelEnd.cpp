@@ -24,34 +24,16 @@ void PlayBoard::winSequence() {
                        life_.whileAlive([this] { passNewLevel(); }));
 }
 
-PlayBoard::LevelEndRoad PlayBoard::levelEndRoad() {
-    if (!state().fromRefresh && root_.progress.curr == int(root_.progress.selectedPack->size()))
-        return LevelEndRoad::PackEnd;
-    return root_.progress.curr >= root_.progress.lastt ? LevelEndRoad::Unlock
-                                                       : LevelEndRoad::Replay;
-}
-
-bool PlayBoard::writeLevelEnd(LevelEndRoad road, int next) {
-    auto& data = root_.saved.savedFile->data();
-    const bool first = root_.progress.levelType == 1;
-    if (road != LevelEndRoad::PackEnd) data[first ? "currentLevel" : "currentLevel_2"] = next;
-    if (road == LevelEndRoad::Unlock) data[first ? "lastLevel" : "lastLevel_2"] = next;
-    data["fastStore"]["lvl"] = next;
-    return root_.saved.savedFile->flush() == platform::FlushStatus::Flushed;
-}
-
 void PlayBoard::reportScore() {
-    const auto& data = root_.saved.savedFile->data();
-    root_.services.setGameCenter("reportrecord",
-                                 int(data["lastLevel"].asInt() + data["lastLevel_2"].asInt()));
+    root_.services.setGameCenter("reportrecord", root_.progress.recordedScore());
 }
 
 void PlayBoard::recordSolve() {
     BoardState& s = state();
     if (rules_.sharedRecord || s.fromRefresh || s.solveWritten) return;
-    const LevelEndRoad road = levelEndRoad();
-    s.solveWritten = writeLevelEnd(
-        road, road == LevelEndRoad::PackEnd ? root_.progress.curr : root_.progress.curr + 1);
+    const LevelEndRoad road = root_.progress.levelEndRoad(s.fromRefresh);
+    s.solveWritten = root_.progress.recordLevelEnd(
+        road, road == LevelEndRoad::PackEnd ? root_.progress.curr() : root_.progress.curr() + 1);
     if (road == LevelEndRoad::Unlock && !s.scoreReported) {
         reportScore();
         s.scoreReported = true;
@@ -73,20 +55,17 @@ void PlayBoard::passNewLevel() {
     const bool afterSolve = !s.fromRefresh;
     const bool written = afterSolve && std::exchange(s.solveWritten, false);
     const bool reported = afterSolve && std::exchange(s.scoreReported, false);
-    const LevelEndRoad road = levelEndRoad();
-    if (road == LevelEndRoad::PackEnd) {
+    const LevelEndRoad road = root_.progress.levelEndRoad(s.fromRefresh);
+    root_.progress.moveOnAfterLevelEnd(road, s.fromRefresh);
+    if (road == LevelEndRoad::PackEnd)
         s.oyunBitti = true;
-    } else {
-        if (!s.fromRefresh) ++root_.progress.curr;
-        if (road == LevelEndRoad::Unlock) root_.progress.lastt = root_.progress.curr;
+    else
         loadLevelData();
-    }
-    if (!written) writeLevelEnd(road, root_.progress.curr);
+    if (!written) root_.progress.recordLevelEnd(road, root_.progress.curr());
     if (road == LevelEndRoad::Unlock && !reported) reportScore();
     fadeBoardOut(road == LevelEndRoad::PackEnd);
 
     s.fromRefresh = false;
-    root_.progress.fastStore["lvl"] = root_.progress.curr;
     root_.services.showRatebox();
 }
 
@@ -97,8 +76,7 @@ void PlayBoard::sharedLevelEnd() {
     l.tutorial->setVisible(false);
     l.isim->setVisible(false);
     s.passnew = true;
-    root_.progress.curr = 1;
-    root_.progress.lastt = root_.progress.curr;
+    root_.progress.replaySharedLevel();
     loadLevelData();
     fadeBoardOut(false);
     s.fromRefresh = false;
