@@ -262,7 +262,7 @@ void Symbol34cciis_216::removeEvents49() {
     pressArea2->removeEventListener(TouchEvent::TOUCH_END, this, &E::moveup2);
 }
 
-void Symbol34cciis_216::movestart2(TouchEvent& e) { swipe2.begin({e.stageX, e.stageY}); }
+void Symbol34cciis_216::movestart2(TouchEvent& e) { swipe2.begin(e); }
 
 // A swipe presses the cursor button of its sector, as a tap on it would.
 void Symbol34cciis_216::moveon2(TouchEvent& e) {
