@@ -5,6 +5,7 @@
 #include "platform/events/EventDispatcher.h"
 #include "platform/geom/Geom.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,9 @@ struct BlurFilter {
 
 class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
 public:
+    // What an object is, set by its class, so that a walk of the tree needs no cast to tell.
+    enum class Kind : uint8_t { Object, Shape, Container, Sprite, MovieClip, Text, Bitmap };
+
     DisplayObject();
     ~DisplayObject() override;
 
@@ -36,6 +40,10 @@ public:
     const std::string& name() const { return name_; }
     const std::vector<BlurFilter>& filters() const { return filters_; }
     bool mouseEnabled() const { return mouseEnabled_; }
+    Kind kind() const { return kind_; }
+    bool isContainer() const { return kind_ >= Kind::Container && kind_ <= Kind::MovieClip; }
+    // Sprites and movie clips draw a drawing of their own under their children.
+    bool isSprite() const { return kind_ == Kind::Sprite || kind_ == Kind::MovieClip; }
 
     void setX(double v) { x_ = v; }
     void setY(double v) { y_ = v; }
@@ -102,6 +110,7 @@ public:
     int advancingClips() const { return advancingClips_; }
 
 protected:
+    explicit DisplayObject(Kind kind) : kind_(kind) {}
     void setAdvances(bool on);
 
 private:
@@ -115,6 +124,7 @@ private:
     std::vector<BlurFilter> filters_;
     DisplayObjectContainer* parent_ = nullptr;
     bool advances_ = false;
+    Kind kind_ = Kind::Object;
     int advancingClips_ = 0;
 };
 
