@@ -20,7 +20,11 @@ void PlayBoard::winSequence() {
     root_.sound.winEffect();
     removeEvents4();
     l.loadConfetti();
-    cubes_.riseAndFall(life_.whileAlive([this] { updateAxis(); }),
+    // Risen, the master cube stands over an empty board.
+    cubes_.riseAndFall(life_.whileAlive([this] {
+                           state().model.removeAllCubes();
+                           updateAxis();
+                       }),
                        life_.whileAlive([this] { passNewLevel(); }));
 }
 

@@ -74,7 +74,7 @@ void PlayBoard::moveon(TouchEvent& e) {
     s.kaymayaBasladi = s.swipe.armed();
     if (!swipe) return;
     if (const auto diagonal = swipe->diagonal())
-        gotoPosition(std::string(levels::toString(moveDirection(*diagonal))));
+        gotoPosition(moveDirection(*diagonal));
 }
 
 void PlayBoard::moveup(TouchEvent&) {
@@ -162,27 +162,25 @@ void PlayBoard::closeDown4(Event&) {
               {.ease = Strong::easeIn, .onComplete = slidOut});
 }
 
-bool PlayBoard::allowsMove(const std::string& direction) const {
-    auto d = levels::directionFromString(direction);
-    return d && root_.board->model.probe(*d).kind != levels::MoveKind::Blocked;
+bool PlayBoard::allowsMove(levels::Direction direction) const {
+    return root_.board->model.probe(direction).kind != levels::MoveKind::Blocked;
 }
 
-void PlayBoard::gotoPosition(const std::string& direction) {
+void PlayBoard::gotoPosition(levels::Direction direction) {
     BoardState& s = state();
     PlayLayer& l = layer();
-    const Konum before{s.oncekiX, s.oncekiY, s.oncekiZ};
     const levels::Move move = cubes_.move(
-        direction, [this](int X, int Y, const std::string& direc, const std::string& masterDirec) {
-            ustaKupMove(X, Y, direc, masterDirec);
-        });
-    if (move.kind == levels::MoveKind::Blocked && s.undoKilit) {
-        l.undo_mc->setVisible(true);
-        l.undo_mc->setAlpha(1);
-        s.undoKilit = false;
+        direction, [this](int X, int Y, levels::Direction d) { ustaKupMove(X, Y, d); });
+    if (move.kind == levels::MoveKind::Blocked) {
+        if (s.undoOffer == game::UndoOffer::OnBlockedSwipe) {
+            l.undo_mc->setVisible(true);
+            l.undo_mc->setAlpha(1);
+            s.undoOffer = game::UndoOffer::AtSlideEnd;
+        }
+        return;
     }
-    if (s.masterKonum == before) return;
-    s.undoWithdrawn = false;
-    if (s.kalanKutular.size() == 1) solveDecided();
+    if (s.undoOffer == game::UndoOffer::Withdrawn) s.undoOffer = game::UndoOffer::AtSlideEnd;
+    if (s.model.cubeCount() == 1) solveDecided();
     setDirection();
 }
 
@@ -216,7 +214,7 @@ void PlayBoard::setDirection() {
         kirmizi->gotoAndStop(1);
         pulse->gotoAndStop(1);
         yesil->gotoAndStop(1);
-    } else if (s.kalanKutular.size() == 1) {
+    } else if (s.model.cubeCount() == 1) {
         kirmizi->gotoAndStop(1);
         pulse->gotoAndStop(1);
         yesil->gotoAndPlay(1);
@@ -226,26 +224,26 @@ void PlayBoard::setDirection() {
         yesil->gotoAndStop(1);
     }
     if (rules_.tutorial && root_.progress.curr == 1) {
-        if (allowsMove("--"))
+        if (allowsMove(levels::Direction::UpLeft))
             l.tutorial->gotoAndStop(2);
-        else if (allowsMove("+-"))
+        else if (allowsMove(levels::Direction::UpRight))
             l.tutorial->gotoAndStop(1);
     }
 }
 
-void PlayBoard::ustaKupMove(int X, int Y, const std::string&, const std::string& masterDirec) {
+void PlayBoard::ustaKupMove(int X, int Y, std::optional<levels::Direction> face) {
     PlayLayer& l = layer();
     l.undo_mc->setAlpha(0);
     l.undo_mc->setVisible(false);
     root_.sound.slideEffect();
-    cubes_.slideMaster(X, Y, masterDirec, life_.whileAlive([this] {
+    cubes_.slideMaster(X, Y, face, life_.whileAlive([this] {
         PlayLayer& layer = this->layer();
-        if (!state().undoWithdrawn) {
+        if (state().undoOffer != game::UndoOffer::Withdrawn) {
             layer.undo_mc->setVisible(true);
             layer.undo_mc->setAlpha(1);
         }
         updateAxis();
-        if (state().kalanKutular.size() == 1) winSequence();
+        if (state().model.cubeCount() == 1) winSequence();
     }));
 }
 
@@ -255,24 +253,16 @@ void PlayBoard::undoDown(Event&) {
     // A slide still running would carry the cube away from where undo puts it.
     Tween::killTweensOf(s.ustaKup);
     l.undo_mc->setVisible(false);
-    s.undoKilit = false;
+    if (s.undoOffer == game::UndoOffer::OnBlockedSwipe) s.undoOffer = game::UndoOffer::AtSlideEnd;
     root_.sound.slideEffect();
+    s.model = s.undoBoard;
     auto restored = cubeClip(s.undoKutu);
     restored->setAlpha(1);
-    if (s.undoKutu_2.empty()) {
-        s.kalanKutular = s.undoKalanKutular;
-    } else {
-        cubeClip(s.undoKutu_2)->gotoAndStop(2);
-        s.kalanKutular_2 = s.undoKalanKutular_2;
-    }
+    if (!s.undoKutu_2.empty()) cubeClip(s.undoKutu_2)->gotoAndStop(2);
     // The hammer's cursor may have hidden the parked cube or left it on a cursor frame.
     restored->setVisible(true);
-    restored->gotoAndStop(holds(s.kalanKutular_2, s.undoKutu.substr(4)) ? 2 : 1);
-    s.masterKonum = s.undoMasterKonum;
-    s.oncekiX = s.masterKonum[0];
-    s.oncekiY = s.masterKonum[1];
-    s.oncekiZ = s.masterKonum[2];
-    if (!s.rebuildModel()) platform::trace("undo left lists that make no board");
+    const auto parked = game::cellOf(s.undoKutu.substr(4));
+    restored->gotoAndStop(parked && s.model.special(*parked) ? 2 : 1);
     cubes_.setDepthOfMasterCube();
     s.ustaKup->setX(restored->x());
     s.ustaKup->setY(restored->y() - 2 * s.yArtis);
@@ -288,8 +278,8 @@ void PlayBoard::refreshDown(Event&) {
     PlayLayer& l = layer();
     childClip(l.refresh_mc, "pulse")->gotoAndStop(1);
     childClip(l.refresh_mc, "arkaEfekt")->gotoAndPlay(1);
-    if (s.kalanKutular.size() == s.level.size() + s.level_2.size() &&
-        s.kalanKutular_2.size() == s.level_2.size())
+    if (size_t(s.model.cubeCount()) == s.level.size() + s.level_2.size() &&
+        size_t(s.model.specialCount()) == s.level_2.size())
         return;
     root_.sound.clickEffect();
     s.fromRefresh = true;

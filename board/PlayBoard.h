@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace board {
@@ -56,11 +57,12 @@ public:
     void loadLevel(const std::vector<int>& arr);
 
     // Move rule and arrows.
-    void gotoPosition(const std::string& direction);
+    void gotoPosition(levels::Direction direction);
     void setDirection();
 
-    // The master cube's slide and the win sequence.
-    void ustaKupMove(int X, int Y, const std::string& direc, const std::string& masterDirec = "");
+    // The master cube's slide to (X, Y), with the face of a move's direction or none, and the
+    // win sequence at its end when one cube is left.
+    void ustaKupMove(int X, int Y, std::optional<levels::Direction> face);
 
     // Touch handlers.
     void setEvents4();
@@ -79,9 +81,10 @@ public:
     // panel and the button down, the icon and the swipe area on their closed-view frames.
     void axisViewClosedAtOnce();
     void hammerDown(platform::Event& e);
-    // The hammer panel's confirmed cube: kind 1 takes it from kalanKutular, any other kind from
-    // kalanKutular_2; a hammer is spent and the master cube re-placed.
-    void removeCube(const std::string& code, int kind);
+    // What one confirmed blow of the hammer panel takes: the cube, or a special cube's mark.
+    enum class Blow { Cube, Special };
+    // The hammer panel's confirmed cell: a hammer is spent and the master cube re-placed.
+    void removeCube(levels::Cell cell, Blow blow);
     // Takes the hammer panel's listeners off before the screen is left.
     void closeHammerPanel();
     // Closes an open hammer panel as its cancel does (its copies would outlive the board).
@@ -124,7 +127,7 @@ private:
     void levelEndTransition(bool packEnd);
     void showTutorialByLevel();
     void hideShownArrows();
-    bool allowsMove(const std::string& direction) const;
+    bool allowsMove(levels::Direction direction) const;
     std::shared_ptr<platform::DisplayObject> pressArea();
 
     game::Game& root_;

@@ -135,15 +135,13 @@ void TestBoard::refreshDown(TouchEvent&) {
 
 bool TestBoard::gotoPosition2(Direction direction) {
     if (!built_ || won_) return false;
-    const levels::Move m = cubes_.move(
-        std::string(levels::toString(direction)),
-        [this](int X, int Y, const std::string&, const std::string& masterDirec) {
-            cubes_.slideMaster(X, Y, masterDirec, [this] {
-                if (state_.kalanKutular.size() == 1 && !won_) win();
-            });
+    const levels::Move m = cubes_.move(direction, [this](int X, int Y, Direction d) {
+        cubes_.slideMaster(X, Y, d, [this] {
+            if (state_.model.cubeCount() == 1 && !won_) win();
         });
+    });
     if (m.kind == levels::MoveKind::Blocked) return false;
-    if (state_.kalanKutular.size() == 1) {
+    if (state_.model.cubeCount() == 1) {
         removeEvents4();
         if (editor_.pressArea) editor_.pressArea->setVisible(false);
     }

@@ -91,13 +91,13 @@ int main(int argc, char** argv) {
     driver.step(40);
     size_t i = 1;
     for (; i < moves.size(); ++i) {
-        const size_t specials = root->board->kalanKutular_2.size();
-        const size_t cubes = root->board->kalanKutular.size();
+        const size_t specials = root->board->kalanKutular_2().size();
+        const size_t cubes = root->board->kalanKutular().size();
         swipe(moves[i]);
-        if (root->board->kalanKutular_2.size() < specials) {
+        if (root->board->kalanKutular_2().size() < specials) {
             driver.step(30);
             png("special-turns-normal.png");
-        } else if (root->board->kalanKutular.size() < cubes && !std::filesystem::exists(out / "sinking.png")) {
+        } else if (root->board->kalanKutular().size() < cubes && !std::filesystem::exists(out / "sinking.png")) {
             driver.step(6);
             png("sinking.png");
         }
@@ -145,10 +145,10 @@ int main(int argc, char** argv) {
 
     // The hammer aimed at the cube nearest the master cube's support.
     const game::BoardState& st = *root->board;
-    const game::Konum m = st.masterKonum;
+    const game::Konum m = st.masterKonum();
     game::Konum aim = m;
     int best = 99;
-    for (const std::string& code : st.kalanKutular) {
+    for (const std::string& code : st.kalanKutular()) {
         const game::Konum c{code[0] - '0', code[1] - '0', code[2] - '0'};
         const int d = std::abs(c[0] - m[0]) + std::abs(c[1] - m[1]) + std::abs(c[2] - m[2]);
         if (d > 0 && d < best) best = d, aim = c;

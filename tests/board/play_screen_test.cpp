@@ -17,15 +17,14 @@ TEST_P(FirstLevel, IsSolvedBySwipesAndTheNextLevelOpens) {
     openLevel(pack, 1);
     EXPECT_EQ(s().kupContainer->numChildren(), 578);
     for (const std::string& d : storedSolution(pack, 1)) {
-        ASSERT_TRUE(s().modelMatchesLists());
         move(d);
     }
     // The slide has ended on the last cube: the win sequence runs.
-    EXPECT_EQ(s().kalanKutular.size(), 1u);
+    EXPECT_EQ(s().kalanKutular().size(), 1u);
     EXPECT_EQ(layer()._cons.size(), size_t(PlayLayer::kConfettiPieces));
     EXPECT_FALSE(root->clips.pressArea->hasEventListener(platform::TouchEvent::TOUCH_BEGIN));
     steps(62);
-    EXPECT_EQ(s().kalanKutular.size(), 0u);  // emptied after the rise
+    EXPECT_EQ(s().kalanKutular().size(), 0u);  // emptied after the rise
     ASSERT_TRUE(driver->stepUntil([&] { return s().passnew; }));
     steps(1);  // the leaderboard answers on the next frame
 
@@ -43,7 +42,7 @@ TEST_P(FirstLevel, IsSolvedBySwipesAndTheNextLevelOpens) {
     EXPECT_EQ(root->progress.curr, 2);
     EXPECT_EQ(root->progress.lastt, 2);
     const auto& level2 = root->progress.selectedPack->levels[1];
-    EXPECT_EQ(s().kalanKutular.size(), level2.size() + root->progress.selectedPack->levels_2[1].size());
+    EXPECT_EQ(s().kalanKutular().size(), level2.size() + root->progress.selectedPack->levels_2[1].size());
     EXPECT_TRUE(root->clips.pressArea->hasEventListener(platform::TouchEvent::TOUCH_BEGIN));
     EXPECT_TRUE(errorTraces().empty()) << errorTraces().front();
 }
@@ -120,7 +119,7 @@ TEST_F(BoardTest, ATapDuringTheNextLevelsIntroShowsTheBoardAtOnce) {
     EXPECT_FALSE(layer().levelGecis->visible());
     EXPECT_FALSE(layer().tutorial->visible());  // level 2
     move(storedSolution(1, 2).front());
-    EXPECT_EQ(s().kalanKutular.size(), root->progress.selectedPack->levels[1].size() - 1);
+    EXPECT_EQ(s().kalanKutular().size(), root->progress.selectedPack->levels[1].size() - 1);
 }
 
 }  // namespace
@@ -136,7 +135,7 @@ TEST_F(BoardTest, TheMenusQuickPlayOpensTheRememberedLevelAndClosingReturnsToThe
     EXPECT_EQ(root->progress.curr, 1);
     EXPECT_EQ(root->screens.fromWhere, 2);
     move(storedSolution(1, 1).front());
-    EXPECT_EQ(s().kalanKutular.size(), root->progress.selectedPack->levels[0].size() - 1);
+    EXPECT_EQ(s().kalanKutular().size(), root->progress.selectedPack->levels[0].size() - 1);
     closeScreen();
     EXPECT_EQ(root->currentFrame(), 2);
     EXPECT_EQ(root->screens.fromWhere, 5);

@@ -90,7 +90,7 @@ TEST_F(EditorTest, ASavedCardOpensFromTheLoadScreen) {
         swipeOn(root->clips.pressArea, dx, dy);
         steps(40);
     }
-    EXPECT_EQ(s.kalanKutular, game::Codes{"221"});
+    EXPECT_EQ(s.kalanKutular(), game::Codes{"221"});
     EXPECT_TRUE(driver->stepUntil([&] { return s.passnew; }, 300)) << "no win sequence";
 }
 

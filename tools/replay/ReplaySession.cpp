@@ -137,14 +137,14 @@ bool Session::closeToLoadScreen() {
 
 MoveResult Session::play(const std::string& direction) {
     game::BoardState& s = state();
-    const game::Konum before = s.masterKonum;
-    const size_t cubesBefore = s.kalanKutular.size(), specialsBefore = s.kalanKutular_2.size();
+    const game::Konum before = s.masterKonum();
+    const size_t cubesBefore = s.kalanKutular().size(), specialsBefore = s.kalanKutular_2().size();
     const double dx = direction[0] == '+' ? 30 : -30;
     const double dy = direction[1] == '+' ? 20 : -20;
     driver_.swipe(kSwipeStart, {kSwipeStart.x + dx, kSwipeStart.y + dy});
     MoveResult r;
-    r.blocked = s.masterKonum == before && s.kalanKutular.size() == cubesBefore &&
-                s.kalanKutular_2.size() == specialsBefore;
+    r.blocked = s.masterKonum() == before && s.kalanKutular().size() == cubesBefore &&
+                s.kalanKutular_2().size() == specialsBefore;
     if (!r.blocked) {
         auto& root = rootOf(driver_);
         auto undo = root.clips.levelPlay ? std::dynamic_pointer_cast<platform::DisplayObjectContainer>(
@@ -154,8 +154,8 @@ MoveResult Session::play(const std::string& direction) {
         // The slide's end shows the undo button again.
         if (undo) driver_.stepUntil([&] { return undo->visible(); }, kSlideFrames);
     }
-    r.on = s.masterKonum;
-    r.cubesLeft = s.kalanKutular.size();
+    r.on = s.masterKonum();
+    r.cubesLeft = s.kalanKutular().size();
     return r;
 }
 
