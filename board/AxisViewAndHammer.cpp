@@ -136,8 +136,8 @@ void PlayBoard::hammerDown(platform::Event& e) {
     auto panel = panelOf(root_);
     if (!rules_.hammer || root_.progress.hammersum <= 0 || !panel) return;
     BoardState& s = state();
-    // A level end or intro is about to replace the board the panel would copy.
-    if (s.passnew || s.loadagirdi) return;
+    // A level end or intro is about to replace the board the panel would work on.
+    if (s.phase != game::BoardPhase::Playing) return;
     PlayLayer& l = layer();
     panel->setBoard(this);
     panel->removeMove();

@@ -18,18 +18,19 @@ void PlayBoard::winSequence() {
     PlayLayer& l = layer();
     l.tutorial->setVisible(false);
     root_.sound.winEffect();
-    removeEvents4();
+    enter(game::BoardPhase::Won);
     l.loadConfetti();
     // Risen, the master cube stands over an empty board.
     cubes_.riseAndFall(life_.whileAlive([this] {
                            state().model.removeAllCubes();
                            updateAxis();
                        }),
-                       life_.whileAlive([this] { passNewLevel(); }));
+                       life_.whileAlive([this] { passNewLevel(LevelEndCause::Solve); }));
 }
 
-PlayBoard::LevelEndRoad PlayBoard::levelEndRoad() {
-    if (!state().fromRefresh && root_.progress.curr == int(root_.progress.selectedPack->size()))
+PlayBoard::LevelEndRoad PlayBoard::levelEndRoad(LevelEndCause cause) {
+    if (cause == LevelEndCause::Solve &&
+        root_.progress.curr == int(root_.progress.selectedPack->size()))
         return LevelEndRoad::PackEnd;
     return root_.progress.curr >= root_.progress.lastt ? LevelEndRoad::Unlock
                                                        : LevelEndRoad::Replay;
@@ -50,38 +51,36 @@ void PlayBoard::reportScore() {
                                  int(data["lastLevel"].asInt() + data["lastLevel_2"].asInt()));
 }
 
-void PlayBoard::recordSolve() {
+void PlayBoard::recordSolve(bool report) {
     BoardState& s = state();
-    if (rules_.sharedRecord || s.fromRefresh || s.solveWritten) return;
-    const LevelEndRoad road = levelEndRoad();
-    s.solveWritten = writeLevelEnd(
+    if (rules_.sharedRecord || s.solveFlushed) return;
+    const LevelEndRoad road = levelEndRoad(LevelEndCause::Solve);
+    s.solveFlushed = writeLevelEnd(
         road, road == LevelEndRoad::PackEnd ? root_.progress.curr : root_.progress.curr + 1);
-    if (road == LevelEndRoad::Unlock && !s.scoreReported) {
-        reportScore();
-        s.scoreReported = true;
-    }
+    if (road == LevelEndRoad::Unlock && report) reportScore();
 }
 
-void PlayBoard::passNewLevel() {
+void PlayBoard::passNewLevel(LevelEndCause cause) {
     if (rules_.hammer) cancelOpenHammerPanel();
     if (rules_.sharedRecord) {
-        sharedLevelEnd();
+        sharedLevelEnd(cause);
         return;
     }
     BoardState& s = state();
     PlayLayer& l = layer();
     l.tutorial->setVisible(false);
-    s.passnew = true;
 
-    // A solve has written this record when it was decided; a restart writes its own.
-    const bool afterSolve = !s.fromRefresh;
-    const bool written = afterSolve && std::exchange(s.solveWritten, false);
-    const bool reported = afterSolve && std::exchange(s.scoreReported, false);
-    const LevelEndRoad road = levelEndRoad();
+    // A solve has written this record, and reported an unlock, when it was decided; a restart
+    // writes its own.
+    const bool afterSolve = cause == LevelEndCause::Solve;
+    const bool written = afterSolve && std::exchange(s.solveFlushed, false);
+    const LevelEndRoad road = levelEndRoad(cause);
+    const bool reported = afterSolve && road == LevelEndRoad::Unlock;
     if (road == LevelEndRoad::PackEnd) {
-        s.oyunBitti = true;
+        enter(game::BoardPhase::PackEnd);
     } else {
-        if (!s.fromRefresh) ++root_.progress.curr;
+        enter(afterSolve ? game::BoardPhase::LevelEnd : game::BoardPhase::Restarting);
+        if (afterSolve) ++root_.progress.curr;
         if (road == LevelEndRoad::Unlock) root_.progress.lastt = root_.progress.curr;
         loadLevelData();
     }
@@ -89,23 +88,21 @@ void PlayBoard::passNewLevel() {
     if (road == LevelEndRoad::Unlock && !reported) reportScore();
     fadeBoardOut(road == LevelEndRoad::PackEnd);
 
-    s.fromRefresh = false;
     root_.progress.fastStore["lvl"] = root_.progress.curr;
     root_.services.showRatebox();
 }
 
 // A shared level ends in a replay of itself: nothing is stored but the rate prompt's flag.
-void PlayBoard::sharedLevelEnd() {
-    BoardState& s = state();
+void PlayBoard::sharedLevelEnd(LevelEndCause cause) {
     PlayLayer& l = layer();
     l.tutorial->setVisible(false);
     l.isim->setVisible(false);
-    s.passnew = true;
+    enter(cause == LevelEndCause::Solve ? game::BoardPhase::LevelEnd
+                                        : game::BoardPhase::Restarting);
     root_.progress.curr = 1;
     root_.progress.lastt = root_.progress.curr;
     loadLevelData();
     fadeBoardOut(false);
-    s.fromRefresh = false;
     root_.services.showRatebox();
 }
 
@@ -138,7 +135,7 @@ void PlayBoard::levelEndTransition(bool packEnd) {
               {.ease = Strong::easeOut, .onComplete = life_.whileAlive([this, packEnd] {
                    PlayLayer& layer = this->layer();
                    if (!packEnd) {
-                       setEvents4();
+                       enter(game::BoardPhase::Intro);
                        loadLevel(state().level);
                        return;
                    }

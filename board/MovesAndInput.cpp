@@ -31,6 +31,14 @@ const char* arrowOf(levels::Direction d) {
 constexpr std::array<const char*, 4> kHideOrder = {"sagust", "sagalt", "solust", "solalt"};
 }  // namespace
 
+void PlayBoard::enter(game::BoardPhase phase) {
+    state().phase = phase;
+    if (game::handlersAnswer(phase))
+        setEvents4();
+    else
+        removeEvents4();
+}
+
 void PlayBoard::setEvents4() {
     PlayLayer& l = layer();
     auto area = pressArea();
@@ -60,7 +68,7 @@ void PlayBoard::removeEvents4() {
 
 void PlayBoard::movestart(TouchEvent& e) {
     BoardState& s = state();
-    if (!s.passnew) {
+    if (s.phase == game::BoardPhase::Playing) {
         s.swipe.begin({e.stageX, e.stageY});
         s.kaymayaBasladi = s.swipe.armed();
     } else if (rules_.tapSkipsTransition) {
@@ -86,7 +94,6 @@ void PlayBoard::moveup(TouchEvent&) {
 void PlayBoard::skipTransition() {
     BoardState& s = state();
     PlayLayer& l = layer();
-    s.passnewbutton = true;
     Tween::killTweensOf(l.levelGecis);
     Tween::killTweensOf(childClip(l.levelGecis, "maske"));
     Tween::killTweensOf(s.kupContainer);
@@ -101,18 +108,19 @@ void PlayBoard::skipTransition() {
     for (auto& c : {l.refresh_mc, l.close_mc, l.hammer_mc, l.undo_mc, l.axis_mc})
         c->setVisible(false);
     axisViewClosedAtOnce();
-    if (s.loadagirdi) {
+    if (s.phase == game::BoardPhase::Intro) {
         showLevelAtOnce();
         platform::System::gc();
     } else {
-        setEvents4();
-        loadLevel(s.level);
+        enter(game::BoardPhase::Intro);
+        loadLevel(s.level, Intro::Skipped);
     }
 }
 
 void PlayBoard::closeDown4(Event&) {
     BoardState& s = state();
     PlayLayer& l = layer();
+    const bool packEnded = s.phase == game::BoardPhase::PackEnd;
     if (rules_.sharedRecord) {
         // A shared level keeps no progress.
     } else if (root_.progress.levelType == 1) {
@@ -123,7 +131,7 @@ void PlayBoard::closeDown4(Event&) {
         root_.progress.lastLevel_2 = root_.progress.lastt;
     }
     l.confetiYoket();
-    if (!s.oyunBitti) {
+    if (!packEnded) {
         root_.sound.clickEffect();
         childClip(l.close_mc, "arkaEfekt")->gotoAndPlay(1);
     }
@@ -147,7 +155,7 @@ void PlayBoard::closeDown4(Event&) {
     } else {
         root_.screens.fromWhere = 4;
     }
-    removeEvents4();
+    enter(game::BoardPhase::Left);
     if (rules_.hammer) closeHammerPanel();
     for (auto& o : {root_.clips.pressArea, root_.clips.hammermaske2, root_.clips.hammerSwipe})
         if (o && o->parent() == &root_.timeline) root_.timeline.removeChild(o.get());
@@ -185,9 +193,11 @@ void PlayBoard::gotoPosition(levels::Direction direction) {
 }
 
 void PlayBoard::solveDecided() {
-    removeEvents4();
+    // A special cube's blow decides twice: the score goes once.
+    const bool first = state().phase != game::BoardPhase::Won;
+    enter(game::BoardPhase::Won);
     hideShownArrows();
-    recordSolve();
+    recordSolve(first);
 }
 
 void PlayBoard::hideShownArrows() {
@@ -282,10 +292,9 @@ void PlayBoard::refreshDown(Event&) {
         size_t(s.model.specialCount()) == s.level_2.size())
         return;
     root_.sound.clickEffect();
-    s.fromRefresh = true;
     s.oncekiUstaPosX = s.oncekiUstaPosY = -1;
     hideShownArrows();
-    passNewLevel();
+    passNewLevel(LevelEndCause::Restart);
 }
 
 }  // namespace board

@@ -53,8 +53,9 @@ public:
     // and the origin.
     void loadLevelData();
 
-    // Drawing and intro.
-    void loadLevel(const std::vector<int>& arr);
+    // Drawing and intro: the level's intro plays, or a skipping tap shows the board at once.
+    enum class Intro { Played, Skipped };
+    void loadLevel(const std::vector<int>& arr, Intro intro = Intro::Played);
 
     // Move rule and arrows.
     void gotoPosition(levels::Direction direction);
@@ -64,9 +65,7 @@ public:
     // win sequence at its end when one cube is left.
     void ustaKupMove(int X, int Y, std::optional<levels::Direction> face);
 
-    // Touch handlers.
-    void setEvents4();
-    void removeEvents4();
+    // Touch handlers. They are installed and taken off only by entering a phase.
     void movestart(platform::TouchEvent& e);
     void moveon(platform::TouchEvent& e);
     void moveup(platform::TouchEvent& e);
@@ -90,11 +89,12 @@ public:
     // Closes an open hammer panel as its cancel does (its copies would outlive the board).
     void cancelOpenHammerPanel();
 
-    // Level end.
-    void passNewLevel();
+    // Level end, after a solve or for a restart.
+    enum class LevelEndCause { Solve, Restart };
+    void passNewLevel(LevelEndCause cause);
     // The move or blow just made leaves one cube: the level end's progress (unlocked level,
-    // current level, quick-play position) is written and the score reported now.
-    void recordSolve();
+    // current level, quick-play position) is written now, and the score reported when `report`.
+    void recordSolve(bool report);
     // A move or blow left one cube: the board takes no more touches while the win plays, and the
     // solve is recorded.
     void solveDecided();
@@ -103,20 +103,24 @@ public:
     platform::MovieClipPtr cubeClip(const std::string& name) const;
 
 private:
+    // The one way into a phase: the play handlers answer in it or are taken off.
+    void enter(game::BoardPhase phase);
+    void setEvents4();
+    void removeEvents4();
     void enterScreen();
     // The shared record's title ("level by" and its name) on the layer.
     void setTitle();
-    void sharedLevelEnd();
+    void sharedLevelEnd(LevelEndCause cause);
     void introEnd();
     // The controls and the banner as the end of every intro leaves them.
     void controlsAtRest();
-    // The board takes swipes: arrows and axis view refreshed, the transition flags cleared.
+    // The board takes swipes: arrows and axis view refreshed, the play phase entered.
     void boardReady();
     void showLevelAtOnce();
     void skipTransition();
     void winSequence();
     enum class LevelEndRoad { PackEnd, Unlock, Replay };
-    LevelEndRoad levelEndRoad();
+    LevelEndRoad levelEndRoad(LevelEndCause cause);
     // The saved keys of the road's level end, `next` the level moved on to, flushed; false when
     // the flush failed.
     bool writeLevelEnd(LevelEndRoad road, int next);

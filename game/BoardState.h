@@ -39,6 +39,23 @@ enum class UndoOffer : std::uint8_t {
     Withdrawn,        // not until the next move: a hammer blow came after the step
 };
 
+// Where a visit of a play screen stands. The board enters a phase in one place, which also
+// decides whether the play handlers (swipe area and buttons) answer in it.
+enum class BoardPhase : std::uint8_t {
+    FirstIntro,  // the first level intro of the visit: no touch reaches the board
+    Playing,     // swipes move and every control answers
+    Won,         // a move or a blow left one cube: the win plays, nothing answers
+    LevelEnd,    // a solve's level end takes the board away: nothing answers
+    Restarting,  // a restart's level end: the controls still answer, a tap skips it
+    Intro,       // the intro of the level after a level end: a tap skips it
+    PackEnd,     // the last level of the pack was solved: the screen closes by itself
+    Left,        // the screen was closed
+};
+// Whether the play handlers are installed in a phase.
+constexpr bool handlersAnswer(BoardPhase p) {
+    return p == BoardPhase::Playing || p == BoardPhase::Restarting || p == BoardPhase::Intro;
+}
+
 struct BoardState {
     // The level being played, as its data gives it (integer codes).
     std::vector<int> level;    // normal cubes
@@ -74,15 +91,22 @@ struct BoardState {
     UndoOffer undoOffer = UndoOffer::AtSlideEnd;
 
     // The flow of a visit.
-    bool passnew = false;        // a level end, or the intro after it, runs
-    bool passnewbutton = false;  // a tap cut the transition short
-    bool loadagirdi = false;     // a level intro runs
-    bool oyunhazir = true;       // the play handlers are still to be installed
-    bool oyunBitti = false;      // the last level of the pack was solved
-    bool fromRefresh = false;    // the running level end comes from a restart
-    bool solveWritten = false;   // the solve's progress is on disk before its level end
-    bool scoreReported = false;  // the solve's score is reported before its level end
-    int axisFrame = 0;           // axis view closed (0) or open (1)
+    BoardPhase phase = BoardPhase::FirstIntro;
+    bool solveFlushed = false;  // the won level's progress reached the disk when it was decided
+    int axisFrame = 0;          // axis view closed (0) or open (1)
+
+    // The flow as the board's flags name it.
+    // A level end, or the intro after it, runs.
+    bool passnew() const {
+        return phase == BoardPhase::LevelEnd || phase == BoardPhase::Restarting ||
+               phase == BoardPhase::Intro || phase == BoardPhase::PackEnd;
+    }
+    // A level intro runs.
+    bool loadagirdi() const { return phase == BoardPhase::FirstIntro || phase == BoardPhase::Intro; }
+    // The play handlers are still to be installed.
+    bool oyunhazir() const { return phase == BoardPhase::FirstIntro; }
+    // The last level of the pack was solved.
+    bool oyunBitti() const { return phase == BoardPhase::PackEnd; }
 
     // Swipe on the swipe area; kaymayaBasladi tells whether it is armed after the last touch.
     platform::SwipeRecognizer swipe;

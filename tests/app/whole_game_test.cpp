@@ -68,7 +68,7 @@ protected:
     }
     bool playable() const {
         const game::BoardState* s = root->board.get();
-        return root->currentFrame() == 4 && s && !s->oyunhazir && !s->loadagirdi && !s->passnew;
+        return root->currentFrame() == 4 && s && !s->oyunhazir() && !s->loadagirdi() && !s->passnew();
     }
     std::string levelShown() const {
         return game->findAs<platform::TextField>("levelView.progress.levelTxt")->text();
@@ -136,7 +136,7 @@ TEST_F(WholeGame, FirstLaunchToASolvedLevelThenQuickPlayOpensTheNext) {
                 << "move " << i + 1 << " " << solution[i] << " never settled";
         }
     }
-    ASSERT_TRUE(game->stepUntil([&] { return root->board->passnew; }, 400)) << "not solved";
+    ASSERT_TRUE(game->stepUntil([&] { return root->board->passnew(); }, 400)) << "not solved";
     ASSERT_TRUE(game->stepUntil(
         [&] {
             answerRatePromptLater();

@@ -85,8 +85,8 @@ void BoardTest::openBoard(std::vector<int> normal, int start, std::vector<int> s
 bool BoardTest::waitUntilPlayable(int maxFrames) {
     return driver->stepUntil(
         [&] {
-            return root->board && !root->board->oyunhazir && !root->board->loadagirdi &&
-                   !root->board->passnew;
+            return root->board && !root->board->oyunhazir() && !root->board->loadagirdi() &&
+                   !root->board->passnew();
         },
         maxFrames);
 }

@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     root->gotoAndStop(4);
     driver.step(75);
     png("intro.png");
-    driver.stepUntil([&] { return !root->board->loadagirdi; });
+    driver.stepUntil([&] { return !root->board->loadagirdi(); });
     driver.step(40);
     png("level.png");
 
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     png("win.png");
 
     // A stuck board: the next level played into a dead end.
-    driver.stepUntil([&] { return root->progress.curr == 4 && !root->board->passnew; }, 600);
+    driver.stepUntil([&] { return root->progress.curr == 4 && !root->board->passnew(); }, 600);
     const auto& pack = *root->progress.selectedPack;
     auto model = *levels::BoardModel::fromLevel(pack.levels[3], pack.levels_2[3], pack.cubePos[3]);
     for (const std::string& m : movesToStuck(model, 12)) session.play(m);
@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
     root->progress.selectedPack = root->progress.pack;
     root->progress.curr = root->progress.lastt = int(tallest) + 1;
     root->gotoAndStop(4);
-    driver.stepUntil([&] { return !root->board->oyunhazir && !root->board->loadagirdi; }, 600);
+    driver.stepUntil([&] { return !root->board->oyunhazir() && !root->board->loadagirdi(); }, 600);
     driver.step(40);
     auto layer = std::static_pointer_cast<platform::DisplayObjectContainer>(root->clips.levelPlay);
     auto tapOn = [&](const char* path) {

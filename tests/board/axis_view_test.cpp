@@ -73,7 +73,7 @@ TEST_F(HammerTest, ALevelEndClosesAnOpenView) {
     steps(125);
     move("++");
     press(layer().refresh_mc);
-    ASSERT_TRUE(s().passnew);
+    ASSERT_TRUE(s().passnew());
     ASSERT_TRUE(waitUntilPlayable());
     EXPECT_EQ(s().axisFrame, 0);
     EXPECT_EQ(childClip(layer().axis_mc, "axis_mc")->currentFrame(), 1);
@@ -174,7 +174,7 @@ TEST_P(ViewOpenAtALevelEnd, TheNextBoardTakesSwipesLowOnTheScreen) {
         press(layer().axis_mc);
         steps(125);
         for (const std::string& m : storedSolution(1, 1)) move(m);
-        ASSERT_TRUE(driver->stepUntil([&] { return s().passnew; }, 400)) << "not solved";
+        ASSERT_TRUE(driver->stepUntil([&] { return s().passnew(); }, 400)) << "not solved";
         firstMove = storedSolution(1, 2).front();
     } else {
         openBoard({331, 332, 333, 433}, 333);

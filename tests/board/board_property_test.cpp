@@ -123,7 +123,7 @@ protected:
                 done << "restart ";
             }
             steps(kWaitFrames);
-            if (s().passnew || s().model.solved()) {
+            if (s().passnew() || s().model.solved()) {
                 if (!waitUntilPlayable()) {
                     ASSERT_NE(root->currentFrame(), 4) << "stuck after " << done.str();
                     return;  // the pack ended

@@ -232,23 +232,23 @@ TEST_F(BoardTest, RestartDoesNothingOnAnUntouchedBoard) {
     openBoard({331, 332, 333, 433}, 333);
     auto clicks = root->sound.sttClick;
     press(layer().refresh_mc);
-    EXPECT_FALSE(s().passnew);
+    EXPECT_FALSE(s().passnew());
     EXPECT_EQ(root->sound.sttClick, clicks);
     move("++");
     press(layer().undo_mc);
     press(layer().refresh_mc);  // the one change was undone
-    EXPECT_FALSE(s().passnew);
+    EXPECT_FALSE(s().passnew());
 }
 
 TEST_F(BoardTest, RestartRebuildsTheSameLevelAndATapSkipsTheTransition) {
     openBoard({331, 332, 333, 433}, 333);
     move("++");
     press(layer().refresh_mc);
-    EXPECT_TRUE(s().passnew);
+    EXPECT_TRUE(s().passnew());
     EXPECT_EQ(root->progress.curr, 2);
     steps(10);
     tapAt(240, 380);  // the board is still fading: it is built again at once
-    EXPECT_FALSE(s().passnew);
+    EXPECT_FALSE(s().passnew());
     EXPECT_EQ(s().kalanKutular().size(), 4u);
     EXPECT_EQ(s().masterKonum(), (Konum{3, 3, 3}));
     EXPECT_EQ(s().kupContainer->alpha(), 1);
@@ -290,7 +290,7 @@ TEST_F(BoardTest, ClosingDuringARestartStopsTheTransition) {
     press(layer().close_mc);
     ASSERT_TRUE(driver->stepUntil([&] { return root->currentFrame() == 3; }, 100));
     steps(200);
-    EXPECT_FALSE(s().loadagirdi);
+    EXPECT_FALSE(s().loadagirdi());
     EXPECT_EQ(s().kupContainer->parent(), nullptr);
     EXPECT_TRUE(errorTraces().empty()) << errorTraces().front();
 }
@@ -322,7 +322,7 @@ TEST_F(BoardTest, ALevelIsWonWithoutAnySoundToPlay) {
     root->sound.clickSound = {};
     openLevel(1, 1);
     for (const std::string& d : storedSolution(1, 1)) move(d);
-    EXPECT_TRUE(driver->stepUntil([&] { return s().passnew; }, 300));
+    EXPECT_TRUE(driver->stepUntil([&] { return s().passnew(); }, 300));
     EXPECT_TRUE(root->sound.sttKayma);
     EXPECT_TRUE(errorTraces().empty()) << errorTraces().front();
 }

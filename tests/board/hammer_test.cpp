@@ -36,7 +36,7 @@ TEST_F(HammerTest, OpeningPutsTheCursorOnTheSupportAndBlursTheControls) {
     move("++");
     press(layer().refresh_mc);
     EXPECT_EQ(s().masterKonum(), (Konum{3, 3, 3}));
-    EXPECT_FALSE(s().passnew);
+    EXPECT_FALSE(s().passnew());
 }
 
 struct CursorCase {
@@ -165,8 +165,8 @@ TEST_F(HammerTest, BreakingTheLastOtherCubeWinsTheLevel) {
     EXPECT_TRUE(layer()._cons.empty());
     steps(40);  // the slide on the spot ends
     EXPECT_EQ(layer()._cons.size(), size_t(PlayLayer::kConfettiPieces));
-    ASSERT_TRUE(driver->stepUntil([&] { return s().passnew; }, 300));
-    EXPECT_TRUE(s().oyunBitti);  // the last level of the fixture's pack
+    ASSERT_TRUE(driver->stepUntil([&] { return s().passnew(); }, 300));
+    EXPECT_TRUE(s().oyunBitti());  // the last level of the fixture's pack
 }
 
 struct SpendCase {
@@ -269,7 +269,7 @@ TEST_F(HammerTest, AfterABlowRestartRebuildsTheLevel) {
     openBoard({331, 431, 441}, 331);
     breakCube("X");
     press(layer().refresh_mc);
-    EXPECT_TRUE(s().passnew);
+    EXPECT_TRUE(s().passnew());
     ASSERT_TRUE(waitUntilPlayable());
     EXPECT_EQ(s().kalanKutular().size(), 3u);
 }
@@ -282,7 +282,7 @@ TEST_F(HammerTest, NoHammerWhileARestartRebuildsTheBoard) {
         SCOPED_TRACE(frames);
         move("++");
         press(layer().refresh_mc);
-        ASSERT_TRUE(s().passnew);
+        ASSERT_TRUE(s().passnew());
         steps(frames);
         ASSERT_TRUE(layer().hammer_mc->visible()) << "the button is still there to be touched";
         openPanel();

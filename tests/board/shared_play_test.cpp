@@ -84,7 +84,7 @@ protected:
 
     PlayLayer& layer() { return *std::dynamic_pointer_cast<PlayLayer>(root->clips.levelPlay); }
     BoardState& s() { return *root->board; }
-    bool playable() { return !s().oyunhazir && !s().loadagirdi && !s().passnew; }
+    bool playable() { return !s().oyunhazir() && !s().loadagirdi() && !s().passnew(); }
     void tapMiddle(const platform::DisplayObjectPtr& object) { driver->tapMiddle(object); }
     void look(const std::string& name) {
         driver->writeLookPng(name);
@@ -158,12 +158,12 @@ TEST_F(SharedPlayTest, ARestartReplaysAChangedBoardAndLeavesAnUntouchedOneAlone)
     const auto built = s().kalanKutular();
     tapMiddle(layer().refresh_mc);
     driver->step();
-    EXPECT_FALSE(s().passnew) << "an untouched board is not restarted";
+    EXPECT_FALSE(s().passnew()) << "an untouched board is not restarted";
 
     ASSERT_FALSE(session->play(storedSolution(1, kLevel).front()).blocked);
     ASSERT_NE(s().kalanKutular(), built);
     tapMiddle(layer().refresh_mc);
-    EXPECT_TRUE(s().passnew);
+    EXPECT_TRUE(s().passnew());
     EXPECT_TRUE(driver->stepUntil([&] { return playable(); }, 600));
     EXPECT_EQ(s().kalanKutular(), built);
     EXPECT_EQ(root->progress.curr, 1);

@@ -33,7 +33,7 @@ TEST_P(StoredSolutions, EachLevelIsWonBySwipingItsSolution) {
         }
     }
     if (last == size) {
-        EXPECT_TRUE(s().oyunBitti);
+        EXPECT_TRUE(s().oyunBitti());
         EXPECT_TRUE(driver->stepUntil([&] { return root->currentFrame() == 3; }, 300));
     }
     EXPECT_TRUE(errorTraces().empty()) << errorTraces().front();

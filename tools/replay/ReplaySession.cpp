@@ -79,7 +79,7 @@ bool Session::open(int pack, int level) {
 }
 
 bool Session::playable() {
-    return !state().oyunhazir && !state().loadagirdi && !state().passnew;
+    return !state().oyunhazir() && !state().loadagirdi() && !state().passnew();
 }
 
 void Session::tapMiddle(const platform::DisplayObjectPtr& object) {
@@ -161,12 +161,12 @@ MoveResult Session::play(const std::string& direction) {
 
 bool Session::nextLevelReady() {
     return driver_.stepUntil(
-        [&] { return !state().loadagirdi && !state().passnew; }, kIntroFrames);
+        [&] { return !state().loadagirdi() && !state().passnew(); }, kIntroFrames);
 }
 
 bool Session::won() {
     game::BoardState& s = state();
-    return driver_.stepUntil([&] { return s.passnew; }, kWinFrames);
+    return driver_.stepUntil([&] { return s.passnew(); }, kWinFrames);
 }
 
 }  // namespace replay
