@@ -131,7 +131,8 @@ double TextField::textHeight() const { return layout().height(); }
 
 Point TextField::textOrigin() const {
     if (wordWrap_) return {kGutter, kGutter};  // aligned within the wrap width by the layout
-    double room = boxWidth_ - 2 * kGutter - layout().width();
+    // A text wider than the box shows its start, whatever the alignment.
+    double room = std::max(0.0, boxWidth_ - 2 * kGutter - layout().width());
     double share = align_ == Align::Center ? 0.5 : align_ == Align::Right ? 1 : 0;
     return {kGutter + room * share, kGutter};
 }

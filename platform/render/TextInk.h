@@ -1,6 +1,10 @@
 #pragma once
-// Where the glyphs of a text fall, measured as the renderer sets them (empty for blank text).
+// Where the glyphs of a text fall and where its lines break, measured as the renderer sets them
+// (empty for blank text).
 #include "platform/display/Graphics.h"
+
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -10,5 +14,7 @@ class TextField;
 Rectangle textRunInkBounds(const TextRun& run);
 // In the field's own space.
 Rectangle textFieldInkBounds(const TextField& field);
+// The text of each line a run is set in, wrapped within its width.
+std::vector<std::string> textRunLines(const TextRun& run);
 
 }  // namespace platform

@@ -82,6 +82,16 @@ Caret TextLayout::endCaret() const {
             double(strong.height) / PANGO_SCALE};
 }
 
+std::vector<std::string> TextLayout::lines() const {
+    std::vector<std::string> out;
+    const char* text = pango_layout_get_text(layout_);
+    for (GSList* l = pango_layout_get_lines_readonly(layout_); l; l = l->next) {
+        const auto* line = static_cast<const PangoLayoutLine*>(l->data);
+        out.emplace_back(text + line->start_index, size_t(line->length));
+    }
+    return out;
+}
+
 void TextLayout::draw(cairo_t* cr, double x, double y, uint32_t rgb, double alpha) const {
     setSolidSource(cr, rgb, alpha);
     cairo_move_to(cr, x, y);
@@ -112,6 +122,11 @@ Rectangle textRunInkBounds(const TextRun& run) {
     TextLayout layout(run.text, styleOf(run));
     const Rectangle ink = layout.ink();
     return {run.x + ink.x, run.y + ink.y, ink.width, ink.height};
+}
+
+std::vector<std::string> textRunLines(const TextRun& run) {
+    if (run.text.empty()) return {};
+    return TextLayout(run.text, styleOf(run)).lines();
 }
 
 Rectangle textFieldInkBounds(const TextField& field) {

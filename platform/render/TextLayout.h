@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include <string>
+#include <vector>
 
 typedef struct _PangoLayout PangoLayout;
 
@@ -41,6 +42,8 @@ public:
     // The box the glyphs cover, relative to the layout origin (empty for blank text).
     Rectangle ink() const { return ink_; }
     Caret endCaret() const;
+    // The text of each line as set (wrapped lines end where the break fell).
+    std::vector<std::string> lines() const;
 
     // Draws with the layout origin at (x, y) of the current user space.
     void draw(cairo_t* cr, double x, double y, uint32_t rgb, double alpha) const;

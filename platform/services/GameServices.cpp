@@ -2,6 +2,7 @@
 
 #include "platform/Runtime.h"
 #include "platform/RunContext.h"
+#include "platform/services/DialogQueue.h"
 #include "platform/services/JsonFile.h"
 #include "platform/services/Overlay.h"
 
@@ -96,7 +97,7 @@ void GameServicesClient::setLeaderboardTitle(const std::string& leaderboardId,
 void GameServicesClient::showLeaderboard(const std::string& leaderboardId, TimeScope scope) {
     later(alive_, [this, leaderboardId, scope] {
         auto stage = std::dynamic_pointer_cast<Stage>(stage_.lock());
-        if (!signedIn_ || !stage) return;
+        if (!signedIn_ || !stage || dialogUpOrWaiting(*stage, "leaderboardOverlay")) return;
         const double best = bestScore(leaderboardId);
         const auto title = titles_.find(leaderboardId);
         showOverlay(*stage,

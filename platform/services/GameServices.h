@@ -53,7 +53,7 @@ public:
     // The name players see for a leaderboard (as a service's console sets it); without one the
     // overlay says "Leaderboard".
     void setLeaderboardTitle(const std::string& leaderboardId, const std::string& title);
-    // Shows the leaderboard on a later frame (signed-in players only).
+    // Shows the leaderboard on a later frame (signed-in players only; once while it is up).
     void showLeaderboard(const std::string& leaderboardId, TimeScope scope);
     // Keeps the score when it beats the stored best (signed-in players only); stored on a later
     // frame.

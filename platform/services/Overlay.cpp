@@ -1,6 +1,7 @@
 #include "platform/services/Overlay.h"
 
 #include "platform/render/TextInk.h"
+#include "platform/services/DialogQueue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,20 +19,11 @@ constexpr double kLabelSize = 18, kSmallestLabel = 13, kLabelRoom = 12;
 // Buttons side by side keep labels at least this size; otherwise they stand one under another.
 constexpr double kSmallestInARow = 15;
 
-// Lines a text needs at this size and width (an estimate; the renderer wraps the same way). Bold
-// letters are wider.
-int estimatedLines(const std::string& text, double size, double width, bool bold = false) {
-    const double perLine = std::max(1.0, std::floor(width / (size * (bold ? 0.62 : 0.55))));
-    int lines = 0;
-    size_t start = 0;
-    while (true) {
-        size_t end = text.find('\n', start);
-        const size_t len = (end == std::string::npos ? text.size() : end) - start;
-        lines += std::max(1, int(std::ceil(double(len) / perLine)));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return lines;
+// Lines a text is set in at this size and width, as the renderer wraps it.
+int setLines(const std::string& text, double size, double width, bool bold = false) {
+    const TextRun run{.text = text, .width = width, .size = size, .bold = bold,
+                      .align = TextRun::Align::Center};
+    return std::max(1, int(textRunLines(run).size()));
 }
 
 TextRun labelRun(const std::string& label, double size) {
@@ -102,12 +94,12 @@ SpritePtr showOverlay(Stage& stage, const OverlayContent& content) {
 
     const double textWidth = kCardWidth - 2 * kPadding;
     double height =
-        kPadding + estimatedLines(content.title, kTitleSize, textWidth, true) * kTitleSize * 1.3 +
+        kPadding + setLines(content.title, kTitleSize, textWidth, true) * kTitleSize * 1.3 +
         kGap;
     std::vector<double> lineTops;
     for (const auto& line : content.lines) {
         lineTops.push_back(height);
-        height += estimatedLines(line, kBodySize, textWidth) * kBodySize * 1.35 + 6;
+        height += setLines(line, kBodySize, textWidth) * kBodySize * 1.35 + 6;
     }
     // One row of buttons when their labels fit it, else one button a row, all as wide as the text.
     const size_t n = content.buttons.size();
@@ -167,12 +159,13 @@ SpritePtr showOverlay(Stage& stage, const OverlayContent& content) {
                                   if (closeOnBackdrop && e.target() == e.currentTarget())
                                       closeOverlay(weak.lock());
                               });
-    stage.addChild(overlay);
+    presentDialog(stage, overlay);
     return overlay;
 }
 
 void closeOverlay(const SpritePtr& overlay) {
-    if (overlay && overlay->parent()) overlay->parent()->removeChild(overlay.get());
+    if (!overlay || withdrawDialog(overlay)) return;
+    if (overlay->parent()) overlay->parent()->removeChild(overlay.get());
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // A modal panel drawn on top of everything on the stage: a dimmed backdrop that takes every
 // touch, a card with a title and lines of text, and a row of buttons that act on touch begin.
+// One dialog is up at a time (see DialogQueue).
 #include "platform/display/Shapes.h"
 #include "platform/display/Stage.h"
 
@@ -34,9 +35,10 @@ SpritePtr makeOverlayButton(const std::string& label, double x, double y, double
 SpritePtr makeOverlayButton(const std::string& label, double x, double y, double width, bool primary,
                             double labelSize);
 
-// Adds the overlay as the stage's top child and returns it; the stage owns it until it closes.
+// Adds the overlay as the stage's top child (at once, or when the dialogs before it have gone)
+// and returns it; the stage owns it until it closes.
 SpritePtr showOverlay(Stage& stage, const OverlayContent& content);
-// Removes the overlay from its parent (nothing when it is already gone).
+// Removes the overlay from its parent, or from the dialogs waiting (nothing when it is gone).
 void closeOverlay(const SpritePtr& overlay);
 
 }  // namespace platform

@@ -1,14 +1,27 @@
 #include "platform/services/SaveNotice.h"
 
+#include "platform/services/DialogQueue.h"
 #include "platform/services/Overlay.h"
 
 namespace platform {
 
 namespace {
 
+// A name, path or reason that a line may break in only at a space or after a dot, a hyphen or
+// a slash (a zero-width space marks each such place), so a date or a word in it is never cut.
+std::string breakable(const std::string& name) {
+    std::string out;
+    for (size_t i = 0; i < name.size(); ++i) {
+        out += name[i];
+        const char c = name[i];
+        if ((c == '.' || c == '-' || c == '/') && i + 1 < name.size()) out += "\u200B";
+    }
+    return out;
+}
+
 void showNotice(Stage& stage, const std::string& name, const std::string& title,
                 std::vector<std::string> lines) {
-    if (stage.getChildByName(name)) return;
+    if (dialogUpOrWaiting(stage, name)) return;
     showOverlay(stage, {.name = name,
                         .title = title,
                         .lines = std::move(lines),
@@ -20,14 +33,14 @@ void showNotice(Stage& stage, const std::string& name, const std::string& title,
 
 void showSaveNotice(Stage& stage, const std::string& reason) {
     showNotice(stage, "saveNoticeOverlay", "Progress cannot be saved",
-               {reason, "You can play, but nothing will be kept."});
+               {breakable(reason), "You can play, but nothing will be kept."});
 }
 
 void showSaveFailedNotice(Stage& stage, const std::filesystem::path& file,
                           const std::string& reason) {
     showNotice(stage, "saveNoticeOverlay", "Progress not saved",
-               {"Your last change could not be written to " + file.parent_path().string() + " (" +
-                    reason + ").",
+               {"Your last change could not be written to " +
+                    breakable(file.parent_path().string()) + " (" + reason + ").",
                 "The game tries again with every change."});
 }
 
@@ -35,10 +48,10 @@ void showUnreadableNotice(Stage& stage, const std::filesystem::path& file,
                           const std::filesystem::path& keptAs) {
     std::vector<std::string> lines{"Your saved progress could not be read."};
     if (keptAs.empty())
-        lines.push_back(file.filename().string() + " is left as it is, and nothing will be "
-                                                   "saved over it.");
+        lines.push_back(breakable(file.filename().string()) +
+                        " is left as it is, and nothing will be saved over it.");
     else
-        lines.push_back("It was kept aside as " + keptAs.filename().string() + ".");
+        lines.push_back("It was kept aside as " + breakable(keptAs.filename().string()) + ".");
     lines.push_back("The game starts afresh.");
     showNotice(stage, "unreadableSaveOverlay", "Progress unreadable", std::move(lines));
 }

@@ -15,6 +15,9 @@ namespace {
 
 constexpr double kStepR = 28, kPlayR = 46, kControlsY = 676;
 constexpr double kPointerW = 16;
+// The bar sits left of the middle: the pointer of the last level but one stands furthest right
+// (the last level's pointer steps back by its width), and its number is the widest.
+constexpr double kBarX = 28, kTrackRight = 422, kLevelTextSize = 18;
 constexpr int kStepFrames = 12;
 const Props kAtRest{.frame = kPressRest};
 
@@ -97,7 +100,7 @@ void progressBar() {
     }));
     Symbols::defineClass("levelTxtField", [] {
         auto text = platform::make<platform::TextField>();
-        text->setSize(19);
+        text->setSize(kLevelTextSize);
         text->setBold(true);
         text->setTextColor(kInk);
         text->setAlign(platform::TextField::Align::Center);
@@ -111,7 +114,7 @@ void progressBar() {
                         .drawing(1,
                                  [](Graphics& g) {
                                      g.beginFill(kCardLine);
-                                     g.drawRoundRect(-8, -4, 416, 8, 8);
+                                     g.drawRoundRect(-8, -4, kTrackRight + 8, 8, 8);
                                      g.endFill();
                                  })
                         .place("stickIbre", "levelUnlockedMarker", 1, 1, {.x = kPointerW})
@@ -165,7 +168,7 @@ void registerLevelSelectArt() {
                         .place("basildi", "levelPlayPress", 1, 1,
                                {.x = 240, .y = y, .frame = kPressRest})
                         .place("levelSelect", "levelPlayButton", 1, 1, {.x = 240, .y = y})
-                        .place("progress", "levelProgress", 1, 1, {.x = 40, .y = 762})
+                        .place("progress", "levelProgress", 1, 1, {.x = kBarX, .y = 762})
                         .place("levelCursor", "levelHint", 1, 1, {.x = 240, .y = y - kPlayR - 2}));
 }
 

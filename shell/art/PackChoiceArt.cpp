@@ -28,7 +28,22 @@ void drawPile(Graphics& g, double cx, double cy, bool special) {
     drawMiniCube(g, cx, y - 4 * dy, s, masterCubeColor(1));
 }
 
-void drawPackCard(Graphics& g, const char* title, const char* count, bool special) {
+void drawLock(Graphics& g, double x, double y, uint32_t c, double s = 1) {
+    g.lineStyle(3.4 * s, c);
+    g.moveTo(x - 7 * s, y - 2 * s);
+    g.lineTo(x - 7 * s, y - 8 * s);
+    g.curveTo(x - 7 * s, y - 16 * s, x, y - 16 * s);
+    g.curveTo(x + 7 * s, y - 16 * s, x + 7 * s, y - 8 * s);
+    g.lineTo(x + 7 * s, y - 2 * s);
+    g.noLine();
+    g.beginFill(c);
+    g.drawRoundRect(x - 11 * s, y - 3 * s, 22 * s, 17 * s, 4 * s);
+    g.endFill();
+}
+
+enum class Pill { Play, PlaySpecial, Locked };
+
+void drawPackCard(Graphics& g, const char* title, const char* count, bool special, Pill pill) {
     drawCard(g, -kCardW / 2, -kCardH / 2, kCardW, kCardH, kPaper, kCardLine);
     g.beginFill(special ? kCalmPale : kCalmLight);
     g.drawCircle(-104, 4, 66);
@@ -38,25 +53,25 @@ void drawPackCard(Graphics& g, const char* title, const char* count, bool specia
                 .bold = true});
     g.drawText({.text = count, .x = -14, .y = -4, .width = 200, .size = 19, .color = kInkSoft,
                 .bold = true});
-    g.beginFill(special ? kSpecialCube.right : kCalm);
-    g.drawRoundRect(-14, 32, 104, 34, 17);
+    const double x = kPackPillX, y = kPackPillY;
+    if (pill == Pill::Locked) {
+        // A pale outlined pill with a lock: nothing to press yet.
+        g.lineStyle(2, kLine);
+        g.beginFill(kCalmLight);
+        g.drawRoundRect(x, y, kPackPillW, kPackPillH, kPackPillH / 2);
+        g.endFill();
+        g.noLine();
+        drawLock(g, x + 21, y + 15, kInkFaint, 0.72);
+        g.drawText({.text = "locked", .x = x + 34, .y = y + 6, .width = 70, .size = 17,
+                    .color = kInkSoft, .bold = true});
+        return;
+    }
+    g.beginFill(pill == Pill::PlaySpecial ? kSpecialCube.right : kCalm);
+    g.drawRoundRect(x, y, kPackPillW, kPackPillH, kPackPillH / 2);
     g.endFill();
-    drawPlayTriangle(g, 8, 49, 14, kPaper);
-    g.drawText({.text = "play", .x = 20, .y = 38, .width = 70, .size = 17, .color = kPaper,
-                .bold = true});
-}
-
-void drawLock(Graphics& g, double x, double y, uint32_t c) {
-    g.lineStyle(3.4, c);
-    g.moveTo(x - 7, y - 2);
-    g.lineTo(x - 7, y - 8);
-    g.curveTo(x - 7, y - 16, x, y - 16);
-    g.curveTo(x + 7, y - 16, x + 7, y - 8);
-    g.lineTo(x + 7, y - 2);
-    g.noLine();
-    g.beginFill(c);
-    g.drawRoundRect(x - 11, y - 3, 22, 17, 4);
-    g.endFill();
+    drawPlayTriangle(g, x + 22, y + 17, 14, kPaper);
+    g.drawText({.text = "play", .x = x + 34, .y = y + 6, .width = 70, .size = 17,
+                .color = kPaper, .bold = true});
 }
 
 void drawNotice(Graphics& g) {
@@ -91,14 +106,22 @@ void registerPackChoiceArt() {
                         .place("arkaEfekt", "pressRingBack", 1, 1, kAtRest));
     Symbols::define(SymbolDef("packCard1")
                         .drawing(1, [](Graphics& g) {
-                            drawPackCard(g, "pack 1", "150 levels", false);
+                            drawPackCard(g, "pack 1", "150 levels", false, Pill::Play);
                         })
                         .place("arkaEfekt", "pressCardPack", 1, 1, kAtRest));
     Symbols::define(SymbolDef("packCard2")
-                        .drawing(1, [](Graphics& g) {
-                            drawPackCard(g, "pack 2", "100 levels", true);
-                        })
-                        .place("arkaEfekt", "pressCardPack", 1, 1, kAtRest));
+                        .frames(2)
+                        .drawing(kPackLockedFrame,
+                                 [](Graphics& g) {
+                                     drawPackCard(g, "pack 2", "100 levels", true, Pill::Locked);
+                                 })
+                        .drawing(kPackOpenFrame,
+                                 [](Graphics& g) {
+                                     drawPackCard(g, "pack 2", "100 levels", true,
+                                                  Pill::PlaySpecial);
+                                 })
+                        .stopAt({kPackLockedFrame, kPackOpenFrame})
+                        .place("arkaEfekt", "pressCardPack", 1, 2, kAtRest));
     Symbols::define(SymbolDef("packagePlayPanel")
                         .drawing(1, drawTitle)
                         .place("package1", "packCard1", 1, 1, {.x = 240, .y = 270})

@@ -1,6 +1,7 @@
 #include "shell/packs/PackChoice.h"
 
 #include "game/Game.h"
+#include "shell/art/PackChoiceArt.h"
 #include "shell/Parts.h"
 
 namespace shell {
@@ -19,6 +20,8 @@ platform::MovieClipPtr PackChoice::button(const char* name) const {
 void PackChoice::enter(game::Game& root) {
     root_ = &root;
     parts::need(root.clips.warningefekt, "warningefekt").setVisible(false);
+    button("package2")->gotoAndStop(root.progress.lastLevel >= kSecondPackGate ? art::kPackOpenFrame
+                                                                               : art::kPackLockedFrame);
     root.screens.enterScreen({.panel = parts::need(root.clips.packagePlay, "packagePlay").self(),
                       .startX = {{2, kRightX}, {3, kLeftX}},
                       .setEvents = root.timeline.whileAlive([this] { setEvents5(); })});

@@ -70,6 +70,22 @@ protected:
         const game::BoardState* s = root->board.get();
         return root->currentFrame() == 4 && s && !s->oyunhazir() && !s->loadagirdi() && !s->passnew();
     }
+    // Swipes the stored solution of a level on the open board, each move after the slide before
+    // it has ended; `beforeLast` runs just before the winning swipe.
+    void playStoredSolution(int pack, int level, const std::function<void()>& beforeLast = {}) {
+        const auto& solution = board::testing::storedSolution(pack, level);
+        const auto undo = game->require("levelPlay.undo_mc");
+        for (size_t i = 0; i < solution.size(); ++i) {
+            if (i + 1 == solution.size() && beforeLast) beforeLast();
+            const auto path = board::testing::swipePath(solution[i]);
+            game->swipe(path.from, path.to);
+            if (i + 1 < solution.size()) {
+                // The undo button comes back when the master cube's slide has ended.
+                ASSERT_TRUE(game->stepUntil([&] { return playable() && undo->visible(); }, 90))
+                    << "move " << i + 1 << " " << solution[i] << " never settled";
+            }
+        }
+    }
     std::string levelShown() const {
         return game->findAs<platform::TextField>("levelView.progress.levelTxt")->text();
     }
@@ -125,17 +141,7 @@ TEST_F(WholeGame, FirstLaunchToASolvedLevelThenQuickPlayOpensTheNext) {
     tapOn("levelView.levelSelect");
     ASSERT_TRUE(game->stepUntil([&] { return playable(); }, 900)) << "level 1 never opened";
     EXPECT_EQ(root->progress.curr, 1);
-    const auto& solution = board::testing::storedSolution(1, 1);
-    const auto undo = game->require("levelPlay.undo_mc");
-    for (size_t i = 0; i < solution.size(); ++i) {
-        const auto path = board::testing::swipePath(solution[i]);
-        game->swipe(path.from, path.to);
-        if (i + 1 < solution.size()) {
-            // The undo button comes back when the master cube's slide has ended.
-            ASSERT_TRUE(game->stepUntil([&] { return playable() && undo->visible(); }, 90))
-                << "move " << i + 1 << " " << solution[i] << " never settled";
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(playStoredSolution(1, 1));
     ASSERT_TRUE(game->stepUntil([&] { return root->board->passnew(); }, 400)) << "not solved";
     ASSERT_TRUE(game->stepUntil(
         [&] {
@@ -161,6 +167,56 @@ TEST_F(WholeGame, FirstLaunchToASolvedLevelThenQuickPlayOpensTheNext) {
     EXPECT_EQ(root->progress.levelType, 1);
     EXPECT_EQ(root->progress.curr, 2);
     EXPECT_EQ(savedOnDisk()["fastStore"], (nlohmann::json{{"typ", 1}, {"lvl", 2}}));
+}
+
+// A level end whose save fails, on the launch where the rate prompt is due: "Progress not saved"
+// comes up, and the rate prompt waits until the player has closed it.
+TEST_F(WholeGame, AFailedSaveAtALevelEndAndTheRatePromptComeUpOneAfterTheOther) {
+    ASSERT_TRUE(reach(2, "playButton"));
+    tapOn("playButton");
+    ASSERT_TRUE(reach(5, "packagePlay.package1"));
+    tapOn("packagePlay.package1");
+    ASSERT_TRUE(reach(3, "levelView.levelSelect"));
+    tapOn("levelView.levelSelect");
+    ASSERT_TRUE(game->stepUntil([&] { return playable(); }, 900));
+    // The saved record cannot be replaced while a folder stands in its place.
+    const fs::path record = game->dataFolder() / (std::string(shell::saved::kStoreName) + ".json");
+    ASSERT_NO_FATAL_FAILURE(playStoredSolution(1, 1, [&] {
+        fs::remove(record);
+        fs::create_directory(record);
+    }));
+
+    auto up = [&](const char* name) { return game->stage().getChildByName(name) != nullptr; };
+    auto dialogsUp = [&] {
+        int n = 0;
+        for (const auto& child : game->stage().children()) n += child->name().ends_with("Overlay");
+        return n;
+    };
+    ASSERT_TRUE(game->stepUntil([&] { return up("saveNoticeOverlay"); }, 60))
+        << "the failed save was not told";
+    // The player reads the notice while the level ends; the rate prompt is due by then.
+    for (int frame = 0; frame < 360; ++frame) {
+        game->step();
+        ASSERT_LE(dialogsUp(), 1) << "two dialogs at once, frame " << frame;
+    }
+    EXPECT_TRUE(up("saveNoticeOverlay"));
+    EXPECT_TRUE(root->saved.savedFile->data()["rated"].asBool())
+        << "the level end has not notified the rate prompt yet";
+    look("dialogs_save_notice_first");
+    answer("saveNoticeOverlay", "button:OK");
+    ASSERT_TRUE(game->stepUntil(
+        [&] {
+            EXPECT_LE(dialogsUp(), 1);
+            return up("ratePromptOverlay");
+        },
+        120))
+        << "the rate prompt never came after the notice";
+    EXPECT_FALSE(up("saveNoticeOverlay"));
+    look("dialogs_rate_prompt_after");
+    answerRatePromptLater();
+    EXPECT_TRUE(game->stepUntil([&] { return playable() && root->progress.curr == 2; }, 900))
+        << "level 2 never opened";
+    fs::remove(record);
 }
 
 // Every button label fits its button with room to spare: the game is played through every screen

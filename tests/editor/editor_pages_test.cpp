@@ -1,5 +1,8 @@
 #include "EditorFixture.h"
 
+#include "editor/edit/art/EditorArt.h"
+#include "platform/render/TextInk.h"
+
 namespace editor::testing {
 namespace {
 
@@ -16,6 +19,26 @@ TEST_F(EditorTest, OpensOnTheNamePage) {
     EXPECT_EQ(e.mapinfo.name, "Ağaç Şiş");
     steps(40);
     writePng("page2_empty");
+}
+
+// A name longer than the field is shown from its first letter, cut at the right end only: while
+// it is typed and after.
+TEST_F(EditorTest, ALongNameShowsItsStartInTheNameField) {
+    auto& e = openEditor();
+    for (const std::string& name : {std::string(art::kMaxNameChars, 'W'),
+                                   std::string("Büyük Mavi Merdivenler 2")}) {
+        SCOPED_TRACE(name);
+        e.leveltxt->setText("");
+        typeName(name);
+        ASSERT_GT(e.leveltxt->textWidth(), e.leveltxt->boxWidth()) << "the name fits the field";
+        auto start = [&] { return platform::textFieldInkBounds(*e.leveltxt).x; };
+        EXPECT_GE(start(), 0) << "the first letter is cut";
+        EXPECT_LT(start(), 6) << "the name does not start at the field's left";
+        writePng(name[0] == 'W' ? "page1_long_name_widest" : "page1_long_name");
+        driver->pressKey(13);
+        EXPECT_GE(start(), 0) << "the first letter is cut once typed";
+        EXPECT_LT(start(), 6);
+    }
 }
 
 }  // namespace

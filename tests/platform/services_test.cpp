@@ -4,6 +4,7 @@
 #include "platform/services/GameServices.h"
 #include "platform/services/Overlay.h"
 #include "platform/services/RatePrompt.h"
+#include "platform/services/SaveNotice.h"
 #include "platform/store/SharedObject.h"
 
 #include <gtest/gtest.h>
@@ -298,5 +299,148 @@ TEST_F(Services, OverlayButtonLabelsKeepRoomBesideThem) {
         const bool oneUnderAnother = tops.size() > 1 && std::adjacent_find(tops.begin(), tops.end()) == tops.end();
         EXPECT_EQ(oneUnderAnother, c.stacked) << c.labels.back();
         closeOverlay(overlay);
+    }
+}
+
+// One dialog at a time: of every two dialogs, the second waits while the first is up and comes
+// up a moment after the player has closed the first.
+TEST_F(Services, EveryTwoDialogsComeUpOneAfterTheOther) {
+    struct Dialog {
+        const char* overlay;
+        const char* button;
+        std::function<void()> show;
+    };
+    auto& client = GameServicesClient::create(rt.stage());
+    client.signIn(false);
+    rt.step();
+    const RatePromptRules due{.minLaunches = 0};
+    const Dialog dialogs[] = {
+        {"saveNoticeOverlay", "OK", [&] { showSaveNotice(rt.stage(), "The folder cannot be written."); }},
+        {"saveNoticeOverlay", "OK",
+         [&] { showSaveFailedNotice(rt.stage(), folder / "vantu_local_data.json", "Disk full"); }},
+        {"unreadableSaveOverlay", "OK",
+         [&] {
+             showUnreadableNotice(rt.stage(), folder / "vantu_local_data.json",
+                                  folder / "vantu_local_data.json.corrupt-20261217-092058");
+         }},
+        {"ratePromptOverlay", "Later",
+         [&] {
+             RatePrompt::shutdown();
+             RatePrompt::create("1", {"Rate us", "Do you like it?", "Rate now", "Later", ""}, due);
+             RatePrompt::instance().notifyLaunch();
+         }},
+        {"leaderboardOverlay", "Close",
+         [&] { client.showLeaderboard("vantuleaderboard", TimeScope::AllTime); }},
+    };
+    auto up = [&](const Dialog& d) { return rt.stage().getChildByName(d.overlay) != nullptr; };
+    auto dialogsUp = [&] {
+        int n = 0;
+        for (const auto& child : rt.stage().children()) n += child->name().ends_with("Overlay");
+        return n;
+    };
+    for (const Dialog& first : dialogs)
+        for (const Dialog& second : dialogs) {
+            if (std::string(first.overlay) == second.overlay) continue;
+            SCOPED_TRACE(std::string(first.overlay) + " then " + second.overlay);
+            first.show();
+            rt.step();
+            ASSERT_TRUE(up(first));
+            second.show();
+            for (int frame = 0; frame < 90; ++frame) {
+                rt.step();
+                ASSERT_EQ(dialogsUp(), 1) << "frame " << frame;
+            }
+            EXPECT_FALSE(up(second)) << "came up over the first";
+            press(first.overlay, first.button);
+            int frames = 0;
+            while (!up(second) && frames < 120) {
+                EXPECT_EQ(dialogsUp(), 0);
+                rt.step();
+                ++frames;
+            }
+            EXPECT_TRUE(up(second)) << "never came up after the first closed";
+            EXPECT_GE(frames, 12) << "came up at once, under the finger that closed the first";
+            EXPECT_EQ(dialogsUp(), 1);
+            press(second.overlay, second.button);
+            rt.step(), rt.step();
+            EXPECT_EQ(dialogsUp(), 0);
+        }
+}
+
+namespace {
+
+// Where the lines of a notice's texts end: each line ends at a space or right after a dot, a
+// hyphen or a slash; a name is never cut inside a word or a number. Also, no text runs into the
+// buttons below it.
+void expectBreaksWhereAReaderWould(const Sprite& notice, const std::string& name) {
+    auto card = notice.child<Sprite>("card");
+    ASSERT_TRUE(card);
+    double buttonsTop = 1e9;
+    for (const auto& child : card->children()) buttonsTop = std::min(buttonsTop, child->y());
+    const std::string zwsp = "\u200B";
+    std::string all;
+    for (const auto& item : card->graphics().items()) {
+        if (!item.isText) continue;
+        const auto lines = textRunLines(item.text);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            std::string line = lines[i];
+            while (line.ends_with(zwsp)) line.resize(line.size() - zwsp.size());
+            all += lines[i];
+            if (i + 1 == lines.size() || line.empty()) continue;
+            EXPECT_NE(std::string(" .-/").find(line.back()), std::string::npos)
+                << "a line ends inside a word: \"" << line << "\" / \"" << lines[i + 1] << "\"";
+        }
+        EXPECT_LE(textRunInkBounds(item.text).bottom(), buttonsTop) << item.text.text;
+    }
+    for (size_t at; (at = all.find(zwsp)) != std::string::npos;) all.erase(at, zwsp.size());
+    EXPECT_NE(all.find(name), std::string::npos) << name << " is not read whole in: " << all;
+}
+
+}  // namespace
+
+TEST_F(Services, NoticesBreakLongNamesOnlyAfterADotOrAHyphen) {
+    // A real kept name: a saved record that cannot be read is kept aside by the store.
+    std::filesystem::create_directories(folder);
+    const auto file = folder / "vantu_local_data.json";
+    std::ofstream(file) << "{\"lastLevel\": 12,";
+    SharedObject::getLocal("vantu_local_data");
+    std::filesystem::path kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with("vantu_local_data.json.corrupt-"))
+            kept = entry.path();
+    ASSERT_FALSE(kept.empty()) << "the record was not kept aside";
+
+    const std::filesystem::path longFolder =
+        "/home/player/saved-games.backup/a-rather-long-folder-name.for-saves/cube-puzzle-2026.12";
+    struct Case {
+        const char* overlay;
+        std::string name;
+        std::function<void()> show;
+    };
+    const Case cases[] = {
+        {"unreadableSaveOverlay", kept.filename().string(),
+         [&] { showUnreadableNotice(rt.stage(), file, kept); }},
+        {"unreadableSaveOverlay", "vantu_local_data.json.incomplete-20261231-235959-2",
+         [&] {
+             showUnreadableNotice(rt.stage(), file,
+                                  folder / "vantu_local_data.json.incomplete-20261231-235959-2");
+         }},
+        {"unreadableSaveOverlay", "vantu_local_data.json",
+         [&] { showUnreadableNotice(rt.stage(), file, {}); }},
+        {"saveNoticeOverlay", longFolder.string(),
+         [&] {
+             showSaveFailedNotice(rt.stage(), longFolder / "rate_prompt.json",
+                                  "Read-only file system");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.show();
+        rt.step();
+        auto notice = rt.stage().child<Sprite>(c.overlay);
+        ASSERT_TRUE(notice);
+        expectBreaksWhereAReaderWould(*notice, c.name);
+        closeOverlay(notice);
+        rt.step();
     }
 }

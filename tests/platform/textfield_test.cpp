@@ -1,5 +1,6 @@
 #include "platform/Runtime.h"
 #include "platform/render/TextField.h"
+#include "platform/render/TextInk.h"
 
 #include <gtest/gtest.h>
 
@@ -86,4 +87,30 @@ TEST(TextFieldMeasure, SizesFollowTheText) {
     EXPECT_DOUBLE_EQ(t->scaleX(), 1);
     t->setText(std::string("bad \xFF\xFE utf8"));  // repaired, not dropped
     EXPECT_GT(t->textWidth(), 40);
+}
+
+// A text that fits is placed by its alignment; one wider than the box shows its start.
+TEST(TextFieldMeasure, ATextWiderThanItsBoxShowsItsStart) {
+    using Align = TextField::Align;
+    struct Case {
+        Align align;
+        const char* text;
+        double left;  // where the text starts, as a share of the room left in the box
+    };
+    const Case cases[] = {
+        {Align::Left, "cube", 0},   {Align::Center, "cube", 0.5},   {Align::Right, "cube", 1},
+        {Align::Left, "WWWWWWWWWW", 0}, {Align::Center, "WWWWWWWWWW", 0},
+        {Align::Right, "WWWWWWWWWW", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " aligned " + std::to_string(int(c.align)));
+        TextField t;
+        t.setSize(20);
+        t.setWidth(100);
+        t.setAlign(c.align);
+        t.setText(c.text);
+        const double room = std::max(0.0, 100 - 2 * TextField::kGutter - t.textWidth());
+        EXPECT_NEAR(t.textOrigin().x, TextField::kGutter + c.left * room, 1e-9);
+        EXPECT_GE(textFieldInkBounds(t).x, 0) << "the first letter is cut";
+    }
 }

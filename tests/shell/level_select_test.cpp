@@ -1,6 +1,7 @@
 #include "ScreensFixture.h"
 
 #include "levels/BoardModel.h"
+#include "platform/render/TextInk.h"
 #include "platform/sound/Sound.h"
 
 #include <set>
@@ -54,6 +55,41 @@ TEST_F(Levels, StepsByOneAndTenWithinTheUnlockedLevels) {
         auto text = driver->findAs<platform::TextField>("levelView.progress.levelTxt");
         EXPECT_EQ(text->text(), std::to_string(s.expected) + "/150");
         steps(3);
+    }
+}
+
+// Every level number of both packs, where the bar puts it, is drawn whole: inside its text box
+// and on the stage, measured as the text is set.
+TEST_F(Levels, EveryLevelNumberOfBothPacksIsDrawnWhole) {
+    constexpr double kMargin = 4;
+    savedWith({{"lastLevel", 150}, {"lastLevel_2", 100}});
+    for (int pack : {1, 2}) {
+        launchToMenu();
+        menuToLevelSelect(pack);
+        auto text = driver->findAs<platform::TextField>("levelView.progress.levelTxt");
+        const int count = pack == 1 ? 150 : 100;
+        double widest = 0, rightmost = 0;
+        int rightmostLevel = 1;
+        for (int n = 1; n <= count; ++n) {
+            SCOPED_TRACE(text->text());
+            levelSelect().gotoLevel(n);
+            steps(121);  // the bar's tweens take 2 s
+            const platform::Rectangle ink = platform::textFieldInkBounds(*text);
+            EXPECT_GE(ink.x, 0) << "cut by its box";
+            EXPECT_LE(ink.right(), text->boxWidth()) << "cut by its box";
+            const double left = text->localToGlobal({ink.x, 0}).x;
+            const double right = text->localToGlobal({ink.right(), 0}).x;
+            EXPECT_GE(left, kMargin) << "cut by the stage's left edge";
+            EXPECT_LE(right, platform::Runtime::kStageWidth - kMargin)
+                << "cut by the stage's right edge";
+            widest = std::max(widest, ink.width);
+            if (right > rightmost) rightmost = right, rightmostLevel = n;
+        }
+        EXPECT_GT(widest, 40) << "the numbers were not measured";
+        levelSelect().gotoLevel(rightmostLevel);
+        steps(121);
+        driver->writeLookPng("level_number_rightmost_pack" + std::to_string(pack));
+        quit();
     }
 }
 

@@ -1,11 +1,53 @@
 #include "ScreensFixture.h"
 
+#include "platform/render/Renderer.h"
+#include "shell/art/PackChoiceArt.h"
+
 namespace shell::testing {
 namespace {
 
 using PackChoice = ScreensTest;
 
+// The mean brightness (0..255) of the pill under a pack card's name, as drawn on the stage.
+double pillBrightness(const platform::Frame& frame, const platform::DisplayObject& card) {
+    const double inset = 6;
+    const platform::Point a = card.localToGlobal({art::kPackPillX + inset, art::kPackPillY + inset});
+    const platform::Point b = card.localToGlobal(
+        {art::kPackPillX + art::kPackPillW - inset, art::kPackPillY + art::kPackPillH - inset});
+    double sum = 0;
+    int n = 0;
+    for (int y = int(a.y); y < int(b.y); ++y)
+        for (int x = int(a.x); x < int(b.x); ++x) {
+            const uint32_t p = frame.pixels[size_t(y) * size_t(frame.width) + size_t(x)];
+            sum += 0.299 * ((p >> 16) & 0xFF) + 0.587 * ((p >> 8) & 0xFF) + 0.114 * (p & 0xFF);
+            ++n;
+        }
+    return n ? sum / n : 0;
+}
+
 }  // namespace
+
+// The locked second pack's pill looks shut: paler than an open pack's "play" pill, never darker;
+// once open it is as strong as the first pack's.
+TEST_F(PackChoice, TheLockedSecondPackLooksLockedAndTheOpenOneInviting) {
+    for (int lastLevel : {20, 21}) {
+        SCOPED_TRACE(lastLevel);
+        savedWith({{"lastLevel", lastLevel}});
+        launchToMenu();
+        tapOn("playButton");
+        waitForScreen(5);
+        platform::Renderer renderer(1);
+        const platform::Frame& frame = renderer.render(driver->stage());
+        const double open = pillBrightness(frame, *clipAt("packagePlay.package1"));
+        const double second = pillBrightness(frame, *clipAt("packagePlay.package2"));
+        driver->writeLookPng(lastLevel < 21 ? "packs_locked" : "packs_open");
+        if (lastLevel < 21)
+            EXPECT_GT(second, open + 25) << "the locked pill is not paler than an open one";
+        else
+            EXPECT_LT(second, open + 10) << "the open pill looks shut";
+        quit();
+    }
+}
 
 TEST_F(PackChoice, TheSecondPackIsRefusedWithTheNoticeUntilLevel21OfTheFirstIsUnlocked) {
     savedWith({{"lastLevel", 20}, {"lastLevel_2", 6}});
