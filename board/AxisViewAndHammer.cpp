@@ -11,7 +11,6 @@
 #include "tween/Tween.h"
 
 #include <algorithm>
-#include <climits>
 #include <set>
 
 namespace board {
@@ -50,12 +49,6 @@ bool spendHammer(game::Game& root) {
         return true;
     }
     return false;
-}
-
-int hammerSum(const game::Game& root) {
-    const long long sum = (long long)root.progress.hammer3 + root.progress.hammer8 +
-                          root.progress.hammer14 + root.progress.hammer40;
-    return int(std::clamp<long long>(sum, 0, INT_MAX));
 }
 
 }  // namespace
@@ -173,7 +166,7 @@ void PlayBoard::removeCube(levels::Cell cell, Blow blow) {
         s.model.leave(cell);
 
     spendHammer(root_);
-    root_.progress.hammersum = hammerSum(root_);
+    root_.progress.hammersum = game::hammerTotal(root_.progress);
     childText(childClip(l.hammer_mc, "hammertxt"), "hammernumtxt")
         ->setText(std::to_string(root_.progress.hammersum));
     if (root_.clips.hammerSwipe) root_.clips.hammerSwipe->setVisible(false);

@@ -4,6 +4,9 @@
 #include "levels/LevelPack.h"
 #include "platform/store/Value.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <memory>
 
 namespace game {
@@ -23,5 +26,12 @@ struct Progress {
     int levelCursor = 0;
     int hammer3 = 0, hammer8 = 0, hammer14 = 0, hammer40 = 0, hammersum = 0;
 };
+
+// The hammers of the four stocks together, for hammersum: a torn record's negative or huge stocks
+// give 0 up to the largest int.
+inline int hammerTotal(const Progress& p) {
+    const std::int64_t sum = std::int64_t(p.hammer3) + p.hammer8 + p.hammer14 + p.hammer40;
+    return int(std::clamp<std::int64_t>(sum, 0, INT_MAX));
+}
 
 }  // namespace game

@@ -28,7 +28,7 @@ void Screens::leaveScreen(const ScreenExit& exit) {
     platform::MovieClip& timeline = timeline_;
     tween::Tween::to(exit.panel, globalTrans, {{platform::prop::x, exit.panelX}},
                      {.ease = tween::Strong::easeIn,
-                      .onComplete = timeline.whileAlive(
+                      .onComplete = timeline.whileHeld(
                           [&timeline, before = exit.beforeFrameChange, to = exit.toFrame] {
                               if (before) before();
                               timeline.gotoAndStop(to);

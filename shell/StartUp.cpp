@@ -90,9 +90,7 @@ void MainTimeline::copySavedState() {
     progress.hammer8 = toInt(data["hammer8"]);
     progress.hammer14 = toInt(data["hammer14"]);
     progress.hammer40 = toInt(data["hammer40"]);
-    progress.hammersum = int(std::clamp<int64_t>(
-        int64_t(progress.hammer3) + progress.hammer8 + progress.hammer14 + progress.hammer40,
-        INT_MIN, INT_MAX));
+    progress.hammersum = game::hammerTotal(progress);
     progress.fastStore = data["fastStore"];
 }
 

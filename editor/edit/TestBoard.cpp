@@ -23,7 +23,7 @@ constexpr int kMasterColour = 6;  // the editor's own colour of the master cube
 
 }  // namespace
 
-TestBoard::TestBoard(Symbol34cciis_216& editor)
+TestBoard::TestBoard(LevelEditor& editor)
     : editor_(editor),
       cubes_({.state = [this]() -> game::BoardState& { return state_; },
               .effect = [this] { return editor_.efektkup; },

@@ -198,7 +198,7 @@ void LoadScreen::_decoderEvt(platform::BarcodeEvent& e) {
     tween::Tween::to(root_->clips.createPlay, root_->screens.globalTrans,
                      {{platform::prop::x, kOffLeft}},
                      {.ease = tween::Strong::easeIn,
-                      .onComplete = timeline.whileAlive([&timeline] { timeline.gotoAndStop(8); })});
+                      .onComplete = timeline.whileHeld([&timeline] { timeline.gotoAndStop(8); })});
 }
 
 std::string LoadScreen::message() const {

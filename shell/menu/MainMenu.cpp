@@ -96,7 +96,7 @@ void MainMenu::centreEntrance() {
         Tween::to(centre, t,
                   {{prop::alpha, 1}, {prop::scaleX, kRestScale}, {prop::scaleY, kRestScale}},
                   {.ease = tween::Strong::easeOut,
-                   .onComplete = r.timeline.whileAlive([this] { flyItemsOut(); })});
+                   .onComplete = r.timeline.whileHeld([this] { flyItemsOut(); })});
         return;
     }
     centre->setScaleX(kSmallScale);
@@ -105,11 +105,11 @@ void MainMenu::centreEntrance() {
     centre->setAlpha(0);
     Tween::to(centre, t, {{prop::alpha, 1}, {prop::x, kCentreX}},
               {.ease = tween::Strong::easeOut,
-               .onComplete = r.timeline.whileAlive([this, centre, t] {
+               .onComplete = r.timeline.whileHeld([this, centre, t] {
                    Tween::to(centre, t, {{prop::scaleX, kRestScale}, {prop::scaleY, kRestScale}},
                              {.ease = tween::Strong::easeOut,
                               .onComplete =
-                                  root_->timeline.whileAlive([this] { flyItemsOut(); })});
+                                  root_->timeline.whileHeld([this] { flyItemsOut(); })});
                })});
 }
 
@@ -137,8 +137,8 @@ void MainMenu::setLogoItemPos(const std::string&, int, double YRange, double) {
     const double targetY = YRange >= 0 ? 0 : -YRange;
     Tween::to(logo(), kLogoTime, {{prop::alpha, 1}, {prop::y, targetY}},
               {.ease = tween::Strong::easeOut,
-               .onComplete = root_->timeline.whileAlive([this] { logoLanded(); }),
-               .onUpdate = root_->timeline.whileAlive([this] { fadeLogoOutsideDisc(); })});
+               .onComplete = root_->timeline.whileHeld([this] { logoLanded(); }),
+               .onUpdate = root_->timeline.whileHeld([this] { fadeLogoOutsideDisc(); })});
 }
 
 // The logo's drawing fades as it moves out of the centre button, so it never shows parked.
@@ -191,7 +191,7 @@ void MainMenu::animateMenuItem(const std::string& menu) {
         close->setY(kCloseStartY);
         parts::acceptTouches(*next, true);
         Tween::to(next, kPanelTime, {{prop::y, kPanelShownY}, {prop::alpha, 1}},
-                  {.onComplete = r.timeline.whileAlive([this, close] {
+                  {.onComplete = r.timeline.whileHeld([this, close] {
                        Tween::to(close, kPanelTime, {{prop::y, kCloseShownY}, {prop::alpha, 1}});
                        buttonClick = true;
                    })});
@@ -200,12 +200,12 @@ void MainMenu::animateMenuItem(const std::string& menu) {
         Tween::killTweensOf(open);
         parts::acceptTouches(*open, false);
         Tween::to(open, kPanelTime, {{prop::y, kPanelParkedY}, {prop::alpha, 0}},
-                  {.onComplete = r.timeline.whileAlive([this, next, close, menu] {
+                  {.onComplete = r.timeline.whileHeld([this, next, close, menu] {
                        next->setY(kPanelParkedY);
                        next->setAlpha(0);
                        if (menu == selecteButton) parts::acceptTouches(*next, true);
                        Tween::to(next, kPanelTime, {{prop::y, kPanelShownY}, {prop::alpha, 1}},
-                                 {.onComplete = root_->timeline.whileAlive([this, close] {
+                                 {.onComplete = root_->timeline.whileHeld([this, close] {
                                       if (close->alpha() == 0) {
                                           Tween::killTweensOf(close);
                                           Tween::to(close, kPanelTime,
@@ -235,7 +235,7 @@ void MainMenu::closePanel() {
         if (p->alpha() > 0) Tween::to(p, kPanelTime, {{prop::y, kPanelParkedY}, {prop::alpha, 0}});
     }
     Tween::to(close, kPanelTime, {{prop::y, kCloseGoneY}, {prop::alpha, 0}},
-              {.onComplete = root_->timeline.whileAlive([this] { logoGosterim(1); })});
+              {.onComplete = root_->timeline.whileHeld([this] { logoGosterim(1); })});
     selecteButton.clear();
 }
 
@@ -268,10 +268,10 @@ void MainMenu::slideCentreOut(int frame) {
               {{prop::alpha, 1}, {prop::scaleX, kSmallScale}, {prop::scaleY, kSmallScale}},
               {.ease = tween::Strong::easeOut,
                .delay = 0.6,
-               .onComplete = r.timeline.whileAlive([this, centre, t, frame] {
+               .onComplete = r.timeline.whileHeld([this, centre, t, frame] {
                    Tween::to(centre, t, {{prop::x, kOffStageX}},
                              {.ease = tween::Strong::easeIn,
-                              .onComplete = root_->timeline.whileAlive([this, frame] {
+                              .onComplete = root_->timeline.whileHeld([this, frame] {
                                   root_->timeline.gotoAndStop(frame);
                               })});
                })});

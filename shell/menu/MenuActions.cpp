@@ -44,10 +44,10 @@ void MainMenu::playDownSpec(TouchEvent&) {
     auto mark = logo();
     Tween::to(mark, 0.3, {{prop::scaleX, 0.9}, {prop::scaleY, 0.9}, {prop::alpha, 0.5}},
               {.ease = tween::Strong::easeOut,
-               .onComplete = r.timeline.whileAlive([this, mark] {
+               .onComplete = r.timeline.whileHeld([this, mark] {
                    Tween::to(mark, 0.6, {{prop::scaleX, 1}, {prop::scaleY, 1}, {prop::alpha, 1}},
                              {.ease = tween::Strong::easeOut,
-                              .onComplete = root_->timeline.whileAlive([this] {
+                              .onComplete = root_->timeline.whileHeld([this] {
                                   gatherItems();
                                   chooseQuickPlayLevel();
                                   slideCentreOut(kPlayFrame);

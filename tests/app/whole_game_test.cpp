@@ -294,7 +294,7 @@ TEST_F(WholeGame, ButtonLabelsFitTheirButtonsOnEveryScreenAndDialog) {
     tapOn("createPlay.package1");
     ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 7; }, 300));
     game->step(40);
-    auto& e = *std::dynamic_pointer_cast<editor::Symbol34cciis_216>(root->clips.create1Play);
+    auto& e = *std::dynamic_pointer_cast<editor::LevelEditor>(root->clips.create1Play);
     checkLabels("editor name");
     tapOn(e.leveltxt);
     game->typeText("Daha Sonra Sor");
