@@ -90,12 +90,11 @@ void BM_LevelSelectPreviewFrame(benchmark::State& state) {
     auto root = launchedGame(folder);
     rt.setRoot(root);
     int largest = 1;
-    for (size_t i = 0; i < root->progress.pack->levels.size(); ++i)
-        if (root->progress.pack->levels[i].size() > root->progress.pack->levels[size_t(largest - 1)].size())
+    for (size_t i = 0; i < root->progress.pack()->levels.size(); ++i)
+        if (root->progress.pack()->levels[i].size() > root->progress.pack()->levels[size_t(largest - 1)].size())
             largest = int(i) + 1;
-    root->progress.levelType = 1;
-    root->progress.selectedPack = root->progress.pack;
-    root->progress.lastLevel = root->progress.currentLevel = largest;
+    root->progress.placeAt(1, largest, largest);
+    root->progress.keepPackPlace();
     root->screens.fromWhere = 5;
     root->gotoAndStop(3);
     auto* screen = static_cast<shell::LevelSelect*>(root->screens.screen(3));

@@ -34,23 +34,6 @@ std::shared_ptr<HammerPanel> panelOf(game::Game& root) {
     return std::dynamic_pointer_cast<HammerPanel>(root.clips.hammerSwipe);
 }
 
-// One hammer from the first stock that has one, written and flushed at once; false when all
-// four are empty.
-bool spendHammer(game::Game& root) {
-    const std::pair<const char*, int*> stocks[] = {{"hammer40", &root.progress.hammer40},
-                                                   {"hammer14", &root.progress.hammer14},
-                                                   {"hammer8", &root.progress.hammer8},
-                                                   {"hammer3", &root.progress.hammer3}};
-    for (auto [name, stock] : stocks) {
-        if (*stock <= 0) continue;
-        --*stock;
-        root.saved.savedFile->data()[name] = *stock;
-        root.saved.savedFile->flush();
-        return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 void PlayBoard::updateAxis() {
@@ -89,7 +72,7 @@ void PlayBoard::updateAxis() {
                 if (k == grid.master) {
                     cell->setVisible(true);
                     // A colour the cell has no frame for shows as the nearest one it has.
-                    cell->gotoAndStop(std::clamp(1 + root_.progress.selectedColor, 2,
+                    cell->gotoAndStop(std::clamp(1 + root_.progress.selectedColor(), 2,
                                                  std::max(2, cell->totalFrames())));
                 }
             }
@@ -127,7 +110,7 @@ void PlayBoard::hammerDown(platform::Event& e) {
     e.preventDefault();
     e.stopPropagation();
     auto panel = panelOf(root_);
-    if (!rules_.hammer || root_.progress.hammersum <= 0 || !panel) return;
+    if (!rules_.hammer || root_.progress.hammersum() <= 0 || !panel) return;
     BoardState& s = state();
     // A level end or intro is about to replace the board the panel would work on.
     if (s.phase != game::BoardPhase::Playing) return;
@@ -144,14 +127,7 @@ void PlayBoard::hammerDown(platform::Event& e) {
     for (auto& o : {l.hammer_mc, l.close_mc, l.undo_mc, l.refresh_mc, l.directions})
         o->setFilters({s.myBlur});
     panel->notOK->setX(kCancelX);
-    auto& data = root_.saved.savedFile->data();
-    if (data["hammertutorial"].asBool()) {
-        panel->hammertutorial->setVisible(false);
-    } else {
-        data["hammertutorial"] = true;
-        root_.saved.savedFile->flush();
-        panel->hammertutorial->setVisible(true);
-    }
+    panel->hammertutorial->setVisible(root_.progress.hammerTutorialDue());
 }
 
 void PlayBoard::removeCube(levels::Cell cell, Blow blow) {
@@ -165,10 +141,9 @@ void PlayBoard::removeCube(levels::Cell cell, Blow blow) {
     else if (s.model.special(cell))
         s.model.leave(cell);
 
-    spendHammer(root_);
-    root_.progress.hammersum = game::hammerTotal(root_.progress);
+    root_.progress.spendHammer();
     childText(childClip(l.hammer_mc, "hammertxt"), "hammernumtxt")
-        ->setText(std::to_string(root_.progress.hammersum));
+        ->setText(std::to_string(root_.progress.hammersum()));
     if (root_.clips.hammerSwipe) root_.clips.hammerSwipe->setVisible(false);
 
     // The undo step was taken before the blow: it would bring back a cube nobody sees.

@@ -2,11 +2,9 @@
 // the layer its controls' first state; the board is drawn by its cubes, and the level intro
 // brings the board and the controls in while the layer slides in.
 #include "board/PlayBoard.h"
-#include "game/SharedLevelValue.h"
 #include "levels/SharedLevel.h"
 #include "tween/Tween.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace board {
@@ -65,10 +63,7 @@ platform::MovieClipPtr PlayBoard::cubeClip(const std::string& name) const {
 void PlayBoard::loadLevelData() {
     BoardState& s = state();
     if (rules_.sharedRecord) {
-        // The load screen checked the record; one that fails now was put there some other way.
-        const levels::SharedLevelRead read = game::checkSharedLevel(root_.progress.loadLevelInfo);
-        if (!read) throw std::runtime_error("the shared level cannot be played: " + read.detail);
-        const levels::SharedLevel& shared = *read.level;
+        const levels::SharedLevel& shared = sharedLevel();
         s.kupPos = shared.cubePos.value_or(0);
         s.level = shared.levels.value_or(std::vector<int>{});
         s.level_2 = shared.levels_2.value_or(std::vector<int>{});
@@ -77,8 +72,8 @@ void PlayBoard::loadLevelData() {
         s.startpointY = shared.startY - s.reklamPayi;
         return;
     }
-    const levels::LevelPack& pack = *root_.progress.selectedPack;
-    const size_t i = size_t(root_.progress.curr - 1);
+    const levels::LevelPack& pack = *root_.progress.selectedPack();
+    const size_t i = size_t(root_.progress.curr() - 1);
     s.kupPos = pack.cubePos.at(i);
     s.level = pack.levels.at(i);
     s.level_2 = pack.levels_2.at(i);
@@ -87,10 +82,14 @@ void PlayBoard::loadLevelData() {
     s.startpointY = s.startings[1] - s.reklamPayi;
 }
 
-void PlayBoard::setTitle() {
-    const levels::SharedLevelRead read = game::checkSharedLevel(root_.progress.loadLevelInfo);
-    layer().isim->setText(kSharedTitlePrefix + (read ? read.level->name : std::string()));
+// The load screen hands over a checked level; without one there is nothing to play.
+const levels::SharedLevel& PlayBoard::sharedLevel() const {
+    const auto& level = root_.screens.sharedLevel();
+    if (!level) throw std::runtime_error("no shared level to play");
+    return *level;
 }
+
+void PlayBoard::setTitle() { layer().isim->setText(kSharedTitlePrefix + sharedLevel().name); }
 
 void PlayBoard::enterScreen() {
     PlayLayer& l = layer();
@@ -101,18 +100,9 @@ void PlayBoard::enterScreen() {
 
     if (rules_.sharedRecord) {
         setTitle();
-        root_.progress.curr = 1;
+        root_.progress.enterSharedLevel();
     } else {
-        // A torn quick-play record must not open a level the pack does not have.
-        if (!root_.progress.selectedPack || root_.progress.selectedPack->size() == 0)
-            throw std::runtime_error("no level pack to play");
-        const int packSize = int(root_.progress.selectedPack->size());
-        root_.progress.lastt = std::clamp(root_.progress.lastt, 1, packSize);
-        root_.progress.curr = std::clamp(root_.progress.curr, 1, root_.progress.lastt);
-
-        root_.progress.fastStore["typ"] = root_.progress.levelType;
-        root_.saved.savedFile->data()["fastStore"]["typ"] = root_.progress.levelType;
-        root_.saved.savedFile->flush();
+        root_.progress.enterPackLevel();
     }
 
     s = BoardState{};  // every field to its entry value, kupContainer new and empty
@@ -128,7 +118,7 @@ void PlayBoard::enterScreen() {
     l.levelGecis->setScaleY(2);
     childClip(l.levelGecis, "maske")->setAlpha(1);
     childText(l.levelGecis, "levelTxt")
-        ->setText(rules_.bannerShowsLevel ? std::to_string(root_.progress.curr) : std::string());
+        ->setText(rules_.bannerShowsLevel ? std::to_string(root_.progress.curr()) : std::string());
 
     childText(l.directions, "levelTxt")->setVisible(false);
     childClip(l.directions, "maske")->setAlpha(1);
@@ -144,7 +134,7 @@ void PlayBoard::enterScreen() {
     }
     if (rules_.hammer) {
         auto hammertxt = childClip(l.hammer_mc, "hammertxt");
-        childText(hammertxt, "hammernumtxt")->setText(std::to_string(root_.progress.hammersum));
+        childText(hammertxt, "hammernumtxt")->setText(std::to_string(root_.progress.hammersum()));
         if (root_.clips.hammerSwipe) {
             if (auto tutorial = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(
                     root_.clips.hammerSwipe)) {
@@ -182,7 +172,7 @@ void PlayBoard::loadLevel(const std::vector<int>& arr, Intro intro) {
     cubes_.build(arr);
 
     auto banner = childText(l.levelGecis, "levelTxt");
-    banner->setText(rules_.bannerShowsLevel ? std::to_string(root_.progress.curr) : kSharedBanner);
+    banner->setText(rules_.bannerShowsLevel ? std::to_string(root_.progress.curr()) : kSharedBanner);
     l.levelGecis->setVisible(true);
     banner->setVisible(true);
 
@@ -210,8 +200,8 @@ void PlayBoard::loadLevel(const std::vector<int>& arr, Intro intro) {
 }
 
 void PlayBoard::showTutorialByLevel() {
-    layer().tutorial->setVisible(rules_.tutorial && root_.progress.curr == 1 &&
-                                 root_.progress.levelType != 2);
+    layer().tutorial->setVisible(rules_.tutorial && root_.progress.curr() == 1 &&
+                                 root_.progress.levelType() != 2);
 }
 
 void PlayBoard::controlsAtRest() {

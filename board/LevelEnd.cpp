@@ -28,35 +28,16 @@ void PlayBoard::winSequence() {
                        life_.whileAlive([this] { passNewLevel(LevelEndCause::Solve); }));
 }
 
-PlayBoard::LevelEndRoad PlayBoard::levelEndRoad(LevelEndCause cause) {
-    if (cause == LevelEndCause::Solve &&
-        root_.progress.curr == int(root_.progress.selectedPack->size()))
-        return LevelEndRoad::PackEnd;
-    return root_.progress.curr >= root_.progress.lastt ? LevelEndRoad::Unlock
-                                                       : LevelEndRoad::Replay;
-}
-
-bool PlayBoard::writeLevelEnd(LevelEndRoad road, int next) {
-    auto& data = root_.saved.savedFile->data();
-    const bool first = root_.progress.levelType == 1;
-    if (road != LevelEndRoad::PackEnd) data[first ? "currentLevel" : "currentLevel_2"] = next;
-    if (road == LevelEndRoad::Unlock) data[first ? "lastLevel" : "lastLevel_2"] = next;
-    data["fastStore"]["lvl"] = next;
-    return root_.saved.savedFile->flush() == platform::FlushStatus::Flushed;
-}
-
 void PlayBoard::reportScore() {
-    const auto& data = root_.saved.savedFile->data();
-    root_.services.setGameCenter("reportrecord",
-                                 int(data["lastLevel"].asInt() + data["lastLevel_2"].asInt()));
+    root_.services.setGameCenter("reportrecord", root_.progress.recordedScore());
 }
 
 void PlayBoard::recordSolve(bool report) {
     BoardState& s = state();
     if (rules_.sharedRecord || s.solveFlushed) return;
-    const LevelEndRoad road = levelEndRoad(LevelEndCause::Solve);
-    s.solveFlushed = writeLevelEnd(
-        road, road == LevelEndRoad::PackEnd ? root_.progress.curr : root_.progress.curr + 1);
+    const LevelEndRoad road = root_.progress.levelEndRoad(false);
+    s.solveFlushed = root_.progress.recordLevelEnd(
+        road, road == LevelEndRoad::PackEnd ? root_.progress.curr() : root_.progress.curr() + 1);
     if (road == LevelEndRoad::Unlock && report) reportScore();
 }
 
@@ -74,21 +55,19 @@ void PlayBoard::passNewLevel(LevelEndCause cause) {
     // writes its own.
     const bool afterSolve = cause == LevelEndCause::Solve;
     const bool written = afterSolve && std::exchange(s.solveFlushed, false);
-    const LevelEndRoad road = levelEndRoad(cause);
+    const LevelEndRoad road = root_.progress.levelEndRoad(!afterSolve);
     const bool reported = afterSolve && road == LevelEndRoad::Unlock;
+    root_.progress.moveOnAfterLevelEnd(road, !afterSolve);
     if (road == LevelEndRoad::PackEnd) {
         enter(game::BoardPhase::PackEnd);
     } else {
         enter(afterSolve ? game::BoardPhase::LevelEnd : game::BoardPhase::Restarting);
-        if (afterSolve) ++root_.progress.curr;
-        if (road == LevelEndRoad::Unlock) root_.progress.lastt = root_.progress.curr;
         loadLevelData();
     }
-    if (!written) writeLevelEnd(road, root_.progress.curr);
+    if (!written) root_.progress.recordLevelEnd(road, root_.progress.curr());
     if (road == LevelEndRoad::Unlock && !reported) reportScore();
     fadeBoardOut(road == LevelEndRoad::PackEnd);
 
-    root_.progress.fastStore["lvl"] = root_.progress.curr;
     root_.services.showRatebox();
 }
 
@@ -99,8 +78,7 @@ void PlayBoard::sharedLevelEnd(LevelEndCause cause) {
     l.isim->setVisible(false);
     enter(cause == LevelEndCause::Solve ? game::BoardPhase::LevelEnd
                                         : game::BoardPhase::Restarting);
-    root_.progress.curr = 1;
-    root_.progress.lastt = root_.progress.curr;
+    root_.progress.replaySharedLevel();
     loadLevelData();
     fadeBoardOut(false);
     root_.services.showRatebox();

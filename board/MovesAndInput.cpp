@@ -121,20 +121,8 @@ void PlayBoard::closeDown4(Event&) {
     BoardState& s = state();
     PlayLayer& l = layer();
     const bool packEnded = s.phase == game::BoardPhase::PackEnd;
-    if (rules_.sharedRecord) {
-        // A shared level keeps no progress.
-    } else if (root_.progress.levelType == 1) {
-        root_.progress.currentLevel = root_.progress.curr;
-        root_.progress.lastLevel = root_.progress.lastt;
-    } else {
-        root_.progress.currentLevel_2 = root_.progress.curr;
-        root_.progress.lastLevel_2 = root_.progress.lastt;
-    }
+    if (!rules_.sharedRecord) root_.progress.keepPackPlace();  // a shared level keeps none
     l.confetiYoket();
-    if (!packEnded) {
-        root_.sound.clickEffect();
-        childClip(l.close_mc, "arkaEfekt")->gotoAndPlay(1);
-    }
     Tween::killTweensOf(l.axisView);
     Tween::killTweensOf(l.axis_mc);
     Tween::killTweensOf(s.ustaKup);
@@ -145,29 +133,33 @@ void PlayBoard::closeDown4(Event&) {
     for (auto& c : {l.refresh_mc, l.undo_mc, l.close_mc, l.hammer_mc, l.directions})
         Tween::killTweensOf(c);
 
-    int destination = 3;
-    if (rules_.sharedRecord) {
-        destination = 6;  // the load screen
-        root_.screens.fromWhere = 8;
-    } else if (root_.screens.fromWhere == 2) {
-        destination = 2;
-        root_.screens.fromWhere = 5;
-    } else {
-        root_.screens.fromWhere = 4;
-    }
-    enter(game::BoardPhase::Left);
-    if (rules_.hammer) closeHammerPanel();
-    for (auto& o : {root_.clips.pressArea, root_.clips.hammermaske2, root_.clips.hammerSwipe})
-        if (o && o->parent() == &root_.timeline) root_.timeline.removeChild(o.get());
+    // Back to the load screen, the menu (a quick play) or the level select.
+    const bool toMenu = !rules_.sharedRecord && root_.screens.fromWhere == 2;
+    const int destination = rules_.sharedRecord ? 6 : toMenu ? 2 : 3;
     auto container = s.kupContainer;
     auto layerPtr = root_.clips.levelPlay;
-    auto slidOut = life_.whileAlive([this, container, layerPtr, destination] {
-        if (container && container->parent() == layerPtr.get())
-            layerPtr->as<platform::DisplayObjectContainer>()->removeChild(container.get());
-        root_.timeline.gotoAndStop(destination);
-    });
-    Tween::to(layerPtr, root_.screens.globalTrans, {{prop::x, 726}},
-              {.ease = Strong::easeIn, .onComplete = slidOut});
+    // A finished pack closes by itself, without the click.
+    root_.screens.leaveScreen(
+        {.fromWhere = rules_.sharedRecord ? 8 : toMenu ? 5 : 4,
+         .removeEvents =
+             [this] {
+                 enter(game::BoardPhase::Left);
+                 if (rules_.hammer) closeHammerPanel();
+                 for (auto& o :
+                      {root_.clips.pressArea, root_.clips.hammermaske2, root_.clips.hammerSwipe})
+                     if (o && o->parent() == &root_.timeline) root_.timeline.removeChild(o.get());
+             },
+         .panel = layerPtr,
+         .panelX = 726,
+         .toFrame = destination,
+         .pressEffect = packEnded ? nullptr : childClip(l.close_mc, "arkaEfekt"),
+         .beforeFrameChange =
+             [container, layerPtr] {
+                 if (container && container->parent() == layerPtr.get())
+                     layerPtr->as<platform::DisplayObjectContainer>()->removeChild(
+                         container.get());
+             },
+         .click = !packEnded});
 }
 
 bool PlayBoard::allowsMove(levels::Direction direction) const {
@@ -233,7 +225,7 @@ void PlayBoard::setDirection() {
         pulse->gotoAndPlay(1);
         yesil->gotoAndStop(1);
     }
-    if (rules_.tutorial && root_.progress.curr == 1) {
+    if (rules_.tutorial && root_.progress.curr() == 1) {
         if (allowsMove(levels::Direction::UpLeft))
             l.tutorial->gotoAndStop(2);
         else if (allowsMove(levels::Direction::UpRight))

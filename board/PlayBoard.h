@@ -24,7 +24,7 @@ struct BoardRules {
     bool hammer = true;              // the hammer button and panel take part
     bool tapSkipsTransition = true;  // a tap during a level end or its intro skips it
     bool bannerShowsLevel = true;    // the banner shows curr, else kSharedBanner
-    // The level comes from the root's shared-level record (loadLevelInfo) instead of a pack: the
+    // The level comes from the card handed to the screen (Screens::sharedLevel) instead of a pack: the
     // title names it, its end replays it and writes no progress, and closing returns to the load
     // screen.
     bool sharedRecord = false;
@@ -110,6 +110,7 @@ private:
     void enterScreen();
     // The shared record's title ("level by" and its name) on the layer.
     void setTitle();
+    const levels::SharedLevel& sharedLevel() const;
     void sharedLevelEnd(LevelEndCause cause);
     void introEnd();
     // The controls and the banner as the end of every intro leaves them.
@@ -119,11 +120,7 @@ private:
     void showLevelAtOnce();
     void skipTransition();
     void winSequence();
-    enum class LevelEndRoad { PackEnd, Unlock, Replay };
-    LevelEndRoad levelEndRoad(LevelEndCause cause);
-    // The saved keys of the road's level end, `next` the level moved on to, flushed; false when
-    // the flush failed.
-    bool writeLevelEnd(LevelEndRoad road, int next);
+    using LevelEndRoad = game::LevelEndRoad;
     // The sum of both packs' saved unlocked levels, to the leaderboard.
     void reportScore();
     // The board fades out (the banner shown unless the pack ended), then the transition runs.

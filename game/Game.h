@@ -4,8 +4,8 @@
 //
 //   timeline   the root timeline itself, as a display object (the screens add to it, read and
 //              change its frame)
-//   progress   levels, packs, hammers and settings                      (game/Progress.h)
-//   saved      the saved record and how it is written                   (game/SavedState.h)
+//   saved      the saved record                                         (game/SavedState.h)
+//   progress   levels, packs, hammers and settings, and their writes    (game/Progress.h)
 //   sound      the four sounds, the music's fades and the effects       (game/Sound.h)
 //   services   leaderboard, scores and the rate prompt                  (game/Services.h)
 //   screens    the screens of the frames and the hand-over between them (game/Screens.h)
@@ -25,13 +25,13 @@ namespace game {
 
 struct Game {
     explicit Game(platform::MovieClip& root)
-        : timeline(root), sound(progress), services(saved), screens(root, sound) {}
+        : timeline(root), progress(saved), sound(progress), services(saved), screens(root, sound) {}
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
     platform::MovieClip& timeline;
-    Progress progress;
     SavedState saved;
+    Progress progress;
     Sound sound;
     Services services;
     Screens screens;

@@ -1,5 +1,6 @@
 #pragma once
-// The saved record as the screens write it. The store reports a failed write in the game itself.
+// The saved record. Progress and settings are written through game::Progress; the store reports
+// a failed write in the game itself.
 #include "platform/Platform.h"
 
 #include <memory>

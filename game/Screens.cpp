@@ -21,18 +21,25 @@ void Screens::run(int frame, Game& game) {
 
 void Screens::leaveScreen(const ScreenExit& exit) {
     if (!exit.panel) throw std::runtime_error("the screen has no panel to slide out");
-    sound_.clickEffect();
+    if (exit.click) sound_.clickEffect();
     if (exit.pressEffect) exit.pressEffect->gotoAndPlay(exit.pressEffectFrame);
     if (exit.fromWhere) fromWhere = *exit.fromWhere;
+    if (exit.sharedLevel) handOverSharedLevel(*exit.sharedLevel);
     if (exit.removeEvents) exit.removeEvents();
     platform::MovieClip& timeline = timeline_;
-    tween::Tween::to(exit.panel, globalTrans, {{platform::prop::x, exit.panelX}},
-                     {.ease = tween::Strong::easeIn,
-                      .onComplete = timeline.whileHeld(
-                          [&timeline, before = exit.beforeFrameChange, to = exit.toFrame] {
+    auto slideOut = [&timeline, panel = exit.panel, x = exit.panelX, t = globalTrans,
+                     before = exit.beforeFrameChange, to = exit.toFrame] {
+        tween::Tween::to(panel, t, {{platform::prop::x, x}},
+                         {.ease = tween::Strong::easeIn,
+                          .onComplete = timeline.whileHeld([&timeline, before, to] {
                               if (before) before();
                               timeline.gotoAndStop(to);
                           })});
+    };
+    if (exit.beforeSlide)
+        exit.beforeSlide(timeline.whileHeld(slideOut));
+    else
+        slideOut();
 }
 
 void Screens::enterScreen(const ScreenEntry& entry) {

@@ -11,6 +11,7 @@
 //   game.screens.enterScreen({.panel = game.clips.packagePlay, .startX = {{2, 660}, {3, -660}},
 //                             .setEvents = [this] { setEvents5(); }});
 #include "game/Sound.h"
+#include "levels/SharedLevel.h"
 #include "platform/Platform.h"
 
 #include <array>
@@ -40,6 +41,11 @@ struct ScreenExit {
     platform::MovieClipPtr pressEffect; // the pressed button's feedback clip, if any
     int pressEffectFrame = 1;
     std::function<void()> beforeFrameChange;  // last step before the root changes frame
+    bool click = true;                  // the click effect plays
+    // Runs before the panel slides out, and calls `slideOut` when the panel is to go.
+    std::function<void(std::function<void()> slideOut)> beforeSlide;
+    // The checked level of a card, handed to the shared-level play screen.
+    std::optional<levels::SharedLevel> sharedLevel;
 };
 
 struct ScreenEntry {
@@ -58,8 +64,8 @@ public:
     Screen* screen(int frame) const;
     void run(int frame, Game& game);
 
-    // Exit half of a screen switch: click, press effect, fromWhere, handlers off, slide out,
-    // then the root goes to the next frame.
+    // Exit half of a screen switch, the one way every screen is left: click, press effect,
+    // fromWhere, handlers off, slide out, then the root goes to the next frame.
     void leaveScreen(const ScreenExit& exit);
     // Entry half: the panel starts where fromWhere says and slides to x 0; the screen's
     // handlers are installed when it arrives.
@@ -69,10 +75,15 @@ public:
     int globaldistance = 0;   // swipe threshold in stage pixels
     int fromWhere = 0;        // the screen being left (1..8)
 
+    // The level of a card that the shared-level play screen plays; none until one is handed over.
+    const std::optional<levels::SharedLevel>& sharedLevel() const { return sharedLevel_; }
+    void handOverSharedLevel(levels::SharedLevel level) { sharedLevel_ = std::move(level); }
+
 private:
     platform::MovieClip& timeline_;
     Sound& sound_;
     std::array<std::unique_ptr<Screen>, 9> screens_;
+    std::optional<levels::SharedLevel> sharedLevel_;
 };
 
 }  // namespace game

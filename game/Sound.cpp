@@ -48,7 +48,7 @@ void Sound::createSounds() {
 
 void Sound::playSound() {
     SoundMixer::stopAll();
-    if (settings_.soundMusic == 1) stt = bgSound.play(kStartMs, kPlays, sT);
+    if (settings_.soundMusic() == 1) stt = bgSound.play(kStartMs, kPlays, sT);
     channel(stt).removeEventListener(Event::SOUND_COMPLETE, this, &Sound::bitti);
     stt->addEventListener(Event::SOUND_COMPLETE, this, &Sound::bitti);
 }
@@ -84,7 +84,7 @@ void Sound::sustur(Event&) {
 }
 
 void Sound::startMusicWithFadeIn() {
-    if (settings_.soundMusic != 1) return;
+    if (settings_.soundMusic() != 1) return;
     auto& stage = theStage();
     stage.removeEventListener(Event::ENTER_FRAME, this, &Sound::sustur);
     playSound();
@@ -98,17 +98,17 @@ void Sound::fadeMusicOut() {
 }
 
 void Sound::clickEffect() {
-    if (settings_.soundFX == 1) sttClick = clickSound.play(kStartMs, kPlays, sTClick);
+    if (settings_.soundFX() == 1) sttClick = clickSound.play(kStartMs, kPlays, sTClick);
 }
 
 void Sound::slideEffect() {
-    if (settings_.soundFX != 1) return;
+    if (settings_.soundFX() != 1) return;
     sTKayma.volume = kEffectVolume;
     sttKayma = kaymaSound.play(kStartMs, kPlays, sTKayma);
 }
 
 void Sound::winEffect() {
-    if (settings_.soundFX != 1) return;
+    if (settings_.soundFX() != 1) return;
     sTKayma.volume = kEffectVolume;
     sttKayma = trueSound.play(kStartMs, kPlays, sTKayma);
 }

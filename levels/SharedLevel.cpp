@@ -140,9 +140,9 @@ std::optional<int> wholeNumber(const Value& v) {
     return int(d);
 }
 
-// Reads one cube list, checking each code and that none was seen before (in either list).
+// Reads one cube list of whole numbers; the codes are checked with the rules.
 std::optional<SharedLevelRead> readCodes(const Value& record, const std::string& key,
-                                         std::vector<int>& out, std::set<int>& seen) {
+                                         std::vector<int>& out) {
     const Value* list = onlyElement(record, key);
     if (!list)
         return refuse("its cubes cannot be read", "\"" + key + "\" is not one list of cubes");
@@ -151,19 +151,17 @@ std::optional<SharedLevelRead> readCodes(const Value& record, const std::string&
                       "\"" + key + "\" holds " + std::to_string(list->size()) + " cubes");
     for (std::size_t i = 0; i < list->size(); ++i) {
         const auto code = wholeNumber(list->at(i));
-        if (!code || !isLevelCode(*code))
+        if (!code)
             return refuse("a cube lies outside the board",
                           "\"" + key + "\" holds " + describe(list->at(i)) +
                               ", a cell that is not on the board");
-        if (!seen.insert(*code).second)
-            return refuse("two cubes share one place",
-                          "the cell " + std::to_string(*code) + " holds two cubes");
         out.push_back(*code);
     }
     return std::nullopt;
 }
 
-SharedLevelRead check(const Value& record) {
+// The record's values in their shapes; the level's rules are checked after.
+SharedLevelRead readRecord(const Value& record) {
     if (!record.is_object()) return notALevel("not an object");
     for (const char* key : {"name", "levels", "levels_2", "startPoints", "cubePos"})
         if (!record.contains(key)) return notALevel(std::string("no \"") + key + "\"");
@@ -172,15 +170,60 @@ SharedLevelRead check(const Value& record) {
     const Value& name = record.at("name");
     if (!name.is_string()) return refuse("its name cannot be read", "\"name\" is not a string");
     level.name = name.get<std::string>();
+
+    level.levels.emplace();
+    level.levels_2.emplace();
+    if (auto refused = readCodes(record, "levels", *level.levels)) return *refused;
+    if (auto refused = readCodes(record, "levels_2", *level.levels_2)) return *refused;
+
+    const Value& cubePos = record.at("cubePos");
+    if (cubePos.is_array() && cubePos.size() == 1) level.cubePos = wholeNumber(cubePos.at(0));
+    if (!level.cubePos)
+        return refuse("the master cube does not start on a cube",
+                      "\"cubePos\" is " + describe(cubePos) + ", not one of the level's cubes");
+
+    const Value* origin = onlyElement(record, "startPoints");
+    if (!origin || origin->size() != 2 || !origin->at(0).is_number() || !origin->at(1).is_number())
+        return refuse(kOffTheScreen, "\"startPoints\" is not one pair of numbers");
+    level.startX = origin->at(0).get<double>();
+    level.startY = origin->at(1).get<double>();
+    return checkSharedLevel(level);
+}
+
+std::string originText(const SharedLevel& level) {
+    std::string out = "[";
+    appendNumber(out, level.startX);
+    out += ',';
+    appendNumber(out, level.startY);
+    return out + "]";
+}
+
+}  // namespace
+
+SharedLevelRead checkSharedLevel(const SharedLevel& level) {
     if (codePointCount(level.name) > std::size_t(kMaxNameLength))
         return refuse("its name is too long",
                       "\"name\" has more than " + std::to_string(kMaxNameLength) + " characters");
 
     std::set<int> seen;
-    level.levels.emplace();
-    level.levels_2.emplace();
-    if (auto refused = readCodes(record, "levels", *level.levels, seen)) return *refused;
-    if (auto refused = readCodes(record, "levels_2", *level.levels_2, seen)) return *refused;
+    const std::pair<const char*, const std::optional<std::vector<int>>*> lists[] = {
+        {"levels", &level.levels}, {"levels_2", &level.levels_2}};
+    for (const auto& [key, list] : lists) {
+        const std::vector<int> none;
+        const std::vector<int>& codes = list->has_value() ? **list : none;
+        if (codes.size() > std::size_t(kMaxSharedCubes))
+            return refuse(kTooManyCubes, std::string("\"") + key + "\" holds " +
+                                             std::to_string(codes.size()) + " cubes");
+        for (int code : codes) {
+            if (!isLevelCode(code))
+                return refuse("a cube lies outside the board",
+                              std::string("\"") + key + "\" holds " + std::to_string(code) +
+                                  ", a cell that is not on the board");
+            if (!seen.insert(code).second)
+                return refuse("two cubes share one place",
+                              "the cell " + std::to_string(code) + " holds two cubes");
+        }
+    }
     if (seen.empty()) return refuse("it has no cubes", "\"levels\" and \"levels_2\" are empty");
     // The level is solved when one cube is left: with one cube from the start there is no move.
     if (seen.size() == 1)
@@ -189,34 +232,26 @@ SharedLevelRead check(const Value& record) {
     if (seen.size() > std::size_t(kMaxSharedCubes))
         return refuse(kTooManyCubes, "the level holds " + std::to_string(seen.size()) + " cubes");
 
-    const Value& cubePos = record.at("cubePos");
-    std::optional<int> start;
-    if (cubePos.is_array() && cubePos.size() == 1) start = wholeNumber(cubePos.at(0));
-    if (!start || !seen.contains(*start))
+    if (!level.cubePos || !seen.contains(*level.cubePos))
         return refuse("the master cube does not start on a cube",
-                      "\"cubePos\" is " + describe(cubePos) + ", not one of the level's cubes");
-    level.cubePos = *start;
-    if (!BoardModel::fromLevel(*level.levels, *level.levels_2, *start))
+                      "\"cubePos\" is [" +
+                          (level.cubePos ? std::to_string(*level.cubePos) : std::string()) +
+                          "], not one of the level's cubes");
+    if (!BoardModel::fromLevel(level.levels.value_or(std::vector<int>{}),
+                               level.levels_2.value_or(std::vector<int>{}), *level.cubePos))
         return refuse("the master cube starts under another cube",
-                      "a cube stands on the start cube " + std::to_string(*start));
+                      "a cube stands on the start cube " + std::to_string(*level.cubePos));
 
-    const Value* origin = onlyElement(record, "startPoints");
-    if (!origin || origin->size() != 2 || !origin->at(0).is_number() || !origin->at(1).is_number())
-        return refuse(kOffTheScreen, "\"startPoints\" is not one pair of numbers");
-    level.startX = origin->at(0).get<double>();
-    level.startY = origin->at(1).get<double>();
     const auto within = [](double v, double limit) {
         return std::isfinite(v) && v >= 0 && v <= limit;
     };
     if (!within(level.startX, kStageWidth) || !within(level.startY, kStageHeight))
-        return refuse(kOffTheScreen, "\"startPoints\" " + describe(*origin) + " is off the stage");
+        return refuse(kOffTheScreen, "\"startPoints\" " + originText(level) + " is off the stage");
     if (!boardOnStage(level))
-        return refuse(kOffTheScreen, "\"startPoints\" " + describe(*origin) +
+        return refuse(kOffTheScreen, "\"startPoints\" " + originText(level) +
                                          " draws cubes off the stage");
-    return {std::move(level), {}, {}};
+    return {level, {}, {}};
 }
-
-}  // namespace
 
 SharedLevel sharedLevelOf(const LevelPack& pack, std::size_t index, std::string name) {
     SharedLevel level;
@@ -279,7 +314,7 @@ SharedLevelRead readSharedLevel(std::string_view jsonText) {
 
 SharedLevelRead checkSharedLevel(const Value& value) {
     try {
-        return check(value);
+        return readRecord(value);
     } catch (const std::exception&) {
         return notALevel("not a level record");
     }

@@ -67,5 +67,8 @@ struct SharedLevelRead {
 // cube on top of any of them) on the stage. Other keys are ignored. Never throws.
 SharedLevelRead readSharedLevel(std::string_view jsonText);
 SharedLevelRead checkSharedLevel(const nlohmann::json& value);
+// The rules above for a record already in hand (the editor's level before it is offered as a
+// card): what the load screen would answer for its card. An absent list counts as empty.
+SharedLevelRead checkSharedLevel(const SharedLevel& level);
 
 }  // namespace levels

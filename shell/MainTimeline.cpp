@@ -79,7 +79,7 @@ void MainTimeline::frame8() {
 
 void MainTimeline::aktif(platform::Event&) {
     // Both play screens bring their music back.
-    if (progress.soundMusic == 1 && (currentFrame() == 4 || currentFrame() == 8)) {
+    if (progress.soundMusic() == 1 && (currentFrame() == 4 || currentFrame() == 8)) {
         sound.startMusicWithFadeIn();
     } else {
         platform::SoundMixer::stopAll();
@@ -87,7 +87,7 @@ void MainTimeline::aktif(platform::Event&) {
 }
 
 void MainTimeline::deaktif(platform::Event&) {
-    if (progress.soundMusic == 1) sound.fadeMusicOut();
+    if (progress.soundMusic() == 1) sound.fadeMusicOut();
 }
 
 }  // namespace shell

@@ -27,8 +27,8 @@ T& need(const std::shared_ptr<T>& object, const char* name) {
     return *object;
 }
 
-// The saved record; the store is opened by start-up.
-inline platform::Value& saved(game::Game& root) {
+// The saved record, to read (game::Progress writes it); the store is opened by start-up.
+inline const platform::Value& saved(game::Game& root) {
     return root.saved.data();
 }
 

@@ -40,9 +40,9 @@ void MainTimeline::onInvoke(Event&) {}
 void MainTimeline::setUpRatePrompt() {
     try {
         RatePrompt::isSupported();
-        if (!progress.pack) throw std::runtime_error("no level pack for the prompt's texts");
+        if (!progress.pack()) throw std::runtime_error("no level pack for the prompt's texts");
         const levels::RateText& texts =
-            progress.pack->rateTexts.at(size_t(progress.selectedLang)).second;
+            progress.pack()->rateTexts.at(size_t(progress.selectedLang())).second;
         RatePrompt::create(storeId(), {texts.title1, texts.title2, texts.mes1, texts.mes2, ""},
                            {.minLaunches = 2, .minEvents = 0, .minDays = 0, .cooldownDays = 1});
         platform::Application::shared().addEventListener(platform::Application::INVOKE, this,

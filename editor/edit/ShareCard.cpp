@@ -42,16 +42,23 @@ void ShareCard::reset() {
 }
 
 bool ShareCard::build(const MovieClipPtr& board, Board kind, const MovieClipPtr& master) {
-    // Encode first: a level the encoder refuses leaves everything where it was.
+    // Check and encode first: a level the load screen or the encoder would refuse leaves
+    // everything where it was, and no card is offered.
+    const auto refuse = [this](const std::string& why) {
+        if (editor_.createtxt) {
+            editor_.createtxt->setTextColor(art::kCoralInk);
+            editor_.createtxt->setText(why);
+            editor_.createtxt->fitToBox(art::kHintSize, art::kHintSmallest);
+        }
+        return false;
+    };
     try {
         qr_->encode(levels::toJsonText(editor_.mapinfo));
     } catch (const std::exception& e) {
-        if (editor_.createtxt) {
-            editor_.createtxt->setTextColor(art::kCoralInk);
-            editor_.createtxt->setText(std::string("Error: ") + e.what());
-        }
-        return false;
+        return refuse(std::string("Error: ") + e.what());
     }
+    if (const auto checked = levels::checkSharedLevel(editor_.mapinfo); !checked)
+        return refuse("cannot share: " + checked.refusal);
     auto& mv = editor_.mv;
     if (qrImage_ && qrImage_->parent()) qrImage_->parent()->removeChild(qrImage_.get());
     if (board_ && board_->parent() == mv.get()) mv->removeChild(board_.get());

@@ -27,8 +27,9 @@ public:
 
     // A new encoder and gallery handle; the card is not saved yet (page 1 set-up).
     void reset();
-    // Builds the card from a board container and its master cube. When the level cannot be
-    // encoded, the page stays as it is, shows why and false is returned.
+    // Builds the card from a board container and its master cube. When the level would be
+    // refused by the load screen (levels::checkSharedLevel) or cannot be encoded, the page stays
+    // as it is, shows why and false is returned.
     bool build(const platform::MovieClipPtr& board, Board kind,
                const platform::MovieClipPtr& master);
     // OK on page 4: hands the card to the gallery, once per card; a failed save can be retried.

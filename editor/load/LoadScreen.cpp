@@ -1,7 +1,6 @@
 #include "editor/load/LoadScreen.h"
 
 #include "editor/load/LoadScreenArt.h"
-#include "game/SharedLevelValue.h"
 #include "levels/SharedLevel.h"
 #include "tween/Tween.h"
 
@@ -97,7 +96,7 @@ void LoadScreen::packageClick16(TouchEvent&) {
                         .toFrame = 7,
                         .pressEffect = part("package1")->child<platform::MovieClip>("arkaEfekt"),
                         .pressEffectFrame = 2});
-    root_->progress.selectedPack = root_->progress.pack;
+    root_->progress.selectFirstPack();
 }
 
 void LoadScreen::closeDown6(TouchEvent&) {
@@ -191,14 +190,13 @@ void LoadScreen::_decoderEvt(platform::BarcodeEvent& e) {
     pending_ = false;
     leaving_ = true;
     showMessage("");
-    root_->progress.loadLevelInfo = game::toValue(*read.level);
-    root_->screens.fromWhere = kFrame;
-    removeEvents6();
-    platform::MovieClip& timeline = root_->timeline;
-    tween::Tween::to(root_->clips.createPlay, root_->screens.globalTrans,
-                     {{platform::prop::x, kOffLeft}},
-                     {.ease = tween::Strong::easeIn,
-                      .onComplete = timeline.whileHeld([&timeline] { timeline.gotoAndStop(8); })});
+    root_->screens.leaveScreen({.fromWhere = kFrame,
+                                .removeEvents = [this] { removeEvents6(); },
+                                .panel = root_->clips.createPlay,
+                                .panelX = kOffLeft,
+                                .toFrame = 8,
+                                .click = false,
+                                .sharedLevel = *read.level});
 }
 
 std::string LoadScreen::message() const {

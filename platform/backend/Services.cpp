@@ -7,6 +7,7 @@
 #include "platform/services/SaveNotice.h"
 #include "platform/store/SaveWatch.h"
 #include "platform/store/SharedObject.h"
+#include "platform/store/TemporaryFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -34,35 +35,33 @@ FoldersRun& run() { return runState<FoldersRun>("the data folders"); }
 
 // The error number of making a file in the folder, or 0 when it can be done.
 int writeProblem(const fs::path& folder) {
-    std::string probe = (folder / ".write-check-XXXXXX").string();
-    int fd = ::mkstemp(probe.data());
-    if (fd < 0) return errno;
-    ::close(fd);
-    ::unlink(probe.c_str());
+    TemporaryFile probe = createTemporaryFile(folder, "write-check", 0600);
+    if (probe.fd < 0) return probe.code;
+    ::unlink(probe.path.c_str());
+    ::close(probe.fd);
     return 0;
 }
 
-// Takes the folder for this run; false when another copy of the game holds it.
+// Takes the folder for this run; false when another copy of the game holds it. The folder itself
+// is locked, so no file in it can be removed or replaced to get past the lock.
 bool lockFolder(const fs::path& folder, int& fd) {
-    fd = ::open((folder / ".cubegame.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return true;  // nothing can be saved there anyway
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    const int code = errno;
     ::close(fd);
     fd = -1;
-    return false;
+    if (code == EWOULDBLOCK) return false;
+    trace("The data folder", folder.string(),
+          "cannot be locked (" + std::string(std::strerror(code)) +
+              "); another copy of the game on it would not be noticed");
+    return true;
 }
 
-// Temporary files of writes that a killed copy never finished ("<file>.tmp-XXXXXX"; in the
-// gallery ".<picture>.tmp-XXXXXX").
-void removeStaleTemporaryFiles(const fs::path& folder) {
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        const std::string name = entry.path().filename().string();
-        const auto tmp = name.rfind(".tmp-");
-        if (tmp == std::string::npos || name.size() - tmp != 11) continue;
-        if (!entry.is_regular_file(ec)) continue;
-        fs::remove(entry.path(), ec);
-    }
+// A folder the player may not write is used anyway (nothing is saved there); other failures stop
+// the run.
+bool cannotWrite(const std::error_code& ec) {
+    return ec.value() == EACCES || ec.value() == EPERM || ec.value() == EROFS;
 }
 
 // The store's failed writes and unreadable files are told on the stage, on the next frame (a
@@ -93,9 +92,15 @@ DataFolders defaultDataFolders() {
 }
 
 bool useDataFolders(const DataFolders& folders, std::string* error) {
+    int dataNotMade = 0;
     for (const auto& dir : {folders.data, folders.gallery}) {
         std::error_code ec;
         fs::create_directories(dir, ec);
+        if (ec && cannotWrite(ec)) {
+            trace("The folder", dir.string(), "cannot be made:", ec.message());
+            if (dir == folders.data) dataNotMade = ec.value();
+            continue;
+        }
         if (ec || !fs::is_directory(dir)) {
             if (error)
                 *error = "cannot use the folder " + dir.string() + ": " +
@@ -112,17 +117,18 @@ bool useDataFolders(const DataFolders& folders, std::string* error) {
         return false;
     }
     tellSaveProblems();
-    if (int code = writeProblem(folders.data)) {
+    if (int code = dataNotMade ? dataNotMade : writeProblem(folders.data)) {
         const std::string problem = "The folder " + folders.data.string() + " cannot be written (" +
                                     std::strerror(code) + ").";
         trace("Progress cannot be saved:", problem);
         if (Runtime* rt = Runtime::current())
             rt->post([rt, problem] { showSaveNotice(rt->stage(), problem); });
         noteToldFailure(folders.data);
-    } else {
-        removeStaleTemporaryFiles(folders.data);
     }
-    removeStaleTemporaryFiles(folders.gallery);
+    // Leftovers of writes that were cut off; the gallery may be shared with copies writing now.
+    for (const auto& dir : {folders.data, folders.gallery})
+        if (int removed = removeLeftoverTemporaryFiles(dir))
+            trace("Removed", removed, "temporary files of cut-off writes from", dir.string());
     SharedObject::setDataDirectory(folders.data);
     CameraRoll::setFolder(folders.gallery);
     state.folders = folders;

@@ -3,6 +3,8 @@
 #include "platform/Runtime.h"
 #include "platform/events/EventDispatcher.h"
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -14,66 +16,51 @@ namespace platform {
 
 namespace {
 
-constexpr int kWorkers = 2;
+constexpr int kWorkers = 2;  // for any work, besides the one kept for work marked first
+// How long the end of a run waits for work under way before leaving it to itself.
+constexpr auto kEndGrace = std::chrono::milliseconds(150);
 
 struct Job {
     std::weak_ptr<const void> owner;
     std::function<BackgroundAnswer()> work;
+    BackgroundOrder order;
     BackgroundAnswer answer;  // written by the worker
-    bool done = false;        // guarded by the run's mutex
+    bool done = false;        // guarded by the workers' mutex
 };
 
-// The workers and the answers of one run.
-class BackgroundRun {
-public:
-    ~BackgroundRun() {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-            waiting_.clear();
-        }
-        wake_.notify_all();
-        for (auto& thread : threads_) thread.join();
+// What the workers share; it outlives the run while a worker is still at work.
+struct Workers {
+    std::mutex mutex;
+    std::condition_variable wake, idle;
+    std::deque<std::shared_ptr<Job>> waiting;  // started, not yet taken by a worker
+    std::vector<std::string> runningKeys;
+    int running = 0;
+    bool held = false, stopping = false;
+
+    // The next job a worker may take, or waiting.end().
+    auto next(bool firstOnly) {
+        return std::find_if(waiting.begin(), waiting.end(), [&](const auto& job) {
+            if (firstOnly && !job->order.first) return false;
+            const std::string& key = job->order.key;
+            return key.empty() || std::find(runningKeys.begin(), runningKeys.end(), key) ==
+                                      runningKeys.end();
+        });
     }
 
-    void start(std::shared_ptr<Job> job, Runtime& runtime) {
-        {
-            std::lock_guard lock(mutex_);
-            while (threads_.size() < std::size_t(kWorkers)) threads_.emplace_back([this] { work(); });
-            waiting_.push_back(job.get());
-        }
-        wake_.notify_one();
-        answers_.push_back(std::move(job));
-        if (!polling_) {
-            polling_ = true;
-            runtime.post([this] { answer(); });
-        }
-    }
-
-    void settle() {
-        std::unique_lock lock(mutex_);
-        idle_.wait(lock, [this] { return held_ || (waiting_.empty() && running_ == 0); });
-    }
-
-    void hold(bool held) {
-        {
-            std::lock_guard lock(mutex_);
-            held_ = held;
-        }
-        wake_.notify_all();
-        idle_.notify_all();
-    }
-
-private:
     // A worker thread: runs waiting jobs until the run ends.
-    void work() {
-        std::unique_lock lock(mutex_);
+    static void work(const std::shared_ptr<Workers>& self, bool firstOnly) {
+        Workers& w = *self;
+        std::unique_lock lock(w.mutex);
         for (;;) {
-            wake_.wait(lock, [this] { return stopping_ || (!held_ && !waiting_.empty()); });
-            if (stopping_) return;
-            Job* job = waiting_.front();
-            waiting_.pop_front();
-            ++running_;
+            w.wake.wait(lock, [&] {
+                return w.stopping || (!w.held && w.next(firstOnly) != w.waiting.end());
+            });
+            if (w.stopping) return;
+            auto found = w.next(firstOnly);
+            std::shared_ptr<Job> job = std::move(*found);
+            w.waiting.erase(found);
+            ++w.running;
+            if (!job->order.key.empty()) w.runningKeys.push_back(job->order.key);
             lock.unlock();
             BackgroundAnswer answer;
             if (!job->owner.expired()) {
@@ -87,21 +74,75 @@ private:
             lock.lock();
             job->answer = std::move(answer);
             job->done = true;
-            --running_;
-            idle_.notify_all();
+            --w.running;
+            if (const auto& key = job->order.key; !key.empty())
+                w.runningKeys.erase(std::find(w.runningKeys.begin(), w.runningKeys.end(), key));
+            w.idle.notify_all();
+            w.wake.notify_all();  // work of the same key may go now
+        }
+    }
+};
+
+// The workers and the answers of one run.
+class BackgroundRun {
+public:
+    ~BackgroundRun() {
+        std::unique_lock lock(shared_->mutex);
+        shared_->stopping = true;
+        shared_->waiting.clear();
+        shared_->wake.notify_all();
+        shared_->idle.wait_for(lock, kEndGrace, [this] { return shared_->running == 0; });
+        lock.unlock();
+        for (auto& thread : threads_) thread.detach();
+    }
+
+    void start(std::shared_ptr<Job> job, Runtime& runtime) {
+        {
+            std::lock_guard lock(shared_->mutex);
+            for (std::size_t i = threads_.size(); i <= std::size_t(kWorkers); ++i)
+                threads_.emplace_back(Workers::work, shared_, i == std::size_t(kWorkers));
+            auto& waiting = shared_->waiting;
+            auto place = waiting.end();
+            if (job->order.first)
+                place = std::find_if(waiting.begin(), waiting.end(),
+                                     [](const auto& other) { return !other->order.first; });
+            waiting.insert(place, job);
+        }
+        shared_->wake.notify_all();
+        answers_.push_back(std::move(job));
+        if (!polling_) {
+            polling_ = true;
+            runtime.post([this] { answer(); });
         }
     }
 
+    void settle() {
+        Workers& w = *shared_;
+        std::unique_lock lock(w.mutex);
+        w.idle.wait(lock, [&] { return w.held || (w.waiting.empty() && w.running == 0); });
+    }
+
+    void hold(bool held) {
+        {
+            std::lock_guard lock(shared_->mutex);
+            shared_->held = held;
+        }
+        shared_->wake.notify_all();
+        shared_->idle.notify_all();
+    }
+
+private:
     // On the main thread, once a frame while work is out: hands over the finished answers in the
     // order their work was started.
     void answer() {
         std::vector<std::shared_ptr<Job>> ready;
         {
-            std::lock_guard lock(mutex_);
-            while (!answers_.empty() && answers_.front()->done) {
-                ready.push_back(std::move(answers_.front()));
-                answers_.pop_front();
-            }
+            std::lock_guard lock(shared_->mutex);
+            std::erase_if(answers_, [&](auto& job) {
+                if (!job->done) return false;
+                ready.push_back(std::move(job));
+                return true;
+            });
         }
         polling_ = !answers_.empty();
         if (polling_)
@@ -110,11 +151,7 @@ private:
             if (job->answer && !job->owner.expired()) runGuarded("background answer", job->answer);
     }
 
-    std::mutex mutex_;
-    std::condition_variable wake_, idle_;
-    std::deque<Job*> waiting_;  // started, not yet taken by a worker; kept alive by answers_
-    int running_ = 0;
-    bool held_ = false, stopping_ = false;
+    std::shared_ptr<Workers> shared_ = std::make_shared<Workers>();
     std::vector<std::thread> threads_;
     // Main thread only: every job whose answer has not been handed over, oldest first.
     std::deque<std::shared_ptr<Job>> answers_;
@@ -128,12 +165,14 @@ BackgroundRun* existingRun() {
 
 }  // namespace
 
-void startBackgroundWork(std::weak_ptr<const void> owner, std::function<BackgroundAnswer()> work) {
+void startBackgroundWork(std::weak_ptr<const void> owner, std::function<BackgroundAnswer()> work,
+                         BackgroundOrder order) {
     Runtime* runtime = Runtime::current();
     if (!runtime) return;
     auto job = std::make_shared<Job>();
     job->owner = std::move(owner);
     job->work = std::move(work);
+    job->order = std::move(order);
     runtime->context().get<BackgroundRun>().start(std::move(job), *runtime);
 }
 

@@ -1,12 +1,21 @@
 #pragma once
 // Slow media work off the main thread: reading pictures and finding codes in them. The work runs
-// on a worker thread; its answer is handed to the main thread at the start of a later frame, in
-// the order the work was started, unless the owner has gone by then (work whose owner has gone
-// before it starts is skipped). The work must not touch the display tree or any other object of
-// the main thread.
+// on a worker thread; its answer is handed to the main thread at the start of a later frame (the
+// answers ready by then in the order their work was started; one still at work holds back no
+// other), unless the owner has gone by then (work whose owner has gone before it starts is
+// skipped). The work must not touch the display tree or any other object of the main thread.
 //
 //   runInBackground(alive_, [file] { return readImageFile(file); },
-//                   [this](ReadImage image) { ... });  // on the main thread, a later frame
+//                   [this](ReadImage image) { ... },  // on the main thread, a later frame
+//                   {.first = true, .key = file});
+//
+// Work marked first (what the player waits for) starts before any other that waits, and has a
+// worker of its own, so it never waits behind a queue of other work. Two pieces of work with the
+// same key never run at once: the later waits until the earlier is done.
+//
+// When the run ends, work not started is dropped and the run waits a moment for work under way;
+// work still running after that is left to finish on its own (its answer is dropped), so a slow
+// picture never holds the end of the game.
 //
 // Headless runs stay exact: settleBackgroundWork() waits until all started work is done, so that
 // work started in one frame answers in the next; the test driver and the headless backend call
@@ -14,20 +23,33 @@
 // waiting for it, until it is released (tests see the frames go on while work waits).
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace platform {
 
 // The main thread's part of a finished piece of work.
 using BackgroundAnswer = std::function<void()>;
 
+struct BackgroundOrder {
+    bool first = false;  // the player waits for it
+    std::string key;     // e.g. the file read; empty: none
+};
+
 // Starts `work` on a worker thread of the current run; nothing runs without a runtime.
-void startBackgroundWork(std::weak_ptr<const void> owner, std::function<BackgroundAnswer()> work);
+void startBackgroundWork(std::weak_ptr<const void> owner, std::function<BackgroundAnswer()> work,
+                         BackgroundOrder order = {});
 
 template <class Work, class Answer>
-void runInBackground(std::weak_ptr<const void> owner, Work work, Answer answer) {
-    startBackgroundWork(std::move(owner), [work = std::move(work), answer = std::move(answer)]() mutable {
-        return BackgroundAnswer([result = work(), answer = std::move(answer)]() mutable { answer(std::move(result)); });
-    });
+void runInBackground(std::weak_ptr<const void> owner, Work work, Answer answer,
+                     BackgroundOrder order = {}) {
+    startBackgroundWork(
+        std::move(owner),
+        [work = std::move(work), answer = std::move(answer)]() mutable {
+            return BackgroundAnswer([result = work(), answer = std::move(answer)]() mutable {
+                answer(std::move(result));
+            });
+        },
+        std::move(order));
 }
 
 // Waits until every piece of work of the run that is not held has finished.

@@ -72,7 +72,8 @@ void BarcodeDecoder::decodeFromBitmapData(const BitmapDataPtr& bitmap) {
         [this](Found f) {
             BarcodeEvent e(f.found ? BarcodeEvent::SUCCESS : BarcodeEvent::FAIL, f.found ? f.bytes : std::string());
             dispatchEvent(e);
-        });
+        },
+        {.first = true});  // the player waits for it
 }
 
 }  // namespace platform

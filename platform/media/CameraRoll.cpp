@@ -2,6 +2,8 @@
 
 #include "platform/RunContext.h"
 #include "platform/Runtime.h"
+#include "platform/Trace.h"
+#include "platform/media/BackgroundWork.h"
 #include "platform/media/GalleryFiles.h"
 #include "platform/media/GalleryPicker.h"
 #include "platform/media/ImageFiles.h"
@@ -10,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 
@@ -36,14 +39,17 @@ void later(const std::shared_ptr<bool>& alive, std::function<void()> fn) {
     }
 }
 
-// Why pictures cannot be stored in the folder (writeReason), or empty when they can.
-std::string folderProblem(const fs::path& folder) {
+// Why pictures cannot be stored in the folder, in detail and in a player's words; empty when
+// they can.
+NewFile folderProblem(const fs::path& folder) {
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (ec) return writeReason(ec.value());
-    if (!fs::is_directory(folder, ec)) return writeReason(ENOTDIR);
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) return writeReason(errno);
-    return {};
+    int code = ec.value();
+    if (!code && !fs::is_directory(folder, ec)) code = ENOTDIR;
+    if (!code && ::access(folder.c_str(), W_OK | X_OK) != 0) code = errno;
+    if (!code) return {};
+    return {{}, "cannot store pictures in " + folder.string() + ": " + std::strerror(code),
+            writeReason(code), code};
 }
 
 std::string pictureStem() {
@@ -65,9 +71,11 @@ fs::path CameraRoll::folder() { return run().folder; }
 
 void CameraRoll::requestPermission() {
     later(alive_, [this] {
-        const std::string problem = folderProblem(run().folder);
+        const NewFile problem = folderProblem(run().folder);
+        if (problem.code) trace("Gallery:", problem.error);
         PermissionEvent e(PermissionEvent::PERMISSION_STATUS,
-                          problem.empty() ? PermissionEvent::GRANTED : PermissionEvent::DENIED, problem);
+                          problem.code ? PermissionEvent::DENIED : PermissionEvent::GRANTED,
+                          problem.reason);
         dispatchEvent(e);
     });
 }
@@ -95,32 +103,37 @@ void CameraRoll::browseForImage() {
 }
 
 void CameraRoll::addBitmapData(const BitmapDataPtr& bitmap) {
-    std::vector<unsigned char> png;
-    std::string error = "not supported";
+    // A copy as the bitmap is now; it is encoded and written on a worker.
+    std::shared_ptr<const BitmapData> copy;
+    std::string refusal = "not supported";
     if (run().device.add) {
-        error = "no picture";
-        if (bitmap && !bitmap->disposed()) png = encodePng(*bitmap);
-        if (bitmap && !bitmap->disposed() && png.empty()) error = "the picture could not be encoded";
+        refusal = "no picture";
+        if (bitmap && !bitmap->disposed()) {
+            copy = bitmap->clone();
+            refusal.clear();
+        }
     }
-    later(alive_, [this, png = std::move(png), error] {
-        NewFile stored{{}, error};
-        if (!png.empty()) {
-            stored.error = folderProblem(run().folder);
-            if (stored.error.empty()) {
-                stored = writeNewFile(run().folder, pictureStem(), ".png",
-                                      std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
-                if (stored.path.empty()) stored.error = stored.code ? writeReason(stored.code) : stored.error;
+    runInBackground(
+        alive_,
+        [copy, refusal, folder = run().folder, stem = pictureStem()] {
+            if (!copy) return NewFile{{}, {}, refusal};
+            const std::vector<unsigned char> png = encodePng(*copy);
+            if (png.empty()) return NewFile{{}, {}, "the picture could not be encoded"};
+            if (NewFile problem = folderProblem(folder); problem.code) return problem;
+            return writeNewFile(folder, stem, ".png",
+                                std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+        },
+        [this](NewFile stored) {
+            if (stored.path.empty()) {
+                if (!stored.error.empty()) trace("Gallery:", stored.error);
+                ErrorEvent e(ErrorEvent::ERROR, stored.reason);
+                dispatchEvent(e);
+                return;
             }
-        }
-        if (stored.path.empty()) {
-            ErrorEvent e(ErrorEvent::ERROR, stored.error);
+            lastAdded_ = stored.path;
+            Event e(Event::COMPLETE);
             dispatchEvent(e);
-            return;
-        }
-        lastAdded_ = stored.path;
-        Event e(Event::COMPLETE);
-        dispatchEvent(e);
-    });
+        });
 }
 
 }  // namespace platform

@@ -6,7 +6,8 @@
 //                        else denied with the reason: "no permission", "folder missing"...)
 //   browseForImage    -> MediaEvent::SELECT with the picked picture, or Event::CANCEL
 //   addBitmapData     -> Event::COMPLETE once the file is stored, or ErrorEvent::ERROR with the
-//                        reason ("no permission", "disk full", "folder missing"...)
+//                        reason ("no permission", "disk full", "folder missing"...); the picture
+//                        is encoded and written off the main thread, and a failure's detail traced
 #include "platform/bitmap/BitmapData.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/media/MediaEvents.h"

@@ -1,5 +1,8 @@
 #include "platform/media/GalleryFiles.h"
 
+#include "platform/store/TemporaryFile.h"
+#include "platform/store/WriteReason.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -58,21 +61,22 @@ std::vector<fs::path> galleryPictures(const fs::path& folder) {
 }
 
 NewFile writeNewFile(const fs::path& folder, const std::string& stem, const std::string& suffix,
-                     std::string_view bytes) {
-    std::string tmpName = (folder / ("." + stem + ".tmp-XXXXXX")).string();
-    const int fd = ::mkstemp(tmpName.data());
-    if (fd < 0) {
-        const int code = errno;
-        return {{}, "cannot write in " + folder.string() + ": " + std::strerror(code), code};
-    }
-    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+                     std::string_view bytes, const std::function<void()>& beforeLink) {
+    // Pictures get the mode other programs give them (the umask decides).
+    TemporaryFile made = createTemporaryFile(folder, stem + suffix, 0666);
+    if (made.fd < 0)
+        return {{}, "cannot write in " + folder.string() + ": " + std::strerror(made.code),
+                writeReason(made.code), made.code};
+    const std::string tmpName = made.path.string();
+    const bool written = writeAll(made.fd, bytes) && ::fsync(made.fd) == 0;
     const int writeErrno = errno;
-    ::close(fd);
     if (!written) {
         ::unlink(tmpName.c_str());
+        ::close(made.fd);
         return {{}, "cannot write the picture " + tmpName + ": " + std::strerror(writeErrno),
-                writeErrno};
+                writeReason(writeErrno), writeErrno};
     }
+    if (beforeLink) beforeLink();
     NewFile result;
     for (int n = 1; n < 10000; ++n) {
         const fs::path candidate = folder / (stem + (n == 1 ? "" : "-" + std::to_string(n)) + suffix);
@@ -88,9 +92,18 @@ NewFile writeNewFile(const fs::path& folder, const std::string& stem, const std:
             break;
         }
     }
-    if (result.path.empty() && result.error.empty()) result.error = "no free name for the picture";
+    if (result.path.empty() && result.error.empty())
+        result.error = result.reason = "no free name for the picture";
+    if (result.code) result.reason = writeReason(result.code);
+    // With the folder there, the file missing is the written picture, taken away meanwhile.
+    std::error_code ec;
+    if (result.code == ENOENT && fs::is_directory(folder, ec)) {
+        result.error = "the temporary file " + tmpName + " was removed before it was stored";
+        result.reason = "the picture was removed by another program while it was saved";
+    }
     ::unlink(tmpName.c_str());
-    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY); dir >= 0) {
+    ::close(made.fd);
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }

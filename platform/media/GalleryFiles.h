@@ -1,6 +1,7 @@
 #pragma once
 // The gallery folder's files.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,14 +13,16 @@ std::vector<std::filesystem::path> galleryPictures(const std::filesystem::path& 
 
 struct NewFile {
     std::filesystem::path path;  // empty on failure
-    std::string error;
-    int code = 0;  // the system's error number of a failure, when it has one
+    std::string error;   // in detail, with the file's name
+    std::string reason;  // in a player's few words (writeReason)
+    int code = 0;        // the system's error number of a failure, when it has one
 };
 
 // Writes bytes as a new file "<stem><suffix>" in the folder, or "<stem>-2<suffix>", "-3"... when
 // that name is taken: the bytes go to a synced temporary file that is then linked under the free
-// name, so no existing file is ever replaced and no half-written picture ever shows.
+// name, so no existing file is ever replaced and no half-written picture ever shows. The file's
+// mode is what the umask leaves of 0666. `beforeLink` runs once the temporary file is synced.
 NewFile writeNewFile(const std::filesystem::path& folder, const std::string& stem, const std::string& suffix,
-                     std::string_view bytes);
+                     std::string_view bytes, const std::function<void()>& beforeLink = {});
 
 }  // namespace platform

@@ -82,7 +82,8 @@ SpritePtr makeThumbnail(const std::shared_ptr<PickerState>& state, int index, do
         weakTile, [file] { return readImageFile(file, int(kTileSide) * 2); },
         [weakTile](ReadImage image) {
             if (auto t = weakTile.lock()) fillThumbnail(*t, image);
-        });
+        },
+        {.key = file.string()});
     std::weak_ptr<PickerState> weak = state;
     tile->addEventListener(TouchEvent::TOUCH_BEGIN, ListenerKey::tagged(tile.get(), "pick"),
                            [weak, file](Event& e) {

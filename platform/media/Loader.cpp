@@ -18,7 +18,9 @@ void Loader::loadFilePromise(const MediaPromisePtr& promise) {
             content_ = std::move(image.bitmap);
             Event e(Event::COMPLETE);
             info_.dispatchEvent(e);
-        });
+        },
+        // The player waits for this picture; its thumbnail, if still being read, goes first.
+        {.first = true, .key = file.string()});
 }
 
 }  // namespace platform

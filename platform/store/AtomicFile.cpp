@@ -1,5 +1,7 @@
 #include "platform/store/AtomicFile.h"
 
+#include "platform/store/TemporaryFile.h"
+
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -8,6 +10,8 @@
 #include <unistd.h>
 
 namespace platform {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -77,26 +81,33 @@ std::string readSmallFile(const std::filesystem::path& file, std::string& out,
 
 FileResult writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                                const std::function<void()>& beforeRename) {
-    std::string temp = target.string() + ".tmp-XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) return systemError("cannot create a file next to", target);
+    const fs::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    TemporaryFile made = createTemporaryFile(folder, target.filename().string(), 0600);
+    if (made.fd < 0) {
+        errno = made.code;
+        return systemError("cannot create a file next to", target);
+    }
+    const int fd = made.fd;
+    const std::string temp = made.path.string();
     FileResult failed;
     if (!writeAll(fd, bytes))
         failed = systemError("cannot write", temp);
     else if (::fsync(fd) != 0)
         failed = systemError("cannot sync", temp);
-    if (::close(fd) != 0 && failed.ok()) failed = systemError("cannot close", temp);
     if (!failed.ok()) {
         ::unlink(temp.c_str());
+        ::close(fd);
         return failed;
     }
     if (beforeRename) beforeRename();
+    // The file stays locked until it has its place, so no other copy takes it for a leftover.
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         failed = systemError("cannot replace", target);
         ::unlink(temp.c_str());
-        return failed;
     }
-    syncFolder(target.parent_path().empty() ? "." : target.parent_path());
+    if (::close(fd) != 0 && failed.ok()) failed = systemError("cannot close", target);
+    if (!failed.ok()) return failed;
+    syncFolder(folder);
     return {{}, target};
 }
 

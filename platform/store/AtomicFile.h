@@ -15,7 +15,7 @@ struct FileResult {
 };
 
 // Replaces `target` by `bytes` so that readers find either the old file or the new one: the bytes
-// go to a temporary file "<target>.tmp-XXXXXX" in the same folder, which is synced and renamed
+// go to a temporary file in the same folder (createTemporaryFile), which is synced and renamed
 // over the target, then the folder is synced. On failure the temporary file is removed and the
 // target is untouched. `beforeRename` runs once the temporary file is synced (tests end the
 // process there to act out a crash).

@@ -44,7 +44,7 @@ platform::MovieClipPtr LevelSelect::progressPart(const char* name) const {
 }
 
 int LevelSelect::levelCount() const {
-    return int(parts::need(root_->progress.selectedPack, "selected pack").size());
+    return int(parts::need(root_->progress.selectedPack(), "selected pack").size());
 }
 
 void LevelSelect::enter(game::Game& root) {
@@ -54,13 +54,8 @@ void LevelSelect::enter(game::Game& root) {
     cursor->setVisible(false);
     const platform::Value& hint = parts::saved(root)["levelCursor"];
     if (hint.isNumber() && hint.asInt() == 0) cursor->setVisible(true);
-    const bool first = root.progress.levelType == 1;
-    root.progress.curr = first ? root.progress.currentLevel : root.progress.currentLevel_2;
-    root.progress.lastt = first ? root.progress.lastLevel : root.progress.lastLevel_2;
     // Progress from an edited save may point past the pack.
-    const int count = levelCount();
-    root.progress.lastt = std::clamp(root.progress.lastt, 1, count);
-    root.progress.curr = std::clamp(root.progress.curr, 1, root.progress.lastt);
+    root.progress.openPackPlace();
     loadLevelFields();
     xArtis3 = levels::kBoardSteps.dx;
     yArtis3 = levels::kBoardSteps.dy;
@@ -81,8 +76,8 @@ void LevelSelect::enter(game::Game& root) {
 }
 
 void LevelSelect::loadLevelFields() {
-    const levels::LevelPack& pack = *root_->progress.selectedPack;
-    const size_t index = size_t(root_->progress.curr - 1);
+    const levels::LevelPack& pack = *root_->progress.selectedPack();
+    const size_t index = size_t(root_->progress.curr() - 1);
     level3 = pack.levels.at(index);
     level_3 = pack.levels_2.at(index);
     startings3 = pack.startPoints.at(index);
@@ -93,7 +88,7 @@ void LevelSelect::loadLevelFields() {
 void LevelSelect::showLevelText() {
     auto text = std::dynamic_pointer_cast<platform::TextField>(
         parts::clip(root_->clips.levelView, "progress")->requireChild("levelTxt"));
-    parts::need(text, "levelTxt").setText(std::to_string(root_->progress.curr) + "/" +
+    parts::need(text, "levelTxt").setText(std::to_string(root_->progress.curr()) + "/" +
                                           std::to_string(levelCount()));
 }
 
@@ -188,7 +183,7 @@ void LevelSelect::setProgress() {
     auto text = parts::clip(root_->clips.levelView, "progress")->requireChild("levelTxt");
     auto pointer = progressPart("freeIbre");
     const double w = pointer->width(), t = text->width();
-    const int curr = root_->progress.curr, lastt = root_->progress.lastt;
+    const int curr = root_->progress.curr(), lastt = root_->progress.lastt();
     Tween::killTweensOf(text);
     double textX = 0, offset = 0;
     if (curr == count) {
@@ -206,32 +201,32 @@ void LevelSelect::setProgress() {
 
 void LevelSelect::step(int to, const char* buttonName) {
     part(buttonName)->gotoAndPlay(1);
-    root_->progress.curr = to;
+    root_->progress.showLevel(to);
     loadLevelFields();
     showLevelText();
     closeScale();
 }
 
 void LevelSelect::preDown(TouchEvent&) {
-    const int curr = root_->progress.curr;
+    const int curr = root_->progress.curr();
     if (curr > 1) step(curr - 1, "preLevel");
     platform::System::gc();
 }
 
 void LevelSelect::nextDown(TouchEvent&) {
-    const int curr = root_->progress.curr;
-    if (curr < root_->progress.lastt) step(curr + 1, "nextLevel");
+    const int curr = root_->progress.curr();
+    if (curr < root_->progress.lastt()) step(curr + 1, "nextLevel");
     platform::System::gc();
 }
 
 void LevelSelect::preBigDown(TouchEvent&) {
-    const int curr = root_->progress.curr;
+    const int curr = root_->progress.curr();
     if (curr > 1) step(curr - 10 > 1 ? curr - 10 : 1, "preLevel_big");
     platform::System::gc();
 }
 
 void LevelSelect::nextBigDown(TouchEvent&) {
-    const int curr = root_->progress.curr, lastt = root_->progress.lastt;
+    const int curr = root_->progress.curr(), lastt = root_->progress.lastt();
     if (curr < lastt) step(curr + 10 >= lastt ? lastt : curr + 10, "nextLevel_big");
     platform::System::gc();
 }
@@ -247,12 +242,11 @@ void LevelSelect::levelArea(TouchEvent& e) {
     auto area = progressPart("levelArea");
     const double localX = area->globalToLocal({e.stageX, e.stageY}).x;
     const platform::Rectangle own = area->localBounds();
-    gotoLevel(levelAtBar(localX - own.x, own.width, levelCount(), root_->progress.lastt));
+    gotoLevel(levelAtBar(localX - own.x, own.width, levelCount(), root_->progress.lastt()));
 }
 
 void LevelSelect::gotoLevel(int n) {
-    if (root_->progress.lastt < n) n = root_->progress.lastt;
-    root_->progress.curr = n;
+    root_->progress.showLevel(std::min(n, root_->progress.lastt()));
     loadLevelFields();
     showLevelText();
     closeScale();
@@ -262,37 +256,24 @@ void LevelSelect::gotoLevel(int n) {
 void LevelSelect::selectDown(TouchEvent&) {
     game::Game& r = *root_;
     auto cursor = part("levelCursor");
-    platform::Value& data = parts::saved(r);
     if (cursor->visible()) {
         cursor->setVisible(false);
-        r.progress.levelCursor = 1;
-        data["levelCursor"] = 1;
-        r.saved.savedFile->flush();
+        r.progress.levelSelectHintDone();
     }
     gecis = true;
-    if (r.progress.lastt < r.progress.curr) r.progress.lastt = r.progress.curr;
-    // The quick-play record names the pack and the level together, in one write.
-    if (!r.progress.fastStore.isObject()) {
-        r.progress.fastStore = platform::Value::object();
-        data["fastStore"] = r.progress.fastStore;
-    }
-    r.progress.fastStore["typ"] = r.progress.levelType;
-    r.progress.fastStore["lvl"] = r.progress.curr;
-    if (!data["fastStore"].sameObject(r.progress.fastStore))
-        data["fastStore"] = r.progress.fastStore;
-    r.saved.savedFile->flush();
+    r.progress.playShownLevel();
     leave(kPlayExitX, kPlayFrame);
 }
 
-void LevelSelect::closeDown3(TouchEvent&) {
-    root_->screens.fromWhere = kThisFrame;
-    leave(kCloseExitX, kPackChoiceFrame);
-}
+void LevelSelect::closeDown3(TouchEvent&) { leave(kCloseExitX, kPackChoiceFrame); }
 
 void LevelSelect::leave(double panelX, int frame) {
     game::Game& r = *root_;
     const bool toPlay = frame == kPlayFrame;
-    r.screens.leaveScreen({.removeEvents = [this] { removeEvents3(); },
+    // To play, fromWhere stays as this screen found it: the play screen closes to the menu
+    // only after a quick play.
+    r.screens.leaveScreen({.fromWhere = toPlay ? std::nullopt : std::optional<int>(kThisFrame),
+                   .removeEvents = [this] { removeEvents3(); },
                    .panel = r.clips.levelView,
                    .panelX = panelX,
                    .toFrame = frame,

@@ -241,7 +241,6 @@ void MainMenu::closePanel() {
 
 void MainMenu::exitStart() {
     removeEvents();
-    root_->screens.fromWhere = 2;
     comeFromClose = true;
     for (const char* name : {"close_mc", kColorPanel, kSoundPanel})
         Tween::killTweensOf(panel(name));
@@ -260,22 +259,28 @@ void MainMenu::gatherItems() {
                   {.ease = tween::Strong::easeOut});
 }
 
-void MainMenu::slideCentreOut(int frame) {
+void MainMenu::leaveMenu(int frame, const platform::MovieClipPtr& pressed,
+                         std::function<void(std::function<void()> on)> prelude) {
     game::Game& r = *root_;
     auto centre = r.clips.centerPlayButton->as<platform::MovieClip>();
-    const double t = r.screens.globalTrans;
-    Tween::to(centre, t,
-              {{prop::alpha, 1}, {prop::scaleX, kSmallScale}, {prop::scaleY, kSmallScale}},
-              {.ease = tween::Strong::easeOut,
-               .delay = 0.6,
-               .onComplete = r.timeline.whileHeld([this, centre, t, frame] {
-                   Tween::to(centre, t, {{prop::x, kOffStageX}},
-                             {.ease = tween::Strong::easeIn,
-                              .onComplete = root_->timeline.whileHeld([this, frame] {
-                                  root_->timeline.gotoAndStop(frame);
-                              })});
-               })});
-    platform::System::gc();
+    auto shrink = [this, centre](std::function<void()> slideOut) {
+        gatherItems();
+        Tween::to(centre, root_->screens.globalTrans,
+                  {{prop::alpha, 1}, {prop::scaleX, kSmallScale}, {prop::scaleY, kSmallScale}},
+                  {.ease = tween::Strong::easeOut, .delay = 0.6, .onComplete = slideOut});
+        platform::System::gc();
+    };
+    r.screens.leaveScreen(
+        {.fromWhere = 2,
+         .removeEvents = [this] { exitStart(); },
+         .panel = centre,
+         .panelX = kOffStageX,
+         .toFrame = frame,
+         .pressEffect = pressed ? parts::clip(pressed, "arkaEfekt") : nullptr,
+         .beforeSlide = [this, shrink, prelude](std::function<void()> slideOut) {
+             if (!prelude) return shrink(slideOut);
+             prelude(root_->timeline.whileHeld([shrink, slideOut] { shrink(slideOut); }));
+         }});
 }
 
 void MainMenu::setEvents() {

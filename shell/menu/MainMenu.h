@@ -6,6 +6,7 @@
 #include "game/Screens.h"
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,11 +66,13 @@ private:
     // The quick-play button shown or hidden; its hint shows with it until the hint is done with.
     void showQuickPlay(bool shown);
     void fadeLogoOutsideDisc();
-    // The menu exit: handlers off, panels stopped; then the gathering and the slide to `frame`.
+    // The one way out of the menu: click, the pressed button's effect, handlers off, panels
+    // stopped; `prelude` (if any) runs and calls on; the items gather into the centre button,
+    // which shrinks and slides off to `frame`.
+    void leaveMenu(int frame, const platform::MovieClipPtr& pressed,
+                   std::function<void(std::function<void()> on)> prelude = {});
     void exitStart();
     void gatherItems();
-    void slideCentreOut(int frame);
-    void chooseQuickPlayLevel();
     void pressEffect(const platform::MovieClipPtr& button);
 
     platform::MovieClipPtr panel(const std::string& name) const;

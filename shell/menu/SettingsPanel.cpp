@@ -17,14 +17,10 @@ platform::MovieClipPtr onMark(const platform::MovieClipPtr& soundPanel, const ch
     return parts::clip(parts::clip(soundPanel, sw), "selected");
 }
 
-// Toggles a 0/1 setting, saves it and fades the switch's on-mark to the new state.
-int toggle(game::Game& root, int& field, const char* key, const platform::MovieClipPtr& mark) {
-    field = field == 0 ? 1 : 0;
-    parts::saved(root)[key] = field;
-    root.saved.savedFile->flush();
+// Fades a switch's on-mark to the setting's new state.
+void showSwitch(const platform::MovieClipPtr& mark, int on) {
     Tween::killTweensOf(mark);
-    Tween::to(mark, 1, {{prop::alpha, double(field)}}, {.ease = tween::Strong::easeOut});
-    return field;
+    Tween::to(mark, 1, {{prop::alpha, double(on)}}, {.ease = tween::Strong::easeOut});
 }
 
 }  // namespace
@@ -34,26 +30,29 @@ void MainMenu::showSettings() {
     auto colors = panel(kColorPanel);
     auto marker = parts::clip(colors, "selectedColor");
     // A colour the swatches do not show (an edited save) leaves the marker where the art has it.
-    if (auto swatch = colors->getChildByName("color" + std::to_string(r.progress.selectedColor))) {
+    if (auto swatch = colors->getChildByName("color" + std::to_string(r.progress.selectedColor()))) {
         marker->setX(swatch->x());
         marker->setY(swatch->y());
     }
-    parts::clip(r.clips.colorButton, "colorStatus")->gotoAndStop(r.progress.selectedColor);
+    parts::clip(r.clips.colorButton, "colorStatus")->gotoAndStop(r.progress.selectedColor());
     auto sound = panel(kSoundPanel);
-    onMark(sound, "fx_mc")->setAlpha(r.progress.soundFX != 0 ? 1 : 0);
-    onMark(sound, "music_mc")->setAlpha(r.progress.soundMusic != 0 ? 1 : 0);
+    onMark(sound, "fx_mc")->setAlpha(r.progress.soundFX() != 0 ? 1 : 0);
+    onMark(sound, "music_mc")->setAlpha(r.progress.soundMusic() != 0 ? 1 : 0);
 }
 
 void MainMenu::centerSoundFxDown(TouchEvent&) {
-    toggle(*root_, root_->progress.soundFX, "soundfx", onMark(panel(kSoundPanel), "fx_mc"));
+    game::Progress& settings = root_->progress;
+    settings.setSoundFX(settings.soundFX() == 0 ? 1 : 0);
+    showSwitch(onMark(panel(kSoundPanel), "fx_mc"), settings.soundFX());
 }
 
 void MainMenu::centerSoundMusicDown(TouchEvent&) {
     game::Game& r = *root_;
-    const int on =
-        toggle(r, r.progress.soundMusic, "soundmusic", onMark(panel(kSoundPanel), "music_mc"));
+    r.progress.setSoundMusic(r.progress.soundMusic() == 0 ? 1 : 0);
+    showSwitch(onMark(panel(kSoundPanel), "music_mc"), r.progress.soundMusic());
     // Music still playing (after a return from a level) fades out; switching on waits for a level.
-    if (on == 0 && r.sound.stt && r.sound.stt->isPlaying()) r.sound.fadeMusicOut();
+    if (r.progress.soundMusic() == 0 && r.sound.stt && r.sound.stt->isPlaying())
+        r.sound.fadeMusicOut();
 }
 
 void MainMenu::centerColorDown(TouchEvent& e) {
@@ -61,10 +60,8 @@ void MainMenu::centerColorDown(TouchEvent& e) {
     if (!swatch || swatch->name().size() < 6) return;
     const int n = swatch->name()[5] - '0';
     game::Game& r = *root_;
-    if (n == r.progress.selectedColor) return;
-    r.progress.selectedColor = n;
-    parts::saved(r)["selectedColor"] = n;
-    r.saved.savedFile->flush();
+    if (n == r.progress.selectedColor()) return;
+    r.progress.setColor(n);
     auto marker = parts::clip(panel(kColorPanel), "selectedColor");
     Tween::killTweensOf(marker);
     marker->setX(swatch->x());
@@ -73,7 +70,7 @@ void MainMenu::centerColorDown(TouchEvent& e) {
     marker->setScaleY(0);
     Tween::to(marker, 0.5, {{prop::scaleX, 1}, {prop::scaleY, 1}},
               {.ease = tween::Strong::easeOut});
-    parts::clip(r.clips.colorButton, "colorStatus")->gotoAndStop(r.progress.selectedColor);
+    parts::clip(r.clips.colorButton, "colorStatus")->gotoAndStop(r.progress.selectedColor());
 }
 
 }  // namespace shell

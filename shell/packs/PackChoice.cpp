@@ -20,8 +20,8 @@ platform::MovieClipPtr PackChoice::button(const char* name) const {
 void PackChoice::enter(game::Game& root) {
     root_ = &root;
     parts::need(root.clips.warningefekt, "warningefekt").setVisible(false);
-    button("package2")->gotoAndStop(root.progress.lastLevel >= kSecondPackGate ? art::kPackOpenFrame
-                                                                               : art::kPackLockedFrame);
+    const bool open = root.progress.lastLevel() >= kSecondPackGate;
+    button("package2")->gotoAndStop(open ? art::kPackOpenFrame : art::kPackLockedFrame);
     root.screens.enterScreen({.panel = parts::need(root.clips.packagePlay, "packagePlay").self(),
                       .startX = {{2, kRightX}, {3, kLeftX}},
                       .setEvents = root.timeline.whileHeld([this] { setEvents5(); })});
@@ -44,8 +44,7 @@ void PackChoice::removeEvents5() {
 
 void PackChoice::openPack(int type, const char* buttonName) {
     game::Game& r = *root_;
-    r.progress.levelType = type;
-    r.progress.selectedPack = type == 1 ? r.progress.pack : r.progress.pack2;
+    r.progress.choosePack(type);
     r.screens.leaveScreen({.fromWhere = kThisFrame,
                    .removeEvents = [this] { removeEvents5(); },
                    .panel = r.clips.packagePlay,
@@ -59,7 +58,7 @@ void PackChoice::packageClick1(TouchEvent&) { openPack(1, "package1"); }
 
 void PackChoice::packageClick2(TouchEvent&) {
     game::Game& r = *root_;
-    if (r.progress.lastLevel >= kSecondPackGate) {
+    if (r.progress.lastLevel() >= kSecondPackGate) {
         r.clips.warningefekt->setVisible(false);
         openPack(2, "package2");
         return;

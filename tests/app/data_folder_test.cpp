@@ -4,13 +4,19 @@
 #include "app/GameRoot.h"
 #include "platform/Platform.h"
 #include "platform/backend/Services.h"
+#include "platform/media/BackgroundWork.h"
+#include "platform/media/GalleryFiles.h"
+#include "platform/store/TemporaryFile.h"
 #include "platform/testing/GameDriver.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <fcntl.h>
 #include <fstream>
+#include <future>
+#include <thread>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,84 +35,203 @@ std::filesystem::path freshFolder(const std::string& name) {
     return folder;
 }
 
+// A first copy of the game in a child process, on the folder, until `stop` is called.
+class FirstCopy {
+public:
+    explicit FirstCopy(const std::filesystem::path& folder) {
+        int up[2], down[2];
+        if (::pipe(up) != 0 || ::pipe(down) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(up[0]);
+            ::close(down[1]);
+            char byte = 0;
+            try {
+                GameDriver first(makePlaceholder, folder);
+                byte = 1;
+                if (::write(up[1], &byte, 1) != 1) ::_exit(2);
+                (void)!::read(down[0], &byte, 1);
+            } catch (...) {
+                (void)!::write(up[1], &byte, 1);
+            }
+            ::_exit(0);
+        }
+        ::close(up[1]);
+        ::close(down[0]);
+        char byte = 0;
+        running_ = ::read(up[0], &byte, 1) == 1 && byte == 1;
+        ::close(up[0]);
+        stop_ = down[1];
+    }
+    ~FirstCopy() { stop(); }
+    bool running() const { return running_; }
+    void stop() {
+        if (pid_ <= 0) return;
+        ::close(stop_);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int stop_ = -1;
+    bool running_ = false;
+};
+
 }  // namespace
 
+// Whatever is done to the folder's files while the first copy runs, a second copy on the same
+// folder refuses to start; once the first has quit, it starts.
 TEST(DataFolder, ASecondCopyOnTheSameFolderIsRefused) {
+    namespace fs = std::filesystem;
     const auto folder = freshFolder("locked");
-    {
-        GameDriver first(makePlaceholder, folder);
-        // Another copy of the game holds the folder as long as this descriptor is open.
-        int other = ::open((folder / ".cubegame.lock").c_str(), O_RDWR);
-        ASSERT_GE(other, 0);
-        EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0) << "the first run holds the folder";
-        ::close(other);
+    const struct {
+        const char* what;
+        void (*meddle)(const fs::path& folder);
+    } cases[] = {
+        {"nothing done", [](const fs::path&) {}},
+        {"every hidden file deleted",
+         [](const fs::path& f) {
+             for (const auto& entry : fs::directory_iterator(f))
+                 if (entry.path().filename().string()[0] == '.') fs::remove_all(entry.path());
+         }},
+        {"a folder in place of each hidden file",
+         [](const fs::path& f) {
+             for (const auto& entry : fs::directory_iterator(f))
+                 if (entry.path().filename().string()[0] == '.' && !entry.is_directory()) {
+                     fs::remove(entry.path());
+                     fs::create_directory(entry.path());
+                 }
+         }},
+    };
+    for (const auto& c : cases) {
+        FirstCopy first(folder);
+        ASSERT_TRUE(first.running()) << c.what;
+        c.meddle(folder);
+        try {
+            GameDriver second(makePlaceholder, folder);
+            ADD_FAILURE() << c.what << ": a second copy started on a held folder";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("already running"), std::string::npos) << e.what();
+        }
+        first.stop();
+        EXPECT_NO_THROW(GameDriver again(makePlaceholder, folder)) << c.what;
     }
-    int holder = ::open((folder / ".cubegame.lock").c_str(), O_RDWR);
-    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0) << "the run let go of the folder";
-    try {
-        GameDriver second(makePlaceholder, folder);
-        ADD_FAILURE() << "a second copy started on a held folder";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("already running"), std::string::npos) << e.what();
+    std::filesystem::remove_all(folder);
+}
+
+// Quitting does not wait for a picture still being read: the run ends at once and a new start
+// finds the folder free, while the worker is still busy.
+TEST(DataFolder, TheRunEndsAndFreesTheFolderWhileAWorkerIsBusy) {
+    const auto folder = freshFolder("busy-worker");
+    struct Work {
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        std::promise<void> started;
+    };
+    auto work = std::make_shared<Work>();
+    auto game = std::make_unique<GameDriver>(makePlaceholder, folder);
+    auto owner = std::make_shared<int>(0);
+    startBackgroundWork(owner, [work] {
+        work->started.set_value();
+        work->released.wait();
+        return BackgroundAnswer{};
+    });
+    work->started.get_future().wait();
+
+    // A watchdog frees the worker if the run's end waits for it, so that a failure ends too.
+    std::promise<void> ended;
+    std::atomic<bool> waitedForTheWorker{false};
+    std::thread watchdog([&, done = ended.get_future()] {
+        if (done.wait_for(std::chrono::seconds(20)) == std::future_status::ready) return;
+        waitedForTheWorker = true;
+        work->release.set_value();
+    });
+    game.reset();
+    ended.set_value();
+    watchdog.join();
+    EXPECT_FALSE(waitedForTheWorker) << "the end of the run waited for a busy worker";
+    if (!waitedForTheWorker) {
+        EXPECT_NO_THROW(GameDriver again(makePlaceholder, folder)) << "the folder is still held";
+        work->release.set_value();
     }
-    ::close(holder);
-    EXPECT_NO_THROW(GameDriver again(makePlaceholder, folder));
     std::filesystem::remove_all(folder);
 }
 
 TEST(DataFolder, LeftoversOfCutOffWritesAreRemovedAtStart) {
     const auto folder = freshFolder("leftovers");
-    for (const char* name : {"vantu_local_data.json.tmp-a1B2c3", "rate_prompt.json.tmp-zzzzzz",
-                             "notes.tmp-1", "vantu_local_data.json"})
-        std::ofstream(folder / name) << "{}";
+    // Ours: left by writes that a killed copy never finished.
+    const char* ours[] = {".cubegame-tmp.vantu_local_data.json.a1B2c3",
+                          ".cubegame-tmp.rate_prompt.json.zzzzzz"};
+    // Not ours, though named like temporary files.
+    const char* theirs[] = {"notes.tmp-1",          "holiday.tmp-backup", "thesis.tmp-final1",
+                            "budget.xls.tmp-2024q1", ".bashrc.tmp-abcdef",
+                            "vantu_local_data.json.tmp-a1B2c3"};
+    for (const char* name : ours) std::ofstream(folder / name) << "{}";
+    for (const char* name : theirs) std::ofstream(folder / name) << "{}";
+    std::ofstream(folder / "vantu_local_data.json") << "{}";
     { GameDriver game(makePlaceholder, folder); }
-    EXPECT_FALSE(std::filesystem::exists(folder / "vantu_local_data.json.tmp-a1B2c3"));
-    EXPECT_FALSE(std::filesystem::exists(folder / "rate_prompt.json.tmp-zzzzzz"));
-    EXPECT_TRUE(std::filesystem::exists(folder / "notes.tmp-1")) << "not one of ours";
+    for (const char* name : ours) EXPECT_FALSE(std::filesystem::exists(folder / name)) << name;
+    for (const char* name : theirs)
+        EXPECT_TRUE(std::filesystem::exists(folder / name)) << name << " is not one of ours";
     EXPECT_TRUE(std::filesystem::exists(folder / "vantu_local_data.json"));
     std::filesystem::remove_all(folder);
 }
 
-// Runs in a child without the right to write the folder (root writes anywhere).
+// Runs in a child without the right to write the folder (root writes anywhere). The game starts
+// and tells that progress cannot be saved, with the gallery inside the folder or, when it could
+// not be made there, with card saves that say why they fail.
 TEST(DataFolder, AFolderThatCannotBeWrittenIsPlayedWithANotice) {
-    const auto folder = freshFolder("readonly");
-    std::filesystem::create_directories(folder / "gallery");
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_read |
-                                             std::filesystem::perms::owner_exec |
-                                             std::filesystem::perms::group_read |
-                                             std::filesystem::perms::group_exec |
-                                             std::filesystem::perms::others_read |
-                                             std::filesystem::perms::others_exec);
-    const auto png = std::filesystem::temp_directory_path() /
-                     ("cubegame-notice-" + std::to_string(::getpid()) + ".png");
-    pid_t child = ::fork();
-    if (child == 0) {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(76);
-        if (::access(folder.c_str(), W_OK) == 0) ::_exit(77);
-        try {
-            GameDriver game(makePlaceholder, folder);
-            if (game.stage().getChildByName("saveNoticeOverlay")) ::_exit(3);  // never inside
-            game.step();
-            if (!game.stage().getChildByName("saveNoticeOverlay")) ::_exit(4);
-            if (!game.traced("Progress cannot be saved")) ::_exit(5);
-            game.writePng(png);
-            ::_exit(0);
-        } catch (...) {
-            ::_exit(6);
+    for (const bool galleryMade : {true, false}) {
+        SCOPED_TRACE(galleryMade ? "gallery made before" : "no gallery");
+        const auto folder = freshFolder("readonly");
+        if (galleryMade) std::filesystem::create_directories(folder / "gallery");
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_read |
+                                                 std::filesystem::perms::owner_exec |
+                                                 std::filesystem::perms::group_read |
+                                                 std::filesystem::perms::group_exec |
+                                                 std::filesystem::perms::others_read |
+                                                 std::filesystem::perms::others_exec);
+        const auto png = std::filesystem::temp_directory_path() /
+                         ("cubegame-notice-" + std::to_string(::getpid()) + ".png");
+        pid_t child = ::fork();
+        if (child == 0) {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(76);
+            if (::access(folder.c_str(), W_OK) == 0) ::_exit(77);
+            try {
+                GameDriver game(makePlaceholder, folder);
+                if (game.stage().getChildByName("saveNoticeOverlay")) ::_exit(3);  // never inside
+                game.step();
+                if (!game.stage().getChildByName("saveNoticeOverlay")) ::_exit(4);
+                if (!game.traced("Progress cannot be saved")) ::_exit(5);
+                game.writePng(png);
+                if (!galleryMade) {
+                    CameraRoll roll;
+                    std::string told;
+                    roll.addEventListener(ErrorEvent::ERROR, ListenerKey::tagged(&roll, "error"),
+                                          [&](Event& e) { told = static_cast<ErrorEvent&>(e).text; });
+                    roll.addBitmapData(std::make_shared<BitmapData>(8, 8, false, 0xFFFFFFFF));
+                    game.step();
+                    if (told != "no permission") ::_exit(7);
+                }
+                ::_exit(0);
+            } catch (...) {
+                ::_exit(6);
+            }
         }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+        std::filesystem::remove_all(folder);
+        if (auto dir = GameDriver::lookDir(); dir && std::filesystem::exists(png))
+            std::filesystem::copy_file(png, *dir / "save_notice.png",
+                                       std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::remove(png);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 77 || WEXITSTATUS(status) == 76)
+            GTEST_SKIP() << "cannot take the write right away here";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
     }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
-    std::filesystem::remove_all(folder);
-    if (auto dir = GameDriver::lookDir())
-        std::filesystem::copy_file(png, *dir / "save_notice.png",
-                                   std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::remove(png);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77 || WEXITSTATUS(status) == 76)
-        GTEST_SKIP() << "cannot take the write right away here";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 namespace {
@@ -209,19 +334,39 @@ TEST(DataFolder, AnUnreadableSaveIsToldOnceAtStartWithTheNameItWasKeptAs) {
     fs::remove_all(folder);
 }
 
+// The gallery may be a pictures folder of the player's, shared by copies on other data folders:
+// only the game's own leftovers go, not a card another copy is writing now.
 TEST(DataFolder, LeftoversOfCutOffCardSavesAreRemovedFromTheGalleryAtStart) {
     const auto folder = freshFolder("gallery-leftovers");
     const auto gallery = folder / "pictures";
     fs::create_directories(gallery);
-    for (const char* name : {".level-20240101-120000.tmp-a1B2c3", "level-20240101-120000.png",
-                             "holiday.tmp-1"})
-        std::ofstream(gallery / name) << "x";
+    const char* kept[] = {"level-20240101-120000.png", "holiday.tmp-1",      "holiday.tmp-backup",
+                          "thesis.tmp-final1",         "budget.xls.tmp-2024q1", ".bashrc.tmp-abcdef",
+                          ".level-20240101-120000.tmp-a1B2c3"};
+    for (const char* name : kept) std::ofstream(gallery / name) << "x";
+    // A card save cut off before the card had its name.
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        writeNewFile(gallery, "level-20240101-120002", ".png", "card", [] { ::_exit(0); });
+        ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    fs::path leftover;
+    for (const auto& entry : fs::directory_iterator(gallery))
+        if (isTemporaryName(entry.path().filename().string())) leftover = entry.path();
+    ASSERT_FALSE(leftover.empty());
+    TemporaryFile beingWritten = createTemporaryFile(gallery, "level-20240101-120001.png", 0666);
+    ASSERT_GE(beingWritten.fd, 0);
     {
         Runtime runtime;
         ASSERT_TRUE(useDataFolders({folder, gallery}));
     }
-    EXPECT_FALSE(fs::exists(gallery / ".level-20240101-120000.tmp-a1B2c3"));
-    EXPECT_TRUE(fs::exists(gallery / "level-20240101-120000.png"));
-    EXPECT_TRUE(fs::exists(gallery / "holiday.tmp-1")) << "not one of ours";
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_TRUE(fs::exists(beingWritten.path)) << "another copy is writing it";
+    for (const char* name : kept) EXPECT_TRUE(fs::exists(gallery / name)) << name << " is not one of ours";
+    ::close(beingWritten.fd);
     fs::remove_all(folder);
 }

@@ -20,11 +20,39 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::GameDriver;
+
+// Keys in the order the file keeps them.
+const std::string kRecordAfterTheScriptedPlay = R"({
+  "currentLevel": 2,
+  "fastStore": {
+    "lvl": 2,
+    "typ": 1
+  },
+  "fastplaytutorial": true,
+  "firstTime": 0,
+  "hammer14": 0,
+  "hammer3": 3,
+  "hammer40": 0,
+  "hammer8": 0,
+  "hammertutorial": true,
+  "handCursor": 0,
+  "lastLevel": 2,
+  "lastLevel_2": 1,
+  "levelCursor": 1,
+  "menuopened": 0,
+  "rated": true,
+  "selectedColor": 4,
+  "soundfx": 0,
+  "soundmusic": 1
+}
+)";
 
 class WholeGame : public ::testing::Test {
 protected:
@@ -86,6 +114,9 @@ protected:
             }
         }
     }
+    int levelOnBoard() const {
+        return std::stoi(game->findAs<platform::TextField>("levelPlay.levelGecis.levelTxt")->text());
+    }
     std::string levelShown() const {
         return game->findAs<platform::TextField>("levelView.progress.levelTxt")->text();
     }
@@ -140,13 +171,13 @@ TEST_F(WholeGame, FirstLaunchToASolvedLevelThenQuickPlayOpensTheNext) {
 
     tapOn("levelView.levelSelect");
     ASSERT_TRUE(game->stepUntil([&] { return playable(); }, 900)) << "level 1 never opened";
-    EXPECT_EQ(root->progress.curr, 1);
+    EXPECT_EQ(root->progress.curr(), 1);
     ASSERT_NO_FATAL_FAILURE(playStoredSolution(1, 1));
     ASSERT_TRUE(game->stepUntil([&] { return root->board->passnew(); }, 400)) << "not solved";
     ASSERT_TRUE(game->stepUntil(
         [&] {
             answerRatePromptLater();
-            return playable() && root->progress.curr == 2;
+            return playable() && root->progress.curr() == 2;
         },
         900))
         << "level 2 never opened after the solve";
@@ -164,8 +195,8 @@ TEST_F(WholeGame, FirstLaunchToASolvedLevelThenQuickPlayOpensTheNext) {
 
     tapOn("centerPlayButton.gamePlayButton");
     ASSERT_TRUE(game->stepUntil([&] { return playable(); }, 900)) << "quick play opened nothing";
-    EXPECT_EQ(root->progress.levelType, 1);
-    EXPECT_EQ(root->progress.curr, 2);
+    EXPECT_EQ(root->progress.levelType(), 1);
+    EXPECT_EQ(root->progress.curr(), 2);
     EXPECT_EQ(savedOnDisk()["fastStore"], (nlohmann::json{{"typ", 1}, {"lvl", 2}}));
 }
 
@@ -214,9 +245,99 @@ TEST_F(WholeGame, AFailedSaveAtALevelEndAndTheRatePromptComeUpOneAfterTheOther) 
     EXPECT_FALSE(up("saveNoticeOverlay"));
     look("dialogs_rate_prompt_after");
     answerRatePromptLater();
-    EXPECT_TRUE(game->stepUntil([&] { return playable() && root->progress.curr == 2; }, 900))
+    EXPECT_TRUE(game->stepUntil([&] { return playable() && root->progress.curr() == 2; }, 900))
         << "level 2 never opened";
     fs::remove(record);
+}
+
+// Every place that writes the saved record, reached by a player's taps and swipes: the text on
+// disk afterwards, byte for byte, is the one the game has always written for this play.
+TEST_F(WholeGame, AScriptedPlayLeavesTheSavedRecordItAlwaysLeft) {
+    constexpr int kPause = 60;  // frames between a player's taps
+    auto tapAndWait = [&](const std::string& path) {
+        tapOn(path);
+        game->step(kPause);
+    };
+    auto solve = [&](int level) {
+        const auto& solution = board::testing::storedSolution(1, level);
+        for (const std::string& move : solution) {
+            const auto path = board::testing::swipePath(move);
+            game->swipe(path.from, path.to);
+            game->step(kPause + 30);  // the slide, and a look at the board
+        }
+    };
+    // A level end runs, and the level after it takes swipes.
+    auto levelEndRan = [&] {
+        return game->stepUntil([&] { return root->board->passnew(); }, 400) &&
+               game->stepUntil(
+                   [&] {
+                       answerRatePromptLater();
+                       return playable();
+                   },
+                   900);
+    };
+    ASSERT_TRUE(reach(2, "playButton"));
+    game->step(kPause);
+    // Settings: effects off, music off and on again, the fourth colour.
+    tapAndWait("soundButton");
+    tapAndWait("centerPlayButton.sound_mc.fx_mc");
+    tapAndWait("centerPlayButton.sound_mc.music_mc");
+    tapAndWait("centerPlayButton.sound_mc.music_mc");
+    tapAndWait("centerPlayButton.close_mc");
+    game->step(kPause);
+    tapAndWait("colorButton");
+    tapAndWait("centerPlayButton.color_mc.color4");
+    tapAndWait("centerPlayButton.close_mc");
+    game->step(kPause);
+
+    // The second pack is still locked; the first one's level 1 is solved.
+    tapOn("playButton");
+    ASSERT_TRUE(reach(5, "packagePlay.package1"));
+    tapAndWait("packagePlay.package2");
+    tapOn("packagePlay.package1");
+    ASSERT_TRUE(reach(3, "levelView.levelSelect"));
+    game->step(kPause);
+    tapOn("levelView.levelSelect");
+    ASSERT_TRUE(game->stepUntil([&] { return playable(); }, 900));
+    solve(1);
+    ASSERT_TRUE(levelEndRan());
+    ASSERT_EQ(levelOnBoard(), 2);
+
+    // On level 2: one move, a restart, the hammer panel opened (its tutorial) and cancelled.
+    const auto first = board::testing::swipePath(board::testing::storedSolution(1, 2).front());
+    game->swipe(first.from, first.to);
+    game->step(kPause * 2);
+    tapOn("levelPlay.refresh_mc");
+    ASSERT_TRUE(levelEndRan());
+    game->step(kPause);
+    tapAndWait("levelPlay.hammer_mc");
+    tapAndWait("hammerSwipe.notOK");
+
+    // Back to the level select, level 1 solved again (an earlier level), and out to the menu.
+    tapOn("levelPlay.close_mc");
+    ASSERT_TRUE(reach(3, "levelView.levelSelect"));
+    game->step(kPause);
+    tapAndWait("levelView.preLevel");
+    tapOn("levelView.levelSelect");
+    ASSERT_TRUE(game->stepUntil([&] { return playable(); }, 900));
+    solve(1);
+    ASSERT_TRUE(levelEndRan());
+    tapOn("levelPlay.close_mc");
+    ASSERT_TRUE(reach(3, "levelView.levelSelect"));
+    game->step(kPause);
+    ASSERT_TRUE(closeLevelsAndPacks());
+    game->step(kPause);
+
+    // The quick play opens level 2 and closes back to the menu.
+    tapOn("centerPlayButton.gamePlayButton");
+    ASSERT_TRUE(game->stepUntil([&] { return playable(); }, 900));
+    game->step(kPause);
+    tapOn("levelPlay.close_mc");
+    ASSERT_TRUE(reach(2, "playButton"));
+
+    std::ifstream in(game->dataFolder() / (std::string(shell::saved::kStoreName) + ".json"));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, kRecordAfterTheScriptedPlay);
 }
 
 // Every button label fits its button with room to spare: the game is played through every screen
@@ -241,7 +362,7 @@ TEST_F(WholeGame, ButtonLabelsFitTheirButtonsOnEveryScreenAndDialog) {
     root->services.showRatebox();
     game->step(2);
     checkLabels("rate prompt");
-    answer("ratePromptOverlay", "button:" + root->progress.pack->rateTexts.at(1).second.mes2);
+    answer("ratePromptOverlay", "button:" + root->progress.pack()->rateTexts.at(1).second.mes2);
     platform::showSaveNotice(game->stage(), "The data folder cannot be written.");
     checkLabels("save notice");
     answer("saveNoticeOverlay", "button:OK");
@@ -301,6 +422,8 @@ TEST_F(WholeGame, ButtonLabelsFitTheirButtonsOnEveryScreenAndDialog) {
     tapOn(e.OK);
     game->step(30);
     tapOn(e.normalKup);
+    tapOn(e.sagust);
+    tapOn(e.normalKup);  // two cubes: a level a card may carry
     checkLabels("editor board");
     tapOn(e.OK);
     game->step(30);

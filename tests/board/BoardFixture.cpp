@@ -55,10 +55,7 @@ void BoardTest::TearDown() {
 }
 
 void BoardTest::openLevel(int pack, int level, int lastt, int fromWhere) {
-    root->progress.levelType = pack;
-    root->progress.selectedPack = pack == 1 ? root->progress.pack : root->progress.pack2;
-    root->progress.curr = level;
-    root->progress.lastt = lastt ? lastt : level;
+    root->progress.placeAt(pack, level, lastt ? lastt : level);
     root->screens.fromWhere = fromWhere;
     root->gotoAndStop(4);
     ASSERT_TRUE(waitUntilPlayable()) << "the first intro did not end";
@@ -73,10 +70,7 @@ void BoardTest::openBoard(std::vector<int> normal, int start, std::vector<int> s
         pack->startPoints.push_back({240, 300});
         pack->cubePos.push_back(start);
     }
-    root->progress.levelType = 1;
-    root->progress.selectedPack = pack;
-    root->progress.curr = 2;
-    root->progress.lastt = 2;
+    root->progress.placeAt(1, 2, 2, pack);
     root->screens.fromWhere = 4;
     root->gotoAndStop(4);
     ASSERT_TRUE(waitUntilPlayable()) << "the first intro did not end";

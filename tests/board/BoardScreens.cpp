@@ -67,9 +67,7 @@ int main(int argc, char** argv) {
 
     // Intro of pack 2 level 3, with the banner showing its number.
     root->saved.savedFile->data()["rated"] = true;
-    root->progress.levelType = 2;
-    root->progress.selectedPack = root->progress.pack2;
-    root->progress.curr = root->progress.lastt = 3;
+    root->progress.placeAt(2, 3, 3);
     root->gotoAndStop(4);
     driver.step(75);
     png("intro.png");
@@ -78,7 +76,7 @@ int main(int argc, char** argv) {
     png("level.png");
 
     // A slide half way, then the sinking column it left.
-    const auto& second = *root->progress.pack2;
+    const auto& second = *root->progress.pack2();
     const auto moves = solve(*levels::BoardModel::fromLevel(second.levels[2], second.levels_2[2],
                                                            second.cubePos[2]));
     if (moves.empty()) {
@@ -107,8 +105,8 @@ int main(int argc, char** argv) {
     png("win.png");
 
     // A stuck board: the next level played into a dead end.
-    driver.stepUntil([&] { return root->progress.curr == 4 && !root->board->passnew(); }, 600);
-    const auto& pack = *root->progress.selectedPack;
+    driver.stepUntil([&] { return root->progress.curr() == 4 && !root->board->passnew(); }, 600);
+    const auto& pack = *root->progress.selectedPack();
     auto model = *levels::BoardModel::fromLevel(pack.levels[3], pack.levels_2[3], pack.cubePos[3]);
     for (const std::string& m : movesToStuck(model, 12)) session.play(m);
     driver.step(30);
@@ -120,16 +118,14 @@ int main(int argc, char** argv) {
         auto next = driver.find("levelView.nextLevel");
         return next && next->hasEventListener(platform::TouchEvent::TOUCH_BEGIN);
     });
-    const auto& first = *root->progress.pack;
+    const auto& first = *root->progress.pack();
     size_t tallest = 0;
     int height = 0;
     for (size_t n = 0; n < first.size(); ++n)
         for (const auto* list : {&first.levels[n], &first.levels_2[n]})
             for (int code : *list)
                 if (code % 10 > height) height = code % 10, tallest = n;
-    root->progress.levelType = 1;
-    root->progress.selectedPack = root->progress.pack;
-    root->progress.curr = root->progress.lastt = int(tallest) + 1;
+    root->progress.placeAt(1, int(tallest) + 1, int(tallest) + 1);
     root->gotoAndStop(4);
     driver.stepUntil([&] { return !root->board->oyunhazir() && !root->board->loadagirdi(); }, 600);
     driver.step(40);

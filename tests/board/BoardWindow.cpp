@@ -38,9 +38,7 @@ int main(int argc, char** argv) {
     }
     auto root = std::dynamic_pointer_cast<shell::MainTimeline>(makeGameRoot());
     runtime.setRoot(root);
-    root->progress.levelType = pack;
-    root->progress.selectedPack = pack == 1 ? root->progress.pack : root->progress.pack2;
-    root->progress.curr = root->progress.lastt = level;
+    root->progress.placeAt(pack, level, level);
     root->screens.fromWhere = 4;
     root->gotoAndStop(4);
     if (!window->run(runtime, error)) {

@@ -11,14 +11,15 @@ std::shared_ptr<HammerPanel> HammerTest::panel() {
     return std::dynamic_pointer_cast<HammerPanel>(root->clips.hammerSwipe);
 }
 
+// The stocks as a saved record holds them, read by the next start.
 void HammerTest::setStocks(int h40, int h14, int h8, int h3) {
     auto& data = root->saved.savedFile->data();
-    data["hammer40"] = root->progress.hammer40 = h40;
-    data["hammer14"] = root->progress.hammer14 = h14;
-    data["hammer8"] = root->progress.hammer8 = h8;
-    data["hammer3"] = root->progress.hammer3 = h3;
-    root->progress.hammersum = h40 + h14 + h8 + h3;
+    data["hammer40"] = h40;
+    data["hammer14"] = h14;
+    data["hammer8"] = h8;
+    data["hammer3"] = h3;
     root->saved.savedFile->flush();
+    restartGame();
 }
 
 void HammerTest::openPanel() { press(layer().hammer_mc); }
@@ -69,7 +70,7 @@ AxisPicture HammerTest::axisView() {
                 if (!cell->visible()) continue;
                 picture[size_t(n - 1)].shown.insert({a, b});
                 if (cell->currentFrame() != 1) {
-                    EXPECT_EQ(cell->currentFrame(), 1 + root->progress.selectedColor);
+                    EXPECT_EQ(cell->currentFrame(), 1 + root->progress.selectedColor());
                     picture[size_t(n - 1)].coloured.insert({a, b});
                 }
             }

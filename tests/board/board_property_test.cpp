@@ -91,7 +91,7 @@ protected:
                 for (int z = 1; z <= 8; ++z)
                     if (m.occupied({x, y, z}) && !(levels::Cell{x, y, z} == m.support()))
                         cubes.push_back({x, y, z});
-        if (cubes.empty() || root->progress.hammersum <= 0) return false;
+        if (cubes.empty() || root->progress.hammersum() <= 0) return false;
         const levels::Cell target =
             cubes[std::uniform_int_distribution<size_t>(0, cubes.size() - 1)(rng)];
         const levels::Cell sup = m.support();

@@ -245,15 +245,15 @@ TEST_F(BoardTest, RestartRebuildsTheSameLevelAndATapSkipsTheTransition) {
     move("++");
     press(layer().refresh_mc);
     EXPECT_TRUE(s().passnew());
-    EXPECT_EQ(root->progress.curr, 2);
+    EXPECT_EQ(root->progress.curr(), 2);
     steps(10);
     tapAt(240, 380);  // the board is still fading: it is built again at once
     EXPECT_FALSE(s().passnew());
     EXPECT_EQ(s().kalanKutular().size(), 4u);
     EXPECT_EQ(s().masterKonum(), (Konum{3, 3, 3}));
     EXPECT_EQ(s().kupContainer->alpha(), 1);
-    EXPECT_EQ(root->progress.curr, 2);
-    EXPECT_EQ(root->progress.lastt, 2);
+    EXPECT_EQ(root->progress.curr(), 2);
+    EXPECT_EQ(root->progress.lastt(), 2);
     EXPECT_EQ(savedOnDisk()["lastLevel"], 2);
     move("++");
     EXPECT_EQ(s().kalanKutular().size(), 3u);
@@ -296,23 +296,19 @@ TEST_F(BoardTest, ClosingDuringARestartStopsTheTransition) {
 }
 
 TEST_F(BoardTest, AQuickPlayRecordBeyondThePackOpensItsLastLevel) {
-    root->progress.levelType = 2;
-    root->progress.selectedPack = root->progress.pack2;
-    root->progress.curr = 140;
-    root->progress.lastt = 140;
+    root->progress.placeAt(2, 140, 140);
     root->gotoAndStop(4);
     ASSERT_TRUE(waitUntilPlayable());
-    EXPECT_EQ(root->progress.curr, 100);
-    EXPECT_EQ(root->progress.lastt, 100);
+    EXPECT_EQ(root->progress.curr(), 100);
+    EXPECT_EQ(root->progress.lastt(), 100);
     EXPECT_FALSE(s().kalanKutular().empty());
 
     closeScreen();
-    root->progress.curr = 0;
-    root->progress.lastt = 0;
+    root->progress.placeAt(2, 0, 0);
     root->gotoAndStop(4);
     ASSERT_TRUE(waitUntilPlayable());
-    EXPECT_EQ(root->progress.curr, 1);
-    EXPECT_EQ(root->progress.lastt, 1);
+    EXPECT_EQ(root->progress.curr(), 1);
+    EXPECT_EQ(root->progress.lastt(), 1);
     EXPECT_TRUE(errorTraces().empty()) << errorTraces().front();
 }
 

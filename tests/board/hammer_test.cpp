@@ -30,7 +30,7 @@ TEST_F(HammerTest, OpeningPutsTheCursorOnTheSupportAndBlursTheControls) {
     confirm();
     EXPECT_TRUE(panel()->visible());
     EXPECT_EQ(s().kalanKutular().size(), 4u);
-    EXPECT_EQ(root->progress.hammersum, 3);
+    EXPECT_EQ(root->progress.hammersum(), 3);
 
     // The open panel takes the touches that would otherwise reach the board and the buttons.
     move("++");
@@ -122,7 +122,7 @@ TEST_F(HammerTest, CancelLeavesTheBoardAsItWas) {
     EXPECT_EQ(cell("542")->currentFrame(), 2);
     EXPECT_EQ(cell("442")->currentFrame(), 1);
     for (const std::string& code : cubes) EXPECT_TRUE(cell(code)->visible()) << code;
-    EXPECT_EQ(root->progress.hammersum, 3);
+    EXPECT_EQ(root->progress.hammersum(), 3);
     EXPECT_EQ(savedOnDisk()["hammer3"], 3);
     // The board takes swipes again.
     move("--");
@@ -139,7 +139,7 @@ TEST_F(HammerTest, ABlowTakesANormalCubeAndTheBoardGoesOn) {
     EXPECT_FALSE(panel()->visible());
     EXPECT_EQ(s().ustaKup->x(), cell("331")->x());
     EXPECT_EQ(s().ustaKup->y(), cell("331")->y() - 28);
-    EXPECT_EQ(root->progress.hammersum, 2);
+    EXPECT_EQ(root->progress.hammersum(), 2);
     EXPECT_EQ(hammerText(layer()), "2");
     // The cube above is out of reach now; the walk to 431 is not.
     EXPECT_EQ(shownArrows(), (std::vector<std::string>{"sagalt"}));
@@ -153,7 +153,7 @@ TEST_F(HammerTest, ABlowOnASpecialCubeTakesTwoHammers) {
     EXPECT_EQ(s().kalanKutular(), (Codes{"331", "441"}));
     EXPECT_TRUE(s().kalanKutular_2().empty());
     EXPECT_FALSE(cell("431")->visible());
-    EXPECT_EQ(root->progress.hammersum, 1);
+    EXPECT_EQ(root->progress.hammersum(), 1);
 }
 
 TEST_F(HammerTest, BreakingTheLastOtherCubeWinsTheLevel) {
@@ -190,14 +190,14 @@ TEST_P(Spending, TakesFromTheStocksInOrderAndKeepsThemAcrossRuns) {
     EXPECT_FALSE(cell("431")->visible()) << c.what;
     EXPECT_EQ(s().kalanKutular(), (Codes{"331", "441"})) << c.what;
     const int sum = c.after[0] + c.after[1] + c.after[2] + c.after[3];
-    EXPECT_EQ(root->progress.hammersum, sum) << c.what;
+    EXPECT_EQ(root->progress.hammersum(), sum) << c.what;
     EXPECT_EQ(hammerText(layer()), std::to_string(sum)) << c.what;
 
     restartGame();
-    EXPECT_EQ((std::array<int, 4>{root->progress.hammer40, root->progress.hammer14, root->progress.hammer8, root->progress.hammer3}),
+    EXPECT_EQ((std::array<int, 4>{root->progress.hammer40(), root->progress.hammer14(), root->progress.hammer8(), root->progress.hammer3()}),
               c.after)
         << c.what;
-    EXPECT_EQ(root->progress.hammersum, sum) << c.what;
+    EXPECT_EQ(root->progress.hammersum(), sum) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -291,7 +291,7 @@ TEST_F(HammerTest, NoHammerWhileARestartRebuildsTheBoard) {
         ASSERT_TRUE(waitUntilPlayable());
         EXPECT_FALSE(panel()->visible()) << "nothing open over the new board";
         EXPECT_TRUE(layer().hammer_mc->filters().empty());
-        EXPECT_EQ(root->progress.hammersum, 3);
+        EXPECT_EQ(root->progress.hammersum(), 3);
     }
     openPanel();
     ASSERT_TRUE(panel()->visible()) << "the new board takes the hammer";

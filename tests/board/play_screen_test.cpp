@@ -1,6 +1,5 @@
 // The play screen played as a person would: swipes on the board, the buttons, a level's end.
 #include "BoardFixture.h"
-#include "game/SharedLevelValue.h"
 #include "levels/SharedLevel.h"
 #include "platform/services/GameServices.h"
 #include "shell/Shell.h"
@@ -41,10 +40,10 @@ TEST_P(FirstLevel, IsSolvedBySwipesAndTheNextLevelOpens) {
               saved["lastLevel"].get<int>() + saved["lastLevel_2"].get<int>());
 
     EXPECT_TRUE(waitUntilPlayable());
-    EXPECT_EQ(root->progress.curr, 2);
-    EXPECT_EQ(root->progress.lastt, 2);
-    const auto& level2 = root->progress.selectedPack->levels[1];
-    EXPECT_EQ(s().kalanKutular().size(), level2.size() + root->progress.selectedPack->levels_2[1].size());
+    EXPECT_EQ(root->progress.curr(), 2);
+    EXPECT_EQ(root->progress.lastt(), 2);
+    const auto& level2 = root->progress.selectedPack()->levels[1];
+    EXPECT_EQ(s().kalanKutular().size(), level2.size() + root->progress.selectedPack()->levels_2[1].size());
     EXPECT_TRUE(root->clips.pressArea->hasEventListener(platform::TouchEvent::TOUCH_BEGIN));
     EXPECT_TRUE(errorTraces().empty()) << errorTraces().front();
 }
@@ -63,8 +62,8 @@ TEST_F(BoardTest, SolvingAnEarlierLevelMovesOnWithoutUnlocking) {
     openLevel(1, 3, 10);
     for (const std::string& d : storedSolution(1, 3)) move(d);
     ASSERT_TRUE(driver->stepUntil([&] { return s().passnew(); }, 300));
-    EXPECT_EQ(root->progress.curr, 4);
-    EXPECT_EQ(root->progress.lastt, 10);
+    EXPECT_EQ(root->progress.curr(), 4);
+    EXPECT_EQ(root->progress.lastt(), 10);
     EXPECT_EQ(savedOnDisk()["currentLevel"], 4);
     EXPECT_EQ(savedOnDisk()["lastLevel"], 1);
     steps(2);
@@ -78,8 +77,8 @@ TEST_F(BoardTest, TheLastLevelOfAPackClosesTheScreenWithoutSavingProgress) {
     EXPECT_TRUE(s().oyunBitti());
     ASSERT_TRUE(driver->stepUntil([&] { return root->currentFrame() == 3; }, 300));
     EXPECT_EQ(root->screens.fromWhere, 4);
-    EXPECT_EQ(root->progress.currentLevel_2, 100);
-    EXPECT_EQ(root->progress.lastLevel_2, 100);
+    EXPECT_EQ(root->progress.currentLevel_2(), 100);
+    EXPECT_EQ(root->progress.lastLevel_2(), 100);
     const auto saved = savedOnDisk();
     EXPECT_EQ(saved["lastLevel_2"], 1);
     EXPECT_EQ(saved["fastStore"]["lvl"], 100);
@@ -91,7 +90,7 @@ TEST_F(BoardTest, ClosingReturnsToTheScreenThatOpenedThePlayScreen) {
     closeScreen();
     EXPECT_EQ(root->currentFrame(), 2);
     EXPECT_EQ(root->screens.fromWhere, 5);
-    EXPECT_EQ(root->progress.currentLevel, 1);
+    EXPECT_EQ(root->progress.currentLevel(), 1);
 
     openLevel(2, 1, 1, 3);  // the level select
     closeScreen();
@@ -121,7 +120,7 @@ TEST_F(BoardTest, ATapDuringTheNextLevelsIntroShowsTheBoardAtOnce) {
     EXPECT_FALSE(layer().levelGecis->visible());
     EXPECT_FALSE(layer().tutorial->visible());  // level 2
     move(storedSolution(1, 2).front());
-    EXPECT_EQ(s().kalanKutular().size(), root->progress.selectedPack->levels[1].size() - 1);
+    EXPECT_EQ(s().kalanKutular().size(), root->progress.selectedPack()->levels[1].size() - 1);
 }
 
 }  // namespace
@@ -134,10 +133,10 @@ TEST_F(BoardTest, TheMenusQuickPlayOpensTheRememberedLevelAndClosingReturnsToThe
     press(driver->require("centerPlayButton.gamePlayButton"));
     ASSERT_TRUE(waitUntilPlayable(900));
     EXPECT_EQ(root->currentFrame(), 4);
-    EXPECT_EQ(root->progress.curr, 1);
+    EXPECT_EQ(root->progress.curr(), 1);
     EXPECT_EQ(root->screens.fromWhere, 2);
     move(storedSolution(1, 1).front());
-    EXPECT_EQ(s().kalanKutular().size(), root->progress.selectedPack->levels[0].size() - 1);
+    EXPECT_EQ(s().kalanKutular().size(), root->progress.selectedPack()->levels[0].size() - 1);
     closeScreen();
     EXPECT_EQ(root->currentFrame(), 2);
     EXPECT_EQ(root->screens.fromWhere, 5);
@@ -162,12 +161,10 @@ TEST_F(BoardTest, TheLayerSlidesInOnBothPlayScreensOnEveryEntry) {
     for (int frame : {4, 8, 4}) {
         SCOPED_TRACE(frame);
         if (frame == 8) {
-            root->progress.loadLevelInfo = game::toValue(shared);
+            root->screens.handOverSharedLevel(shared);
             root->screens.fromWhere = 6;
         } else {
-            root->progress.levelType = 1;
-            root->progress.selectedPack = root->progress.pack;
-            root->progress.curr = root->progress.lastt = 1;
+            root->progress.placeAt(1, 1, 1);
             root->screens.fromWhere = 4;
         }
         root->gotoAndStop(frame);
@@ -218,9 +215,7 @@ TEST_F(BoardTest, PlayHandlersAnswerExactlyInThePhasesThatAllowThem) {
         pack->startPoints.push_back({240, 300});
         pack->cubePos.push_back(331);
     }
-    root->progress.levelType = 1;
-    root->progress.selectedPack = pack;
-    root->progress.curr = root->progress.lastt = 2;
+    root->progress.placeAt(1, 2, 2, pack);
     root->screens.fromWhere = 4;
     root->gotoAndStop(4);
     stepAndCheck(1);  // the first intro

@@ -99,7 +99,7 @@ protected:
 TEST_F(SharedPlayTest, ACardIsPlayedToTheWinReplayedAndClosedBackToTheLoadScreen) {
     openCardOfLevel(kLevel);
     const levels::lev pack;
-    EXPECT_EQ(root->progress.curr, 1);
+    EXPECT_EQ(root->progress.curr(), 1);
     EXPECT_EQ(layer().isim->text(), std::string("level by\n") + kName);
     EXPECT_TRUE(layer().isim->visible());
     EXPECT_FALSE(layer().hammer_mc->visible());
@@ -133,8 +133,8 @@ TEST_F(SharedPlayTest, ACardIsPlayedToTheWinReplayedAndClosedBackToTheLoadScreen
     // The transition and the whole intro ran: a tap that skipped the intro would have made the
     // board playable right after the banner's zoom (1.5 s).
     EXPECT_GT(frames, 60 * 4);
-    EXPECT_EQ(root->progress.curr, 1);
-    EXPECT_EQ(root->progress.lastt, 1);
+    EXPECT_EQ(root->progress.curr(), 1);
+    EXPECT_EQ(root->progress.lastt(), 1);
     EXPECT_EQ(s().kalanKutular(), built);
     EXPECT_EQ(s().masterKonum(), start);
     EXPECT_TRUE(layer().isim->visible());
@@ -166,7 +166,7 @@ TEST_F(SharedPlayTest, ARestartReplaysAChangedBoardAndLeavesAnUntouchedOneAlone)
     EXPECT_TRUE(s().passnew());
     EXPECT_TRUE(driver->stepUntil([&] { return playable(); }, 600));
     EXPECT_EQ(s().kalanKutular(), built);
-    EXPECT_EQ(root->progress.curr, 1);
+    EXPECT_EQ(root->progress.curr(), 1);
 }
 
 TEST_F(SharedPlayTest, ClosingRightAfterARestartLeavesForTheLoadScreen) {

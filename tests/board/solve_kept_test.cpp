@@ -55,10 +55,10 @@ TEST_P(ClosedDuringTheWin, KeepsTheNextLevelUnlocked) {
         swipe(solution.back());
         steps(c.frames);
         ASSERT_FALSE(s().passnew()) << "the level end had run already";
-        ASSERT_EQ(root->progress.curr, 1) << "the fields move on only at the level end";
+        ASSERT_EQ(root->progress.curr(), 1) << "the fields move on only at the level end";
     }
     startAgain();
-    EXPECT_EQ(root->progress.lastLevel, 2);
+    EXPECT_EQ(root->progress.lastLevel(), 2);
     const auto saved = savedOnDisk();
     EXPECT_EQ(saved.value("lastLevel", 0), 2);
     EXPECT_EQ(saved.value("currentLevel", 0), 2);
@@ -85,9 +85,9 @@ TEST_F(BoardTest, TheLevelEndFindsTheSolveWrittenAndWritesNoOtherRecord) {
     EXPECT_EQ(atWin["lastLevel"], 2);
     ASSERT_TRUE(driver->stepUntil([&] { return s().passnew(); }, 300));
     ASSERT_TRUE(waitUntilPlayable());
-    EXPECT_EQ(root->progress.curr, 2);
-    EXPECT_EQ(root->progress.lastt, 2);
-    EXPECT_EQ(root->progress.fastStore["lvl"].asInt(), 2);
+    EXPECT_EQ(root->progress.curr(), 2);
+    EXPECT_EQ(root->progress.lastt(), 2);
+    EXPECT_EQ(root->progress.fastStore()["lvl"].asInt(), 2);
     EXPECT_EQ(savedOnDisk(), atWin);
     EXPECT_EQ(fileId(file), written) << "the level end wrote the record again";
 }
@@ -100,7 +100,7 @@ TEST_F(HammerTest, ABlowThatWinsKeepsTheNextLevelWhenTheGameIsClosedAtOnce) {
     steps(18);
     ASSERT_FALSE(s().passnew());
     restartGame();
-    EXPECT_EQ(root->progress.lastLevel, 3);
+    EXPECT_EQ(root->progress.lastLevel(), 3);
     EXPECT_EQ(savedOnDisk()["lastLevel"], 3);
 }
 
@@ -119,7 +119,7 @@ TEST_F(HammerTest, ARestartDuringTheWinningBlowsSlideTakesNothingBack) {
         ASSERT_EQ(savedOnDisk()["lastLevel"], 3) << "frame " << frame;
     }
     restartGame();
-    EXPECT_EQ(root->progress.lastLevel, 3);
+    EXPECT_EQ(root->progress.lastLevel(), 3);
 }
 
 }  // namespace

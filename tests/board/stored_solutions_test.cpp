@@ -18,11 +18,11 @@ class StoredSolutions : public BoardTest, public ::testing::WithParamInterface<B
 
 TEST_P(StoredSolutions, EachLevelIsWonBySwipingItsSolution) {
     const auto [pack, first, last] = GetParam();
-    const int size = int(pack == 1 ? root->progress.pack->size() : root->progress.pack2->size());
+    const int size = int(pack == 1 ? root->progress.pack()->size() : root->progress.pack2()->size());
     replay::Session session(*driver);
     ASSERT_TRUE(session.open(pack, first));
     for (int level = first; level <= last; ++level) {
-        ASSERT_EQ(root->progress.curr, level);
+        ASSERT_EQ(root->progress.curr(), level);
         for (const std::string& move : storedSolution(pack, level)) {
             const replay::MoveResult r = session.play(move);
             ASSERT_FALSE(r.blocked) << "level " << level << ": " << move;

@@ -5,7 +5,6 @@
 #include "board/Board.h"
 #include "editor/edit/ShareCard.h"
 #include "editor/edit/TestBoard.h"
-#include "game/SharedLevelValue.h"
 #include "levels/SharedLevel.h"
 #include "platform/media/GalleryPicker.h"
 
@@ -78,9 +77,9 @@ TEST_F(EditorTest, ASavedCardOpensFromTheLoadScreen) {
     writePng("load_picker_with_card");
     tapOn(picker()->child<platform::Sprite>("card")->requireChild("photo0"));
     ASSERT_TRUE(driver->stepUntil([&] { return root->currentFrame() == 8; }, 120));
-    const auto played = game::checkSharedLevel(root->progress.loadLevelInfo);
-    ASSERT_TRUE(played) << played.refusal;
-    EXPECT_EQ(*played.level, made);
+    const auto& played = root->screens.sharedLevel();
+    ASSERT_TRUE(played);
+    EXPECT_EQ(*played, made);
 
     // Played to the win on the shared-level screen: off the start cube, over the special cube
     // (which turns normal), and back onto it.

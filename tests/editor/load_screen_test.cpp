@@ -1,6 +1,5 @@
 #include "app/GameRoot.h"
 #include "editor/load/LoadScreen.h"
-#include "game/SharedLevelValue.h"
 #include "levels/SharedLevel.h"
 #include "levels/LevelPack.h"
 #include "platform/media/BackgroundWork.h"
@@ -137,10 +136,10 @@ TEST_F(LoadScreenTest, ACardFromTheGalleryOpensItsLevelOnFrame8) {
 
     ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 8; }, 120));
     EXPECT_EQ(root->screens.fromWhere, 6);
-    auto read = game::checkSharedLevel(root->progress.loadLevelInfo);
-    ASSERT_TRUE(read) << read.refusal;
-    EXPECT_EQ(*read.level, level);
-    EXPECT_EQ(root->progress.loadLevelInfo["name"].asString(), "Ağaç Şiş");
+    const auto& handed = root->screens.sharedLevel();
+    ASSERT_TRUE(handed);
+    EXPECT_EQ(*handed, level);
+    EXPECT_EQ(handed->name, "Ağaç Şiş");
 }
 
 TEST_F(LoadScreenTest, PicturesWithoutALevelAreRefusedInThePanel) {
@@ -174,7 +173,7 @@ TEST_F(LoadScreenTest, PicturesWithoutALevelAreRefusedInThePanel) {
         settle();
         EXPECT_EQ(screen->message(), c.message) << c.what;
         EXPECT_EQ(root->currentFrame(), 6) << c.what;
-        EXPECT_TRUE(root->progress.loadLevelInfo.isObject() && !root->progress.loadLevelInfo.has("levels")) << c.what;
+        EXPECT_FALSE(root->screens.sharedLevel()) << c.what;
         EXPECT_TRUE(game->require("createPlay.messageCard")->visible()) << c.what;
         if (n == 6) look("load_refused");
     }
@@ -216,13 +215,14 @@ TEST_F(LoadScreenTest, OnlyOneRequestAtATimeAndOnlyTheFirstResultCounts) {
     game->step(2);
     EXPECT_FALSE(picker());
     ASSERT_TRUE(game->stepUntil([&] { return !screen->requestPending(); }, 30));
-    const platform::Value chosen = root->progress.loadLevelInfo;
+    ASSERT_TRUE(root->screens.sharedLevel());
+    EXPECT_EQ(root->screens.sharedLevel()->name, "one");
     // A second answer of the decoder changes nothing.
     platform::BarcodeEvent again(platform::BarcodeEvent::SUCCESS, levels::toJsonText(firstPackLevel(9, "two")));
     screen->decoder()->dispatchEvent(again);
-    EXPECT_TRUE(root->progress.loadLevelInfo.sameObject(chosen));
+    EXPECT_EQ(root->screens.sharedLevel()->name, "one");
     ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 8; }, 120));
-    EXPECT_EQ(root->progress.loadLevelInfo["name"].asString(), "one");
+    EXPECT_EQ(root->screens.sharedLevel()->name, "one");
 }
 
 TEST_F(LoadScreenTest, AResultAfterLeavingDoesNothing) {
@@ -239,7 +239,7 @@ TEST_F(LoadScreenTest, AResultAfterLeavingDoesNothing) {
     ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 2; }, 60));
     game->step(30);
     EXPECT_EQ(root->currentFrame(), 2);
-    EXPECT_FALSE(root->progress.loadLevelInfo.has("levels"));
+    EXPECT_FALSE(root->screens.sharedLevel());
     // Coming back starts a fresh visit with nothing pending.
     openLoadScreen();
     EXPECT_FALSE(screen->requestPending());
@@ -285,7 +285,7 @@ TEST_F(LoadScreenTest, LeavingWhileACardIsReadAndEndingTheRunAreSafe) {
     platform::holdBackgroundWork(false);
     game->step(30);
     EXPECT_EQ(root->currentFrame(), 2);
-    EXPECT_FALSE(root->progress.loadLevelInfo.has("levels"));
+    EXPECT_FALSE(root->screens.sharedLevel());
     // A pick still held back when the run ends.
     openLoadScreen();
     platform::holdBackgroundWork(true);
@@ -312,13 +312,13 @@ TEST_F(LoadScreenTest, ALargePhotoOfACardIsFound) {
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     pick(0);
     ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 8; }, 200)) << screen->message();
-    EXPECT_EQ(root->progress.loadLevelInfo["name"].asString(), "big");
+    EXPECT_EQ(root->screens.sharedLevel()->name, "big");
     // The 4000 x 3000 photo, picked as the second newest.
-    root->progress.loadLevelInfo = platform::Value::object();
+    root->screens.handOverSharedLevel({});
     openLoadScreen();
     pick(1);
     ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 8; }, 200)) << screen->message();
-    EXPECT_EQ(root->progress.loadLevelInfo["name"].asString(), "big");
+    EXPECT_EQ(root->screens.sharedLevel()->name, "big");
 }
 
 TEST_F(LoadScreenTest, TheCameraButtonTellsThatThereIsNoCamera) {
@@ -330,13 +330,12 @@ TEST_F(LoadScreenTest, TheCameraButtonTellsThatThereIsNoCamera) {
 }
 
 TEST_F(LoadScreenTest, MakeALevelLeadsToTheEditorWithTheFirstPack) {
-    root->progress.levelType = 2;
-    root->progress.selectedPack = root->progress.pack2;
+    root->progress.choosePack(2);
     tapPart("createPlay.package1");
     ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 7; }, 60));
     EXPECT_EQ(root->screens.fromWhere, 6);
-    EXPECT_EQ(root->progress.selectedPack, root->progress.pack);
-    EXPECT_EQ(root->progress.levelType, 2);
+    EXPECT_EQ(root->progress.selectedPack(), root->progress.pack());
+    EXPECT_EQ(root->progress.levelType(), 2);
 }
 
 }  // namespace

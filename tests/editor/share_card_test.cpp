@@ -126,6 +126,41 @@ TEST_F(ShareCardTest, AnEncoderErrorIsShownAndNothingMoves) {
     writePng("page3_encoder_error");
 }
 
+// A level the load screen would refuse is not offered as a card: the load screen's own check
+// answers, in the editor's words.
+TEST_F(ShareCardTest, ALevelTheLoadScreenWouldRefuseIsNotOfferedAsACard) {
+    auto& e = openEditor();
+    buildLevel("lonely", {111}, {}, 111);
+    ASSERT_EQ(e.page(), 3);
+    const std::string refusal = "cannot share: it has only one cube, so it can never be solved";
+    tapOn(e.OK);
+    EXPECT_EQ(e.page(), 3);
+    EXPECT_EQ(e.createtxt->text(), refusal);
+    EXPECT_LE(e.createtxt->textWidth(), e.createtxt->boxWidth()) << "the whole reason is seen";
+    EXPECT_EQ(e.maxframe, 3) << "no card page to go to";
+    writePng("page3_cannot_share");
+    steps(90);
+    tapTab(4);
+    EXPECT_EQ(e.page(), 3);
+
+    tapTab(2);
+    steps(90);
+    tapTab(4);
+    EXPECT_EQ(e.page(), 2);
+    EXPECT_FALSE(e.mv->visible());
+
+    // A second cube makes it a level, and the card is offered.
+    makeCube(1, 2, 1);
+    tapOn(e.OK);  // the start: the new cube
+    tapOn(e.OK);
+    steps(90);
+    ASSERT_EQ(e.page(), 3);
+    tapOn(e.OK);
+    ASSERT_EQ(e.page(), 4);
+    const auto read = levels::readSharedLevel(cardCode());
+    EXPECT_TRUE(read) << read.refusal;
+}
+
 TEST_F(ShareCardTest, ARebuildReplacesExactlyTheCodeAndTheBoard) {
     auto& e = onTestPage("twice");
     const int own = e.mv->numChildren();
@@ -176,6 +211,9 @@ TEST_F(ShareCardTest, AFailedSaveCanBeTriedAgain) {
     EXPECT_EQ(e.savetxt->text(), "(Error. Not saved.) Folder missing.");
     EXPECT_TRUE(driver->traced("Level card not saved in " + gallery.string() +
                                ": folder missing"));
+    EXPECT_TRUE(driver->traced("Gallery: cannot store pictures in " +
+                               gallery.string() + ": Not a directory"))
+        << "the detail before it is shortened";
     EXPECT_FALSE(e.shareCard().kaydetti);
     writePng("page4_not_saved");
 

@@ -1,5 +1,4 @@
 #include "game/BoardState.h"
-#include "game/Progress.h"
 
 #include <gtest/gtest.h>
 
@@ -31,25 +30,6 @@ TEST(BoardState, ReadsTheListsAndTheSupportFromTheRuleModel) {
 TEST(BoardState, CellTextsReadBackOnlyFromThreeDigits) {
     EXPECT_EQ(cellOf("347"), (levels::Cell{3, 4, 7}));
     for (const char* bad : {"", "34", "3477", "3a7"}) EXPECT_FALSE(cellOf(bad).has_value()) << bad;
-}
-
-struct StockCase {
-    const char* what;
-    int h3, h8, h14, h40, total;
-};
-
-TEST(HammerTotal, SumsTheFourStocksFromNoneUpToTheLargestInt) {
-    const StockCase cases[] = {
-        {"a new player", 3, 0, 0, 0, 3},
-        {"every stock", 1, 2, 3, 4, 10},
-        {"a torn record's negative stock", -5, 1, 0, 0, 0},
-        {"stocks beyond an int together", INT_MAX, INT_MAX, 1, 0, INT_MAX},
-    };
-    for (const StockCase& c : cases) {
-        Progress p;
-        p.hammer3 = c.h3, p.hammer8 = c.h8, p.hammer14 = c.h14, p.hammer40 = c.h40;
-        EXPECT_EQ(hammerTotal(p), c.total) << c.what;
-    }
 }
 
 }  // namespace

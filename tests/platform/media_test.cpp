@@ -7,16 +7,22 @@
 #include "platform/media/GalleryPicker.h"
 #include "platform/media/ImageFiles.h"
 #include "platform/media/Loader.h"
+#include "platform/store/TemporaryFile.h"
 #include "qr/QRCode.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <jpeglib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <mutex>
+#include <thread>
 #include <sstream>
 #include <vector>
 
@@ -266,6 +272,55 @@ TEST_F(Media, NewFilesNeverReplaceOldOnes) {
     EXPECT_EQ(files, 3) << "no temporary file left behind";
 }
 
+// A copy of the game starting on a shared gallery while a card is written leaves the card's
+// temporary file alone; and a file taken away meanwhile by anything else is told as that.
+TEST_F(Media, ACardBeingWrittenOutlivesACopyStartingOnTheGalleryAndALostOneSaysWhy) {
+    int removedMeanwhile = -1;
+    NewFile stored = writeNewFile(folder, "card", ".png", "bytes",
+                                  [&] { removedMeanwhile = removeLeftoverTemporaryFiles(folder); });
+    EXPECT_EQ(removedMeanwhile, 0);
+    EXPECT_EQ(stored.path, folder / "card.png") << stored.error;
+    EXPECT_EQ(readBytes(folder / "card.png"), "bytes");
+
+    NewFile lost = writeNewFile(folder, "lost", ".png", "bytes", [&] {
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (isTemporaryName(entry.path().filename().string())) fs::remove(entry.path());
+    });
+    EXPECT_TRUE(lost.path.empty());
+    EXPECT_EQ(lost.reason, "the picture was removed by another program while it was saved");
+    EXPECT_NE(lost.error.find("was removed"), std::string::npos) << lost.error;
+    EXPECT_FALSE(fs::exists(folder / "lost.png"));
+}
+
+// Cards get the mode any other program's pictures get: what the umask leaves of 0666.
+TEST_F(Media, CardsAreWrittenWithTheModeTheUmaskLeaves) {
+    for (const mode_t mask : {mode_t(022), mode_t(002), mode_t(077)}) {
+        const mode_t before = ::umask(mask);
+        NewFile stored = writeNewFile(folder, "card", ".png", "bytes");
+        ::umask(before);
+        struct stat st {};
+        ASSERT_EQ(::stat(stored.path.c_str(), &st), 0) << stored.error;
+        EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << std::oct << mask;
+    }
+}
+
+// The card is encoded and written on a worker: held work holds it, while the frames go on.
+TEST_F(Media, ACardIsEncodedAndWrittenOffTheMainThread) {
+    CameraRoll roll;
+    std::vector<std::string> seen;
+    for (const char* type : {Event::COMPLETE, ErrorEvent::ERROR})
+        roll.addEventListener(type, ListenerKey::tagged(this, type), [&](Event& e) { seen.push_back(e.type()); });
+    holdBackgroundWork(true);
+    roll.addBitmapData(gradient(50, 40));
+    step(), step(), step();
+    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(galleryPictures(folder).empty()) << "written on the main thread";
+    holdBackgroundWork(false);
+    step();
+    EXPECT_EQ(seen, (std::vector<std::string>{Event::COMPLETE}));
+    EXPECT_EQ(galleryPictures(folder).size(), 1u);
+}
+
 TEST_F(Media, AddingABitmapStoresANewPngOnALaterFrame) {
     CameraRoll roll;
     std::vector<std::string> seen;
@@ -481,3 +536,98 @@ TEST_F(Media, TheDecoderGivesTheEncodedBytesOnALaterFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Work a test holds busy until it lets it go, and what ran and answered, in order.
+struct WorkLog {
+    std::mutex mutex;
+    std::vector<std::string> started, answered;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+
+    std::vector<std::string> startedSoFar() {
+        std::lock_guard lock(mutex);
+        return started;
+    }
+    void start(const std::shared_ptr<const void>& owner, const std::string& name, bool busy,
+               BackgroundOrder order) {
+        auto self = this;
+        startBackgroundWork(
+            owner,
+            [self, name, busy, released = released] {
+                {
+                    std::lock_guard lock(self->mutex);
+                    self->started.push_back(name);
+                }
+                if (busy) released.wait();
+                return BackgroundAnswer([self, name] { self->answered.push_back(name); });
+            },
+            std::move(order));
+    }
+};
+
+}  // namespace
+
+// Slow pictures neither delay the picture the player picked nor hold back its answer.
+TEST_F(Media, WorkThePlayerWaitsForGoesFirstAndSlowWorkHoldsBackNoAnswer) {
+    const auto framesUntilAnswered = [&](WorkLog& log) {
+        // Frames go on, not waiting for the work, as in a window.
+        for (int frame = 0; frame < 1200 && log.answered.empty(); ++frame) {
+            rt.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    auto owner = std::make_shared<int>(0);
+    {
+        // Work marked first is taken before the queue: a picked picture read (held busy here)
+        // and its code search behind it, after four slow thumbnails.
+        WorkLog log;
+        holdBackgroundWork(true);
+        for (int i = 0; i < 4; ++i)
+            log.start(owner, "slow" + std::to_string(i), true, {.key = "slow" + std::to_string(i)});
+        log.start(owner, "picked", true, {.first = true, .key = "card.png"});
+        log.start(owner, "search", false, {.first = true});
+        holdBackgroundWork(false);
+        framesUntilAnswered(log);
+        EXPECT_EQ(log.answered, (std::vector<std::string>{"search"}));
+        log.release.set_value();
+        step();
+        EXPECT_EQ(log.answered.size(), 6u);
+    }
+    {
+        // With every worker busy on slow pictures started earlier, a picked picture still goes at
+        // once and is answered before them.
+        WorkLog log;
+        log.start(owner, "slow0", true, {});
+        log.start(owner, "slow1", true, {});
+        while (log.startedSoFar().size() < 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        log.start(owner, "picked", false, {.first = true});
+        framesUntilAnswered(log);
+        EXPECT_EQ(log.answered, (std::vector<std::string>{"picked"}));
+        log.release.set_value();
+        step();
+        EXPECT_EQ(log.answered.size(), 3u);
+    }
+}
+
+// A picture is never read twice at once (its thumbnail and its load): the second waits.
+TEST_F(Media, WorkOfOneKeyNeverRunsTwiceAtOnce) {
+    WorkLog log;
+    auto owner = std::make_shared<int>(0);
+    log.start(owner, "thumbnail", true, {.key = "card.png"});
+    while (log.startedSoFar().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    log.start(owner, "load", false, {.first = true, .key = "card.png"});
+    log.start(owner, "other", false, {.first = true, .key = "other.png"});
+    for (int frame = 0; frame < 1200 && log.answered.empty(); ++frame) {
+        rt.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(log.answered, (std::vector<std::string>{"other"}));
+    EXPECT_EQ(log.startedSoFar(), (std::vector<std::string>{"thumbnail", "other"}));
+    log.release.set_value();
+    step();
+    step();
+    EXPECT_EQ(log.startedSoFar(), (std::vector<std::string>{"thumbnail", "other", "load"}));
+    EXPECT_EQ(log.answered, (std::vector<std::string>{"other", "thumbnail", "load"}));
+}

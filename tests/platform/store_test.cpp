@@ -3,6 +3,7 @@
 #include "platform/store/AtomicFile.h"
 #include "platform/store/JsonCodec.h"
 #include "platform/store/SharedObject.h"
+#include "platform/store/TemporaryFile.h"
 #include "platform/store/WriteReason.h"
 
 #include <gtest/gtest.h>
@@ -266,8 +267,10 @@ TEST_F(Store, CrashBeforeRenameKeepsTheOldFile) {
     EXPECT_EQ(readText(dir / "save.json"), "{\"lvl\": 1}\n");
     auto names = filesIn(dir);
     ASSERT_EQ(names.size(), 2u);
-    EXPECT_EQ(names[1].rfind("save.json.tmp-", 0), 0u) << names[1];
-    EXPECT_EQ(readText(dir / names[1]), "{\"lvl\": 2}\n");
+    const std::string& temporary = names[0] == "save.json" ? names[1] : names[0];
+    EXPECT_EQ(temporary.rfind(".cubegame-tmp.save.json.", 0), 0u) << temporary;
+    EXPECT_TRUE(isTemporaryName(temporary)) << temporary;
+    EXPECT_EQ(readText(dir / temporary), "{\"lvl\": 2}\n");
     EXPECT_EQ(reopen()->data()["lvl"].asInt(), 1);
     EXPECT_TRUE(traces.empty());
 }
@@ -445,4 +448,39 @@ TEST(StoreWriteReason, NamesWhatThePlayerCanActOn) {
         {ENOTDIR, "folder missing"}, {EISDIR, "is a directory"},
     };
     for (const auto& [code, reason] : cases) EXPECT_EQ(platform::writeReason(code), reason) << code;
+}
+
+// Only files of the game's own temporary form go, and only those no writer holds.
+TEST_F(Store, OnlyTheGamesOwnLeftoverTemporaryFilesAreRemoved) {
+    const char* others[] = {"holiday.tmp-backup", "thesis.tmp-final1", "budget.xls.tmp-2024q1",
+                            ".bashrc.tmp-abcdef", "save.json.tmp-a1B2c3",
+                            ".cubegame-tmp.save.json.abc", ".cubegame-tmp.save.json.abcde!",
+                            ".cubegame-tmp..a1B2c3"};
+    for (const char* name : others) {
+        EXPECT_FALSE(isTemporaryName(name)) << name;
+        writeText(dir / name, "theirs");
+    }
+    // A leftover of a write cut off by a crash, and a write still going on.
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        writeFileAtomically(dir / "save.json", "{}", [] { ::_exit(0); });
+        ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    TemporaryFile live = createTemporaryFile(dir, "level.png", 0644);
+    ASSERT_GE(live.fd, 0);
+    EXPECT_TRUE(isTemporaryName(live.path.filename().string())) << live.path;
+    EXPECT_EQ(filesIn(dir).size(), std::size(others) + 2);
+
+    EXPECT_EQ(removeLeftoverTemporaryFiles(dir), 1);
+    auto left = filesIn(dir);
+    EXPECT_EQ(left.size(), std::size(others) + 1);
+    for (const char* name : others) EXPECT_TRUE(fs::exists(dir / name)) << name;
+    EXPECT_TRUE(fs::exists(live.path)) << "a file still being written is left alone";
+    ::close(live.fd);
+    EXPECT_EQ(removeLeftoverTemporaryFiles(dir), 1) << "once its writer is gone, it is a leftover";
+    EXPECT_FALSE(fs::exists(live.path));
 }

@@ -3,7 +3,6 @@
 #include "StandInLoadScreen.h"
 
 #include "shell/Screens.h"
-#include "tween/Tween.h"
 
 #include <fstream>
 
@@ -24,38 +23,25 @@ platform::DisplayObjectPtr makeGameForTest() {
 void PlayStandIn::enter(game::Game& r) {
     root = &r;
     ++entries;
-    levelAtEntry = r.progress.curr;
+    levelAtEntry = r.progress.curr();
     r.sound.startMusicWithFadeIn();
-    r.progress.fastStore["typ"] = r.progress.levelType;
-    r.saved.savedFile->data()["fastStore"]["typ"] = r.progress.levelType;
-    r.saved.savedFile->flush();
+    r.progress.enterPackLevel();
 }
 
 void PlayStandIn::close() {
     game::Game& r = *root;
-    r.sound.clickEffect();
-    if (r.progress.levelType == 1) {
-        r.progress.currentLevel = r.progress.curr;
-        r.progress.lastLevel = r.progress.lastt;
-    } else {
-        r.progress.currentLevel_2 = r.progress.curr;
-        r.progress.lastLevel_2 = r.progress.lastt;
-    }
-    const int to = r.screens.fromWhere == 2 ? 2 : 3;
-    r.screens.fromWhere = to == 2 ? 5 : 4;
-    tween::Tween::to(r.clips.levelPlay, r.screens.globalTrans, {{platform::prop::x, 726}},
-                     {.ease = tween::Strong::easeIn, .onComplete = [&r, to] { r.timeline.gotoAndStop(to); }});
+    r.progress.keepPackPlace();
+    const bool toMenu = r.screens.fromWhere == 2;
+    r.screens.leaveScreen({.fromWhere = toMenu ? 5 : 4,
+                           .panel = r.clips.levelPlay,
+                           .panelX = 726,
+                           .toFrame = toMenu ? 2 : 3});
 }
 
 void PlayStandIn::solveAndUnlockNext() {
-    game::Game& r = *root;
-    r.progress.curr += 1;
-    r.progress.lastt = r.progress.curr;
-    platform::Value& data = r.saved.savedFile->data();
-    data[r.progress.levelType == 1 ? "lastLevel" : "lastLevel_2"] = r.progress.lastt;
-    data[r.progress.levelType == 1 ? "currentLevel" : "currentLevel_2"] = r.progress.curr;
-    r.progress.fastStore["lvl"] = r.progress.curr;
-    r.saved.savedFile->flush();
+    game::Progress& p = root->progress;
+    p.recordLevelEnd(game::LevelEndRoad::Unlock, p.curr() + 1);
+    p.moveOnAfterLevelEnd(game::LevelEndRoad::Unlock, false);
 }
 
 void ScreensTest::SetUp() {

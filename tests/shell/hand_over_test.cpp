@@ -123,7 +123,7 @@ TEST_F(HandOver, ExitPlaysTheClickAndThePressEffect) {
     EXPECT_TRUE(game.sound.sttClick->isPlaying());
     EXPECT_EQ(effect->currentFrame(), 1);
     EXPECT_TRUE(effect->isPlaying());
-    game.progress.soundFX = 0;
+    game.progress.setSoundFX(0);
     auto lastClick = game.sound.sttClick;
     game.screens.leaveScreen({.fromWhere = 5, .panel = game.clips.packagePlay, .panelX = 660, .toFrame = 2});
     EXPECT_EQ(game.sound.sttClick, lastClick) << "no click with effects off";

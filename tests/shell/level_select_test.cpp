@@ -38,7 +38,7 @@ TEST_F(Levels, StepsByOneAndTenWithinTheUnlockedLevels) {
     savedWith({{"lastLevel", 15}});
     MainTimeline& game = launchToMenu();
     menuToLevelSelect(1);
-    ASSERT_EQ(game.progress.curr, 15) << "opens on the highest unlocked level";
+    ASSERT_EQ(game.progress.curr(), 15) << "opens on the highest unlocked level";
     struct Step {
         const char* button;
         int expected;
@@ -51,7 +51,7 @@ TEST_F(Levels, StepsByOneAndTenWithinTheUnlockedLevels) {
     for (const Step& s : steps_) {
         SCOPED_TRACE(std::string(s.button) + " to " + std::to_string(s.expected));
         tapOn(std::string("levelView.") + s.button);
-        EXPECT_EQ(game.progress.curr, s.expected);
+        EXPECT_EQ(game.progress.curr(), s.expected);
         auto text = driver->findAs<platform::TextField>("levelView.progress.levelTxt");
         EXPECT_EQ(text->text(), std::to_string(s.expected) + "/150");
         steps(3);
@@ -101,13 +101,13 @@ TEST_F(Levels, TheBarJumpsToTheTappedLevelAndKeepsItsEndsInRange) {
     const platform::Rectangle bar = area->getBounds(&driver->stage());
     const double y = bar.y + bar.height / 2;
     tap(bar.x + 1, y);
-    EXPECT_EQ(game.progress.curr, 1) << "the left end";
+    EXPECT_EQ(game.progress.curr(), 1) << "the left end";
     tap(bar.x + bar.width - 1, y);
-    EXPECT_EQ(game.progress.curr, 40) << "the right end asks past the unlocked level";
+    EXPECT_EQ(game.progress.curr(), 40) << "the right end asks past the unlocked level";
     tap(bar.x + bar.width * 20.0 / 150, y);
-    EXPECT_EQ(game.progress.curr, 21);
+    EXPECT_EQ(game.progress.curr(), 21);
     tap(bar.x - 20, y);
-    EXPECT_EQ(game.progress.curr, 21) << "outside the bar nothing happens";
+    EXPECT_EQ(game.progress.curr(), 21) << "outside the bar nothing happens";
 }
 
 TEST_F(Levels, BarTapLevelIsMeasuredInTheBarsOwnSpaceAndClamped) {
@@ -134,23 +134,23 @@ TEST_F(Levels, ThePreviewShowsTheShownLevelsCubes) {
     auto preview = levelSelect().kupContainer3;
     ASSERT_TRUE(preview);
     EXPECT_EQ(preview->numChildren(), 576);
-    EXPECT_EQ(shownCells(*preview), levelCells(*game.progress.pack2, 12));
-    const auto origin = game.progress.pack2->startPoints[11];
+    EXPECT_EQ(shownCells(*preview), levelCells(*game.progress.pack2(), 12));
+    const auto origin = game.progress.pack2()->startPoints[11];
     EXPECT_EQ(preview->x(), origin[0] - 240);
     EXPECT_EQ(preview->y(), origin[1] - 400);
     tapOn("levelView.preLevel");
     tapOn("levelView.preLevel");
     tapOn("levelView.preLevel");
     steps(64);
-    EXPECT_EQ(game.progress.curr, 9);
-    EXPECT_EQ(shownCells(*preview), levelCells(*game.progress.pack2, 9)) << "rebuilt once, for level 9";
+    EXPECT_EQ(game.progress.curr(), 9);
+    EXPECT_EQ(shownCells(*preview), levelCells(*game.progress.pack2(), 9)) << "rebuilt once, for level 9";
     auto cube = std::dynamic_pointer_cast<platform::MovieClip>(preview->getChildByName("kup_347"));
     ASSERT_TRUE(cube);
     const double dx = 24.75, dy = 14;
     EXPECT_DOUBLE_EQ(cube->x(), 240 + (3 - 4) * dx);
     EXPECT_DOUBLE_EQ(cube->y(), 400 + (3 + 4 - 2) * dy - 2 * (7 - 1) * dy);
     auto shown = std::dynamic_pointer_cast<platform::MovieClip>(preview->getChildByName(
-        "kup_" + std::to_string(game.progress.pack2->levels[8].front())));
+        "kup_" + std::to_string(game.progress.pack2()->levels[8].front())));
     ASSERT_TRUE(shown);
     EXPECT_NEAR(shown->width(), 48.2, 0.5) << "the play board's cube size";
     EXPECT_NEAR(shown->height(), 55.7, 0.5);
@@ -169,7 +169,7 @@ TEST_F(Levels, PlayOpensTheShownLevelAndSavesPackAndLevelInOneWrite) {
     EXPECT_EQ(game.currentFrame(), 3) << "the panel is still sliding out";
     ASSERT_TRUE(driver->stepUntil([&] { return game.currentFrame() == 4; }, 40));
     EXPECT_EQ(play().levelAtEntry, 7);
-    EXPECT_EQ(game.progress.curr, 7);
+    EXPECT_EQ(game.progress.curr(), 7);
     EXPECT_EQ(game.screens.fromWhere, 5);
     EXPECT_EQ(levelSelect().kupContainer3->parent(), nullptr) << "the preview left with it";
 }
@@ -181,7 +181,7 @@ TEST_F(Levels, TheHintShowsUntilTheFirstPlayFromTheLevelSelect) {
     tapOn("levelView.levelSelect");
     EXPECT_FALSE(clipAt("levelView.levelCursor")->visible());
     EXPECT_EQ(savedOnDisk()["levelCursor"], 1);
-    EXPECT_EQ(game.progress.levelCursor, 1);
+    EXPECT_EQ(game.progress.levelCursor(), 1);
 }
 
 TEST_F(Levels, ClosingThePlayScreenReturnsHereAndFadesTheMusicOut) {
@@ -198,8 +198,8 @@ TEST_F(Levels, ClosingThePlayScreenReturnsHereAndFadesTheMusicOut) {
     ASSERT_TRUE(driver->stepUntil([&] { return game.currentFrame() == 3; }, 40));
     EXPECT_EQ(game.clips.levelView->x(), -600);
     EXPECT_EQ(game.screens.fromWhere, 4);
-    EXPECT_EQ(game.progress.curr, 4);
-    EXPECT_EQ(game.progress.lastt, 4);
+    EXPECT_EQ(game.progress.curr(), 4);
+    EXPECT_EQ(game.progress.lastt(), 4);
     steps(82);
     EXPECT_FALSE(game.sound.stt->isPlaying()) << "the music faded out on the way back";
 }
@@ -208,8 +208,8 @@ TEST_F(Levels, ProgressBeyondThePackInAnEditedSaveShowsItsLastLevel) {
     savedWith({{"lastLevel", 999}});
     MainTimeline& game = launchToMenu();
     menuToLevelSelect(1);
-    EXPECT_EQ(game.progress.curr, 150);
-    EXPECT_EQ(game.progress.lastt, 150);
+    EXPECT_EQ(game.progress.curr(), 150);
+    EXPECT_EQ(game.progress.lastt(), 150);
     steps(130);
     EXPECT_NEAR(clipAt("levelView.progress.freeIbre")->x(), 400, 1e-6);
 }

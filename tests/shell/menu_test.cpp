@@ -24,10 +24,10 @@ TEST_F(Menu, FirstLaunchReachesTheMenuAndQuickPlayOpensLevelOneOfTheFirstPack) {
     steps(60 * 2.5 - 3);
     EXPECT_EQ(game.currentFrame(), 2);
     ASSERT_TRUE(driver->stepUntil([&] { return game.currentFrame() == 4; }, 10));
-    EXPECT_EQ(game.progress.levelType, 1);
-    EXPECT_EQ(game.progress.selectedPack, game.progress.pack);
-    EXPECT_EQ(game.progress.curr, 1);
-    EXPECT_EQ(game.progress.lastt, 1);
+    EXPECT_EQ(game.progress.levelType(), 1);
+    EXPECT_EQ(game.progress.selectedPack(), game.progress.pack());
+    EXPECT_EQ(game.progress.curr(), 1);
+    EXPECT_EQ(game.progress.lastt(), 1);
     EXPECT_EQ(game.screens.fromWhere, 2);
     EXPECT_EQ(play().levelAtEntry, 1);
 }
@@ -129,7 +129,7 @@ TEST_F(Menu, ACloseDuringAPanelSwitchLeavesNoPanelOnScreen) {
         const platform::Point music = centreOf("centerPlayButton.sound_mc.music_mc");
         tap(music.x, music.y);
         steps(5);
-        EXPECT_EQ(game.progress.soundMusic, 1) << "the parked switch takes no touch";
+        EXPECT_EQ(game.progress.soundMusic(), 1) << "the parked switch takes no touch";
         ASSERT_EQ(game.currentFrame(), 2);
         ASSERT_TRUE(menuListening()) << "a touch there started nothing";
     }
@@ -147,47 +147,85 @@ TEST_F(Menu, ParkedPanelsTakeNoTouches) {
     const platform::Point swatch = centreOf("centerPlayButton.color_mc.color2");
     tap(swatch.x, swatch.y);
     steps(5);
-    EXPECT_EQ(game.progress.selectedColor, 1) << "the parked colour panel is not touched";
+    EXPECT_EQ(game.progress.selectedColor(), 1) << "the parked colour panel is not touched";
     tapOn("soundButton");
     steps(120);
     const platform::Point parked = centreOf("centerPlayButton.color_mc.color2");
     tap(parked.x, parked.y);
-    EXPECT_EQ(game.progress.selectedColor, 1);
+    EXPECT_EQ(game.progress.selectedColor(), 1);
     EXPECT_EQ(savedOnDisk()["selectedColor"], 1);
     tapOn("centerPlayButton.sound_mc.fx_mc");
-    EXPECT_EQ(game.progress.soundFX, 0) << "the open panel's switch acts";
+    EXPECT_EQ(game.progress.soundFX(), 0) << "the open panel's switch acts";
 }
 
 TEST_F(Menu, SoundAndColourSettingsPersistAcrossARestart) {
+    struct Setting {
+        const char* key;       // in the saved record
+        const char* control;   // the switch or swatch that sets it
+        const char* panel;     // the menu button that opens its panel
+        int (game::Progress::*read)() const;
+        int set;               // the value after one touch
+    };
+    const Setting settings[] = {
+        {"soundfx", "centerPlayButton.sound_mc.fx_mc", "soundButton", &game::Progress::soundFX, 0},
+        {"soundmusic", "centerPlayButton.sound_mc.music_mc", "soundButton",
+         &game::Progress::soundMusic, 0},
+        {"selectedColor", "centerPlayButton.color_mc.color4", "colorButton",
+         &game::Progress::selectedColor, 4},
+    };
     MainTimeline& game = launchToMenu();
-    tapOn("soundButton");
-    steps(120);
-    tapOn("centerPlayButton.sound_mc.fx_mc");
-    tapOn("centerPlayButton.sound_mc.music_mc");
-    EXPECT_EQ(game.progress.soundFX, 0);
-    EXPECT_EQ(game.progress.soundMusic, 0);
-    tapOn("colorButton");
-    steps(70);
-    tapOn("centerPlayButton.color_mc.color4");
-    EXPECT_EQ(game.progress.selectedColor, 4);
+    std::string open;
+    for (const Setting& s : settings) {
+        if (open != s.panel) {
+            open = s.panel;
+            tapOn(open);
+            steps(120);
+        }
+        tapOn(s.control);
+        EXPECT_EQ((game.progress.*s.read)(), s.set) << s.key;
+    }
     EXPECT_EQ(clipAt("colorButton.colorStatus")->currentFrame(), 4);
     steps(40);
     EXPECT_NEAR(clipAt("centerPlayButton.color_mc.selectedColor")->x(),
                 driver->find("centerPlayButton.color_mc.color4")->x(), 1e-9);
 
     MainTimeline& again = launchToMenu();
-    EXPECT_EQ(again.progress.soundFX, 0);
-    EXPECT_EQ(again.progress.soundMusic, 0);
-    EXPECT_EQ(again.progress.selectedColor, 4);
+    const nlohmann::json saved = savedOnDisk();
+    for (const Setting& s : settings) {
+        EXPECT_EQ((again.progress.*s.read)(), s.set) << s.key;
+        EXPECT_EQ(saved[s.key], s.set) << s.key;
+    }
     EXPECT_EQ(clipAt("colorButton.colorStatus")->currentFrame(), 4);
     EXPECT_EQ(alphaOf(driver->find("centerPlayButton.sound_mc.fx_mc.selected")), 0);
     EXPECT_EQ(alphaOf(driver->find("centerPlayButton.sound_mc.music_mc.selected")), 0);
     EXPECT_EQ(clipAt("centerPlayButton.color_mc.selectedColor")->x(),
               driver->find("centerPlayButton.color_mc.color4")->x());
-    const nlohmann::json saved = savedOnDisk();
-    EXPECT_EQ(saved["soundfx"], 0);
-    EXPECT_EQ(saved["soundmusic"], 0);
-    EXPECT_EQ(saved["selectedColor"], 4);
+}
+
+// The menu is left one way from each of its three ways out: a click, no more touches, the items
+// gather and the centre button slides off, and the next screen knows it came from the menu.
+TEST_F(Menu, EveryWayOutClicksStopsTheMenuAndArrivesFromIt) {
+    struct Way {
+        const char* button;
+        int frame;
+        int frames;  // until the next screen shows
+    };
+    // Gathering (0.6 s delay, 0.5 s shrink) and the slide (0.5 s); the quick play's logo nod
+    // (0.3 s + 0.6 s) comes first.
+    const Way ways[] = {{"playButton", 5, 96}, {"shareButton", 6, 96},
+                        {"centerPlayButton.gamePlayButton", 4, 150}};
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.button);
+        MainTimeline& game = launchToMenu();
+        tapOn(w.button);
+        EXPECT_TRUE(game.sound.sttClick->isPlaying());
+        EXPECT_FALSE(menuListening());
+        steps(w.frames - 3);
+        EXPECT_EQ(game.currentFrame(), 2);
+        ASSERT_TRUE(driver->stepUntil([&] { return game.currentFrame() == w.frame; }, 10));
+        EXPECT_EQ(game.screens.fromWhere, 2);
+        quit();
+    }
 }
 
 TEST_F(Menu, TouchingTheCurrentColourChangesNothing) {
@@ -196,7 +234,7 @@ TEST_F(Menu, TouchingTheCurrentColourChangesNothing) {
     steps(120);
     const auto before = std::filesystem::last_write_time(savedPath());
     tapOn("centerPlayButton.color_mc.color1");
-    EXPECT_EQ(game.progress.selectedColor, 1);
+    EXPECT_EQ(game.progress.selectedColor(), 1);
     EXPECT_EQ(clipAt("centerPlayButton.color_mc.selectedColor")->scaleX(), 1);
     EXPECT_EQ(std::filesystem::last_write_time(savedPath()), before);
 }
@@ -215,11 +253,11 @@ TEST_F(Menu, MusicSwitchedOffFadesOutAndSwitchedOnWaitsForALevel) {
     tapOn("soundButton");
     steps(120);
     tapOn("centerPlayButton.sound_mc.music_mc");
-    EXPECT_EQ(game.progress.soundMusic, 0);
+    EXPECT_EQ(game.progress.soundMusic(), 0);
     steps(81);
     EXPECT_FALSE(game.sound.stt->isPlaying()) << "faded out and stopped";
     tapOn("centerPlayButton.sound_mc.music_mc");
-    EXPECT_EQ(game.progress.soundMusic, 1);
+    EXPECT_EQ(game.progress.soundMusic(), 1);
     steps(30);
     EXPECT_EQ(platform::SoundMixer::playingCount(), 0u) << "nothing starts before a level";
 }
@@ -247,10 +285,10 @@ TEST_F(Menu, QuickPlayStaysWithinWhatTheSavedProgressUnlocked) {
         MainTimeline& game = launchToMenu();
         tapOn("centerPlayButton.gamePlayButton");
         ASSERT_TRUE(driver->stepUntil([&] { return game.currentFrame() == 4; }, 200));
-        EXPECT_EQ(game.progress.levelType, c.type);
-        EXPECT_EQ(game.progress.selectedPack, c.type == 1 ? game.progress.pack : game.progress.pack2);
-        EXPECT_EQ(game.progress.lastt, c.type == 1 ? c.lastLevel : c.lastLevel_2);
-        EXPECT_EQ(game.progress.curr, c.level);
+        EXPECT_EQ(game.progress.levelType(), c.type);
+        EXPECT_EQ(game.progress.selectedPack(), c.type == 1 ? game.progress.pack() : game.progress.pack2());
+        EXPECT_EQ(game.progress.lastt(), c.type == 1 ? c.lastLevel : c.lastLevel_2);
+        EXPECT_EQ(game.progress.curr(), c.level);
         quit();
         std::filesystem::remove(savedPath());
     }
@@ -362,11 +400,11 @@ namespace shell::testing {
 TEST_F(Menu, AnUnknownSavedColourStillOpensTheMenu) {
     savedWith({{"selectedColor", 9}});
     MainTimeline& game = launchToMenu();
-    EXPECT_EQ(game.progress.selectedColor, 9);
+    EXPECT_EQ(game.progress.selectedColor(), 9);
     tapOn("colorButton");
     steps(120);
     tapOn("centerPlayButton.color_mc.color3");
-    EXPECT_EQ(game.progress.selectedColor, 3);
+    EXPECT_EQ(game.progress.selectedColor(), 3);
     EXPECT_EQ(clipAt("colorButton.colorStatus")->currentFrame(), 3);
 }
 

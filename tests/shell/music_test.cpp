@@ -50,7 +50,7 @@ TEST_F(Music, EffectsPlayOnlyWhileTheSettingIsOn) {
     for (int setting : {0, 1}) {
         SCOPED_TRACE(setting);
         MainTimeline& game = launch();
-        game.progress.soundFX = setting;
+        game.progress.setSoundFX(setting);
         game.sound.clickEffect();
         game.sound.slideEffect();
         game.sound.winEffect();
@@ -84,7 +84,7 @@ TEST_F(Music, TrackLoopsWhenItEndsAndNeverAfterAStopAll) {
     // With music switched off meanwhile, the end of the track only silences everything.
     game.sound.playSound();
     auto last = game.sound.stt;
-    game.progress.soundMusic = 0;
+    game.progress.setSoundMusic(0);
     steps(kTrackFrames + 2);
     EXPECT_EQ(game.sound.stt, last);
     EXPECT_EQ(SoundMixer::playingCount(), 0u);

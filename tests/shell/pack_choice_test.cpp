@@ -62,11 +62,11 @@ TEST_F(PackChoice, TheSecondPackIsRefusedWithTheNoticeUntilLevel21OfTheFirstIsUn
         EXPECT_TRUE(game.clips.warningefekt->visible());
         steps(40);
         EXPECT_EQ(game.currentFrame(), 5);
-        EXPECT_EQ(game.progress.levelType, 1);
+        EXPECT_EQ(game.progress.levelType(), 1);
     }
     tapOn("packagePlay.close_mc");
     waitForScreen(2);
-    EXPECT_EQ(game.progress.levelType, 1) << "closing leaves the pack as it was";
+    EXPECT_EQ(game.progress.levelType(), 1) << "closing leaves the pack as it was";
     tapOn("playButton");
     waitForScreen(5);
     EXPECT_FALSE(game.clips.warningefekt->visible()) << "hidden again on the next entry";
@@ -75,10 +75,10 @@ TEST_F(PackChoice, TheSecondPackIsRefusedWithTheNoticeUntilLevel21OfTheFirstIsUn
     savedWith({{"lastLevel", 21}, {"lastLevel_2", 6}});
     MainTimeline& later = launchToMenu();
     menuToLevelSelect(2);
-    EXPECT_EQ(later.progress.levelType, 2);
-    EXPECT_EQ(later.progress.selectedPack, later.progress.pack2);
-    EXPECT_EQ(later.progress.curr, 6);
-    EXPECT_EQ(later.progress.lastt, 6);
+    EXPECT_EQ(later.progress.levelType(), 2);
+    EXPECT_EQ(later.progress.selectedPack(), later.progress.pack2());
+    EXPECT_EQ(later.progress.curr(), 6);
+    EXPECT_EQ(later.progress.lastt(), 6);
     EXPECT_EQ(later.screens.fromWhere, 5);
 }
 
@@ -90,7 +90,7 @@ TEST_F(PackChoice, EntersFromTheRightAfterTheMenuAndFromTheLeftAfterTheLevelSele
     waitForScreen(5);
     tapOn("packagePlay.package1");
     tapOn("packagePlay.package2");
-    EXPECT_EQ(game.progress.levelType, 1) << "the second touch came after the listeners were removed";
+    EXPECT_EQ(game.progress.levelType(), 1) << "the second touch came after the listeners were removed";
     waitForScreen(3);
     tapOn("levelView.close_mc");
     ASSERT_TRUE(driver->stepUntil([&] { return game.currentFrame() == 5; }, 60));

@@ -71,19 +71,20 @@ TEST_F(SavedState, RecordsOfEarlierVersionsAreUpgraded) {
 TEST_F(SavedState, UpgradedCountersReachTheFields) {
     writeSavedFile(R"({"soundfx":1,"lastLevel":37,"hammer14":6})");
     MainTimeline& game = launch();
-    EXPECT_EQ(game.progress.hammer14, 0);
-    EXPECT_EQ(game.progress.hammersum, 0) << "existing players get no free hammers";
-    EXPECT_EQ(game.progress.fastStore["lvl"].asInt(), 37);
-    EXPECT_EQ(game.progress.levelCursor, 1);
+    EXPECT_EQ(game.progress.hammer14(), 0);
+    EXPECT_EQ(game.progress.hammersum(), 0) << "existing players get no free hammers";
+    EXPECT_EQ(game.progress.fastStore()["lvl"].asInt(), 37);
+    EXPECT_EQ(game.progress.levelCursor(), 1);
 }
 
 TEST_F(SavedState, QuickPlayFieldIsTheSavedObject) {
     MainTimeline& game = launch();
-    game.progress.fastStore["lvl"] = 7;
+    game.saved.data()["fastStore"]["lvl"] = 7;
+    EXPECT_EQ(game.progress.fastStore()["lvl"].asInt(), 7);
     game.saved.savedFile->flush();
     EXPECT_EQ(savedOnDisk()["fastStore"]["lvl"], 7);
     launch();
-    EXPECT_EQ(root->progress.fastStore["lvl"].asInt(), 7);
+    EXPECT_EQ(root->progress.fastStore()["lvl"].asInt(), 7);
 }
 
 }  // namespace shell::testing

@@ -14,10 +14,10 @@ TEST_F(Scenario, FromLaunchToASolvedLevelAndBackToTheMenu) {
     MainTimeline& game = launchToMenu();
     EXPECT_EQ(platform::SoundMixer::playingCount(), 0u) << "no music before a level";
     menuToLevelSelect(1);
-    EXPECT_EQ(game.progress.curr, 1);
-    EXPECT_EQ(game.progress.lastt, 1);
+    EXPECT_EQ(game.progress.curr(), 1);
+    EXPECT_EQ(game.progress.lastt(), 1);
     tapOn("levelView.nextLevel");
-    EXPECT_EQ(game.progress.curr, 1) << "level 2 is locked";
+    EXPECT_EQ(game.progress.curr(), 1) << "level 2 is locked";
     tapOn("levelView.levelSelect");
     ASSERT_TRUE(driver->stepUntil([&] { return game.currentFrame() == 4; }, 40));
     EXPECT_TRUE(game.sound.stt->isPlaying()) << "the play screen starts the music";
@@ -26,8 +26,8 @@ TEST_F(Scenario, FromLaunchToASolvedLevelAndBackToTheMenu) {
     play().solveAndUnlockNext();
     play().close();
     waitForScreen(3);
-    EXPECT_EQ(game.progress.curr, 2);
-    EXPECT_EQ(game.progress.lastt, 2);
+    EXPECT_EQ(game.progress.curr(), 2);
+    EXPECT_EQ(game.progress.lastt(), 2);
     EXPECT_EQ(driver->findAs<platform::TextField>("levelView.progress.levelTxt")->text(), "2/150");
     steps(82);
     EXPECT_FALSE(game.sound.stt->isPlaying()) << "faded out on the way back to the level select";

@@ -56,9 +56,9 @@ TEST_F(Look, Screens) {
     shot("levels_last");
     int biggest = 1;
     size_t most = 0;
-    for (size_t i = 0; i < root->progress.pack->levels.size(); ++i)
-        if (root->progress.pack->levels[i].size() > most) {
-            most = root->progress.pack->levels[i].size();
+    for (size_t i = 0; i < root->progress.pack()->levels.size(); ++i)
+        if (root->progress.pack()->levels[i].size() > most) {
+            most = root->progress.pack()->levels[i].size();
             biggest = int(i) + 1;
         }
     levelSelect().gotoLevel(biggest);

@@ -43,7 +43,7 @@ TEST_F(ServicesGlue, MenuSetsUpTheRatePromptWithTheTurkishTexts) {
     MainTimeline& game = launch();
     ASSERT_EQ(stepsToLeaveFrame1(), 165);
     RatePrompt& prompt = RatePrompt::instance();
-    const auto& tr = game.progress.pack->rateTexts.at(1);
+    const auto& tr = game.progress.pack()->rateTexts.at(1);
     EXPECT_EQ(tr.first, "tr");
     EXPECT_EQ(prompt.texts().title, tr.second.title1);
     EXPECT_EQ(prompt.texts().message, tr.second.title2);

@@ -40,6 +40,19 @@ void expectSameRecord(const nlohmann::json& actual, const nlohmann::json& expect
     }
 }
 
+// A progress value start-up copied from the record, and what it should read.
+struct Copied {
+    const char* field;
+    int (game::Progress::*read)() const;
+    int value;
+};
+
+void expectCopied(const game::Progress& progress, std::initializer_list<Copied> fields) {
+    for (const Copied& f : fields) EXPECT_EQ((progress.*f.read)(), f.value) << f.field;
+}
+
+using P = game::Progress;
+
 }  // namespace
 
 TEST_F(StartUp, FirstLaunchWritesTheFirstRunRecordAndReachesTheMenuThroughTheLogo) {
@@ -48,22 +61,22 @@ TEST_F(StartUp, FirstLaunchWritesTheFirstRunRecordAndReachesTheMenuThroughTheLog
 
     EXPECT_EQ(game.currentFrame(), 1);
     EXPECT_TRUE(game.clips.logo);
-    EXPECT_EQ(game.progress.lastLevel, 1);
-    EXPECT_EQ(game.progress.currentLevel, 1);
-    EXPECT_EQ(game.progress.lastLevel_2, 1);
-    EXPECT_EQ(game.progress.currentLevel_2, 1);
-    EXPECT_EQ(game.progress.soundFX, 1);
-    EXPECT_EQ(game.progress.soundMusic, 1);
-    EXPECT_EQ(game.progress.selectedColor, 1);
-    EXPECT_EQ(game.progress.levelCursor, 0);
-    EXPECT_EQ(game.progress.hammer3, 3);
-    EXPECT_EQ(game.progress.hammersum, 3);
-    EXPECT_EQ(game.progress.fastStore["typ"].asInt(), 1);
-    EXPECT_EQ(game.progress.fastStore["lvl"].asInt(), 1);
-    EXPECT_TRUE(game.progress.fastStore.sameObject(game.saved.savedFile->data()["fastStore"]));
-    EXPECT_EQ(game.progress.pack->size(), 150u);
-    EXPECT_EQ(game.progress.pack2->size(), 100u);
-    EXPECT_EQ(game.progress.selectedPack, game.progress.pack);
+    expectCopied(game.progress, {{"lastLevel", &P::lastLevel, 1},
+                                 {"currentLevel", &P::currentLevel, 1},
+                                 {"lastLevel_2", &P::lastLevel_2, 1},
+                                 {"currentLevel_2", &P::currentLevel_2, 1},
+                                 {"soundFX", &P::soundFX, 1},
+                                 {"soundMusic", &P::soundMusic, 1},
+                                 {"selectedColor", &P::selectedColor, 1},
+                                 {"levelCursor", &P::levelCursor, 0},
+                                 {"hammer3", &P::hammer3, 3},
+                                 {"hammersum", &P::hammersum, 3}});
+    EXPECT_EQ(game.progress.fastStore()["typ"].asInt(), 1);
+    EXPECT_EQ(game.progress.fastStore()["lvl"].asInt(), 1);
+    EXPECT_TRUE(game.progress.fastStore().sameObject(game.saved.savedFile->data()["fastStore"]));
+    EXPECT_EQ(game.progress.pack()->size(), 150u);
+    EXPECT_EQ(game.progress.pack2()->size(), 100u);
+    EXPECT_EQ(game.progress.selectedPack(), game.progress.pack());
     EXPECT_EQ(game.screens.globalTrans, 0.5);
     EXPECT_EQ(game.screens.globaldistance, 13);
     EXPECT_EQ(game.sound.sT.volume, 0);
@@ -98,16 +111,18 @@ TEST_F(StartUp, LaterLaunchRestoresTheHighestUnlockedLevelsAndSettings) {
         "hammer40":1,"hammertutorial":true,"fastStore":{"typ":2,"lvl":3},"fastplaytutorial":true})";
     writeSavedFile(record);
     MainTimeline& game = launch();
-    EXPECT_EQ(game.progress.currentLevel, 12) << "the level select opens on the highest unlocked level";
-    EXPECT_EQ(game.progress.lastLevel, 12);
-    EXPECT_EQ(game.progress.currentLevel_2, 3);
-    EXPECT_EQ(game.progress.lastLevel_2, 3);
-    EXPECT_EQ(game.progress.soundFX, 0);
-    EXPECT_EQ(game.progress.soundMusic, 0);
-    EXPECT_EQ(game.progress.selectedColor, 4);
-    EXPECT_EQ(game.progress.levelCursor, 1);
-    EXPECT_EQ(game.progress.hammersum, 4);
-    EXPECT_EQ(game.progress.fastStore["typ"].asInt(), 2);
+    // The level select opens on the highest unlocked level, not the saved current one.
+    expectCopied(game.progress, {{"lastLevel", &P::lastLevel, 12},
+                                 {"currentLevel", &P::currentLevel, 12},
+                                 {"lastLevel_2", &P::lastLevel_2, 3},
+                                 {"currentLevel_2", &P::currentLevel_2, 3},
+                                 {"soundFX", &P::soundFX, 0},
+                                 {"soundMusic", &P::soundMusic, 0},
+                                 {"selectedColor", &P::selectedColor, 4},
+                                 {"levelCursor", &P::levelCursor, 1},
+                                 {"hammer3", &P::hammer3, 1},
+                                 {"hammersum", &P::hammersum, 4}});
+    EXPECT_EQ(game.progress.fastStore()["typ"].asInt(), 2);
     EXPECT_EQ(readFile(savedPath()), record) << "nothing to upgrade, nothing written";
 }
 
@@ -133,7 +148,7 @@ TEST_F(StartUp, CorruptOrIncompleteRecordIsKeptAsideAndTheGameStartsAsOnAFirstRu
                 aside.push_back(entry.path());
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_EQ(readFile(aside[0]), broken);
-        EXPECT_EQ(game.progress.hammersum, 3);
+        EXPECT_EQ(game.progress.hammersum(), 3);
         EXPECT_EQ(stepsToLeaveFrame1(), 165);
     }
 }

@@ -69,10 +69,7 @@ bool Session::open(int pack, int level) {
     auto& root = rootOf(driver_);
     // The rate prompt's dialog would cover the board after the first level end.
     root.saved.savedFile->data()["rated"] = true;
-    root.progress.levelType = pack;
-    root.progress.selectedPack = pack == 1 ? root.progress.pack : root.progress.pack2;
-    root.progress.curr = level;
-    root.progress.lastt = level;
+    root.progress.placeAt(pack, level, level);
     root.screens.fromWhere = 4;
     root.gotoAndStop(4);
     return driver_.stepUntil([&] { return playable(); }, kIntroFrames);

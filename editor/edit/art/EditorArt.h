@@ -14,6 +14,9 @@ inline constexpr double kCardHeight = 880;
 // so that the whole name fits its box).
 inline constexpr double kCardTitleSize = 30;
 inline constexpr double kCardTitleSmallest = 12;
+// The hint line over the board pages: its size, and the smallest a long message is set at.
+inline constexpr double kHintSize = 16;
+inline constexpr double kHintSmallest = 11;
 // Most characters of a level name (the largest card must fit the QR code).
 inline constexpr int kMaxNameChars = 24;
 

@@ -1,0 +1,33 @@
+#pragma once
+// The game's temporary files: a file is written under a temporary name in the folder of its
+// target, then renamed or linked into place. The names have a form of their own,
+// ".cubegame-tmp.<stem>.XXXXXX", so that leftovers of a cut-off write are told apart from any
+// other program's files, and each is locked while it is written, so that a copy of the game
+// starting meanwhile (folders may be shared) leaves it alone.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace platform {
+
+struct TemporaryFile {
+    int fd = -1;                 // open for writing and locked; -1 on failure
+    std::filesystem::path path;  // the file made
+    int code = 0;                // the system's error number of a failure
+};
+
+// Makes a new temporary file for `stem` in the folder, with `mode` less the umask. Close the fd
+// once the file is in place or removed.
+TemporaryFile createTemporaryFile(const std::filesystem::path& folder, std::string_view stem,
+                                  mode_t mode);
+
+// Whether a file name has the form of the game's temporary files.
+bool isTemporaryName(std::string_view name);
+
+// Removes the game's temporary files in the folder that no running copy is writing: those not
+// locked, or, where the folder cannot be locked, those older than an hour. Other files stay.
+// Returns how many were removed.
+int removeLeftoverTemporaryFiles(const std::filesystem::path& folder);
+
+}  // namespace platform
