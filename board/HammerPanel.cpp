@@ -120,7 +120,7 @@ void HammerPanel::gotoPosition() {
 
 void HammerPanel::movestart2(TouchEvent& e) {
     swallow(e);
-    swipe.begin({e.stageX, e.stageY});
+    swipe.begin(e);
 }
 
 void HammerPanel::moveup2(TouchEvent& e) {

@@ -69,7 +69,7 @@ void PlayBoard::removeEvents4() {
 void PlayBoard::movestart(TouchEvent& e) {
     BoardState& s = state();
     if (s.phase == game::BoardPhase::Playing) {
-        s.swipe.begin({e.stageX, e.stageY});
+        s.swipe.begin(e);
         s.kaymayaBasladi = s.swipe.armed();
     } else if (rules_.tapSkipsTransition) {
         skipTransition();

@@ -44,6 +44,9 @@ void Runtime::touch(TouchPhase phase, double x, double y, int pointId) {
         if (phase == TouchPhase::Begin) {
             if (primaryTouch_ != -1 && primaryTouch_ != pointId) return;
             primaryTouch_ = pointId;
+            // A touch that begins in the window's border reaches nothing on the stage, wherever
+            // it goes: only the stage hears it.
+            beganOutside_ = !stage_->holds({x, y});
         } else {
             if (primaryTouch_ != pointId) return;  // moves only while pressed
             if (phase == TouchPhase::End) primaryTouch_ = -1;
@@ -55,11 +58,12 @@ void Runtime::touch(TouchPhase phase, double x, double y, int pointId) {
 void Runtime::dispatchTouch(TouchPhase phase, double x, double y) {
     static const char* types[] = {TouchEvent::TOUCH_BEGIN, TouchEvent::TOUCH_MOVE,
                                   TouchEvent::TOUCH_END};
-    DisplayObject* target = stage_->hitTarget({x, y});
+    DisplayObject* target = beganOutside_ ? stage_.get() : stage_->hitTarget({x, y});
     TouchEvent e(types[int(phase)], x, y, 0, true);
-    Point local = target->globalToLocal({x, y});
-    e.localX = local.x;
-    e.localY = local.y;
+    if (const std::optional<Point> local = target->globalToLocal({x, y})) {
+        e.localX = local->x;
+        e.localY = local->y;
+    }
     auto keep = target->shared_from_this();  // the target may leave the tree in a handler
     target->dispatchEvent(e);
 }

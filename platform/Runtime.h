@@ -66,6 +66,7 @@ private:
     std::function<double()> realClock_;
     std::deque<std::function<void()>> queue_;
     int primaryTouch_ = -1;
+    bool beganOutside_ = false;  // the primary touch began off the stage
 };
 
 // The millisecond clock of the current runtime (0 when there is none).

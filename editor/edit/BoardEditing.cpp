@@ -253,7 +253,7 @@ void LevelEditor::removeEvents49() {
     pressArea2->removeEventListener(TouchEvent::TOUCH_END, this, &E::moveup2);
 }
 
-void LevelEditor::movestart2(TouchEvent& e) { swipe2.begin({e.stageX, e.stageY}); }
+void LevelEditor::movestart2(TouchEvent& e) { swipe2.begin(e); }
 
 // A swipe presses the cursor button of its sector, as a tap on it would.
 void LevelEditor::moveon2(TouchEvent& e) {

@@ -107,7 +107,7 @@ void TestBoard::removeEvents4() {
         e.refresh_mc->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &TestBoard::refreshDown);
 }
 
-void TestBoard::movestart(TouchEvent& e) { swipe_.begin({e.stageX, e.stageY}); }
+void TestBoard::movestart(TouchEvent& e) { swipe_.begin(e); }
 
 void TestBoard::moveon(TouchEvent& e) {
     const auto* root = dynamic_cast<const game::Game*>(editor_.root());

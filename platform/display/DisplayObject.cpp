@@ -39,7 +39,12 @@ Rectangle DisplayObject::localBounds() const { return {}; }
 
 Rectangle DisplayObject::getBounds(const DisplayObject* space) const {
     Matrix toSpace = concatenatedMatrix();
-    if (space) toSpace = space->concatenatedMatrix().inverted() * toSpace;
+    if (space) {
+        // No point of a collapsed space corresponds to this object's.
+        const std::optional<Matrix> fromStage = space->concatenatedMatrix().inverted();
+        if (!fromStage) return {};
+        toSpace = *fromStage * toSpace;
+    }
     Rectangle b = localBounds();
     if (b.isEmpty() && b.width == 0 && b.height == 0) return {toSpace.tx, toSpace.ty, 0, 0};
     return toSpace.transformBounds(b);
@@ -78,8 +83,10 @@ Matrix DisplayObject::concatenatedMatrix() const {
 }
 
 Point DisplayObject::localToGlobal(Point p) const { return concatenatedMatrix().apply(p); }
-Point DisplayObject::globalToLocal(Point p) const {
-    return concatenatedMatrix().inverted().apply(p);
+std::optional<Point> DisplayObject::globalToLocal(Point p) const {
+    const std::optional<Matrix> fromStage = concatenatedMatrix().inverted();
+    if (!fromStage) return std::nullopt;
+    return fromStage->apply(p);
 }
 
 EventDispatcher* DisplayObject::eventParent() const { return parent_; }

@@ -6,6 +6,7 @@
 #include "platform/geom/Geom.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,7 @@ public:
     virtual void setHeight(double h);
     // Bounds in the object's own space (children and drawings, hidden ones included).
     virtual Rectangle localBounds() const;
+    // Empty when `space` is collapsed (see globalToLocal).
     Rectangle getBounds(const DisplayObject* space) const;
 
     DisplayObjectContainer* parent() const { return parent_; }
@@ -65,7 +67,8 @@ public:
     Matrix transform() const { return Matrix::compose(x_, y_, scaleX_, scaleY_, rotation_); }
     Matrix concatenatedMatrix() const;
     Point localToGlobal(Point p) const;
-    Point globalToLocal(Point p) const;
+    // None while this object is collapsed (a scale of 0 on an axis, here or above).
+    std::optional<Point> globalToLocal(Point p) const;
 
     // True when a point in local space falls on what this object itself draws.
     virtual bool hitsOwnContent(Point local) const { return false; }

@@ -9,8 +9,11 @@ struct Pick {
 };
 
 Pick pick(DisplayObject* o, const Matrix& parentToStage, Point stagePoint) {
-    if (!o->visible()) return {};
-    Matrix m = parentToStage * o->transform();
+    // What is not seen takes no touch: hidden, fully transparent or collapsed, with all inside.
+    if (!o->visible() || o->alpha() <= 0) return {};
+    const Matrix m = parentToStage * o->transform();
+    const std::optional<Matrix> fromStage = m.inverted();
+    if (!fromStage) return {};
     auto* container = dynamic_cast<DisplayObjectContainer*>(o);
     if (container) {
         const auto& kids = container->children();
@@ -23,14 +26,20 @@ Pick pick(DisplayObject* o, const Matrix& parentToStage, Point stagePoint) {
             if (p.target) continue;  // disabled containers let touches through
         }
     }
-    Point local = m.inverted().apply(stagePoint);
+    const Point local = fromStage->apply(stagePoint);
     if (!o->hitsOwnContent(local)) return {};
     if (!o->isInteractive()) return {nullptr, true};
     return o->mouseEnabled() ? Pick{o, true} : Pick{};
 }
 }  // namespace
 
+bool Stage::holds(Point p) const {
+    return p.x >= 0 && p.x < stageWidth && p.y >= 0 && p.y < stageHeight;
+}
+
 DisplayObject* Stage::hitTarget(Point stagePoint) {
+    // What sticks out past the stage's edge is not shown: the window's borders hold nothing.
+    if (!holds(stagePoint)) return this;
     const auto& kids = children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         Pick p = pick(it->get(), Matrix{}, stagePoint);

@@ -20,8 +20,10 @@ public:
     DisplayObject* focus() const { return focus_.lock().get(); }
     void setFocus(const std::shared_ptr<DisplayObject>& o) { focus_ = o; }
 
-    // The object that a touch at this stage point goes to: the topmost visible object drawn
-    // there that takes touches, or the stage itself.
+    // Whether the point lies on the stage (the window's borders lie outside it).
+    bool holds(Point stagePoint) const;
+    // The object that a touch at this stage point goes to: the topmost shown object drawn there
+    // that takes touches, or the stage itself (always, for a point outside the stage).
     DisplayObject* hitTarget(Point stagePoint);
 
 private:

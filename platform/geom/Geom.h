@@ -2,6 +2,7 @@
 // Points, rectangles and 2-D affine matrices in stage pixels.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace platform {
 
@@ -48,11 +49,16 @@ struct Matrix {
                 a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
     }
     double determinant() const { return a * d - b * c; }
-    Matrix inverted() const {
-        double det = determinant();
-        if (det == 0) return {0, 0, 0, 0, 0, 0};
-        return {d / det, -b / det, -c / det, a / det, (c * ty - d * tx) / det,
-                (b * tx - a * ty) / det};
+    // None when the matrix collapses the plane (a scale of 0 on an axis): no point maps back.
+    std::optional<Matrix> inverted() const {
+        const double det = determinant();
+        if (det == 0 || !std::isfinite(det)) return std::nullopt;
+        const Matrix inv{d / det, -b / det, -c / det, a / det, (c * ty - d * tx) / det,
+                         (b * tx - a * ty) / det};
+        if (!std::isfinite(inv.a) || !std::isfinite(inv.b) || !std::isfinite(inv.c) ||
+            !std::isfinite(inv.d) || !std::isfinite(inv.tx) || !std::isfinite(inv.ty))
+            return std::nullopt;
+        return inv;
     }
     void translate(double x, double y) { tx += x; ty += y; }
     void scale(double sx, double sy) { *this = scaling(sx, sy) * *this; }

@@ -30,6 +30,18 @@ void SwipeRecognizer::begin(Point at) {
     armed_ = true;
 }
 
+void SwipeRecognizer::begin(const TouchEvent& touch) {
+    begin({touch.stageX, touch.stageY});
+    EventDispatcher* top = touch.currentTarget() ? touch.currentTarget() : touch.target();
+    if (!top) return;
+    while (top->eventParent()) top = top->eventParent();
+    // Capture sees ends sent to anything below, even when a handler stops them; the other
+    // listener sees ends sent to the top itself. Adding again keeps one of each.
+    void (SwipeRecognizer::*onEnd)(Event&) = &SwipeRecognizer::end;
+    top->addEventListener(TouchEvent::TOUCH_END, this, onEnd, true);
+    top->addEventListener(TouchEvent::TOUCH_END, this, onEnd, false);
+}
+
 std::optional<Swipe> SwipeRecognizer::move(Point at, double threshold) {
     if (!armed_) return std::nullopt;
     const double dx = at.x - start_.x, dy = at.y - start_.y;

@@ -3,6 +3,7 @@
 // begin point gives one swipe, and then nothing until the next begin. A touch end disarms, so
 // moves that arrive without a begin of their own (a drag that comes in from elsewhere) give
 // nothing. Points are stage pixels, y growing downwards.
+#include "platform/events/EventDispatcher.h"
 #include "platform/geom/Geom.h"
 
 #include <optional>
@@ -25,12 +26,16 @@ struct Swipe {
     std::optional<SwipeSector> sector(double halfWidth) const;
 };
 
-class SwipeRecognizer {
+class SwipeRecognizer : public ListenerOwner {
 public:
     void begin(Point at);
+    // Arms at the touch's stage point and disarms on the next touch end wherever it ends: it
+    // listens at the top of the touch's path (the stage), which every touch end reaches.
+    void begin(const TouchEvent& touch);
     // A swipe once the touch is `threshold` pixels or more from where it began, then spent.
     std::optional<Swipe> move(Point at, double threshold);
     void end() { armed_ = false; }
+    void end(Event&) { end(); }
 
     bool armed() const { return armed_; }
 

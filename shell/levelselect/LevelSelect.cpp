@@ -240,9 +240,10 @@ int LevelSelect::levelAtBar(double localX, double width, int count, int lastt) {
 void LevelSelect::levelArea(TouchEvent& e) {
     // The touch and the bar's width, both in the tap area's own space.
     auto area = progressPart("levelArea");
-    const double localX = area->globalToLocal({e.stageX, e.stageY}).x;
+    const std::optional<platform::Point> at = area->globalToLocal({e.stageX, e.stageY});
+    if (!at) return;  // a collapsed bar shows no level to pick
     const platform::Rectangle own = area->localBounds();
-    gotoLevel(levelAtBar(localX - own.x, own.width, levelCount(), root_->progress.lastt()));
+    gotoLevel(levelAtBar(at->x - own.x, own.width, levelCount(), root_->progress.lastt()));
 }
 
 void LevelSelect::gotoLevel(int n) {

@@ -74,7 +74,9 @@ void addDrawing(const Graphics* g, const Matrix& toStage, std::vector<Piece>& ou
             const Rectangle ink = platform::textRunInkBounds(item.text);
             if (!ink.isEmpty()) out.push_back({false, {}, {item.text.text, toStage.transformBounds(ink)}});
         } else if (solid(item.fill)) {
-            out.push_back({true, {alone(item), toStage.inverted()}, {}});
+            // A collapsed face covers nothing.
+            if (const auto fromStage = toStage.inverted())
+                out.push_back({true, {alone(item), *fromStage}, {}});
         }
     }
 }

@@ -94,9 +94,12 @@ protected:
         tapOn("packagePlay.close_mc");
         return reach(2, "playButton");
     }
+    // Playable, and the controls have begun to show: a player taps what is seen.
     bool playable() const {
         const game::BoardState* s = root->board.get();
-        return root->currentFrame() == 4 && s && !s->oyunhazir() && !s->loadagirdi() && !s->passnew();
+        auto close = game->find("levelPlay.close_mc");
+        return root->currentFrame() == 4 && s && !s->oyunhazir() && !s->loadagirdi() &&
+               !s->passnew() && close && close->alpha() > 0;
     }
     // Swipes the stored solution of a level on the open board, each move after the slide before
     // it has ended; `beforeLast` runs just before the winning swipe.
@@ -338,6 +341,29 @@ TEST_F(WholeGame, AScriptedPlayLeavesTheSavedRecordItAlwaysLeft) {
     std::ifstream in(game->dataFolder() / (std::string(shell::saved::kStoreName) + ".json"));
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, kRecordAfterTheScriptedPlay);
+}
+
+// A click in the window's left border, level with the close button that sticks out past the
+// stage's edge, reaches nothing: the hammer's panel stays open over the board.
+TEST_F(WholeGame, AClickInTheWindowsBorderReachesNothingBehindTheHammerPanel) {
+    ASSERT_TRUE(reach(2, "playButton"));
+    tapOn("playButton");
+    ASSERT_TRUE(reach(5, "packagePlay.package1"));
+    tapOn("packagePlay.package1");
+    ASSERT_TRUE(reach(3, "levelView.levelSelect"));
+    tapOn("levelView.levelSelect");
+    ASSERT_TRUE(game->stepUntil([&] { return playable(); }, 900));
+    game->step(60);
+    tapOn("levelPlay.hammer_mc");
+    game->step(60);
+    auto panel = game->require("hammerSwipe");
+    ASSERT_TRUE(panel->visible());
+    game->tap({-0.5, 85});
+    game->step(90);
+    EXPECT_EQ(root->currentFrame(), 4) << "the play screen was left";
+    EXPECT_TRUE(game->find("hammerSwipe")) << "the panel went with the screen";
+    EXPECT_TRUE(panel->visible()) << "the panel closed";
+    look("border_click_hammer");
 }
 
 // Every button label fits its button with room to spare: the game is played through every screen

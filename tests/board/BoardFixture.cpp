@@ -79,8 +79,9 @@ void BoardTest::openBoard(std::vector<int> normal, int start, std::vector<int> s
 bool BoardTest::waitUntilPlayable(int maxFrames) {
     return driver->stepUntil(
         [&] {
+            // Playable, and the controls have begun to show: a player taps what is seen.
             return root->board && !root->board->oyunhazir() && !root->board->loadagirdi() &&
-                   !root->board->passnew();
+                   !root->board->passnew() && layer().close_mc->alpha() > 0;
         },
         maxFrames);
 }

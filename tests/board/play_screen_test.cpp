@@ -150,6 +150,25 @@ namespace board::testing {
 namespace {
 
 // The layer stood at x 0 on frames 4 and 8, so its slide to x 0 never showed.
+// A touch that begins on the swipe area and ends in the top bar leaves no swipe armed: a drag
+// that comes down from the bar later moves nothing.
+TEST_F(BoardTest, ATouchThatEndsOffTheSwipeAreaLeavesNoSwipeArmed) {
+    openBoard({331, 231, 431, 321, 341}, 331);  // a cube on each side: any swipe would move
+    platform::Stage& stage = driver->stage();
+    const platform::Point on{240, 380}, bar{240, 60}, in{290, 420};
+    const auto area = root->getChildByName("pressArea");
+    ASSERT_EQ(stage.hitTarget(on), area.get());
+    ASSERT_NE(stage.hitTarget(bar), area.get());
+    driver->touchBegin(on);
+    steps(20);
+    driver->touchMove(bar);
+    driver->touchEnd(bar);
+    steps(60);
+    driver->drag(bar, in, 6);
+    EXPECT_EQ(s().masterKonum(), (Konum{3, 3, 1}));
+    EXPECT_EQ(s().kalanKutular().size(), 5u);
+}
+
 TEST_F(BoardTest, TheLayerSlidesInOnBothPlayScreensOnEveryEntry) {
     levels::SharedLevel shared;
     shared.name = "slide";

@@ -153,6 +153,55 @@ TEST_F(SharedPlayTest, ACardIsPlayedToTheWinReplayedAndClosedBackToTheLoadScreen
     EXPECT_FALSE(session->play(storedSolution(1, kLevel).front()).blocked);
 }
 
+// The close button answers its first tap while confetti falls over the board, even at a moment
+// when a piece is edge-on. (The win's own burst has mostly fallen by the time the replayed board
+// takes touches; a burst on the layer stands for its last pieces.)
+TEST_F(SharedPlayTest, TheCloseAnswersItsFirstTapWhileConfettiFalls) {
+    openCardOfLevel(kLevel);
+    for (const std::string& move : storedSolution(1, kLevel))
+        ASSERT_FALSE(session->play(move).blocked) << move;
+    ASSERT_TRUE(session->won());
+    ASSERT_TRUE(driver->stepUntil([&] { return playable() && layer().close_mc->alpha() > 0; }, 600));
+    driver->step(60);
+    auto& random = ConfettiShower::random();
+    const auto kept = random;
+    random = [] { return 0.5; };  // one kind of piece, falling down the middle, clear of the close
+    layer().loadConfetti();
+    random = kept;
+    driver->step(60);
+    const auto edgeOn = [&] {
+        for (const auto& piece : layer()._cons)
+            if (auto bit = piece->getChildByName("bit"); bit && bit->scaleX() == 0) return true;
+        return false;
+    };
+    ASSERT_TRUE(driver->stepUntil(edgeOn, 60));
+    EXPECT_TRUE(session->closeToLoadScreen());
+}
+
+// Confetti is only decoration: pieces lying still over the close button let its tap through.
+TEST_F(SharedPlayTest, ConfettiOverTheCloseButtonLetsItsTapThrough) {
+    openCardOfLevel(kLevel);
+    for (const std::string& move : storedSolution(1, kLevel))
+        ASSERT_FALSE(session->play(move).blocked) << move;
+    ASSERT_TRUE(session->won());
+    ASSERT_TRUE(driver->stepUntil([&] { return playable() && layer().close_mc->alpha() > 0; }, 600));
+    driver->step(60);
+    layer().loadConfetti();
+    const platform::Rectangle close = layer().close_mc->getBounds(&driver->stage());
+    const double midX = close.x + close.width / 2, midY = close.y + close.height / 2;
+    for (const auto& piece : layer()._cons) {
+        piece->xArtis = piece->yArtis = 0;
+        piece->setX(midX);
+        piece->setY(midY);
+    }
+    driver->step(60);
+    bool covered = false;
+    for (const auto& piece : layer()._cons)
+        covered = covered || piece->getBounds(&driver->stage()).contains(midX, midY);
+    ASSERT_TRUE(covered) << "no piece lies over the close button";
+    EXPECT_TRUE(session->closeToLoadScreen());
+}
+
 TEST_F(SharedPlayTest, ARestartReplaysAChangedBoardAndLeavesAnUntouchedOneAlone) {
     openCardOfLevel(kLevel);
     const auto built = s().kalanKutular();

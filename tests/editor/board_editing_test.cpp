@@ -98,6 +98,25 @@ TEST_F(BoardEditingTest, ATapLeavesNoSwipeArmedForADragThatComesIn) {
     EXPECT_EQ(e.konumTxt->text(), "(x: 4, y: 4, z: 4)");
 }
 
+// A touch that begins on the grid and ends off it leaves no swipe armed: a drag that comes in
+// from the side later moves nothing.
+TEST_F(BoardEditingTest, ATouchThatEndsOffTheGridLeavesNoSwipeArmed) {
+    auto& e = onBoardPage();
+    cursorTo(4, 4, 4);
+    platform::Stage& stage = driver->stage();
+    ASSERT_EQ(stage.hitTarget({240, 585}), e.pressArea2.get());
+    ASSERT_NE(stage.hitTarget({240, 640}), e.pressArea2.get());
+    ASSERT_NE(stage.hitTarget({20, 600}), e.pressArea2.get());
+    driver->touchBegin({240, 585});
+    steps(20);
+    driver->touchMove({240, 640});
+    driver->touchEnd({240, 640});
+    steps(60);
+    const platform::Rectangle grid = e.pressArea2->getBounds(&stage);
+    driver->drag({20, 600}, {grid.x + grid.width / 2, grid.y + grid.height / 2}, 6);
+    EXPECT_EQ(cursor(), (std::array<int, 3>{4, 4, 4}));
+}
+
 TEST_F(BoardEditingTest, EightyCubesBySwipesAndNoMore) {
     auto& e = onBoardPage();
     // Swipes walk the cursor in rows over two layers; each cell gets a cube.

@@ -1,6 +1,7 @@
 // A player makes a level, tests it, and saves its card to the gallery.
 #include "EditorFixture.h"
 
+#include "board/Confetti.h"
 #include "editor/edit/ShareCard.h"
 #include "editor/edit/TestBoard.h"
 #include "platform/media/BarcodeDecoder.h"
@@ -87,6 +88,49 @@ TEST_F(EditorTest, MakeTestAndSaveALevelCard) {
     tapOn(e.OK);
     steps(5);
     EXPECT_EQ(galleryFiles(driver->galleryFolder()).size(), 1u);
+}
+
+// A confetti piece turned edge-on (its drawing at scale 0 across).
+bool anEdgeOnPiece(const TestBoard& board) {
+    for (const auto& piece : board.confetti())
+        if (auto bit = piece->getChildByName("bit"); bit && bit->scaleX() == 0) return true;
+    return false;
+}
+
+// After a test win the confetti falls over the test page and on over the card page; both ticks
+// answer the first tap, even at a moment when a piece is edge-on.
+TEST_F(EditorTest, TheTicksAnswerTheFirstTapWhileConfettiFalls) {
+    struct Case {
+        int testTickAfter, saveTickAfter;  // frames after the winning swipe, after the page opened
+    };
+    const Case cases[] = {{90, 60}, {135, 120}, {180, 240}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.testTickAfter) + ", " + std::to_string(c.saveTickAfter));
+        root.reset();
+        driver.reset();
+        auto& e = openEditor();
+        buildLevel("Confetti", {111, 211}, {}, 111);
+        auto& random = board::ConfettiShower::random();
+        const auto kept = random;
+        random = [] { return 0.5; };  // one kind of piece, falling down the middle
+        swipeOn(e.pressArea, kDownRight.dx, kDownRight.dy);
+        ASSERT_TRUE(e.testBoard().model()->solved());
+        int frames = 0;
+        while (e.testBoard().confetti().empty() && frames < 120) {
+            steps(1);
+            ++frames;
+        }
+        random = kept;
+        steps(c.testTickAfter - frames);
+        ASSERT_TRUE(driver->stepUntil([&] { return anEdgeOnPiece(e.testBoard()); }, 60));
+        tapOn(e.OK);
+        ASSERT_EQ(e.page(), 4) << "the test page's tick";
+        steps(c.saveTickAfter);
+        driver->stepUntil([&] { return anEdgeOnPiece(e.testBoard()); }, 60);
+        tapOn(e.OK);
+        steps(5);
+        EXPECT_EQ(e.savetxt->text(), "Level is saved to photo gallery.") << "the card page's tick";
+    }
 }
 
 }  // namespace

@@ -109,6 +109,24 @@ TEST_F(TestBoardTest, ATapLeavesNoSwipeArmedForADragThatComesIn) {
     EXPECT_TRUE(shown("111"));
 }
 
+TEST_F(TestBoardTest, ATouchThatEndsOffTheBoardLeavesNoSwipeArmed) {
+    auto& board = play({221, 121, 321, 211, 231}, {}, 221);  // any swipe would move
+    platform::Stage& stage = driver->stage();
+    const platform::Point on{240, 585}, off{240, 640}, side{20, 600};
+    ASSERT_EQ(stage.hitTarget(on), editor().pressArea.get());
+    ASSERT_NE(stage.hitTarget(off), editor().pressArea.get());
+    ASSERT_NE(stage.hitTarget(side), editor().pressArea.get());
+    driver->touchBegin(on);
+    steps(20);
+    driver->touchMove(off);
+    driver->touchEnd(off);
+    steps(60);
+    const platform::Rectangle area = editor().pressArea->getBounds(&stage);
+    driver->drag(side, {area.x + area.width / 2, area.y + area.height / 2}, 6);
+    EXPECT_EQ(board.model()->support(), (levels::Cell{2, 2, 1}));
+    EXPECT_TRUE(shown("221"));
+}
+
 TEST_F(TestBoardTest, AOneCubeLevelIsNeverWon) {
     auto& board = play({111}, {}, 111);
     for (auto d : levels::kDirections) EXPECT_FALSE(board.gotoPosition2(d));

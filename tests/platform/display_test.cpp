@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 using namespace platform;
 
 namespace {
@@ -96,8 +100,11 @@ TEST(HitTest, TopmostVisibleDrawnObjectTakesTheTouch) {
     Stage& st = rt.stage();
     EXPECT_EQ(st.hitTarget({10, 10}), ring.get());
     EXPECT_EQ(st.hitTarget({50, 50}), below.get());  // through the hole
+    ring->setAlpha(0.05);
+    EXPECT_EQ(st.hitTarget({10, 10}), ring.get());  // faint, but seen
     ring->setAlpha(0);
-    EXPECT_EQ(st.hitTarget({10, 10}), ring.get());  // alpha 0 still hits
+    EXPECT_EQ(st.hitTarget({10, 10}), below.get());  // not seen: no touch
+    ring->setAlpha(1);
     ring->setVisible(false);
     EXPECT_EQ(st.hitTarget({10, 10}), below.get());
     ring->setVisible(true);
@@ -110,6 +117,114 @@ TEST(HitTest, TopmostVisibleDrawnObjectTakesTheTouch) {
     root->addChild(deco);
     EXPECT_EQ(st.hitTarget({10, 10}), below.get());
     EXPECT_EQ(st.hitTarget({300, 300}), &st);
+}
+
+TEST(Matrix, OnlyAMatrixThatKeepsThePlaneWholeIsInverted) {
+    struct Case {
+        const char* what;
+        Matrix m;
+        bool invertible;
+    };
+    const Case cases[] = {
+        {"scale 0 across", Matrix::compose(240, 400, 0, 1, 0), false},
+        {"scale 0 down", Matrix::compose(240, 400, 1, 0, 0), false},
+        {"scale 0 both ways", Matrix::compose(240, 400, 0, 0, 0), false},
+        {"scale 0, turned", Matrix::compose(240, 400, 0, 2, 30), false},
+        {"flattened onto a line", Matrix{1, 2, 2, 4, 0, 0}, false},
+        {"too small to undo", Matrix::compose(0, 0, 1e-200, 1e-200, 0), false},
+        {"moved", Matrix::translation(-30, 12), true},
+        {"scaled, mirrored and turned", Matrix::compose(10, 20, -0.5, 3, 75), true},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Matrix> inverse = c.m.inverted();
+        EXPECT_EQ(inverse.has_value(), c.invertible) << c.what;
+        if (!inverse) continue;
+        for (Point p : {Point{0, 0}, Point{240, 400}, Point{-7, 13}}) {
+            const Point back = inverse->apply(c.m.apply(p));
+            EXPECT_NEAR(back.x, p.x, 1e-9) << c.what;
+            EXPECT_NEAR(back.y, p.y, 1e-9) << c.what;
+        }
+    }
+}
+
+// A cube drawn round its own origin, collapsed by a closing animation, sits over a button: it
+// covers no point, so every tap reaches the button or whatever lies there.
+TEST(HitTest, ACollapsedObjectCoversNoPoint) {
+    struct Case {
+        const char* what;
+        double scaleX, scaleY;
+        bool parentCollapsed;
+    };
+    const Case cases[] = {
+        {"scale 0 across", 0, 1, false},
+        {"scale 0 down", 1, 0, false},
+        {"scale 0", 0, 0, false},
+        {"inside a collapsed container", 1, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Runtime rt;
+        auto root = make<Sprite>();
+        rt.setRoot(root);
+        auto button = box(100, 100, 80, 40);
+        root->addChild(button);
+        auto holder = make<Sprite>();
+        holder->setX(240);
+        holder->setY(400);
+        auto cube = box(-20, -20, 40, 40);
+        cube->setScaleX(c.scaleX);
+        cube->setScaleY(c.scaleY);
+        holder->addChild(cube);
+        if (c.parentCollapsed) holder->setScaleX(0);
+        root->addChild(holder);
+        Stage& st = rt.stage();
+        EXPECT_EQ(st.hitTarget({140, 120}), button.get());
+        EXPECT_EQ(st.hitTarget({240, 400}), &st);
+        EXPECT_EQ(st.hitTarget({5, 795}), &st);
+        EXPECT_FALSE(cube->globalToLocal({140, 120}).has_value());
+        EXPECT_TRUE(button->getBounds(cube.get()).isEmpty()) << "no bounds in a collapsed space";
+        holder->setScaleX(1);
+        cube->setScaleX(1);
+        cube->setScaleY(1);
+        EXPECT_EQ(st.hitTarget({240, 400}), cube.get()) << "grown back, it takes touches again";
+        EXPECT_EQ(st.hitTarget({140, 120}), button.get());
+    }
+}
+
+// Points in the window's side borders lie outside the stage: what sticks out there is not shown
+// and takes no touch, and a touch that begins there reaches nothing on the stage, wherever it
+// goes after.
+TEST(HitTest, ATouchThatBeginsOutsideTheStageReachesNothingOnIt) {
+    Runtime rt;
+    auto root = make<Sprite>();
+    rt.setRoot(root);
+    auto button = box(-40, 60, 120, 50);  // sticks out past the left edge
+    root->addChild(button);
+    Stage& st = rt.stage();
+    const Point outside[] = {{-0.5, 85}, {-40, 85}, {480, 85}, {200, -1}, {200, 800}};
+    for (Point p : outside) EXPECT_EQ(st.hitTarget(p), &st) << p.x << ", " << p.y;
+    EXPECT_EQ(st.hitTarget({0, 85}), button.get());
+
+    std::vector<std::string> heard;
+    for (const char* type : {TouchEvent::TOUCH_BEGIN, TouchEvent::TOUCH_MOVE, TouchEvent::TOUCH_END}) {
+        button->addEventListener(type, ListenerKey::tagged(button.get(), type),
+                                 [&](Event& e) { heard.push_back("button " + e.type()); });
+        st.addEventListener(type, ListenerKey::tagged(&st, type), [&](Event& e) {
+            if (e.target() == &st) heard.push_back("stage " + e.type());
+        });
+    }
+    rt.touch(TouchPhase::Begin, -0.5, 85);
+    rt.touch(TouchPhase::Move, 20, 85);
+    rt.touch(TouchPhase::End, 20, 85);
+    rt.step();
+    EXPECT_EQ(heard, (std::vector<std::string>{"stage touchBegin", "stage touchMove",
+                                               "stage touchEnd"}));
+    heard.clear();
+    rt.touch(TouchPhase::Begin, 20, 85);
+    rt.touch(TouchPhase::End, -0.5, 85);
+    rt.step();
+    EXPECT_EQ(heard, (std::vector<std::string>{"button touchBegin", "stage touchEnd"}))
+        << "a touch from inside is the button's until it leaves the stage";
 }
 
 TEST(HitTest, TouchesBubbleWithLocalCoordinates) {

@@ -105,6 +105,67 @@ TEST(SwipeRecognizer, AnswersOnceATouchHasGoneTheThresholdFromItsBegin) {
     for (const Case& c : cases) EXPECT_EQ(play(c.steps), c.answers) << c.what;
 }
 
+// A node of a small event tree: the top stands for the stage.
+class Node : public EventDispatcher {
+public:
+    explicit Node(Node* parent = nullptr) : parent_(parent) {}
+    EventDispatcher* eventParent() const override { return parent_; }
+
+private:
+    Node* parent_;
+};
+
+// A touch that armed a swipe on the area and ended anywhere leaves nothing armed, so a drag that
+// comes into the area afterwards moves nothing.
+TEST(SwipeRecognizer, ATouchEndAnywhereUnderTheTopDisarms) {
+    struct End {
+        const char* endsOn;
+        bool stopped;  // a handler there stops the end from travelling on
+    };
+    const End ends[] = {
+        {"area", false}, {"other", false}, {"other", true}, {"top", false}, {"inner", true},
+    };
+    for (const End& c : ends) {
+        SCOPED_TRACE(std::string(c.endsOn) + (c.stopped ? ", stopped" : ""));
+        Node top, area(&top), other(&top), inner(&other);
+        SwipeRecognizer swipe;
+        area.addEventListener(TouchEvent::TOUCH_BEGIN, ListenerKey::tagged(&area, "arm"),
+                              [&](Event& e) { swipe.begin(static_cast<TouchEvent&>(e)); });
+        Node* nodes[] = {&area, &other, &top, &inner};
+        const char* names[] = {"area", "other", "top", "inner"};
+        Node* endsOn = nullptr;
+        for (int i = 0; i < 4; ++i)
+            if (std::string(names[i]) == c.endsOn) endsOn = nodes[i];
+        if (c.stopped)
+            endsOn->addEventListener(TouchEvent::TOUCH_END, ListenerKey::tagged(endsOn, "stop"),
+                                     [](Event& e) { e.stopPropagation(); });
+
+        TouchEvent down(TouchEvent::TOUCH_BEGIN, 240, 585);
+        area.dispatchEvent(down);
+        ASSERT_TRUE(swipe.armed());
+        TouchEvent up(TouchEvent::TOUCH_END, 240, 640);
+        endsOn->dispatchEvent(up);
+        EXPECT_FALSE(swipe.armed());
+        EXPECT_FALSE(swipe.move({20, 600}, kThreshold)) << "a drag that comes in";
+    }
+}
+
+TEST(SwipeRecognizer, ATouchBegunOnTheAreaStillSwipesAfterAnEarlierEnd) {
+    Node top, area(&top);
+    SwipeRecognizer swipe;
+    area.addEventListener(TouchEvent::TOUCH_BEGIN, ListenerKey::tagged(&area, "arm"),
+                          [&](Event& e) { swipe.begin(static_cast<TouchEvent&>(e)); });
+    for (int touch = 0; touch < 2; ++touch) {
+        TouchEvent down(TouchEvent::TOUCH_BEGIN, 100, 100);
+        area.dispatchEvent(down);
+        const auto swiped = swipe.move({120, 120}, kThreshold);
+        ASSERT_TRUE(swiped) << "touch " << touch;
+        EXPECT_EQ(name(swiped->diagonal()), "down-right");
+        TouchEvent up(TouchEvent::TOUCH_END, 120, 120);
+        top.dispatchEvent(up);
+    }
+}
+
 TEST(SwipeRecognizer, AnglesGiveDiagonalsAndSectorsWithOpenBounds) {
     struct Angle {
         double degrees;

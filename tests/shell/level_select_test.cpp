@@ -110,6 +110,37 @@ TEST_F(Levels, TheBarJumpsToTheTappedLevelAndKeepsItsEndsInRange) {
     EXPECT_EQ(game.progress.curr(), 21) << "outside the bar nothing happens";
 }
 
+// A step closes the old preview down to nothing; a second later every control answers at once.
+TEST_F(Levels, EveryControlAnswersASecondAfterAStep) {
+    savedWith({{"lastLevel", 40}});
+    MainTimeline& game = launchToMenu();
+    menuToLevelSelect(1);
+    tapOn("levelView.preLevel");
+    ASSERT_EQ(game.progress.curr(), 39);
+    const platform::Rectangle bar =
+        driver->require("levelView.progress.levelArea")->getBounds(&driver->stage());
+    struct Step {
+        const char* control;
+        int level;
+    };
+    const Step taps[] = {
+        {"preLevel", 38}, {"nextLevel", 39}, {"preLevel_big", 29}, {"nextLevel_big", 39},
+        {"bar", 21},
+    };
+    for (const Step& t : taps) {
+        SCOPED_TRACE(t.control);
+        steps(60);
+        if (std::string(t.control) == "bar")
+            tap(bar.x + bar.width * 20.0 / 150, bar.y + bar.height / 2);
+        else
+            tapOn(std::string("levelView.") + t.control);
+        EXPECT_EQ(game.progress.curr(), t.level);
+    }
+    steps(60);
+    tapOn("levelView.close_mc");
+    waitForScreen(5);
+}
+
 TEST_F(Levels, BarTapLevelIsMeasuredInTheBarsOwnSpaceAndClamped) {
     struct Case {
         double x, width;

@@ -106,10 +106,10 @@ TEST_F(Menu, ACloseDuringAPanelSwitchLeavesNoPanelOnScreen) {
                                   "centerPlayButton.close_mc"};
     struct Case {
         bool fromAnOpenPanel;  // else the sound panel comes in after the logo
-        int framesBeforeClose;
+        int framesBeforeClose;  // after "sound"; coming in after the logo, after the close shows
     };
-    for (const Case c : {Case{true, 1}, Case{true, 15}, Case{true, 29}, Case{false, 62},
-                         Case{false, 80}}) {
+    for (const Case c : {Case{true, 1}, Case{true, 15}, Case{true, 29}, Case{false, 0},
+                         Case{false, 18}}) {
         SCOPED_TRACE(::testing::Message() << c.fromAnOpenPanel << " " << c.framesBeforeClose);
         if (c.fromAnOpenPanel) {
             tapOn("colorButton");
@@ -117,6 +117,11 @@ TEST_F(Menu, ACloseDuringAPanelSwitchLeavesNoPanelOnScreen) {
             ASSERT_EQ(menu().selecteButton, "color_mc");
         }
         tapOn("soundButton");
+        if (!c.fromAnOpenPanel) {
+            // The close button fades in once the panel is in; unseen, it takes no touch.
+            ASSERT_TRUE(driver->stepUntil(
+                [&] { return alphaOf(driver->find("centerPlayButton.close_mc")) > 0; }, 200));
+        }
         steps(c.framesBeforeClose);
         ASSERT_EQ(menu().selecteButton, "sound_mc");
         tapOn("centerPlayButton.close_mc");
@@ -156,6 +161,20 @@ TEST_F(Menu, ParkedPanelsTakeNoTouches) {
     EXPECT_EQ(savedOnDisk()["selectedColor"], 1);
     tapOn("centerPlayButton.sound_mc.fx_mc");
     EXPECT_EQ(game.progress.soundFX(), 0) << "the open panel's switch acts";
+}
+
+// The sound panel's rows show from a second after "sound"; from then on a switch answers the
+// first tap.
+TEST_F(Menu, ASwitchAnswersOnceItsPanelShows) {
+    for (int after : {60, 63, 66, 72, 84, 120}) {
+        SCOPED_TRACE(std::to_string(after) + " frames after sound");
+        MainTimeline& game = launchToMenu();
+        const int before = game.progress.soundFX();
+        tapOn("soundButton");
+        steps(after);
+        tapOn("centerPlayButton.sound_mc.fx_mc");
+        EXPECT_NE(game.progress.soundFX(), before);
+    }
 }
 
 TEST_F(Menu, SoundAndColourSettingsPersistAcrossARestart) {

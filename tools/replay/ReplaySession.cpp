@@ -128,7 +128,11 @@ bool Session::closeToLoadScreen() {
     auto& root = rootOf(driver_);
     auto layer = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(root.clips.levelPlay);
     if (!layer) return false;
-    tapMiddle(layer->requireChild("close_mc"));
+    // A player taps the button once it shows (it fades in with the board).
+    const auto close = layer->requireChild("close_mc");
+    if (!driver_.stepUntil([&] { return close->visible() && close->alpha() > 0; }, kScreenFrames))
+        return false;
+    tapMiddle(close);
     return driver_.stepUntil([&] { return root.currentFrame() == 6; }, kScreenFrames);
 }
 
