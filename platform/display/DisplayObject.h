@@ -92,9 +92,10 @@ public:
     std::shared_ptr<DisplayObject> self() { return shared_from_this(); }
 
     // `fn` as a call that runs only while this object is held by someone, holding it for the
-    // length of the call. The object must already be held by a shared_ptr.
+    // length of the call (whileAlive, of every listener owner, only checks). The object must
+    // already be held by a shared_ptr.
     template <class F>
-    std::function<void()> whileAlive(F fn) const {
+    std::function<void()> whileHeld(F fn) const {
         return [self = std::weak_ptr<const DisplayObject>(shared_from_this()), fn = std::move(fn)] {
             if (auto held = self.lock()) fn();
         };
