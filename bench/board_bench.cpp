@@ -40,10 +40,10 @@ struct LargestLevel {
     void keepSliding(int frame, bool faces = true) {
         if (frame % 36 != 0) return;
         auto& s = *root->board;
-        auto support = board().cubeClip(game::clipName(s.masterKonum[0], s.masterKonum[1],
-                                                        s.masterKonum[2]));
+        auto support = board().cubeClip(game::clipName(s.model.support()));
         const int lift = (frame / 36) % 2 ? 28 : 0;
-        board().ustaKupMove(int(support->x()), int(support->y()) - 28 - lift, "duz", faces ? "++" : "");
+        board().ustaKupMove(int(support->x()), int(support->y()) - 28 - lift,
+                            faces ? std::optional(levels::Direction::DownRight) : std::nullopt);
     }
 };
 
@@ -113,7 +113,7 @@ void BM_Lev110FrameDuringAMove(benchmark::State& state) {
         level.driver.step();
         benchmark::DoNotOptimize(r.render(level.driver.stage()).pixels.data());
     });
-    state.counters["cubes"] = double(level.root->board->kalanKutular.size());
+    state.counters["cubes"] = double(level.root->board->kalanKutular().size());
 }
 BENCHMARK(BM_Lev110FrameDuringAMove)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

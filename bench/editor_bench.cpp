@@ -14,12 +14,12 @@
 
 namespace {
 
-std::shared_ptr<editor::Symbol34cciis_216> makeEditor(platform::Runtime& rt) {
+std::shared_ptr<editor::LevelEditor> makeEditor(platform::Runtime& rt) {
     tween::Tween::reset();
     shell::registerShellSymbols();
     board::art::registerBoardArt();
     editor::registerEditorSymbols();
-    auto e = platform::make<editor::Symbol34cciis_216>();
+    auto e = platform::make<editor::LevelEditor>();
     rt.stage().addChild(e);
     return e;
 }

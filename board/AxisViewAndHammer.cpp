@@ -41,14 +41,15 @@ void PlayBoard::updateAxis() {
     PlayLayer& l = layer();
     // Side (z, x), other side (z, y) and top (y, x); only membership counts.
     std::set<std::string> side, otherSide, top;
-    for (const std::string& code : s.kalanKutular) {
-        if (code.size() != 3) continue;
-        const std::string x(1, code[0]), y(1, code[1]), z(1, code[2]);
-        side.insert(z + x);
-        otherSide.insert(z + y);
-        top.insert(y + x);
-    }
-    const Konum& m = s.masterKonum;
+    for (int x = 1; x <= levels::kGridSize; ++x)
+        for (int y = 1; y <= levels::kGridSize; ++y)
+            for (int z = 1; z <= levels::kLevelHeight; ++z) {
+                if (!s.model.occupied({x, y, z})) continue;
+                side.insert(key(z, x));
+                otherSide.insert(key(z, y));
+                top.insert(key(y, x));
+            }
+    const Konum m = s.masterKonum();
     struct Grid {
         const std::set<std::string>& list;
         std::string (*cellKey)(int a, int b);
@@ -111,13 +112,13 @@ void PlayBoard::hammerDown(platform::Event& e) {
     auto panel = panelOf(root_);
     if (!rules_.hammer || root_.progress.hammersum() <= 0 || !panel) return;
     BoardState& s = state();
-    // A level end or intro is about to replace the board the panel would copy.
-    if (s.passnew || s.loadagirdi) return;
+    // A level end or intro is about to replace the board the panel would work on.
+    if (s.phase != game::BoardPhase::Playing) return;
     PlayLayer& l = layer();
     panel->setBoard(this);
     panel->removeMove();
     panel->setMove();
-    panel->setStartKonum(s.masterKonum);
+    panel->setStartKonum(s.masterKonum());
     panel->setVisible(true);
     l.hammermaske->setVisible(true);
     if (root_.clips.hammermaske2) root_.clips.hammermaske2->setVisible(false);
@@ -129,15 +130,16 @@ void PlayBoard::hammerDown(platform::Event& e) {
     panel->hammertutorial->setVisible(root_.progress.hammerTutorialDue());
 }
 
-void PlayBoard::removeCube(const std::string& code, int kind) {
+void PlayBoard::removeCube(levels::Cell cell, Blow blow) {
     BoardState& s = state();
     PlayLayer& l = layer();
-    auto clip = cubeClip("kup_" + code);
+    auto clip = cubes_.cubeClip(cell);
     clip->setAlpha(0);
     clip->setVisible(false);
-    Codes& list = kind == 1 ? s.kalanKutular : s.kalanKutular_2;
-    if (auto it = std::find(list.begin(), list.end(), code); it != list.end()) list.erase(it);
-    if (!s.rebuildModel()) platform::trace("the hammer left lists that make no board");
+    if (blow == Blow::Cube)
+        s.model.remove(cell);
+    else if (s.model.special(cell))
+        s.model.leave(cell);
 
     root_.progress.spendHammer();
     childText(childClip(l.hammer_mc, "hammertxt"), "hammernumtxt")
@@ -145,12 +147,11 @@ void PlayBoard::removeCube(const std::string& code, int kind) {
     if (root_.clips.hammerSwipe) root_.clips.hammerSwipe->setVisible(false);
 
     // The undo step was taken before the blow: it would bring back a cube nobody sees.
-    s.undoKilit = false;
-    s.undoWithdrawn = true;
+    s.undoOffer = game::UndoOffer::Withdrawn;
 
-    auto support = cubeClip("kup_" + cellText(s.masterKonum));
-    ustaKupMove(int(support->x()), int(support->y()) - 2 * s.yArtis, "duz", "");
-    if (s.kalanKutular.size() == 1) solveDecided();
+    auto support = cubes_.cubeClip(s.model.support());
+    ustaKupMove(int(support->x()), int(support->y()) - 2 * s.yArtis, std::nullopt);
+    if (s.model.cubeCount() == 1) solveDecided();
     setDirection();
     updateAxis();
 }

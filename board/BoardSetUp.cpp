@@ -106,6 +106,7 @@ void PlayBoard::enterScreen() {
     }
 
     s = BoardState{};  // every field to its entry value, kupContainer new and empty
+    enter(game::BoardPhase::FirstIntro);
     s.kupContainer = platform::make<platform::Sprite>();
     s.kupContainer->setName("kupContainer");
     loadLevelData();
@@ -165,10 +166,8 @@ void PlayBoard::enterScreen() {
               {.ease = Strong::easeOut, .onComplete = [] {}});
 }
 
-void PlayBoard::loadLevel(const std::vector<int>& arr) {
-    BoardState& s = state();
+void PlayBoard::loadLevel(const std::vector<int>& arr, Intro intro) {
     PlayLayer& l = layer();
-    s.loadagirdi = true;
     if (rules_.sharedRecord) l.isim->setVisible(false);
     cubes_.build(arr);
 
@@ -177,7 +176,7 @@ void PlayBoard::loadLevel(const std::vector<int>& arr) {
     l.levelGecis->setVisible(true);
     banner->setVisible(true);
 
-    if (s.passnewbutton) {
+    if (intro == Intro::Skipped) {
         showLevelAtOnce();
         return;
     }
@@ -219,11 +218,10 @@ void PlayBoard::controlsAtRest() {
 }
 
 void PlayBoard::boardReady() {
-    BoardState& s = state();
     pressArea()->setVisible(true);
     setDirection();
     updateAxis();
-    s.passnew = s.passnewbutton = s.loadagirdi = false;
+    enter(game::BoardPhase::Playing);
 }
 
 void PlayBoard::introEnd() {
@@ -236,10 +234,6 @@ void PlayBoard::introEnd() {
     controls.insert(controls.end(), {l.axis_mc, l.directions, l.axisView});
     Tween::to(controls, 0.5, {{prop::alpha, 1}}, {.ease = Strong::easeOut});
     boardReady();
-    if (s.oyunhazir) {
-        s.oyunhazir = false;
-        setEvents4();
-    }
 }
 
 void PlayBoard::showLevelAtOnce() {

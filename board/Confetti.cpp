@@ -30,6 +30,9 @@ std::shared_ptr<ConfettiPiece> ConfettiShower::pickOne() {
 void ConfettiShower::load() {
     for (int i = 0; i < count_; ++i) {
         auto piece = pickOne();
+        // Decoration only: a falling piece never takes a tap meant for what lies under it.
+        piece->setMouseEnabled(false);
+        piece->setMouseChildren(false);
         host_.addChild(piece);
         pieces.push_back(piece);
     }

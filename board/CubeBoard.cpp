@@ -26,12 +26,14 @@ platform::MovieClipPtr child(const platform::MovieClipPtr& parent, const std::st
 }
 
 struct Face {
-    const char* direction;
+    levels::Direction direction;
     const char* clip;
     int ickupFrame;
 };
-constexpr Face kFaces[] = {{"++", "sagalt", 17}, {"--", "solust", 25}, {"+-", "sagust", 9},
-                           {"-+", "solalt", 2}};
+constexpr Face kFaces[] = {{levels::Direction::DownRight, "sagalt", 17},
+                           {levels::Direction::UpLeft, "solust", 25},
+                           {levels::Direction::UpRight, "sagust", 9},
+                           {levels::Direction::DownLeft, "solalt", 2}};
 }  // namespace
 
 CubeBoard::CubeBoard(Parts parts) : parts_(std::move(parts)) {}
@@ -48,9 +50,8 @@ void CubeBoard::build(const std::vector<int>& arr) {
     BoardState& s = parts_.state();
     auto model = levels::BoardModel::fromLevel(arr, s.level_2, s.kupPos);
     if (!model) throw std::runtime_error("the level data does not make a board");
+    s.model = *model;
 
-    s.kalanKutular.clear();
-    s.kalanKutular_2.clear();
     s.oncekiUstaPosX = -1;
     s.oncekiUstaPosY = -1;
     size_t count = 0;
@@ -67,14 +68,7 @@ void CubeBoard::build(const std::vector<int>& arr) {
         auto start = cubeClip("kup_" + std::to_string(s.kupPos));
         s.ustaKup->setX(start->x());
         s.ustaKup->setY(start->y() - 2 * s.yArtis);
-        const std::string digits = std::to_string(s.kupPos);
-        s.masterKonum = {digits[0] - '0', digits[1] - '0', digits[2] - '0'};
-        s.oncekiX = s.masterKonum[0];
-        s.oncekiY = s.masterKonum[1];
-        s.oncekiZ = s.masterKonum[2];
-        s.undoMasterKonum = s.masterKonum;
-        s.undoKalanKutular = s.kalanKutular;
-        s.undoKalanKutular_2 = s.kalanKutular_2;
+        s.undoBoard = s.model;
         s.undoKutu = "kup_" + std::to_string(s.kupPos);
         s.undoKutu_2 = "";
     };
@@ -99,17 +93,13 @@ void CubeBoard::build(const std::vector<int>& arr) {
                 if (contains(s.level_2, number)) {
                     cell->setVisible(true);
                     cell->gotoAndStop(2);
-                    s.kalanKutular.push_back(code);
-                    s.kalanKutular_2.push_back(code);
                     if (++count == total) makeMasterCube();
                 }
                 if (contains(arr, number)) {
                     cell->setVisible(true);
-                    s.kalanKutular.push_back(code);
                     if (++count == total) makeMasterCube();
                 }
             }
-    s.model = *model;
 
     s.kupContainer->addChild(s.ustaKup);
     setDepthOfMasterCube();
@@ -117,8 +107,8 @@ void CubeBoard::build(const std::vector<int>& arr) {
 
 void CubeBoard::setDepthOfMasterCube() {
     BoardState& s = parts_.state();
-    const Konum& k = s.masterKonum;
-    auto above = cubeClip(clipName(k[0], k[1], k[2] + 1));
+    const levels::Cell k = s.model.support();
+    auto above = cubeClip(clipName(k.x, k.y, k.z + 1));
     s.kupContainer->setChildIndex(s.ustaKup, s.kupContainer->getChildIndex(above.get()));
 }
 
@@ -134,25 +124,22 @@ void CubeBoard::setAllDepth() {
     if (auto effect = parts_.effect()) s.kupContainer->setChildIndex(effect, s.specialDepth);
 }
 
-levels::Move CubeBoard::move(const std::string& direction, const Slide& slide) {
+levels::Move CubeBoard::move(levels::Direction d, const Slide& slide) {
     BoardState& s = parts_.state();
-    const auto d = levels::directionFromString(direction);
-    const levels::Move move = d ? s.model.move(*d) : levels::Move{};
+    const levels::BoardModel before = s.model;
+    const levels::Move move = s.model.move(d);
     if (move.kind == levels::MoveKind::Blocked) return move;
-    s.masterKonum = {move.to.x, move.to.y, move.to.z};
-    auto target = cubeClip(clipName(move.to.x, move.to.y, move.to.z));
-    slide(int(target->x()), int(target->y() - 2 * s.yArtis),
-          std::string(levels::toString(move.kind)), direction);
-    if (s.masterKonum == Konum{s.oncekiX, s.oncekiY, s.oncekiZ}) return move;
-    s.undoMasterKonum = {s.oncekiX, s.oncekiY, s.oncekiZ};
-    findCubeNum(s.oncekiX, s.oncekiY, s.oncekiZ);
-    s.oncekiX = s.masterKonum[0];
-    s.oncekiY = s.masterKonum[1];
-    s.oncekiZ = s.masterKonum[2];
+    auto target = cubeClip(move.to);
+    slide(int(target->x()), int(target->y() - 2 * s.yArtis), d);
+    s.undoBoard = before;
+    if (move.left == levels::Left::TurnedNormal)
+        turnNormal(move.from);
+    else
+        sinkColumn(before, move.from);
     return move;
 }
 
-void CubeBoard::slideMaster(int X, int Y, const std::string& masterDirec,
+void CubeBoard::slideMaster(int X, int Y, std::optional<levels::Direction> face,
                             std::function<void()> onEnd) {
     BoardState& s = parts_.state();
     Tween::killTweensOf(s.ustaKup);
@@ -164,10 +151,10 @@ void CubeBoard::slideMaster(int X, int Y, const std::string& masterDirec,
     s.oncekiUstaPosY = Y;
     Tween::to(s.ustaKup, 0.6, {{prop::x, X}, {prop::y, Y}},
               {.ease = Strong::easeOut, .onComplete = life_.whileAlive(std::move(onEnd))});
-    for (const Face& face : kFaces) {
-        if (masterDirec != face.direction) continue;
-        child(s.ustaKup, face.clip)->gotoAndPlay(1);
-        child(child(s.ustaKup, "icerde"), "ickup")->gotoAndPlay(face.ickupFrame);
+    for (const Face& f : kFaces) {
+        if (face != f.direction) continue;
+        child(s.ustaKup, f.clip)->gotoAndPlay(1);
+        child(child(s.ustaKup, "icerde"), "ickup")->gotoAndPlay(f.ickupFrame);
     }
 }
 
@@ -179,7 +166,6 @@ void CubeBoard::riseAndFall(std::function<void()> onRisen, std::function<void()>
                .onComplete = life_.whileAlive([this, cube, onRisen = std::move(onRisen),
                                     onFallen = std::move(onFallen)] {
                    BoardState& st = parts_.state();
-                   st.kalanKutular.clear();
                    if (onRisen) onRisen();
                    std::function<void()> fallen;
                    if (onFallen) fallen = life_.whileAlive(onFallen);
@@ -188,47 +174,24 @@ void CubeBoard::riseAndFall(std::function<void()> onRisen, std::function<void()>
                })});
 }
 
-void CubeBoard::findCubeNum(int x, int y, int z) {
+void CubeBoard::turnNormal(levels::Cell c) {
     BoardState& s = parts_.state();
-    Codes column;
-    int m = 9, t = 0;
-    for (int h = z; h >= 1; --h) {
-        const std::string code = cellText(x, y, h);
-        if (!holds(s.kalanKutular, code)) break;
-        column.push_back(code);
-        m = std::min(m, h);
-        t = std::max(t, h);
-    }
-    if (column.empty()) return;  // the support is always a cube; nothing to do otherwise
-    const std::string bottom = cellText(x, y, m);
-    std::erase(column, bottom);
-    std::reverse(column.begin(), column.end());
-    column.push_back(bottom);
-
-    const std::string support = cellText(x, y, z);
-    if (!holds(s.kalanKutular_2, support)) {
-        animateLostCubes(bottom, column, {x, y, t});
-        for (const std::string& code : column)
-            cubeClip("kup_" + code)->gotoAndStop(holds(s.kalanKutular_2, code) ? 2 : 1);
-        s.undoKutu_2 = "";
-    } else {
-        s.undoKalanKutular_2 = s.kalanKutular_2;
-        std::erase(s.kalanKutular_2, support);
-        cubeClip("kup_" + support)->gotoAndStop(1);
-        setAllDepth();
-        s.undoKutu_2 = s.undoKutu = "kup_" + support;
-    }
+    cubeClip(c)->gotoAndStop(1);
+    setAllDepth();
+    s.undoKutu_2 = s.undoKutu = clipName(c);
 }
 
-void CubeBoard::animateLostCubes(const std::string& code, const Codes& column, const Konum& top) {
+void CubeBoard::sinkColumn(const levels::BoardModel& before, levels::Cell top) {
     BoardState& s = parts_.state();
-    auto b = cubeClip("kup_" + code);
-    killAllTweens();
-    s.undoKalanKutular = s.kalanKutular;
-    if (auto it = std::find(s.kalanKutular.begin(), s.kalanKutular.end(), code);
-        it != s.kalanKutular.end())
-        s.kalanKutular.erase(it);
+    // The clips of the column's cubes above its bottom, lowest first, then the bottom's.
+    int bottom = top.z;
+    while (bottom > 1 && before.occupied({top.x, top.y, bottom - 1})) --bottom;
+    std::vector<int> heights;
+    for (int h = bottom + 1; h <= top.z; ++h) heights.push_back(h);
+    heights.push_back(bottom);
 
+    auto b = cubeClip(clipName(top.x, top.y, bottom));
+    killAllTweens(before);
     s.specialDepth = s.kupContainer->getChildIndex(b.get());
     if (auto effect = parts_.effect()) {
         effect->setX(b->x());
@@ -239,37 +202,32 @@ void CubeBoard::animateLostCubes(const std::string& code, const Codes& column, c
 
     b->setAlpha(0);
     const levels::IsoSteps steps{s.xArtis, double(s.yArtis)};
-    b->setY(s.startpointY + levels::isoOffset({top[0], top[1], top[2]}, steps).y);
-
-    for (size_t i = 0; i < column.size(); ++i) {
-        const std::string& entry = column[i];
-        if (i + 1 < column.size()) {
-            auto cube = cubeClip("kup_" + entry);
-            cube->setY(cube->y() + 2 * s.yArtis);
-            const std::string lower = cellText(entry[0] - '0', entry[1] - '0', entry[2] - '0' - 1);
-            std::replace(s.kalanKutular.begin(), s.kalanKutular.end(), entry, lower);
-            cube->setName("kup_" + lower);
-        } else {
-            b->setName(clipName(top[0], top[1], top[2]));
-            s.undoKutu = b->name();
-            s.undoKilit = true;
-        }
+    b->setY(s.startpointY + levels::isoOffset(top, steps).y);
+    for (size_t i = 0; i + 1 < heights.size(); ++i) {
+        auto cube = cubeClip(clipName(top.x, top.y, heights[i]));
+        cube->setY(cube->y() + 2 * s.yArtis);
+        cube->setName(clipName(top.x, top.y, heights[i] - 1));
     }
+    b->setName(clipName(top));
+    s.undoKutu = b->name();
+    s.undoOffer = game::UndoOffer::OnBlockedSwipe;
     setAllDepth();
+
+    for (int h : heights) {
+        const levels::Cell c{top.x, top.y, h};
+        cubeClip(c)->gotoAndStop(s.model.special(c) ? 2 : 1);
+    }
+    s.undoKutu_2 = "";
 }
 
-void CubeBoard::killAllTweens() {
+void CubeBoard::killAllTweens(const levels::BoardModel& board) {
     BoardState& s = parts_.state();
     const levels::IsoSteps steps{s.xArtis, double(s.yArtis)};
-    Codes remaining = s.kalanKutular;
-    std::sort(remaining.begin(), remaining.end());
     for (int x = 1; x <= 8; ++x)
         for (int z = 1; z <= kHeights; ++z)
             for (int y = 1; y <= 8; ++y) {
-                const std::string code = cellText(x, y, z);
-                auto clip = cubeClip("kup_" + code);
-                if (!std::binary_search(remaining.begin(), remaining.end(), code))
-                    clip->setAlpha(0);
+                auto clip = cubeClip(clipName(x, y, z));
+                if (!board.occupied({x, y, z})) clip->setAlpha(0);
                 const levels::IsoPoint at = levels::isoOffset({x, y, z}, steps);
                 clip->setX(s.startpointX + at.x);
                 clip->setY(s.startpointY + at.y);

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,38 +30,40 @@ public:
     explicit CubeBoard(Parts parts);
 
     // Fills the state's container with the grid of `arr` (normal cubes), level_2 and kupPos at
-    // the state's origin: the lists, the master cube, the support, the undo snapshot and the rule
-    // model. Throws when the level data does not make a board.
+    // the state's origin: the model, the master cube on its support and the undo step. Throws
+    // when the level data does not make a board.
     void build(const std::vector<int>& arr);
     void setDepthOfMasterCube();
     void setAllDepth();
 
-    // The rule's answer to a swipe: for a move, the support changes, `slide` starts the master
-    // cube's slide to (X, Y), and the column left sinks (or its special cube turns normal).
-    // Returns the move (Blocked for none or a direction that is not one of the four).
-    using Slide =
-        std::function<void(int X, int Y, const std::string& direc, const std::string& direction)>;
-    levels::Move move(const std::string& direction, const Slide& slide);
+    // The rule's answer to a swipe. For a move: the undo step is the board before it, `slide`
+    // starts the master cube's slide to (X, Y) with the face of `d`, and the cell left is shown
+    // as the move left it (its column sunk, or its special cube turned normal).
+    using Slide = std::function<void(int X, int Y, levels::Direction d)>;
+    levels::Move move(levels::Direction d, const Slide& slide);
 
     // The master cube's 0.6 s slide to (X, Y): a running slide is finished at once first; the
-    // face animation of `masterDirec` ("" for none) plays; `onEnd` runs when the slide ends.
-    void slideMaster(int X, int Y, const std::string& masterDirec, std::function<void()> onEnd);
+    // face animation of `face` (none: no animation) plays; `onEnd` runs when the slide ends.
+    void slideMaster(int X, int Y, std::optional<levels::Direction> face,
+                     std::function<void()> onEnd);
 
-    // Leaving a cube: a normal cube's column sinks by one (its bottom cube vanishes, the cubes
-    // above drop a level and take the names of their new cells); a special cube turns normal.
-    void findCubeNum(int x, int y, int z);
-    void animateLostCubes(const std::string& code, const Codes& column, const Konum& top);
-    // Every cell back at its grid place; empty cells transparent.
-    void killAllTweens();
-
-    // The win: the master cube rises one height in 1 s, the cubes are gone (`onRisen`), and it
-    // falls two heights in 2 s (`onFallen`).
+    // The win: the master cube rises one height in 1 s (`onRisen`), and it falls two heights in
+    // 2 s (`onFallen`).
     void riseAndFall(std::function<void()> onRisen, std::function<void()> onFallen);
 
     // Grid clip of a cell, by name; an error when the board has none.
     platform::MovieClipPtr cubeClip(const std::string& name) const;
+    platform::MovieClipPtr cubeClip(const levels::Cell& c) const { return cubeClip(clipName(c)); }
 
 private:
+    // A normal cube left: the column under `top` sinks by one (its bottom clip vanishes and
+    // parks at the top, the clips above drop a level and take the names of their new cells).
+    void sinkColumn(const levels::BoardModel& before, levels::Cell top);
+    // A special cube left: its clip turns normal.
+    void turnNormal(levels::Cell c);
+    // Every cell of `board` back at its grid place; empty cells transparent.
+    void killAllTweens(const levels::BoardModel& board);
+
     Parts parts_;
     // Completions run only while this board lives (life_.whileAlive); destroyed first.
     platform::ListenerOwner life_;

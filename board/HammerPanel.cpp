@@ -59,10 +59,10 @@ void HammerPanel::removeMove() {
     removeEventListener(TouchEvent::TOUCH_END, this, &HammerPanel::moveup2);
 }
 
+const levels::BoardModel& HammerPanel::cubes() const { return board_->state().model; }
+
 void HammerPanel::setStartKonum(const Konum& cell) {
     if (!board_) return;
-    depo = board_->state().kalanKutular;
-    sdepo = board_->state().kalanKutular_2;
     konum = cell;
     masterKonum = cell;
     gotoPosition();
@@ -72,8 +72,9 @@ void HammerPanel::restoreLeftCell() {
     if (!board_ || oncekiElem.empty()) return;
     auto left = std::dynamic_pointer_cast<platform::MovieClip>(
         board_->state().kupContainer->getChildByName("kup_" + oncekiElem));
-    if (!left) return;
-    const bool normal = holds(depo, oncekiElem), special = holds(sdepo, soncekiElem);
+    const auto leftCell = game::cellOf(oncekiElem);
+    if (!left || !leftCell) return;
+    const bool normal = cubes().occupied(*leftCell), special = cubes().special(*leftCell);
     if (!normal && !special) {
         left->setAlpha(0);
         left->setVisible(false);
@@ -99,9 +100,10 @@ void HammerPanel::gotoPosition() {
     oncekiElem = soncekiElem = k;
     auto cursor = board_->cubeClip("kup_" + k);
     cursor->setVisible(true);
-    const bool inDepo = holds(depo, k);
-    const bool cannot = k == m || (!inDepo && !holds(sdepo, k));
-    cursor->gotoAndStop(cannot ? kCursorCannot : inDepo ? kCursorOnCube : kCursorOnSpecialOnly);
+    const levels::Cell c{konum[0], konum[1], konum[2]};
+    const bool cube = cubes().occupied(c);
+    const bool cannot = k == m || (!cube && !cubes().special(c));
+    cursor->gotoAndStop(cannot ? kCursorCannot : cube ? kCursorOnCube : kCursorOnSpecialOnly);
     cursor->setAlpha(1);
     cursor->setVisible(true);
     if (cannot) {
@@ -182,11 +184,11 @@ void HammerPanel::OKDown(TouchEvent& e) {
         notproper->gotoAndPlay(2);
         return;
     }
-    // A special cube is in both copies: it goes from both lists, a hammer each.
-    if (holds(depo, oncekiElem)) board_->removeCube(oncekiElem, 1);
-    if (holds(sdepo, soncekiElem)) board_->removeCube(soncekiElem, 2);
-    depo.clear();
-    sdepo.clear();
+    // A special cube is broken twice, as a cube and as a special one: a hammer each.
+    const levels::Cell c{konum[0], konum[1], konum[2]};
+    const bool cube = cubes().occupied(c), special = cubes().special(c);
+    if (cube) board_->removeCube(c, PlayBoard::Blow::Cube);
+    if (special) board_->removeCube(c, PlayBoard::Blow::Special);
     removeMask();
 }
 

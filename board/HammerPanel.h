@@ -1,7 +1,7 @@
 #pragma once
 // The hammer panel (class Symbol132_166): a cursor on one cell of the board, moved by swipes
 // anywhere on the panel along x, y and z; OK breaks the cube under it, notOK closes the panel.
-// It works on copies of the board's cube lists taken when it opens.
+// It reads the cubes from the board it works on.
 #include "game/BoardState.h"
 #include "platform/Platform.h"
 #include "platform/input/SwipeRecognizer.h"
@@ -26,7 +26,6 @@ public:
 
     Konum konum{};        // the cursor cell
     Konum masterKonum{};  // the master cube's support when the panel opened
-    Codes depo, sdepo;    // copies of the board's kalanKutular and kalanKutular_2
     // The cell whose look the next restore gives back; "" names no cell.
     std::string oncekiElem, soncekiElem;
     platform::SwipeRecognizer swipe;  // swipes anywhere on the panel
@@ -59,8 +58,10 @@ public:
     void frame1();
 
 private:
-    // Gives the cell last under the cursor its look from the copies.
+    // Gives the cell last under the cursor its look on the board.
     void restoreLeftCell();
+    // The board's rule model.
+    const levels::BoardModel& cubes() const;
 
     PlayBoard* board_ = nullptr;
 };

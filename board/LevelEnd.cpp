@@ -18,68 +18,69 @@ void PlayBoard::winSequence() {
     PlayLayer& l = layer();
     l.tutorial->setVisible(false);
     root_.sound.winEffect();
-    removeEvents4();
+    enter(game::BoardPhase::Won);
     l.loadConfetti();
-    cubes_.riseAndFall(life_.whileAlive([this] { updateAxis(); }),
-                       life_.whileAlive([this] { passNewLevel(); }));
+    // Risen, the master cube stands over an empty board.
+    cubes_.riseAndFall(life_.whileAlive([this] {
+                           state().model.removeAllCubes();
+                           updateAxis();
+                       }),
+                       life_.whileAlive([this] { passNewLevel(LevelEndCause::Solve); }));
 }
 
 void PlayBoard::reportScore() {
     root_.services.setGameCenter("reportrecord", root_.progress.recordedScore());
 }
 
-void PlayBoard::recordSolve() {
+void PlayBoard::recordSolve(bool report) {
     BoardState& s = state();
-    if (rules_.sharedRecord || s.fromRefresh || s.solveWritten) return;
-    const LevelEndRoad road = root_.progress.levelEndRoad(s.fromRefresh);
-    s.solveWritten = root_.progress.recordLevelEnd(
+    if (rules_.sharedRecord || s.solveFlushed) return;
+    const LevelEndRoad road = root_.progress.levelEndRoad(false);
+    s.solveFlushed = root_.progress.recordLevelEnd(
         road, road == LevelEndRoad::PackEnd ? root_.progress.curr() : root_.progress.curr() + 1);
-    if (road == LevelEndRoad::Unlock && !s.scoreReported) {
-        reportScore();
-        s.scoreReported = true;
-    }
+    if (road == LevelEndRoad::Unlock && report) reportScore();
 }
 
-void PlayBoard::passNewLevel() {
+void PlayBoard::passNewLevel(LevelEndCause cause) {
     if (rules_.hammer) cancelOpenHammerPanel();
     if (rules_.sharedRecord) {
-        sharedLevelEnd();
+        sharedLevelEnd(cause);
         return;
     }
     BoardState& s = state();
     PlayLayer& l = layer();
     l.tutorial->setVisible(false);
-    s.passnew = true;
 
-    // A solve has written this record when it was decided; a restart writes its own.
-    const bool afterSolve = !s.fromRefresh;
-    const bool written = afterSolve && std::exchange(s.solveWritten, false);
-    const bool reported = afterSolve && std::exchange(s.scoreReported, false);
-    const LevelEndRoad road = root_.progress.levelEndRoad(s.fromRefresh);
-    root_.progress.moveOnAfterLevelEnd(road, s.fromRefresh);
-    if (road == LevelEndRoad::PackEnd)
-        s.oyunBitti = true;
-    else
+    // A solve has written this record, and reported an unlock, when it was decided; a restart
+    // writes its own.
+    const bool afterSolve = cause == LevelEndCause::Solve;
+    const bool written = afterSolve && std::exchange(s.solveFlushed, false);
+    const LevelEndRoad road = root_.progress.levelEndRoad(!afterSolve);
+    const bool reported = afterSolve && road == LevelEndRoad::Unlock;
+    root_.progress.moveOnAfterLevelEnd(road, !afterSolve);
+    if (road == LevelEndRoad::PackEnd) {
+        enter(game::BoardPhase::PackEnd);
+    } else {
+        enter(afterSolve ? game::BoardPhase::LevelEnd : game::BoardPhase::Restarting);
         loadLevelData();
+    }
     if (!written) root_.progress.recordLevelEnd(road, root_.progress.curr());
     if (road == LevelEndRoad::Unlock && !reported) reportScore();
     fadeBoardOut(road == LevelEndRoad::PackEnd);
 
-    s.fromRefresh = false;
     root_.services.showRatebox();
 }
 
 // A shared level ends in a replay of itself: nothing is stored but the rate prompt's flag.
-void PlayBoard::sharedLevelEnd() {
-    BoardState& s = state();
+void PlayBoard::sharedLevelEnd(LevelEndCause cause) {
     PlayLayer& l = layer();
     l.tutorial->setVisible(false);
     l.isim->setVisible(false);
-    s.passnew = true;
+    enter(cause == LevelEndCause::Solve ? game::BoardPhase::LevelEnd
+                                        : game::BoardPhase::Restarting);
     root_.progress.replaySharedLevel();
     loadLevelData();
     fadeBoardOut(false);
-    s.fromRefresh = false;
     root_.services.showRatebox();
 }
 
@@ -112,7 +113,7 @@ void PlayBoard::levelEndTransition(bool packEnd) {
               {.ease = Strong::easeOut, .onComplete = life_.whileAlive([this, packEnd] {
                    PlayLayer& layer = this->layer();
                    if (!packEnd) {
-                       setEvents4();
+                       enter(game::BoardPhase::Intro);
                        loadLevel(state().level);
                        return;
                    }

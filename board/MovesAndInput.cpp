@@ -31,6 +31,14 @@ const char* arrowOf(levels::Direction d) {
 constexpr std::array<const char*, 4> kHideOrder = {"sagust", "sagalt", "solust", "solalt"};
 }  // namespace
 
+void PlayBoard::enter(game::BoardPhase phase) {
+    state().phase = phase;
+    if (game::handlersAnswer(phase))
+        setEvents4();
+    else
+        removeEvents4();
+}
+
 void PlayBoard::setEvents4() {
     PlayLayer& l = layer();
     auto area = pressArea();
@@ -60,7 +68,7 @@ void PlayBoard::removeEvents4() {
 
 void PlayBoard::movestart(TouchEvent& e) {
     BoardState& s = state();
-    if (!s.passnew) {
+    if (s.phase == game::BoardPhase::Playing) {
         s.swipe.begin(e);
         s.kaymayaBasladi = s.swipe.armed();
     } else if (rules_.tapSkipsTransition) {
@@ -74,7 +82,7 @@ void PlayBoard::moveon(TouchEvent& e) {
     s.kaymayaBasladi = s.swipe.armed();
     if (!swipe) return;
     if (const auto diagonal = swipe->diagonal())
-        gotoPosition(std::string(levels::toString(moveDirection(*diagonal))));
+        gotoPosition(moveDirection(*diagonal));
 }
 
 void PlayBoard::moveup(TouchEvent&) {
@@ -86,7 +94,6 @@ void PlayBoard::moveup(TouchEvent&) {
 void PlayBoard::skipTransition() {
     BoardState& s = state();
     PlayLayer& l = layer();
-    s.passnewbutton = true;
     Tween::killTweensOf(l.levelGecis);
     Tween::killTweensOf(childClip(l.levelGecis, "maske"));
     Tween::killTweensOf(s.kupContainer);
@@ -101,18 +108,19 @@ void PlayBoard::skipTransition() {
     for (auto& c : {l.refresh_mc, l.close_mc, l.hammer_mc, l.undo_mc, l.axis_mc})
         c->setVisible(false);
     axisViewClosedAtOnce();
-    if (s.loadagirdi) {
+    if (s.phase == game::BoardPhase::Intro) {
         showLevelAtOnce();
         platform::System::gc();
     } else {
-        setEvents4();
-        loadLevel(s.level);
+        enter(game::BoardPhase::Intro);
+        loadLevel(s.level, Intro::Skipped);
     }
 }
 
 void PlayBoard::closeDown4(Event&) {
     BoardState& s = state();
     PlayLayer& l = layer();
+    const bool packEnded = s.phase == game::BoardPhase::PackEnd;
     if (!rules_.sharedRecord) root_.progress.keepPackPlace();  // a shared level keeps none
     l.confetiYoket();
     Tween::killTweensOf(l.axisView);
@@ -135,7 +143,7 @@ void PlayBoard::closeDown4(Event&) {
         {.fromWhere = rules_.sharedRecord ? 8 : toMenu ? 5 : 4,
          .removeEvents =
              [this] {
-                 removeEvents4();
+                 enter(game::BoardPhase::Left);
                  if (rules_.hammer) closeHammerPanel();
                  for (auto& o :
                       {root_.clips.pressArea, root_.clips.hammermaske2, root_.clips.hammerSwipe})
@@ -144,44 +152,44 @@ void PlayBoard::closeDown4(Event&) {
          .panel = layerPtr,
          .panelX = 726,
          .toFrame = destination,
-         .pressEffect = s.oyunBitti ? nullptr : childClip(l.close_mc, "arkaEfekt"),
+         .pressEffect = packEnded ? nullptr : childClip(l.close_mc, "arkaEfekt"),
          .beforeFrameChange =
              [container, layerPtr] {
                  if (container && container->parent() == layerPtr.get())
                      layerPtr->as<platform::DisplayObjectContainer>()->removeChild(
                          container.get());
              },
-         .click = !s.oyunBitti});
+         .click = !packEnded});
 }
 
-bool PlayBoard::allowsMove(const std::string& direction) const {
-    auto d = levels::directionFromString(direction);
-    return d && root_.board->model.probe(*d).kind != levels::MoveKind::Blocked;
+bool PlayBoard::allowsMove(levels::Direction direction) const {
+    return root_.board->model.probe(direction).kind != levels::MoveKind::Blocked;
 }
 
-void PlayBoard::gotoPosition(const std::string& direction) {
+void PlayBoard::gotoPosition(levels::Direction direction) {
     BoardState& s = state();
     PlayLayer& l = layer();
-    const Konum before{s.oncekiX, s.oncekiY, s.oncekiZ};
     const levels::Move move = cubes_.move(
-        direction, [this](int X, int Y, const std::string& direc, const std::string& masterDirec) {
-            ustaKupMove(X, Y, direc, masterDirec);
-        });
-    if (move.kind == levels::MoveKind::Blocked && s.undoKilit) {
-        l.undo_mc->setVisible(true);
-        l.undo_mc->setAlpha(1);
-        s.undoKilit = false;
+        direction, [this](int X, int Y, levels::Direction d) { ustaKupMove(X, Y, d); });
+    if (move.kind == levels::MoveKind::Blocked) {
+        if (s.undoOffer == game::UndoOffer::OnBlockedSwipe) {
+            l.undo_mc->setVisible(true);
+            l.undo_mc->setAlpha(1);
+            s.undoOffer = game::UndoOffer::AtSlideEnd;
+        }
+        return;
     }
-    if (s.masterKonum == before) return;
-    s.undoWithdrawn = false;
-    if (s.kalanKutular.size() == 1) solveDecided();
+    if (s.undoOffer == game::UndoOffer::Withdrawn) s.undoOffer = game::UndoOffer::AtSlideEnd;
+    if (s.model.cubeCount() == 1) solveDecided();
     setDirection();
 }
 
 void PlayBoard::solveDecided() {
-    removeEvents4();
+    // A special cube's blow decides twice: the score goes once.
+    const bool first = state().phase != game::BoardPhase::Won;
+    enter(game::BoardPhase::Won);
     hideShownArrows();
-    recordSolve();
+    recordSolve(first);
 }
 
 void PlayBoard::hideShownArrows() {
@@ -208,7 +216,7 @@ void PlayBoard::setDirection() {
         kirmizi->gotoAndStop(1);
         pulse->gotoAndStop(1);
         yesil->gotoAndStop(1);
-    } else if (s.kalanKutular.size() == 1) {
+    } else if (s.model.cubeCount() == 1) {
         kirmizi->gotoAndStop(1);
         pulse->gotoAndStop(1);
         yesil->gotoAndPlay(1);
@@ -218,26 +226,26 @@ void PlayBoard::setDirection() {
         yesil->gotoAndStop(1);
     }
     if (rules_.tutorial && root_.progress.curr() == 1) {
-        if (allowsMove("--"))
+        if (allowsMove(levels::Direction::UpLeft))
             l.tutorial->gotoAndStop(2);
-        else if (allowsMove("+-"))
+        else if (allowsMove(levels::Direction::UpRight))
             l.tutorial->gotoAndStop(1);
     }
 }
 
-void PlayBoard::ustaKupMove(int X, int Y, const std::string&, const std::string& masterDirec) {
+void PlayBoard::ustaKupMove(int X, int Y, std::optional<levels::Direction> face) {
     PlayLayer& l = layer();
     l.undo_mc->setAlpha(0);
     l.undo_mc->setVisible(false);
     root_.sound.slideEffect();
-    cubes_.slideMaster(X, Y, masterDirec, life_.whileAlive([this] {
+    cubes_.slideMaster(X, Y, face, life_.whileAlive([this] {
         PlayLayer& layer = this->layer();
-        if (!state().undoWithdrawn) {
+        if (state().undoOffer != game::UndoOffer::Withdrawn) {
             layer.undo_mc->setVisible(true);
             layer.undo_mc->setAlpha(1);
         }
         updateAxis();
-        if (state().kalanKutular.size() == 1) winSequence();
+        if (state().model.cubeCount() == 1) winSequence();
     }));
 }
 
@@ -247,24 +255,16 @@ void PlayBoard::undoDown(Event&) {
     // A slide still running would carry the cube away from where undo puts it.
     Tween::killTweensOf(s.ustaKup);
     l.undo_mc->setVisible(false);
-    s.undoKilit = false;
+    if (s.undoOffer == game::UndoOffer::OnBlockedSwipe) s.undoOffer = game::UndoOffer::AtSlideEnd;
     root_.sound.slideEffect();
+    s.model = s.undoBoard;
     auto restored = cubeClip(s.undoKutu);
     restored->setAlpha(1);
-    if (s.undoKutu_2.empty()) {
-        s.kalanKutular = s.undoKalanKutular;
-    } else {
-        cubeClip(s.undoKutu_2)->gotoAndStop(2);
-        s.kalanKutular_2 = s.undoKalanKutular_2;
-    }
+    if (!s.undoKutu_2.empty()) cubeClip(s.undoKutu_2)->gotoAndStop(2);
     // The hammer's cursor may have hidden the parked cube or left it on a cursor frame.
     restored->setVisible(true);
-    restored->gotoAndStop(holds(s.kalanKutular_2, s.undoKutu.substr(4)) ? 2 : 1);
-    s.masterKonum = s.undoMasterKonum;
-    s.oncekiX = s.masterKonum[0];
-    s.oncekiY = s.masterKonum[1];
-    s.oncekiZ = s.masterKonum[2];
-    if (!s.rebuildModel()) platform::trace("undo left lists that make no board");
+    const auto parked = game::cellOf(s.undoKutu.substr(4));
+    restored->gotoAndStop(parked && s.model.special(*parked) ? 2 : 1);
     cubes_.setDepthOfMasterCube();
     s.ustaKup->setX(restored->x());
     s.ustaKup->setY(restored->y() - 2 * s.yArtis);
@@ -280,14 +280,13 @@ void PlayBoard::refreshDown(Event&) {
     PlayLayer& l = layer();
     childClip(l.refresh_mc, "pulse")->gotoAndStop(1);
     childClip(l.refresh_mc, "arkaEfekt")->gotoAndPlay(1);
-    if (s.kalanKutular.size() == s.level.size() + s.level_2.size() &&
-        s.kalanKutular_2.size() == s.level_2.size())
+    if (size_t(s.model.cubeCount()) == s.level.size() + s.level_2.size() &&
+        size_t(s.model.specialCount()) == s.level_2.size())
         return;
     root_.sound.clickEffect();
-    s.fromRefresh = true;
     s.oncekiUstaPosX = s.oncekiUstaPosY = -1;
     hideShownArrows();
-    passNewLevel();
+    passNewLevel(LevelEndCause::Restart);
 }
 
 }  // namespace board

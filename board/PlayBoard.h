@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace board {
@@ -52,19 +53,19 @@ public:
     // and the origin.
     void loadLevelData();
 
-    // Drawing and intro.
-    void loadLevel(const std::vector<int>& arr);
+    // Drawing and intro: the level's intro plays, or a skipping tap shows the board at once.
+    enum class Intro { Played, Skipped };
+    void loadLevel(const std::vector<int>& arr, Intro intro = Intro::Played);
 
     // Move rule and arrows.
-    void gotoPosition(const std::string& direction);
+    void gotoPosition(levels::Direction direction);
     void setDirection();
 
-    // The master cube's slide and the win sequence.
-    void ustaKupMove(int X, int Y, const std::string& direc, const std::string& masterDirec = "");
+    // The master cube's slide to (X, Y), with the face of a move's direction or none, and the
+    // win sequence at its end when one cube is left.
+    void ustaKupMove(int X, int Y, std::optional<levels::Direction> face);
 
-    // Touch handlers.
-    void setEvents4();
-    void removeEvents4();
+    // Touch handlers. They are installed and taken off only by entering a phase.
     void movestart(platform::TouchEvent& e);
     void moveon(platform::TouchEvent& e);
     void moveup(platform::TouchEvent& e);
@@ -79,19 +80,21 @@ public:
     // panel and the button down, the icon and the swipe area on their closed-view frames.
     void axisViewClosedAtOnce();
     void hammerDown(platform::Event& e);
-    // The hammer panel's confirmed cube: kind 1 takes it from kalanKutular, any other kind from
-    // kalanKutular_2; a hammer is spent and the master cube re-placed.
-    void removeCube(const std::string& code, int kind);
+    // What one confirmed blow of the hammer panel takes: the cube, or a special cube's mark.
+    enum class Blow { Cube, Special };
+    // The hammer panel's confirmed cell: a hammer is spent and the master cube re-placed.
+    void removeCube(levels::Cell cell, Blow blow);
     // Takes the hammer panel's listeners off before the screen is left.
     void closeHammerPanel();
     // Closes an open hammer panel as its cancel does (its copies would outlive the board).
     void cancelOpenHammerPanel();
 
-    // Level end.
-    void passNewLevel();
+    // Level end, after a solve or for a restart.
+    enum class LevelEndCause { Solve, Restart };
+    void passNewLevel(LevelEndCause cause);
     // The move or blow just made leaves one cube: the level end's progress (unlocked level,
-    // current level, quick-play position) is written and the score reported now.
-    void recordSolve();
+    // current level, quick-play position) is written now, and the score reported when `report`.
+    void recordSolve(bool report);
     // A move or blow left one cube: the board takes no more touches while the win plays, and the
     // solve is recorded.
     void solveDecided();
@@ -100,15 +103,19 @@ public:
     platform::MovieClipPtr cubeClip(const std::string& name) const;
 
 private:
+    // The one way into a phase: the play handlers answer in it or are taken off.
+    void enter(game::BoardPhase phase);
+    void setEvents4();
+    void removeEvents4();
     void enterScreen();
     // The shared record's title ("level by" and its name) on the layer.
     void setTitle();
     const levels::SharedLevel& sharedLevel() const;
-    void sharedLevelEnd();
+    void sharedLevelEnd(LevelEndCause cause);
     void introEnd();
     // The controls and the banner as the end of every intro leaves them.
     void controlsAtRest();
-    // The board takes swipes: arrows and axis view refreshed, the transition flags cleared.
+    // The board takes swipes: arrows and axis view refreshed, the play phase entered.
     void boardReady();
     void showLevelAtOnce();
     void skipTransition();
@@ -121,7 +128,7 @@ private:
     void levelEndTransition(bool packEnd);
     void showTutorialByLevel();
     void hideShownArrows();
-    bool allowsMove(const std::string& direction) const;
+    bool allowsMove(levels::Direction direction) const;
     std::shared_ptr<platform::DisplayObject> pressArea();
 
     game::Game& root_;

@@ -12,40 +12,35 @@ bool holds(const Codes& list, const std::string& code) {
     return std::find(list.begin(), list.end(), code) != list.end();
 }
 
-namespace {
-// A list code read back as a cell; {0, 0, 0} when it is not three digits.
-levels::Cell cellOf(const std::string& code) {
+std::optional<levels::Cell> cellOf(const std::string& code) {
     if (code.size() != 3 || !std::all_of(code.begin(), code.end(), ::isdigit)) return {};
-    return {code[0] - '0', code[1] - '0', code[2] - '0'};
+    return levels::Cell{code[0] - '0', code[1] - '0', code[2] - '0'};
+}
+
+namespace {
+// The cells for which `keep` holds, in the order the grid is drawn (x, then z, then y).
+template <class Keep>
+Codes cellsWhere(Keep keep) {
+    Codes codes;
+    for (int x = 1; x <= levels::kGridSize; ++x)
+        for (int z = 1; z <= levels::kLevelHeight; ++z)
+            for (int y = 1; y <= levels::kGridSize; ++y)
+                if (keep(levels::Cell{x, y, z})) codes.push_back(cellText(x, y, z));
+    return codes;
 }
 }  // namespace
 
-bool BoardState::rebuildModel() {
-    std::vector<int> normal, special;
-    for (const std::string& code : kalanKutular) {
-        const int n = levels::toCode(cellOf(code));
-        (holds(kalanKutular_2, code) ? special : normal).push_back(n);
-    }
-    const int start = levels::toCode({masterKonum[0], masterKonum[1], masterKonum[2]});
-    auto rebuilt = levels::BoardModel::fromLevel(normal, special, start);
-    if (!rebuilt) return false;
-    model = *rebuilt;
-    return true;
+Codes BoardState::kalanKutular() const {
+    return cellsWhere([this](levels::Cell c) { return model.occupied(c); });
 }
 
-bool BoardState::modelMatchesLists() const {
-    if (int(kalanKutular.size()) != model.cubeCount()) return false;
-    int specials = 0;
-    for (const std::string& code : kalanKutular) {
-        const levels::Cell c = cellOf(code);
-        if (!model.occupied(c)) return false;
-        const bool special = holds(kalanKutular_2, code);
-        if (special != model.special(c)) return false;
-        specials += special;
-    }
+Codes BoardState::kalanKutular_2() const {
+    return cellsWhere([this](levels::Cell c) { return model.special(c); });
+}
+
+Konum BoardState::masterKonum() const {
     const levels::Cell s = model.support();
-    return specials == model.specialCount() && s.x == masterKonum[0] && s.y == masterKonum[1] &&
-           s.z == masterKonum[2];
+    return {s.x, s.y, s.z};
 }
 
 }  // namespace game

@@ -31,13 +31,13 @@ void Screens::leaveScreen(const ScreenExit& exit) {
                      before = exit.beforeFrameChange, to = exit.toFrame] {
         tween::Tween::to(panel, t, {{platform::prop::x, x}},
                          {.ease = tween::Strong::easeIn,
-                          .onComplete = timeline.whileAlive([&timeline, before, to] {
+                          .onComplete = timeline.whileHeld([&timeline, before, to] {
                               if (before) before();
                               timeline.gotoAndStop(to);
                           })});
     };
     if (exit.beforeSlide)
-        exit.beforeSlide(timeline.whileAlive(slideOut));
+        exit.beforeSlide(timeline.whileHeld(slideOut));
     else
         slideOut();
 }

@@ -18,16 +18,6 @@ std::optional<Direction> directionFromString(std::string_view text) {
     return std::nullopt;
 }
 
-std::string_view toString(MoveKind k) {
-    switch (k) {
-    case MoveKind::Walk: return "duz";
-    case MoveKind::Climb: return "asagi";
-    case MoveKind::StepDown: return "yukari";
-    case MoveKind::Blocked: break;
-    }
-    return "";
-}
-
 std::optional<BoardModel> BoardModel::fromLevel(std::span<const int> normal,
                                                 std::span<const int> special, int startCube) {
     BoardModel board;
@@ -81,23 +71,41 @@ bool BoardModel::canMove() const {
 }
 
 Move BoardModel::move(Direction d) {
-    const Move m = probe(d);
+    Move m = probe(d);
     if (m.kind == MoveKind::Blocked) return m;
     support_ = m.to;
-    leave(m.from);
+    m.left = leave(m.from);
     return m;
 }
 
-void BoardModel::leave(Cell c) {
+Left BoardModel::leave(Cell c) {
+    if (!occupied(c)) return Left::Nothing;
+    const std::uint64_t mask = std::uint64_t{1} << bit(c);
+    if (spec_[c.z] & mask) {
+        spec_[c.z] &= ~mask;
+        --specials_;
+        return Left::TurnedNormal;
+    }
+    occ_[c.z] &= ~mask;
+    --cubes_;
+    return Left::Sank;
+}
+
+void BoardModel::remove(Cell c) {
     if (!occupied(c)) return;
     const std::uint64_t mask = std::uint64_t{1} << bit(c);
     if (spec_[c.z] & mask) {
         spec_[c.z] &= ~mask;
         --specials_;
-    } else {
-        occ_[c.z] &= ~mask;
-        --cubes_;
     }
+    occ_[c.z] &= ~mask;
+    --cubes_;
+}
+
+void BoardModel::removeAllCubes() {
+    occ_ = {};
+    spec_ = {};
+    cubes_ = specials_ = 0;
 }
 
 } // namespace levels

@@ -49,13 +49,19 @@ std::string_view toString(Direction d);
 std::optional<Direction> directionFromString(std::string_view text);
 
 enum class MoveKind : std::uint8_t { Blocked, Walk, Climb, StepDown };
-// "duz", "asagi", "yukari"; empty for a blocked swipe.
-std::string_view toString(MoveKind k);
+
+// What leaving a cell did to it.
+enum class Left : std::uint8_t {
+    Nothing,       // a blocked swipe left nothing
+    TurnedNormal,  // the special cube there is a normal cube now
+    Sank,          // the column under the master cube lost its top cube
+};
 
 struct Move {
     MoveKind kind = MoveKind::Blocked;
     Cell from;   // the support before the move
     Cell to;     // the support after it (== from when blocked)
+    Left left = Left::Nothing;  // what became of `from`
 };
 
 class BoardModel {
@@ -92,7 +98,11 @@ public:
     Move move(Direction d);
     // The cell the master cube has just left: a special cube turns normal,
     // a normal cube leaves the board (the top of its column goes).
-    void leave(Cell c);
+    Left leave(Cell c);
+    // A hammer blow: the cube at c leaves the board, special or not.
+    void remove(Cell c);
+    // The win: every cube goes; the support stays where it was.
+    void removeAllCubes();
 
     const Layers& cubeLayers() const { return occ_; }
     const Layers& specialLayers() const { return spec_; }

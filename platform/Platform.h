@@ -8,7 +8,6 @@
 #include "platform/Trace.h"
 #include "platform/bitmap/BitmapData.h"
 #include "platform/bitmap/BitmapFilters.h"
-#include "platform/bitmap/BitmapOps.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Graphics.h"

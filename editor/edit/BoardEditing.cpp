@@ -41,13 +41,13 @@ int cubeCount(const levels::SharedLevel& level) {
 
 }  // namespace
 
-std::string Symbol34cciis_216::cursorCode() const { return codeText(konum[0], konum[1], konum[2]); }
+std::string LevelEditor::cursorCode() const { return codeText(konum[0], konum[1], konum[2]); }
 
-MovieClipPtr Symbol34cciis_216::gridCell(const std::string& code) const {
+MovieClipPtr LevelEditor::gridCell(const std::string& code) const {
     return kupContainer ? kupContainer->child<MovieClip>("kup_" + code) : nullptr;
 }
 
-void Symbol34cciis_216::buildGrid() {
+void LevelEditor::buildGrid() {
     const levels::IsoSteps steps{xArtis, yArtis};
     const auto& normal = mapinfo.levels;
     const auto& special = mapinfo.levels_2;
@@ -92,8 +92,8 @@ void Symbol34cciis_216::buildGrid() {
             }
 }
 
-void Symbol34cciis_216::addButtonListeners() {
-    using E = Symbol34cciis_216;
+void LevelEditor::addButtonListeners() {
+    using E = LevelEditor;
     sagust->addEventListener(TouchEvent::TOUCH_BEGIN, this, &E::upDown);
     solalt->addEventListener(TouchEvent::TOUCH_BEGIN, this, &E::downDown);
     solust->addEventListener(TouchEvent::TOUCH_BEGIN, this, &E::leftDown);
@@ -104,8 +104,8 @@ void Symbol34cciis_216::addButtonListeners() {
     asagi->addEventListener(TouchEvent::TOUCH_BEGIN, this, &E::asagiDown);
 }
 
-void Symbol34cciis_216::removeButtonListeners() {
-    using E = Symbol34cciis_216;
+void LevelEditor::removeButtonListeners() {
+    using E = LevelEditor;
     if (sagust) sagust->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &E::upDown);
     if (solalt) solalt->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &E::downDown);
     if (solust) solust->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &E::leftDown);
@@ -118,36 +118,36 @@ void Symbol34cciis_216::removeButtonListeners() {
 
 // --- Cursor --------------------------------------------------------------------------------
 
-void Symbol34cciis_216::moveCursor(int axis, int delta, int low, int high) {
+void LevelEditor::moveCursor(int axis, int delta, int low, int high) {
     const int next = konum[size_t(axis)] + delta;
     if (next < low || next > high) return;
     konum[size_t(axis)] = next;
     gotoPosition();
 }
 
-void Symbol34cciis_216::upDown(TouchEvent&) { moveCursor(1, -1, 1, 8); }
-void Symbol34cciis_216::downDown(TouchEvent&) { moveCursor(1, +1, 1, 8); }
-void Symbol34cciis_216::leftDown(TouchEvent&) { moveCursor(0, -1, 1, 8); }
-void Symbol34cciis_216::rightDown(TouchEvent&) { moveCursor(0, +1, 1, 8); }
-void Symbol34cciis_216::asagiDown(TouchEvent&) { moveCursor(2, -1, 1, 8); }
-void Symbol34cciis_216::yukariDown(TouchEvent&) { moveCursor(2, +1, 1, 8); }
+void LevelEditor::upDown(TouchEvent&) { moveCursor(1, -1, 1, 8); }
+void LevelEditor::downDown(TouchEvent&) { moveCursor(1, +1, 1, 8); }
+void LevelEditor::leftDown(TouchEvent&) { moveCursor(0, -1, 1, 8); }
+void LevelEditor::rightDown(TouchEvent&) { moveCursor(0, +1, 1, 8); }
+void LevelEditor::asagiDown(TouchEvent&) { moveCursor(2, -1, 1, 8); }
+void LevelEditor::yukariDown(TouchEvent&) { moveCursor(2, +1, 1, 8); }
 
-bool Symbol34cciis_216::holds(int code) const {
+bool LevelEditor::holds(int code) const {
     return listHolds(depo, code) || listHolds(sdepo, code);
 }
 
-bool Symbol34cciis_216::startCellValid() const {
+bool LevelEditor::startCellValid() const {
     const auto [x, y, z] = konum;
     if (holds(std::stoi(codeText(x, y, z + 1)))) return false;
     return holds(std::stoi(codeText(x, y, z)));
 }
 
-void Symbol34cciis_216::showCellText() {
+void LevelEditor::showCellText() {
     konumTxt->setText("(x: " + std::to_string(konum[0]) + ", y: " + std::to_string(konum[1]) +
                       ", z: " + std::to_string(konum[2]) + ")");
 }
 
-void Symbol34cciis_216::gotoPosition() {
+void LevelEditor::gotoPosition() {
     if (auto left = gridCell(oncekiElem)) {
         const int code = std::stoi(oncekiElem);
         if (!listHolds(depo, code) && !listHolds(sdepo, code)) left->setVisible(false);
@@ -177,14 +177,14 @@ void Symbol34cciis_216::gotoPosition() {
 
 // --- Cubes ---------------------------------------------------------------------------------
 
-void Symbol34cciis_216::makeDown(TouchEvent&) {
+void LevelEditor::makeDown(TouchEvent&) {
     animateY(normalKup, degisken, normalKupY);
-    setArray(cursorCode());
+    setArray(cursorCode(), CubeKind::Normal);
 }
 
-void Symbol34cciis_216::smakeDown(TouchEvent&) {
+void LevelEditor::smakeDown(TouchEvent&) {
     animateY(anormalKup, degisken, anormalKupY);
-    ssetArray(cursorCode());
+    setArray(cursorCode(), CubeKind::Special);
 }
 
 namespace {
@@ -206,8 +206,10 @@ int toggle(std::vector<int>& mine, std::vector<int>& other, int code, int cubes,
 }
 }  // namespace
 
-void Symbol34cciis_216::setArray(const std::string& code) {
-    const int frame = toggle(depo, sdepo, std::stoi(code), cubeCount(mapinfo), 4);
+void LevelEditor::setArray(const std::string& code, CubeKind kind) {
+    const bool special = kind == CubeKind::Special;
+    const int frame = toggle(special ? sdepo : depo, special ? depo : sdepo, std::stoi(code),
+                             cubeCount(mapinfo), special ? 5 : 4);
     if (auto cell = gridCell(code); cell && frame) {
         cell->gotoAndStop(frame);
         cell->requireChild("ustu")->setVisible(false);
@@ -217,18 +219,7 @@ void Symbol34cciis_216::setArray(const std::string& code) {
     setKalan();
 }
 
-void Symbol34cciis_216::ssetArray(const std::string& code) {
-    const int frame = toggle(sdepo, depo, std::stoi(code), cubeCount(mapinfo), 5);
-    if (auto cell = gridCell(code); cell && frame) {
-        cell->gotoAndStop(frame);
-        cell->requireChild("ustu")->setVisible(false);
-    }
-    mapinfo.levels = depo;
-    mapinfo.levels_2 = sdepo;
-    setKalan();
-}
-
-void Symbol34cciis_216::setKalan() {
+void LevelEditor::setKalan() {
     kalantxt->setText(std::to_string(levels::kMaxSharedCubes - cubeCount(mapinfo)));
     if (startCellValid()) {
         showCellText();
@@ -238,7 +229,7 @@ void Symbol34cciis_216::setKalan() {
     }
 }
 
-void Symbol34cciis_216::animateY(const MovieClipPtr& button, double offset, double restY) {
+void LevelEditor::animateY(const MovieClipPtr& button, double offset, double restY) {
     Tween::killTweensOf(button);
     button->setY(button->y() + offset);
     button->setAlpha(0.3);
@@ -247,25 +238,25 @@ void Symbol34cciis_216::animateY(const MovieClipPtr& button, double offset, doub
 
 // --- Swipe ---------------------------------------------------------------------------------
 
-void Symbol34cciis_216::setEvents49() {
-    using E = Symbol34cciis_216;
+void LevelEditor::setEvents49() {
+    using E = LevelEditor;
     pressArea2->addEventListener(TouchEvent::TOUCH_BEGIN, this, &E::movestart2);
     pressArea2->addEventListener(TouchEvent::TOUCH_MOVE, this, &E::moveon2);
     pressArea2->addEventListener(TouchEvent::TOUCH_END, this, &E::moveup2);
 }
 
-void Symbol34cciis_216::removeEvents49() {
-    using E = Symbol34cciis_216;
+void LevelEditor::removeEvents49() {
+    using E = LevelEditor;
     if (!pressArea2) return;
     pressArea2->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &E::movestart2);
     pressArea2->removeEventListener(TouchEvent::TOUCH_MOVE, this, &E::moveon2);
     pressArea2->removeEventListener(TouchEvent::TOUCH_END, this, &E::moveup2);
 }
 
-void Symbol34cciis_216::movestart2(TouchEvent& e) { swipe2.begin(e); }
+void LevelEditor::movestart2(TouchEvent& e) { swipe2.begin(e); }
 
 // A swipe presses the cursor button of its sector, as a tap on it would.
-void Symbol34cciis_216::moveon2(TouchEvent& e) {
+void LevelEditor::moveon2(TouchEvent& e) {
     const auto* root = dynamic_cast<const game::Game*>(this->root());
     const double threshold = root ? root->screens.globaldistance : 13;
     const auto swipe = swipe2.move({e.stageX, e.stageY}, threshold);
@@ -285,6 +276,6 @@ void Symbol34cciis_216::moveon2(TouchEvent& e) {
     button->dispatchEvent(press);
 }
 
-void Symbol34cciis_216::moveup2(TouchEvent&) { swipe2.end(); }
+void LevelEditor::moveup2(TouchEvent&) { swipe2.end(); }
 
 }  // namespace editor

@@ -8,8 +8,8 @@ namespace editor {
 
 using platform::TouchEvent;
 
-std::shared_ptr<Symbol34cciis_216> EditorScreen::editor() const {
-    return root_ ? std::dynamic_pointer_cast<Symbol34cciis_216>(root_->clips.create1Play) : nullptr;
+std::shared_ptr<LevelEditor> EditorScreen::editor() const {
+    return root_ ? std::dynamic_pointer_cast<LevelEditor>(root_->clips.create1Play) : nullptr;
 }
 
 void EditorScreen::enter(game::Game& root) {
@@ -53,7 +53,7 @@ void installEditorScreen(game::Game& root) {
     // The root lays the editor out under its panel's class name.
     platform::Symbols::defineClass("create1PlayPanel", [] {
         return std::static_pointer_cast<platform::DisplayObject>(
-            platform::make<Symbol34cciis_216>());
+            platform::make<LevelEditor>());
     });
     root.screens.setScreen(7, std::make_unique<EditorScreen>());
 }

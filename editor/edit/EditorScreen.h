@@ -6,7 +6,7 @@
 
 namespace editor {
 
-class Symbol34cciis_216;
+class LevelEditor;
 
 class EditorScreen : public game::Screen {
 public:
@@ -16,7 +16,7 @@ public:
     void closeDown7(platform::TouchEvent& e);
 
 private:
-    std::shared_ptr<Symbol34cciis_216> editor() const;
+    std::shared_ptr<LevelEditor> editor() const;
     game::Game* root_ = nullptr;
 };
 

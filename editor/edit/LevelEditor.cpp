@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kNotProper = "not proper!";
 }
 
-Symbol34cciis_216::Symbol34cciis_216() : MovieClip(art::kEditorClip) {
+LevelEditor::LevelEditor() : MovieClip(art::kEditorClip) {
     bind("OK", OK);
     bind("sayfaItem", sayfaItem);
     bind("close_mc", close_mc);
@@ -49,16 +49,16 @@ Symbol34cciis_216::Symbol34cciis_216() : MovieClip(art::kEditorClip) {
     addFrameScript(3, [this] { frame4(); });
 }
 
-Symbol34cciis_216::~Symbol34cciis_216() = default;
+LevelEditor::~LevelEditor() = default;
 
-void Symbol34cciis_216::setInputEnabled(bool on) {
+void LevelEditor::setInputEnabled(bool on) {
     inputEnabled_ = on;
     setMouseChildren(on);
 }
 
 // --- Page set-up ---------------------------------------------------------------------------
 
-void Symbol34cciis_216::decoratePage(int p) {
+void LevelEditor::decoratePage(int p) {
     static constexpr double kBarWidth[] = {0, 50, 100, 150};
     for (int i = 1; i <= 4; ++i) {
         auto tab = sayfaItem->child<platform::MovieClip>("sayfa" + std::to_string(i));
@@ -73,7 +73,7 @@ void Symbol34cciis_216::decoratePage(int p) {
     konumTxt->setText(p == 2 ? "(x: 8, y: 8, z: 8)" : "");
 }
 
-void Symbol34cciis_216::frame1() {
+void LevelEditor::frame1() {
     card_->reset();
     OK->child<platform::MovieClip>("cross")->gotoAndStop(2);
     notproper = false;
@@ -82,20 +82,20 @@ void Symbol34cciis_216::frame1() {
     leveltxt->setText("");
     maxframe = 1;
     mapinfo = levels::SharedLevel::fresh();
-    OK->addEventListener(TouchEvent::TOUCH_BEGIN, this, &Symbol34cciis_216::okDown);
+    OK->addEventListener(TouchEvent::TOUCH_BEGIN, this, &LevelEditor::okDown);
     sayfaItem->requireChild("sayfa1")->addEventListener(TouchEvent::TOUCH_BEGIN, this,
-                                                        &Symbol34cciis_216::tab1Down);
+                                                        &LevelEditor::tab1Down);
     sayfaItem->requireChild("sayfa2")->addEventListener(TouchEvent::TOUCH_BEGIN, this,
-                                                        &Symbol34cciis_216::tab2Down);
+                                                        &LevelEditor::tab2Down);
     sayfaItem->requireChild("sayfa3")->addEventListener(TouchEvent::TOUCH_BEGIN, this,
-                                                        &Symbol34cciis_216::tab3Down);
+                                                        &LevelEditor::tab3Down);
     sayfaItem->requireChild("sayfa4")->addEventListener(TouchEvent::TOUCH_BEGIN, this,
-                                                        &Symbol34cciis_216::tab4Down);
+                                                        &LevelEditor::tab4Down);
     testBoard_->clearConfetti();
     decoratePage(1);
 }
 
-void Symbol34cciis_216::frame2() {
+void LevelEditor::frame2() {
     decoratePage(2);
     kalantxt->setText("");
     asilKup->setVisible(false);
@@ -137,7 +137,7 @@ void Symbol34cciis_216::frame2() {
     addButtonListeners();
 }
 
-void Symbol34cciis_216::frame3() {
+void LevelEditor::frame3() {
     decoratePage(3);
     stop();
     testBoard_->start(mapinfo);
@@ -145,7 +145,7 @@ void Symbol34cciis_216::frame3() {
     testBoard_->setEvents4();
 }
 
-void Symbol34cciis_216::frame4() {
+void LevelEditor::frame4() {
     stop();
     decoratePage(4);
     card_->showSaveHint();
@@ -153,7 +153,7 @@ void Symbol34cciis_216::frame4() {
 
 // --- OK ------------------------------------------------------------------------------------
 
-void Symbol34cciis_216::okDown(TouchEvent&) {
+void LevelEditor::okDown(TouchEvent&) {
     if (!inputEnabled_) return;
     OK->child<platform::MovieClip>("arkaEfekt")->gotoAndPlay(1);
     switch (page()) {
@@ -164,14 +164,14 @@ void Symbol34cciis_216::okDown(TouchEvent&) {
     }
 }
 
-void Symbol34cciis_216::nameStep() {
+void LevelEditor::nameStep() {
     if (maxframe < 2) maxframe = 2;
     mapinfo.name = leveltxt->text().empty() ? "default" : leveltxt->text();
     gotoAndStop(2);
     createtxt->setText("swipe and use cubes to create map");
 }
 
-void Symbol34cciis_216::boardStep() {
+void LevelEditor::boardStep() {
     if (!asilKup->visible()) {
         asilKup->setVisible(true);
         normalKup->setVisible(false);
@@ -195,12 +195,12 @@ void Symbol34cciis_216::boardStep() {
     gotoAndStop(3);
 }
 
-void Symbol34cciis_216::testStep() {
+void LevelEditor::testStep() {
     card_->kaydetti = false;
     buildCardFromTest();
 }
 
-void Symbol34cciis_216::refuseStart() {
+void LevelEditor::refuseStart() {
     Tween::killTweensOf(konumTxt);
     konumTxt->setX(konumTxt->x() - 10);
     konumTxt->setAlpha(0.3);
@@ -210,20 +210,20 @@ void Symbol34cciis_216::refuseStart() {
 
 // --- Tabs ----------------------------------------------------------------------------------
 
-bool Symbol34cciis_216::tabOpen(int tab) const {
+bool LevelEditor::tabOpen(int tab) const {
     return inputEnabled_ && maxframe >= tab && page() != tab;
 }
 
-void Symbol34cciis_216::pulse(const MovieClipPtr& tab) {
+void LevelEditor::pulse(const MovieClipPtr& tab) {
     Tween::killTweensOf(tab);
     tab->setScaleX(0.5);
     tab->setScaleY(0.5);
     Tween::to(tab, 1, {{prop::scaleX, 1}, {prop::scaleY, 1}}, {.ease = Strong::easeOut});
 }
 
-void Symbol34cciis_216::tab1Down(TouchEvent&) {}
+void LevelEditor::tab1Down(TouchEvent&) {}
 
-void Symbol34cciis_216::tab2Down(TouchEvent&) {
+void LevelEditor::tab2Down(TouchEvent&) {
     if (!tabOpen(2)) return;
     pulse(sayfaItem->child<platform::MovieClip>("sayfa2"));
     if (page() == 3) {
@@ -233,7 +233,7 @@ void Symbol34cciis_216::tab2Down(TouchEvent&) {
     gotoAndStop(2);
 }
 
-void Symbol34cciis_216::tab3Down(TouchEvent&) {
+void LevelEditor::tab3Down(TouchEvent&) {
     if (!tabOpen(3)) return;
     if (page() == 2) {
         if (notproper) {
@@ -250,7 +250,7 @@ void Symbol34cciis_216::tab3Down(TouchEvent&) {
     gotoAndStop(3);
 }
 
-void Symbol34cciis_216::tab4Down(TouchEvent&) {
+void LevelEditor::tab4Down(TouchEvent&) {
     if (!tabOpen(4)) return;
     testBoard_->killMasterTweens();
     if (page() == 2) {
@@ -270,15 +270,15 @@ void Symbol34cciis_216::tab4Down(TouchEvent&) {
 
 // --- Leaving page 2 and building the card -----------------------------------------------
 
-void Symbol34cciis_216::storeStartCell() { mapinfo.cubePos = std::stoi(cursorCode()); }
+void LevelEditor::storeStartCell() { mapinfo.cubePos = std::stoi(cursorCode()); }
 
-void Symbol34cciis_216::leaveBoardPage() {
+void LevelEditor::leaveBoardPage() {
     if (kupContainer && kupContainer->parent() == this) removeChild(kupContainer.get());
     removeButtonListeners();
     removeEvents49();
 }
 
-void Symbol34cciis_216::buildCardFromTest() {
+void LevelEditor::buildCardFromTest() {
     if (!card_->build(testBoard_->container(), ShareCard::Board::Test, testBoard_->master()))
         return;
     pressArea->setVisible(false);
@@ -287,7 +287,7 @@ void Symbol34cciis_216::buildCardFromTest() {
     showCard();
 }
 
-void Symbol34cciis_216::buildCardFromGrid() {
+void LevelEditor::buildCardFromGrid() {
     storeStartCell();
     pressArea2->setVisible(false);
     removeButtonListeners();
@@ -307,7 +307,7 @@ void Symbol34cciis_216::buildCardFromGrid() {
     showCard();
 }
 
-void Symbol34cciis_216::showCard() {
+void LevelEditor::showCard() {
     // Page 4 counts as reached once a card exists.
     if (maxframe < 4) maxframe = 4;
     mv->setVisible(true);
@@ -316,7 +316,7 @@ void Symbol34cciis_216::showCard() {
 
 void registerEditorSymbols() {
     art::registerEditorArt();
-    platform::Symbols::defineClass<Symbol34cciis_216>(art::kEditorClip);
+    platform::Symbols::defineClass<LevelEditor>(art::kEditorClip);
 }
 
 }  // namespace editor

@@ -23,11 +23,11 @@ namespace editor {
 class TestBoard;
 class ShareCard;
 
-// Symbol class "Symbol34ccııs_216".
-class Symbol34cciis_216 : public platform::MovieClip {
+// The editor clip; its class is registered under the art's symbol name (art::kEditorClip).
+class LevelEditor : public platform::MovieClip {
 public:
-    Symbol34cciis_216();
-    ~Symbol34cciis_216() override;
+    LevelEditor();
+    ~LevelEditor() override;
 
     // Pages.
     void frame1();
@@ -54,8 +54,9 @@ public:
     void moveon2(platform::TouchEvent& e);
     void moveup2(platform::TouchEvent& e);
     void gotoPosition();
-    void setArray(const std::string& code);
-    void ssetArray(const std::string& code);
+    // Toggles a normal cube (setArray) or a special one (ssetArray) in a cell.
+    enum class CubeKind { Normal, Special };
+    void setArray(const std::string& code, CubeKind kind);
     void setKalan();
     void animateY(const platform::MovieClipPtr& button, double offset, double restY);
 

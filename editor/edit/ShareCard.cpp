@@ -26,7 +26,7 @@ bool holds(const std::optional<std::vector<int>>& list, int code) {
 
 }  // namespace
 
-ShareCard::ShareCard(Symbol34cciis_216& editor) : editor_(editor) {}
+ShareCard::ShareCard(LevelEditor& editor) : editor_(editor) {}
 ShareCard::~ShareCard() = default;
 
 void ShareCard::reset() {

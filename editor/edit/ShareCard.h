@@ -15,14 +15,14 @@ class QRCode;
 
 namespace editor {
 
-class Symbol34cciis_216;
+class LevelEditor;
 class GallerySave;
 
 class ShareCard {
 public:
     enum class Board { Test, Grid };  // griKup cells of the test page, griKupp cells of page 2
 
-    explicit ShareCard(Symbol34cciis_216& editor);
+    explicit ShareCard(LevelEditor& editor);
     ~ShareCard();
 
     // A new encoder and gallery handle; the card is not saved yet (page 1 set-up).
@@ -50,7 +50,7 @@ private:
                     const platform::MovieClipPtr& master);
     void showSaveText(const std::string& text);
 
-    Symbol34cciis_216& editor_;
+    LevelEditor& editor_;
     std::unique_ptr<qr::QRCode> qr_;
     std::unique_ptr<GallerySave> gallery_;
     platform::BitmapPtr qrImage_;

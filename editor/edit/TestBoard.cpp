@@ -23,7 +23,7 @@ constexpr int kMasterColour = 6;  // the editor's own colour of the master cube
 
 }  // namespace
 
-TestBoard::TestBoard(Symbol34cciis_216& editor)
+TestBoard::TestBoard(LevelEditor& editor)
     : editor_(editor),
       cubes_({.state = [this]() -> game::BoardState& { return state_; },
               .effect = [this] { return editor_.efektkup; },
@@ -135,15 +135,13 @@ void TestBoard::refreshDown(TouchEvent&) {
 
 bool TestBoard::gotoPosition2(Direction direction) {
     if (!built_ || won_) return false;
-    const levels::Move m = cubes_.move(
-        std::string(levels::toString(direction)),
-        [this](int X, int Y, const std::string&, const std::string& masterDirec) {
-            cubes_.slideMaster(X, Y, masterDirec, [this] {
-                if (state_.kalanKutular.size() == 1 && !won_) win();
-            });
+    const levels::Move m = cubes_.move(direction, [this](int X, int Y, Direction d) {
+        cubes_.slideMaster(X, Y, d, [this] {
+            if (state_.model.cubeCount() == 1 && !won_) win();
         });
+    });
     if (m.kind == levels::MoveKind::Blocked) return false;
-    if (state_.kalanKutular.size() == 1) {
+    if (state_.model.cubeCount() == 1) {
         removeEvents4();
         if (editor_.pressArea) editor_.pressArea->setVisible(false);
     }

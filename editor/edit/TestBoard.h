@@ -18,11 +18,11 @@
 
 namespace editor {
 
-class Symbol34cciis_216;
+class LevelEditor;
 
 class TestBoard {
 public:
-    explicit TestBoard(Symbol34cciis_216& editor);
+    explicit TestBoard(LevelEditor& editor);
     ~TestBoard();
 
     // Page 3 set-up: a new container, faded in, showing the level at its start.
@@ -59,7 +59,7 @@ private:
     void loadLevel();
     void win();
 
-    Symbol34cciis_216& editor_;
+    LevelEditor& editor_;
     levels::SharedLevel level_;
     game::BoardState state_;  // the test board's own: the play boards' state stays untouched
     board::CubeBoard cubes_;

@@ -172,9 +172,9 @@ void LoadScreen::imageLoadFailed(platform::IOErrorEvent& e) {
     finishRequest(e.text == platform::kPictureTooLarge ? kTooLargeMessage : kNoLevelMessage);
 }
 
-void LoadScreen::_decoderEvt_fail(platform::BarcodeEvent&) {
+void LoadScreen::_decoderEvt_fail(platform::BarcodeEvent& e) {
     if (!accepting() || !tamam) return;
-    finishRequest(kNoLevelMessage);
+    finishRequest(e.data == platform::kTooBusyToSearch ? kTooBusyMessage : kNoLevelMessage);
 }
 
 void LoadScreen::_decoderEvt(platform::BarcodeEvent& e) {

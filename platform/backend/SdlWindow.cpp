@@ -3,7 +3,6 @@
 #include "platform/backend/ShowAll.h"
 #include "platform/Trace.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/SceneSignature.h"
 #include "platform/sound/Sound.h"
 #if GAME_SDL_AUDIO
 #include "platform/sound/SdlAudio.h"
@@ -99,8 +98,8 @@ struct SdlWindow::Impl {
     Renderer stageRenderer;
     ShowAll view;
     ShowAll shownView;     // the view of the picture in the texture
-    SceneSignature scene;  // what the stage showed when it was last drawn
     bool exposed = false;  // the window lost its picture (uncovered, resized)
+    bool failed = false;   // the last picture did not reach the window
     long painted = 0;
     bool active = true;
     bool minimized = false;
@@ -242,19 +241,18 @@ struct SdlWindow::Impl {
                a.frameHeight == b.frameHeight && a.left == b.left && a.top == b.top;
     }
 
-    // Paints and presents a frame when the stage or the window changed since the last one;
-    // otherwise the window keeps showing its picture.
+    // Draws the stage; the renderer tells which boxes of it changed. A frame is presented only
+    // when one did or the window changed; otherwise the window keeps showing its picture.
     void show(Runtime& rt) {
-        const bool stageChanged = scene.update(rt.stage());
-        const bool viewChanged = !texture || !sameView(view, shownView);
-        if (stageChanged || viewChanged) {
-            bool uploaded = false;
-            if (!drawFrame(rt, uploaded)) {
-                scene.reset();
-            } else if (uploaded || viewChanged) {
-                SDL_RenderPresent(renderer);
-                ++painted;
-            }
+        const bool viewChanged = !texture || !sameView(view, shownView) || failed;
+        bool uploaded = false;
+        failed = !drawFrame(rt, uploaded);
+        if (failed) return;
+        if (uploaded || viewChanged) {
+            failed = !putTexture();
+            if (failed) return;
+            SDL_RenderPresent(renderer);
+            ++painted;
         } else if (exposed) {
             if (putTexture()) SDL_RenderPresent(renderer);
         }
@@ -272,8 +270,8 @@ struct SdlWindow::Impl {
         return SDL_RenderCopy(renderer, texture, nullptr, &dest) == 0;
     }
 
-    // Renders the stage at the window's pixel scale, uploads the boxes of it that changed
-    // (`uploaded` tells whether any did) and puts it, centred, into the back buffer.
+    // Renders the stage at the window's pixel scale and uploads the boxes of it that changed
+    // (`uploaded` tells whether any did).
     bool drawFrame(Runtime& rt, bool& uploaded) {
         stageRenderer.setScale(view.scale);
         const Frame& frame = stageRenderer.render(rt.stage());
@@ -298,7 +296,7 @@ struct SdlWindow::Impl {
         }
         uploaded = !boxes.empty();
         shownView = view;
-        return putTexture();
+        return true;
     }
 
     bool screenshot(Runtime& rt, std::string& message) {
@@ -306,7 +304,8 @@ struct SdlWindow::Impl {
         std::vector<uint32_t> pixels;
         updateView(rt);
         bool uploaded = false;
-        if (drawFrame(rt, uploaded) && SDL_GetRendererOutputSize(renderer, &pw, &ph) == 0) {
+        if (drawFrame(rt, uploaded) && putTexture() &&
+            SDL_GetRendererOutputSize(renderer, &pw, &ph) == 0) {
             pixels.resize(size_t(pw) * ph);
             if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
                                      pw * 4) != 0)

@@ -5,6 +5,7 @@
 #include "platform/events/EventDispatcher.h"
 #include "platform/geom/Geom.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,9 @@ struct BlurFilter {
 
 class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
 public:
+    // What an object is, set by its class, so that a walk of the tree needs no cast to tell.
+    enum class Kind : uint8_t { Object, Shape, Container, Sprite, MovieClip, Text, Bitmap };
+
     DisplayObject();
     ~DisplayObject() override;
 
@@ -36,6 +40,10 @@ public:
     const std::string& name() const { return name_; }
     const std::vector<BlurFilter>& filters() const { return filters_; }
     bool mouseEnabled() const { return mouseEnabled_; }
+    Kind kind() const { return kind_; }
+    bool isContainer() const { return kind_ >= Kind::Container && kind_ <= Kind::MovieClip; }
+    // Sprites and movie clips draw a drawing of their own under their children.
+    bool isSprite() const { return kind_ == Kind::Sprite || kind_ == Kind::MovieClip; }
 
     void setX(double v) { x_ = v; }
     void setY(double v) { y_ = v; }
@@ -84,9 +92,10 @@ public:
     std::shared_ptr<DisplayObject> self() { return shared_from_this(); }
 
     // `fn` as a call that runs only while this object is held by someone, holding it for the
-    // length of the call. The object must already be held by a shared_ptr.
+    // length of the call (whileAlive, of every listener owner, only checks). The object must
+    // already be held by a shared_ptr.
     template <class F>
-    std::function<void()> whileAlive(F fn) const {
+    std::function<void()> whileHeld(F fn) const {
         return [self = std::weak_ptr<const DisplayObject>(shared_from_this()), fn = std::move(fn)] {
             if (auto held = self.lock()) fn();
         };
@@ -102,6 +111,7 @@ public:
     int advancingClips() const { return advancingClips_; }
 
 protected:
+    explicit DisplayObject(Kind kind) : kind_(kind) {}
     void setAdvances(bool on);
 
 private:
@@ -115,6 +125,7 @@ private:
     std::vector<BlurFilter> filters_;
     DisplayObjectContainer* parent_ = nullptr;
     bool advances_ = false;
+    Kind kind_ = Kind::Object;
     int advancingClips_ = 0;
 };
 

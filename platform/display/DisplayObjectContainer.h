@@ -8,6 +8,7 @@ namespace platform {
 
 class DisplayObjectContainer : public DisplayObject {
 public:
+    DisplayObjectContainer() : DisplayObject(Kind::Container) {}
     ~DisplayObjectContainer() override;
 
     int numChildren() const { return int(children_.size()); }
@@ -48,6 +49,7 @@ public:
     void childRenamed(DisplayObject* child, const std::string& oldName);
 
 protected:
+    explicit DisplayObjectContainer(Kind kind) : DisplayObject(kind) {}
     virtual void childAdded(DisplayObject*) {}
     virtual void childRemoved(DisplayObject*) {}
 

@@ -6,9 +6,10 @@
 
 namespace platform {
 
-MovieClip::MovieClip() = default;
+MovieClip::MovieClip() : Sprite(Kind::MovieClip) {}
 
-MovieClip::MovieClip(const std::string& symbolName) : def_(Symbols::share(symbolName)) {
+MovieClip::MovieClip(const std::string& symbolName)
+    : Sprite(Kind::MovieClip), def_(Symbols::share(symbolName)) {
     setAdvances(playing_ && totalFrames() > 1);
 }
 

@@ -8,6 +8,7 @@ namespace platform {
 
 class Shape : public DisplayObject {
 public:
+    Shape() : DisplayObject(Kind::Shape) {}
     Graphics& graphics() { return graphics_; }
     const Graphics& graphics() const { return graphics_; }
     Rectangle localBounds() const override { return graphics_.bounds(); }
@@ -19,11 +20,15 @@ private:
 
 class Sprite : public DisplayObjectContainer {
 public:
+    Sprite() : DisplayObjectContainer(Kind::Sprite) {}
     Graphics& graphics() { return graphics_; }
     const Graphics& graphics() const { return graphics_; }
     Rectangle localBounds() const override;
     bool hitsOwnContent(Point p) const override { return graphics_.hits(p); }
     bool buttonMode = false;
+
+protected:
+    explicit Sprite(Kind kind) : DisplayObjectContainer(kind) {}
 
 private:
     Graphics graphics_;

@@ -4,6 +4,7 @@
 
 #include <zbar.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -23,7 +24,61 @@ std::vector<unsigned char> grey(const BitmapData& bitmap) {
     return out;
 }
 
-bool scan(std::vector<unsigned char> pixels, int width, int height, std::string& bytes) {
+// The code search's cost grows with the finder-like marks in a picture, and much faster than their
+// number once they line up: a picture packed with them keeps it busy for many seconds. Marks are
+// counted first, with zbar's own line scanner (two thirds of an ordinary photo's search time), and
+// a picture worth more than about a third of a second of search is refused. Real cards and photos
+// stay far below both bounds (2048 x 2048 of noise has about 80,000 marks, 3,500 of them stacked).
+constexpr long kMaxFinderMarks = 400000;
+constexpr long kMaxStackedMarks = 8192;
+
+// Finder-like marks met along every row (or column), and how many of them sit within two pixels
+// of one on the line before: the stacked ones are what the search matches into squares.
+struct FinderMarks {
+    long all = 0, stacked = 0;
+};
+FinderMarks countFinderMarks(const std::vector<unsigned char>& pixels, int width, int height, bool columns) {
+    zbar::zbar_decoder_t* decoder = zbar::zbar_decoder_create();
+    zbar::zbar_decoder_set_config(decoder, zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
+    zbar::zbar_decoder_set_config(decoder, zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_ENABLE, 1);
+    zbar::zbar_scanner_t* scanner = zbar::zbar_scanner_create(decoder);
+    FinderMarks marks;
+    std::vector<int> before, now;
+    const int lines = columns ? width : height, length = columns ? height : width;
+    const std::size_t step = columns ? std::size_t(width) : 1, lineStep = columns ? 1 : std::size_t(width);
+    for (int line = 0; line < lines; ++line) {
+        now.clear();
+        zbar::zbar_scanner_new_scan(scanner);
+        const unsigned char* p = pixels.data() + line * lineStep;
+        for (int at = 0; at < length; ++at, p += step)
+            if (zbar::zbar_scan_y(scanner, *p) == zbar::ZBAR_QRCODE) now.push_back(at);
+        for (int flush = 0; flush < 2; ++flush)
+            if (zbar::zbar_scanner_flush(scanner) == zbar::ZBAR_QRCODE) now.push_back(length);
+        marks.all += long(now.size());
+        for (int at : now) {
+            const auto near = std::lower_bound(before.begin(), before.end(), at - 2);
+            marks.stacked += near != before.end() && *near <= at + 2;
+        }
+        std::swap(before, now);
+    }
+    zbar::zbar_scanner_destroy(scanner);
+    zbar::zbar_decoder_destroy(decoder);
+    return marks;
+}
+
+bool tooBusyToSearch(const std::vector<unsigned char>& pixels, int width, int height) {
+    const FinderMarks rows = countFinderMarks(pixels, width, height, false);
+    if (rows.all > kMaxFinderMarks) return true;
+    const FinderMarks columns = countFinderMarks(pixels, width, height, true);
+    return rows.all + columns.all > kMaxFinderMarks || std::min(rows.stacked, columns.stacked) > kMaxStackedMarks;
+}
+
+QrSearch scan(std::vector<unsigned char> pixels, int width, int height) {
+    QrSearch result;
+    if (tooBusyToSearch(pixels, width, height)) {
+        result.tooBusy = true;
+        return result;
+    }
     zbar::zbar_image_scanner_t* scanner = zbar::zbar_image_scanner_create();
     zbar::zbar_image_scanner_set_config(scanner, zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
     zbar::zbar_image_scanner_set_config(scanner, zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_ENABLE, 1);
@@ -32,45 +87,46 @@ bool scan(std::vector<unsigned char> pixels, int width, int height, std::string&
     zbar::zbar_image_set_format(image, zbar_fourcc('Y', '8', '0', '0'));
     zbar::zbar_image_set_size(image, unsigned(width), unsigned(height));
     zbar::zbar_image_set_data(image, pixels.data(), pixels.size(), nullptr);
-    bool found = false;
     if (zbar::zbar_scan_image(scanner, image) > 0) {
         for (const zbar::zbar_symbol_t* s = zbar::zbar_image_first_symbol(image); s;
              s = zbar::zbar_symbol_next(s)) {
             if (zbar::zbar_symbol_get_type(s) != zbar::ZBAR_QRCODE) continue;
-            bytes.assign(zbar::zbar_symbol_get_data(s), zbar::zbar_symbol_get_data_length(s));
-            found = true;
+            result.bytes.assign(zbar::zbar_symbol_get_data(s), zbar::zbar_symbol_get_data_length(s));
+            result.found = true;
             break;
         }
     }
     zbar::zbar_image_destroy(image);
     zbar::zbar_image_scanner_destroy(scanner);
-    return found;
+    return result;
 }
 
 }  // namespace
 
+QrSearch searchQrCode(const BitmapData& bitmap) {
+    if (bitmap.disposed()) return {};
+    return scan(grey(bitmap), bitmap.width(), bitmap.height());
+}
+
 bool decodeQrBytes(const BitmapData& bitmap, std::string& bytes) {
-    if (bitmap.disposed()) return false;
-    return scan(grey(bitmap), bitmap.width(), bitmap.height(), bytes);
+    QrSearch search = searchQrCode(bitmap);
+    if (search.found) bytes = std::move(search.bytes);
+    return search.found;
 }
 
 void BarcodeDecoder::decodeFromBitmapData(const BitmapDataPtr& bitmap) {
     // A copy of the bitmap as it is now; the worker makes it grey.
     std::shared_ptr<const BitmapData> copy;
     if (bitmap && !bitmap->disposed()) copy = bitmap->clone();
-    struct Found {
-        bool found = false;
-        std::string bytes;
-    };
     runInBackground(
-        alive_,
-        [copy] {
-            Found f;
-            f.found = copy && scan(grey(*copy), copy->width(), copy->height(), f.bytes);
-            return f;
-        },
-        [this](Found f) {
-            BarcodeEvent e(f.found ? BarcodeEvent::SUCCESS : BarcodeEvent::FAIL, f.found ? f.bytes : std::string());
+        alive_, [copy] { return copy ? searchQrCode(*copy) : QrSearch{}; },
+        [this](QrSearch search) {
+            if (search.found) {
+                BarcodeEvent e(BarcodeEvent::SUCCESS, std::move(search.bytes));
+                dispatchEvent(e);
+                return;
+            }
+            BarcodeEvent e(BarcodeEvent::FAIL, search.tooBusy ? kTooBusyToSearch : "");
             dispatchEvent(e);
         },
         {.first = true});  // the player waits for it

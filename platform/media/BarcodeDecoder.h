@@ -1,7 +1,7 @@
 #pragma once
 // Finds a QR code in a bitmap, off the main thread. decodeFromBitmapData answers on a later
 // frame, never inside the call: BarcodeEvent SUCCESS with the bytes the code holds, or FAIL when
-// there is none.
+// there is none (its data kTooBusyToSearch for a picture refused as too costly to search).
 #include "platform/bitmap/BitmapData.h"
 #include "platform/events/EventDispatcher.h"
 
@@ -10,12 +10,15 @@
 
 namespace platform {
 
+// The FAIL event's data for a picture with too many finder-like marks to search in bounded time.
+inline constexpr const char* kTooBusyToSearch = "too many code-like marks to search";
+
 class BarcodeEvent : public Event {
 public:
     static constexpr const char* SUCCESS = "SUCCESS";
     static constexpr const char* FAIL = "FAIL";
     explicit BarcodeEvent(std::string type, std::string bytes = {}) : Event(std::move(type)), data(std::move(bytes)) {}
-    std::string data;  // the code's bytes as they were encoded
+    std::string data;  // the code's bytes as they were encoded (FAIL: why, when known)
 };
 
 class BarcodeDecoder : public EventDispatcher {
@@ -27,8 +30,14 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-// The bytes of the first QR code found in a bitmap, or nothing. Used by the decoder; tests read
-// cards with it directly.
+struct QrSearch {
+    bool found = false;
+    bool tooBusy = false;  // refused unsearched: too many finder-like marks
+    std::string bytes;     // the first QR code's bytes
+};
+// Searches a bitmap for a QR code, in bounded time. Used by the decoder.
+QrSearch searchQrCode(const BitmapData& bitmap);
+// The bytes of the first QR code found in a bitmap, or nothing; tests read cards with it.
 bool decodeQrBytes(const BitmapData& bitmap, std::string& bytes);
 
 }  // namespace platform

@@ -4,17 +4,18 @@
 // jpeglib.h needs FILE and size_t declared first.
 #include <cstdio>
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <memory>
 
 namespace platform {
 
 namespace {
-
 
 // Takes source rows of 8-bit RGBA and averages blocks of factor x factor pixels into a bitmap.
 class RowReducer {
@@ -71,6 +72,24 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 ReadImage failed(std::string why) { return {nullptr, std::move(why)}; }
 ReadImage tooLarge() { return failed(kPictureTooLarge); }
 
+// Bytes a picture may take before its pixels begin (metadata, profiles, previews), and after
+// them beyond what its size can need.
+constexpr std::uint64_t kHeaderBytes = 16u << 20;
+constexpr char kTooManyBytes[] = "more data than a picture of its size holds";
+
+// Input bytes, counted against a budget: no file makes a reader skip or scan on without bound.
+struct Input {
+    std::FILE* file;
+    std::uint64_t read = 0, budget = kHeaderBytes;
+    // Takes up to n bytes; false past the budget.
+    bool take(unsigned char* to, std::size_t n, std::size_t& got) {
+        if (read + n > budget) return false;
+        got = std::fread(to, 1, n, file);
+        read += got;
+        return true;
+    }
+};
+
 void pngError(png_structp png, png_const_charp message) {
     auto* why = static_cast<std::string*>(png_get_error_ptr(png));
     if (why) *why = message;
@@ -78,30 +97,89 @@ void pngError(png_structp png, png_const_charp message) {
 }
 void pngWarning(png_structp, png_const_charp) {}
 
-ReadImage readPng(std::FILE* file, int maxSide, const PictureLimits& limits) {
-    std::string why = "not a readable PNG";
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &why, pngError, pngWarning);
-    if (!png) return failed("out of memory");
-    png_infop info = png_create_info_struct(png);
-    // Everything that owns memory lives outside the jump's reach.
+// What a PNG read keeps across libpng's jumps (held on the heap, so a jump leaves it intact).
+struct PngRead {
+    Input input;
+    png_uint_32 height = 0;
+    bool interlaced = false;
+    bool readingRows = false;
+    // Set once the last row is in: libpng would go on inflating whatever data follows it.
+    bool lastRowIn = false;
     std::unique_ptr<RowReducer> reducer;
     std::vector<unsigned char> buffer;
     std::vector<png_bytep> rows;
+};
+
+void pngRead(png_structp png, png_bytep data, png_size_t n) {
+    auto* read = static_cast<PngRead*>(png_get_io_ptr(png));
+    const bool imageDone = read->readingRows && (read->interlaced ? png_get_current_pass_number(png) >= 7
+                                            : png_get_current_row_number(png) >= read->height);
+    if (imageDone) {
+        read->lastRowIn = true;
+        png_error(png, "last row read");
+    }
+    std::size_t got = 0;
+    if (!read->input.take(data, n, got)) png_error(png, kTooManyBytes);
+    if (got != n) png_error(png, "file ends early");
+}
+
+// The size an 8-byte signature and IHDR announce, before libpng sees them.
+struct PngSize {
+    std::uint64_t width = 0, height = 0;
+    bool interlaced = false;
+};
+bool pngHeaderSize(std::FILE* file, PngSize& size) {
+    unsigned char head[29];
+    const bool whole = std::fread(head, 1, sizeof head, file) == sizeof head;
+    std::rewind(file);
+    if (!whole || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+    const auto be32 = [&](int at) {
+        return std::uint64_t(head[at]) << 24 | std::uint64_t(head[at + 1]) << 16 | std::uint64_t(head[at + 2]) << 8 |
+               head[at + 3];
+    };
+    size = {be32(16), be32(20), head[28] != 0};
+    return true;
+}
+
+ReadImage readPng(std::FILE* file, int maxSide, const PictureLimits& limits) {
+    PngSize announced;
+    if (pngHeaderSize(file, announced) && !pictureFits(announced.width, announced.height, announced.interlaced, limits))
+        return tooLarge();
+    std::string why = "not a readable PNG";
+    auto read = std::make_unique<PngRead>();
+    read->input.file = file;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &why, pngError, pngWarning);
+    if (!png) return failed("out of memory");
+    png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        return failed(why);
+        if (!read->lastRowIn) return failed(why);
+        // The jump left the last row in its buffer before handing it on.
+        if (read->rows.empty())
+            read->reducer->addRow(read->buffer.data());
+        else
+            for (png_bytep row : read->rows) read->reducer->addRow(row);
+        return {read->reducer->bitmap(), {}};
     }
     if (!info) png_error(png, "out of memory");
-    // Sizes are checked below, against the caller's limits.
+    // Sizes are checked above against the caller's limits. Only the chunks that make the pixels
+    // are read; the rest are skipped unread, and no chunk may ask for much memory.
     png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
-    png_init_io(png, file);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_chunk_malloc_max(png, 1u << 20);
+    png_set_chunk_cache_max(png, 16);
+    png_set_read_fn(png, read.get(), pngRead);
     png_read_info(png, info);
-    const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
-    if (!pictureFits(png_get_image_width(png, info), png_get_image_height(png, info), interlaced, limits)) {
+    const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+    read->height = height;
+    read->interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    if (!pictureFits(width, height, read->interlaced, limits)) {
         png_destroy_read_struct(&png, &info, nullptr);
         return tooLarge();
     }
-    const int width = int(png_get_image_width(png, info)), height = int(png_get_image_height(png, info));
+    // The image data is at most its filtered rows stored with deflate's worst overhead (9/8).
+    const std::uint64_t rawBytes = (std::uint64_t(png_get_rowbytes(png, info)) + 1) * height;
+    read->input.budget = read->input.read + rawBytes / 8 * 9 + kHeaderBytes;
     png_set_expand(png);
     png_set_strip_16(png);
     png_set_gray_to_rgb(png);
@@ -109,57 +187,143 @@ ReadImage readPng(std::FILE* file, int maxSide, const PictureLimits& limits) {
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != std::size_t(width) * 4) png_error(png, "unexpected pixel layout");
-    reducer = std::make_unique<RowReducer>(width, height, maxSide);
+    read->reducer = std::make_unique<RowReducer>(int(width), int(height), maxSide);
+    read->readingRows = true;
     if (passes == 1) {
-        buffer.resize(std::size_t(width) * 4);
-        for (int y = 0; y < height; ++y) {
-            png_read_row(png, buffer.data(), nullptr);
-            reducer->addRow(buffer.data());
+        read->buffer.resize(std::size_t(width) * 4);
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_read_row(png, read->buffer.data(), nullptr);
+            read->reducer->addRow(read->buffer.data());
         }
     } else {
-        buffer.resize(std::size_t(width) * 4 * height);
-        rows.resize(std::size_t(height));
-        for (int y = 0; y < height; ++y) rows[y] = buffer.data() + std::size_t(y) * width * 4;
-        png_read_image(png, rows.data());
-        for (int y = 0; y < height; ++y) reducer->addRow(rows[y]);
+        read->buffer.resize(std::size_t(width) * 4 * height);
+        read->rows.resize(std::size_t(height));
+        for (png_uint_32 y = 0; y < height; ++y) read->rows[y] = read->buffer.data() + std::size_t(y) * width * 4;
+        png_read_image(png, read->rows.data());
+        for (png_bytep row : read->rows) read->reducer->addRow(row);
     }
     png_destroy_read_struct(&png, &info, nullptr);
-    return {reducer->bitmap(), {}};
+    return {read->reducer->bitmap(), {}};
 }
 
-struct JpegError {
+// Honest progressive files have about ten scans; each scan walks every block of the picture.
+constexpr int kMaxJpegScans = 32;
+
+// What a JPEG read keeps across the decoder's jumps (held on the heap, so a jump leaves it intact).
+struct JpegRead {
+    jpeg_decompress_struct cinfo{};
     jpeg_error_mgr mgr;
+    jpeg_source_mgr source;
+    jpeg_progress_mgr progress;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    const char* refusal = nullptr;  // our own reason for stopping, in place of the decoder's
+    Input input;
+    unsigned char bytes[1 << 16];
+    std::unique_ptr<RowReducer> reducer;
+    std::vector<unsigned char> samples, rgba;
 };
 
+JpegRead& jpegRead(j_common_ptr cinfo) { return *static_cast<JpegRead*>(cinfo->client_data); }
+
 void jpegExit(j_common_ptr cinfo) {
-    auto* err = reinterpret_cast<JpegError*>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, err->message);
-    std::longjmp(err->jump, 1);
+    JpegRead& read = jpegRead(cinfo);
+    if (read.refusal)
+        std::snprintf(read.message, sizeof read.message, "%s", read.refusal);
+    else
+        (*cinfo->err->format_message)(cinfo, read.message);
+    std::longjmp(read.jump, 1);
 }
 void jpegMessage(j_common_ptr) {}
 
+void jpegRefuse(j_common_ptr cinfo, const char* why) {
+    jpegRead(cinfo).refusal = why;
+    (*cinfo->err->error_exit)(cinfo);
+}
+
+void jpegScans(j_common_ptr cinfo) {
+    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxJpegScans)
+        jpegRefuse(cinfo, "more scans than a picture needs");
+}
+
+void jpegSourceStart(j_decompress_ptr) {}
+void jpegSourceEnd(j_decompress_ptr) {}
+boolean jpegFill(j_decompress_ptr cinfo) {
+    JpegRead& read = jpegRead(reinterpret_cast<j_common_ptr>(cinfo));
+    std::size_t got = 0;
+    if (!read.input.take(read.bytes, sizeof read.bytes, got)) jpegRefuse(reinterpret_cast<j_common_ptr>(cinfo), kTooManyBytes);
+    if (got == 0) {
+        // A file cut short ends as if its end marker followed.
+        read.bytes[0] = 0xFF, read.bytes[1] = JPEG_EOI;
+        got = 2;
+    }
+    read.source.next_input_byte = read.bytes;
+    read.source.bytes_in_buffer = got;
+    return TRUE;
+}
+void jpegSkip(j_decompress_ptr cinfo, long n) {
+    jpeg_source_mgr& source = *cinfo->src;
+    while (n > long(source.bytes_in_buffer)) {
+        n -= long(source.bytes_in_buffer);
+        jpegFill(cinfo);
+    }
+    if (n > 0) {
+        source.next_input_byte += n;
+        source.bytes_in_buffer -= std::size_t(n);
+    }
+}
+
+// One row of decoded samples as 8-bit RGBA. CMYK comes inverted from files with an Adobe
+// marker, as image editors write them.
+void toRgba(const unsigned char* in, int width, J_COLOR_SPACE space, bool inverted, unsigned char* out) {
+    if (space != JCS_CMYK) {
+        for (int x = 0; x < width; ++x) std::copy_n(in + std::size_t(x) * 3, 3, out + std::size_t(x) * 4);
+        return;
+    }
+    for (int x = 0; x < width; ++x) {
+        const unsigned char* p = in + std::size_t(x) * 4;
+        const unsigned k = inverted ? p[3] : 255u - p[3];
+        for (int c = 0; c < 3; ++c) {
+            const unsigned ink = inverted ? p[c] : 255u - p[c];
+            out[std::size_t(x) * 4 + c] = static_cast<unsigned char>((ink * k + 127) / 255);
+        }
+    }
+}
+
 ReadImage readJpeg(std::FILE* file, int maxSide, const PictureLimits& limits) {
-    jpeg_decompress_struct cinfo{};
-    JpegError err{};
-    cinfo.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = jpegExit;
-    err.mgr.output_message = jpegMessage;
-    std::unique_ptr<RowReducer> reducer;
-    std::vector<unsigned char> rgb, rgba;
-    if (setjmp(err.jump)) {
-        jpeg_destroy_decompress(&cinfo);
-        return failed(std::string("not a readable JPEG: ") + err.message);
+    auto read = std::make_unique<JpegRead>();
+    jpeg_decompress_struct& cinfo = read->cinfo;
+    read->input.file = file;
+    cinfo.err = jpeg_std_error(&read->mgr);
+    cinfo.client_data = read.get();
+    read->mgr.error_exit = jpegExit;
+    read->mgr.output_message = jpegMessage;
+    if (setjmp(read->jump)) {
+        const bool huge = read->mgr.msg_code == JERR_IMAGE_TOO_BIG && !read->refusal;
+        jpeg_destroy_decompress(&read->cinfo);
+        if (huge) return tooLarge();
+        return failed(std::string("not a readable JPEG: ") + read->message);
     }
     jpeg_create_decompress(&cinfo);
-    jpeg_stdio_src(&cinfo, file);
+    cinfo.client_data = read.get();
+    read->source.init_source = jpegSourceStart;
+    read->source.fill_input_buffer = jpegFill;
+    read->source.skip_input_data = jpegSkip;
+    read->source.resync_to_restart = jpeg_resync_to_restart;
+    read->source.term_source = jpegSourceEnd;
+    cinfo.src = &read->source;
+    read->progress.progress_monitor = jpegScans;
+    cinfo.progress = &read->progress;
     jpeg_read_header(&cinfo, TRUE);
     if (!pictureFits(cinfo.image_width, cinfo.image_height, jpeg_has_multiple_scans(&cinfo), limits)) {
         jpeg_destroy_decompress(&cinfo);
         return tooLarge();
     }
-    cinfo.out_color_space = JCS_RGB;
+    // Entropy-coded data: two bytes a sample is beyond what any honest file needs.
+    read->input.budget = read->input.read + kHeaderBytes +
+                         std::uint64_t(cinfo.image_width) * cinfo.image_height * unsigned(cinfo.num_components) * 2;
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     // The decoder reduces by 2, 4 or 8 itself; the reducer does the rest.
     const unsigned longest = std::max(cinfo.image_width, cinfo.image_height);
     unsigned denom = 1;
@@ -167,19 +331,19 @@ ReadImage readJpeg(std::FILE* file, int maxSide, const PictureLimits& limits) {
     cinfo.scale_num = 1;
     cinfo.scale_denom = denom;
     jpeg_start_decompress(&cinfo);
-    const int width = int(cinfo.output_width), height = int(cinfo.output_height);
-    reducer = std::make_unique<RowReducer>(width, height, maxSide);
-    rgb.resize(std::size_t(width) * 3);
-    rgba.assign(std::size_t(width) * 4, 0xFF);
+    const int width = int(cinfo.output_width);
+    read->reducer = std::make_unique<RowReducer>(width, int(cinfo.output_height), maxSide);
+    read->samples.resize(std::size_t(width) * unsigned(cinfo.output_components));
+    read->rgba.assign(std::size_t(width) * 4, 0xFF);
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = rgb.data();
+        JSAMPROW row = read->samples.data();
         jpeg_read_scanlines(&cinfo, &row, 1);
-        for (int x = 0; x < width; ++x) std::copy_n(&rgb[std::size_t(x) * 3], 3, &rgba[std::size_t(x) * 4]);
-        reducer->addRow(rgba.data());
+        toRgba(read->samples.data(), width, cinfo.out_color_space, cinfo.saw_Adobe_marker, read->rgba.data());
+        read->reducer->addRow(read->rgba.data());
     }
-    jpeg_finish_decompress(&cinfo);
+    // Done at the last line: whatever follows it, up to the end marker, is never read.
     jpeg_destroy_decompress(&cinfo);
-    return {reducer->bitmap(), {}};
+    return {read->reducer->bitmap(), {}};
 }
 
 }  // namespace

@@ -16,9 +16,10 @@ inline constexpr int kMaxPhotoSide = 2048;
 
 // The largest pictures read, checked against the file's header before any pixel is decoded.
 // Most pictures are read a row at a time, so their size costs time, not memory: 64 megapixels
-// (8192 x 8192) admits every common camera size up to 64-megapixel sensors (9248 x 6936) and
-// takes about a second at most. Interlaced PNG and progressive JPEG files are held whole while
-// they are read (4 bytes a pixel), so for them the limit is 16 megapixels (4096 x 4096, 64 MB).
+// (8192 x 8192) admits every common camera size up to 64-megapixel sensors (9248 x 6936); at
+// that size pure noise, the costliest content, takes up to about two seconds of CPU. Interlaced
+// PNG and progressive JPEG files are held whole while they are read (4 bytes a pixel), so for
+// them the limit is 16 megapixels (4096 x 4096, 64 MB).
 struct PictureLimits {
     std::uint64_t pixels = 8192ull * 8192;
     std::uint64_t heldWholePixels = 4096ull * 4096;
@@ -33,10 +34,12 @@ struct ReadImage {
     std::string error;     // kPictureTooLarge for a picture refused by its size
 };
 
-// Reads a PNG or JPEG file (told apart by content, not name). A picture with a side above
-// maxSide is reduced while it is read, by averaging blocks of pixels, so that no side exceeds
-// maxSide and the whole picture never has to be held at full size. A picture beyond `limits` is
-// refused from its header. Safe to call from any thread.
+// Reads a PNG or JPEG file (told apart by content, not name; CMYK and YCCK JPEGs too). A picture
+// with a side above maxSide is reduced while it is read, by averaging blocks of pixels, so that no
+// side exceeds maxSide and the whole picture never has to be held at full size. A picture beyond
+// `limits` is refused from its header. Whatever a file holds, it costs no more than an honest
+// picture of its size: reading stops at the last row, and a file that holds far more bytes or
+// scans than its size needs is refused. Safe to call from any thread.
 ReadImage readImageFile(const std::filesystem::path& file, int maxSide = kMaxPhotoSide,
                         const PictureLimits& limits = {});
 

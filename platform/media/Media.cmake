@@ -2,6 +2,7 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(MEDIA_DEPS REQUIRED IMPORTED_TARGET libpng zbar)
 find_package(JPEG REQUIRED)
+find_package(ZLIB REQUIRED)
 find_package(Threads REQUIRED)
 add_library(platform_media
   media/BackgroundWork.cpp
@@ -17,7 +18,13 @@ target_link_libraries(platform_media PUBLIC platform platform_render platform_se
 
 game_test(platform_media_tests
   SOURCES ${PROJECT_SOURCE_DIR}/tests/platform/media_test.cpp
-  LIBS platform_media platform_testing qr JPEG::JPEG)
+  LIBS platform_media platform_testing qr PkgConfig::MEDIA_DEPS JPEG::JPEG ZLIB::ZLIB)
 game_bench(media_bench
   SOURCES ${PROJECT_SOURCE_DIR}/bench/media_bench.cpp
   LIBS platform_media qr PkgConfig::MEDIA_DEPS)
+# Reads one picture as the load screen does and prints its CPU time and peak memory.
+if(GAME_BENCH)
+  add_executable(picture_cost ${PROJECT_SOURCE_DIR}/bench/picture_cost.cpp)
+  target_link_libraries(picture_cost PRIVATE platform_media PkgConfig::MEDIA_DEPS JPEG::JPEG ZLIB::ZLIB)
+  target_include_directories(picture_cost PRIVATE ${PROJECT_SOURCE_DIR})
+endif()

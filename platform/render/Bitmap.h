@@ -12,7 +12,10 @@ public:
 
     explicit Bitmap(BitmapDataPtr data = nullptr, PixelSnapping snapping = PixelSnapping::Auto,
                     bool smoothing = false)
-        : data_(std::move(data)), snapping_(snapping), smoothing_(smoothing) {}
+        : DisplayObject(Kind::Bitmap),
+          data_(std::move(data)),
+          snapping_(snapping),
+          smoothing_(smoothing) {}
 
     const BitmapDataPtr& bitmapData() const { return data_; }
     void setBitmapData(BitmapDataPtr data) { data_ = std::move(data); }

@@ -32,7 +32,7 @@ bool differ(const PaintedPart& a, const PaintedPart& b) {
 
 void LookHash::add(double v) { add(std::bit_cast<uint64_t>(v)); }
 
-const std::vector<PixelBox>& DamageTracker::update(std::vector<PaintedPart> now, int width,
+const std::vector<PixelBox>& DamageTracker::update(std::vector<PaintedPart>& now, int width,
                                                    int height) {
     damage_.clear();
     if (!valid_ || width != width_ || height != height_) {
@@ -45,7 +45,7 @@ const std::vector<PixelBox>& DamageTracker::update(std::vector<PaintedPart> now,
     int64_t area = 0;
     for (const PixelBox& b : damage_) area += int64_t(b.width) * b.height;
     if (area > kWholeShare * width_ * height_) addWhole();
-    last_ = std::move(now);
+    last_.swap(now);
     valid_ = true;
     return damage_;
 }

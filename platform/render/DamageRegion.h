@@ -5,8 +5,6 @@
 #include "platform/render/PixelBox.h"
 
 #include <cstdint>
-#include <set>
-#include <utility>
 #include <vector>
 
 namespace platform {
@@ -17,20 +15,13 @@ struct PaintedPart {
     PixelBox box;       // device pixels it may touch
 };
 
-// One frame's parts in painting order, and the drawings that the raster cache leaves to vectors
-// in this frame (object, drawing): those stay vectors even if a raster of theirs appears later in
-// the frame.
-struct PaintRecord {
-    std::vector<PaintedPart> parts;
-    std::set<std::pair<const void*, const void*>> vectorDrawings;
-};
-
 class DamageTracker {
 public:
     // The boxes of a `width` by `height` frame whose pixels may differ between the last frame's
     // parts and `now`'s: all of it the first time, after `reset` or when the size changes. The
     // boxes do not overlap and lie inside the frame; none when nothing changed.
-    const std::vector<PixelBox>& update(std::vector<PaintedPart> now, int width, int height);
+    // `now` is taken, and left holding the last frame's parts (its storage is used again).
+    const std::vector<PixelBox>& update(std::vector<PaintedPart>& now, int width, int height);
     // The next update covers the whole frame.
     void reset() { valid_ = false; }
     const std::vector<PixelBox>& damage() const { return damage_; }

@@ -48,7 +48,7 @@ RasterCache::~RasterCache() { clear(); }
 
 void RasterCache::clear() {
     for (auto& [key, r] : rasters_)
-        if (r.surface) cairo_surface_destroy(r.surface);
+        if (r.pattern) cairo_pattern_destroy(r.pattern);
     rasters_.clear();
     seen_.clear();
     bytes_ = 0;
@@ -62,16 +62,7 @@ RasterCache::Key RasterCache::keyFor(const Graphics& g, const Matrix& m, int64_t
     return k;
 }
 
-Rectangle RasterCache::opaqueBox(const Graphics& g, const Matrix& m) const {
-    int64_t wholeX, wholeY;
-    auto it = rasters_.find(keyFor(g, m, wholeX, wholeY));
-    if (it == rasters_.end() || !it->second.surface) return {};
-    const Raster& r = it->second;
-    return {double(wholeX + r.offsetX + r.opaque.x), double(wholeY + r.offsetY + r.opaque.y),
-            double(r.opaque.width), double(r.opaque.height)};
-}
-
-bool RasterCache::meet(const Graphics& g, const Matrix& m, PixelBox& shown) {
+bool RasterCache::meet(const Graphics& g, const Matrix& m, Placed& placed) {
     int64_t wholeX, wholeY;
     const Key k = keyFor(g, m, wholeX, wholeY);
     auto it = rasters_.find(k);
@@ -86,53 +77,52 @@ bool RasterCache::meet(const Graphics& g, const Matrix& m, PixelBox& shown) {
     Raster& r = it->second;
     r.lastUsed = frame_;
     if (r.tooBig) return false;
-    shown = {};
-    if (r.surface)
-        shown = {int(wholeX + r.offsetX + r.shown.x), int(wholeY + r.offsetY + r.shown.y),
-                 r.shown.width, r.shown.height};
+    placed = {r.pattern ? &r : nullptr, wholeX, wholeY};
     return true;
 }
 
-bool RasterCache::blit(cairo_t* cr, const Graphics& g, const Matrix& m, double alpha,
-                       const Rectangle& target) const {
-    int64_t wholeX, wholeY;
-    auto it = rasters_.find(keyFor(g, m, wholeX, wholeY));
-    if (it == rasters_.end() || it->second.tooBig) return false;
-    const Raster& r = it->second;
-    if (!r.surface) return true;
-    double x = double(wholeX + r.offsetX), y = double(wholeY + r.offsetY);
+PixelBox RasterCache::Placed::shown() const {
+    if (!raster) return {};
+    const Raster& r = *raster;
+    return {int(x + r.offsetX + r.shown.x), int(y + r.offsetY + r.shown.y), r.shown.width,
+            r.shown.height};
+}
+
+Rectangle RasterCache::Placed::opaque() const {
+    if (!raster) return {};
+    const Raster& r = *raster;
+    return {double(x + r.offsetX + r.opaque.x), double(y + r.offsetY + r.opaque.y),
+            double(r.opaque.width), double(r.opaque.height)};
+}
+
+void RasterCache::Placed::blit(cairo_t* cr, double alpha, int dx, int dy) const {
+    if (!raster) return;
+    const Raster& r = *raster;
+    const double x0 = double(x + dx + r.offsetX), y0 = double(y + dy + r.offsetY);
     const PixelBox& s = r.shown;
-    if (x + s.x >= target.right() || y + s.y >= target.bottom() ||
-        x + s.x + s.width <= target.x || y + s.y + s.height <= target.y)
-        return true;
     cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, r.surface, x, y);
+    cairo_matrix_t at;
+    cairo_matrix_init_translate(&at, -x0, -y0);
+    cairo_pattern_set_matrix(r.pattern, &at);
+    cairo_set_source(cr, r.pattern);
     if (alpha >= 1 && r.opaque.width > 0) {
         // The opaque inside is copied; the ring around it is composited.
         const PixelBox& o = r.opaque;
         cairo_save(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_rectangle(cr, x + o.x, y + o.y, o.width, o.height);
+        cairo_rectangle(cr, x0 + o.x, y0 + o.y, o.width, o.height);
         cairo_fill(cr);
         cairo_restore(cr);
         cairo_save(cr);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        cairo_rectangle(cr, x + s.x, y + s.y, s.width, s.height);
-        cairo_rectangle(cr, x + o.x, y + o.y, o.width, o.height);
+        cairo_rectangle(cr, x0 + s.x, y0 + s.y, s.width, s.height);
+        cairo_rectangle(cr, x0 + o.x, y0 + o.y, o.width, o.height);
         cairo_fill(cr);
         cairo_restore(cr);
-        return true;
+        return;
     }
-    cairo_rectangle(cr, x + s.x, y + s.y, s.width, s.height);
-    if (alpha >= 1) {
-        cairo_fill(cr);
-    } else {
-        cairo_save(cr);
-        cairo_clip(cr);
-        cairo_paint_with_alpha(cr, alpha);
-        cairo_restore(cr);
-    }
-    return true;
+    cairo_rectangle(cr, x0 + s.x, y0 + s.y, s.width, s.height);
+    fillWithAlpha(cr, alpha);
 }
 
 RasterCache::Raster RasterCache::rasterise(const Graphics& g, const Matrix& m,
@@ -153,9 +143,8 @@ RasterCache::Raster RasterCache::rasterise(const Graphics& g, const Matrix& m,
         r.tooBig = true;
         return r;
     }
-    r.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, r.width, r.height);
-    r.bytes = size_t(cairo_image_surface_get_stride(r.surface)) * r.height;
-    cairo_t* c = cairo_create(r.surface);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, r.width, r.height);
+    cairo_t* c = cairo_create(surface);
     Matrix placed = linear;
     placed.tx = -x0 + double(k.phaseX) / kPhases;
     placed.ty = -y0 + double(k.phaseY) / kPhases;
@@ -163,21 +152,20 @@ RasterCache::Raster RasterCache::rasterise(const Graphics& g, const Matrix& m,
     cairo_set_matrix(c, &cm);
     paintGraphics(c, g, 1);
     cairo_destroy(c);
-    cairo_surface_flush(r.surface);
-    r.shown = shownPixels(r.surface);
-    if (r.shown.width == 0) {  // nothing to draw
-        cairo_surface_destroy(r.surface);
-        r.surface = nullptr;
-        r.bytes = 0;
-        return r;
+    cairo_surface_flush(surface);
+    r.shown = shownPixels(surface);
+    if (r.shown.width > 0) {  // else nothing to draw
+        r.bytes = size_t(cairo_image_surface_get_stride(surface)) * r.height;
+        const PixelBox inside = opaquePixels(surface);
+        if (int64_t(inside.width) * inside.height >= kMinCopyPixels) r.opaque = inside;
+        r.pattern = cairo_pattern_create_for_surface(surface);
     }
-    const PixelBox inside = opaquePixels(r.surface);
-    if (int64_t(inside.width) * inside.height >= kMinCopyPixels) r.opaque = inside;
+    cairo_surface_destroy(surface);
     return r;
 }
 
 void RasterCache::evict(std::unordered_map<Key, Raster, KeyHash>::iterator it) {
-    if (it->second.surface) cairo_surface_destroy(it->second.surface);
+    if (it->second.pattern) cairo_pattern_destroy(it->second.pattern);
     bytes_ -= it->second.bytes;
     rasters_.erase(it);
 }

@@ -16,23 +16,31 @@
 namespace platform {
 
 class RasterCache {
+    struct Raster;
+
 public:
+    // A raster met in this frame and the whole device pixel its origin is placed at; it stays
+    // valid until endFrame. No raster: the drawing shows nothing.
+    struct Placed {
+        const Raster* raster = nullptr;
+        int64_t x = 0, y = 0;
+        // The device box of its visible pixels, and of its opaque ones (empty when none is worth
+        // copying).
+        PixelBox shown() const;
+        Rectangle opaque() const;
+        // Blits it with `alpha` onto `cr`'s target, moved by whole device pixels.
+        void blit(cairo_t* cr, double alpha, int dx = 0, int dy = 0) const;
+    };
+
     RasterCache() = default;
     ~RasterCache();
     RasterCache(const RasterCache&) = delete;
     RasterCache& operator=(const RasterCache&) = delete;
 
     // Meets `g` under the device matrix `m` in this frame: makes its raster the second time, and
-    // keeps it while it is met. True when it has a raster (then `shown` is the device box of its
-    // visible pixels, empty when it shows nothing); false when it is drawn as vectors this time.
-    bool meet(const Graphics& g, const Matrix& m, PixelBox& shown);
-    // Blits the raster of `g` under `m` with `alpha` onto `cr`'s target, unless it falls outside
-    // `target` (a device box). False when it has no raster.
-    bool blit(cairo_t* cr, const Graphics& g, const Matrix& m, double alpha,
-              const Rectangle& target) const;
-    // The device box that the raster of `g` under `m` fills with opaque pixels; empty when it
-    // has no raster yet (or none worth copying).
-    Rectangle opaqueBox(const Graphics& g, const Matrix& m) const;
+    // keeps it while it is met. True when it has a raster (then `placed` tells where it goes);
+    // false when it is drawn as vectors this time.
+    bool meet(const Graphics& g, const Matrix& m, Placed& placed);
     // Ends a frame: evicts rasters beyond the memory budget and long unused ones.
     void endFrame();
     void clear();
@@ -51,7 +59,7 @@ private:
         size_t operator()(const Key& k) const;
     };
     struct Raster {
-        cairo_surface_t* surface = nullptr;  // null: nothing to draw
+        cairo_pattern_t* pattern = nullptr;  // of its pixels; null: nothing to draw
         bool tooBig = false;                 // drawn as vectors every time
         int offsetX = 0, offsetY = 0, width = 0, height = 0;
         PixelBox shown, opaque;              // in the raster's pixels

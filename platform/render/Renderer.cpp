@@ -2,8 +2,10 @@
 
 #include "platform/render/BitmapSurfaces.h"
 #include "platform/render/DamageRegion.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/ListPainter.h"
 #include "platform/render/RasterCache.h"
-#include "platform/render/TreePainter.h"
+#include "platform/render/ShownParts.h"
 
 #include <cairo.h>
 
@@ -21,7 +23,8 @@ struct Renderer::Impl {
     cairo_surface_t* surface = nullptr;  // draws into frame.pixels
     RasterCache cache;
     BitmapUploads uploads;
-    PaintRecord record;
+    DrawList list;
+    std::vector<PaintedPart> parts;  // of this frame, then of the one before
     DamageTracker damage;
     const Stage* lastStage = nullptr;
 
@@ -87,27 +90,24 @@ const Frame& Renderer::render(Stage& stage) {
     r.ensureSurface(w, h);
     if (&stage != r.lastStage || !r.onlyChanges) r.damage.reset();
     r.lastStage = &stage;
-    const Matrix m = Matrix::scaling(r.scale, r.scale);
     const Rectangle whole{0, 0, double(w), double(h)};
-    PaintSettings settings{r.useCache ? &r.cache : nullptr, &r.uploads, r.scale, true};
 
-    // What the frame shows, with the cache's work for it done; then only what changed is drawn.
-    r.record.parts.clear();
-    r.record.vectorDrawings.clear();
-    TreePainter recorder(r.record, settings, whole);
-    recorder.paintOnWhite(stage, m, whole);
-    r.partsDrawn = recorder.partsDrawn();
-    const std::vector<PixelBox>& changed = r.damage.update(std::move(r.record.parts), w, h);
+    // One walk lists what the frame shows, with the cache's work for it done; what lies under a
+    // raster covering the whole frame is left out, and only the boxes that changed are painted.
+    r.list.steps.clear();
+    TreeWalk(r.list, r.useCache ? &r.cache : nullptr, r.scale, true)
+        .object(stage, Matrix::scaling(r.scale, r.scale));
+    Rectangle coverBox;
+    size_t first = r.list.cover(whole, coverBox);
+    if (first == r.list.steps.size() || !within(whole, coverBox)) first = 0;
+    r.partsDrawn = r.list.partsFrom(first);
+    r.list.parts(first, r.parts);
+    const std::vector<PixelBox>& changed = r.damage.update(r.parts, w, h);
     if (!changed.empty()) {
         cairo_t* cr = cairo_create(r.surface);
-        Rectangle extent;
-        for (const PixelBox& b : changed) {
-            cairo_rectangle(cr, b.x, b.y, b.width, b.height);
-            extent = extent.united({double(b.x), double(b.y), double(b.width), double(b.height)});
-        }
+        for (const PixelBox& b : changed) cairo_rectangle(cr, b.x, b.y, b.width, b.height);
         cairo_clip(cr);
-        settings.plan = &r.record;
-        TreePainter(cr, settings).paintOnWhite(stage, m, extent);
+        ListPainter(cr, r.list, r.uploads, r.scale, true).paintOnWhite();
         cairo_destroy(cr);
         cairo_surface_flush(r.surface);
     }
@@ -130,9 +130,11 @@ void drawDisplayObject(BitmapData& target, DisplayObject& source, const Matrix& 
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, target.width(), target.height());
     cairo_t* cr = cairo_create(surface);
     BitmapUploads uploads;
-    PaintSettings settings{nullptr, &uploads, 1, smoothing};
-    if (std::isfinite(m.a + m.b + m.c + m.d + m.tx + m.ty) && m.determinant() != 0)
-        TreePainter(cr, settings).paintContent(source, m, 1);
+    if (std::isfinite(m.a + m.b + m.c + m.d + m.tx + m.ty) && m.determinant() != 0) {
+        DrawList list;
+        TreeWalk(list, nullptr, 1, smoothing).content(source, m, 1);
+        ListPainter(cr, list, uploads, 1, smoothing).paint();
+    }
     cairo_destroy(cr);
     blendSurfaceOver(target, surface);
     cairo_surface_destroy(surface);

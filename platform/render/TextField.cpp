@@ -48,7 +48,7 @@ bool isControl(std::string_view ch) {
 }
 }  // namespace
 
-TextField::TextField() {
+TextField::TextField() : DisplayObject(Kind::Text) {
     addEventListener(TouchEvent::TOUCH_BEGIN, this, &TextField::onTouchBegin);
     addEventListener(KeyboardEvent::KEY_DOWN, this, &TextField::onKeyDown);
 }

@@ -8,6 +8,14 @@ namespace {
 double channel(uint32_t rgb, int shift) { return ((rgb >> shift) & 0xFF) / 255.0; }
 }  // namespace
 
+void fillWithAlpha(cairo_t* cr, double alpha) {
+    if (alpha >= 1) return cairo_fill(cr);
+    cairo_save(cr);
+    cairo_clip(cr);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+}
+
 void setSolidSource(cairo_t* cr, uint32_t rgb, double alpha) {
     cairo_set_source_rgba(cr, channel(rgb, 16), channel(rgb, 8), channel(rgb, 0), alpha);
 }

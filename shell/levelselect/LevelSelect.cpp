@@ -69,7 +69,7 @@ void LevelSelect::enter(game::Game& root) {
     if (root.screens.fromWhere == 4) root.sound.fadeMusicOut();
     root.screens.enterScreen({.panel = view,
                       .startX = {{4, kFromPlayX}},
-                      .setEvents = root.timeline.whileAlive([this] {
+                      .setEvents = root.timeline.whileHeld([this] {
                           removeEvents3();
                           setEvents3();
                       })});
@@ -145,7 +145,7 @@ void LevelSelect::closeScale() {
         Tween::killTweensOf(cells[i]);
         tween::Options options{.ease = tween::Strong::easeOut};
         if (i + 1 == cells.size())
-            options.onComplete = root_->timeline.whileAlive([this] {
+            options.onComplete = root_->timeline.whileHeld([this] {
                 if (!gecis) openScale(level3, level_3);
             });
         Tween::to(cells[i], kCubeTime, {{prop::scaleX, 0}, {prop::scaleY, 0}, {prop::alpha, 0}},

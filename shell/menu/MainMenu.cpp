@@ -96,7 +96,7 @@ void MainMenu::centreEntrance() {
         Tween::to(centre, t,
                   {{prop::alpha, 1}, {prop::scaleX, kRestScale}, {prop::scaleY, kRestScale}},
                   {.ease = tween::Strong::easeOut,
-                   .onComplete = r.timeline.whileAlive([this] { flyItemsOut(); })});
+                   .onComplete = r.timeline.whileHeld([this] { flyItemsOut(); })});
         return;
     }
     centre->setScaleX(kSmallScale);
@@ -105,11 +105,11 @@ void MainMenu::centreEntrance() {
     centre->setAlpha(0);
     Tween::to(centre, t, {{prop::alpha, 1}, {prop::x, kCentreX}},
               {.ease = tween::Strong::easeOut,
-               .onComplete = r.timeline.whileAlive([this, centre, t] {
+               .onComplete = r.timeline.whileHeld([this, centre, t] {
                    Tween::to(centre, t, {{prop::scaleX, kRestScale}, {prop::scaleY, kRestScale}},
                              {.ease = tween::Strong::easeOut,
                               .onComplete =
-                                  root_->timeline.whileAlive([this] { flyItemsOut(); })});
+                                  root_->timeline.whileHeld([this] { flyItemsOut(); })});
                })});
 }
 
@@ -137,8 +137,8 @@ void MainMenu::setLogoItemPos(const std::string&, int, double YRange, double) {
     const double targetY = YRange >= 0 ? 0 : -YRange;
     Tween::to(logo(), kLogoTime, {{prop::alpha, 1}, {prop::y, targetY}},
               {.ease = tween::Strong::easeOut,
-               .onComplete = root_->timeline.whileAlive([this] { logoLanded(); }),
-               .onUpdate = root_->timeline.whileAlive([this] { fadeLogoOutsideDisc(); })});
+               .onComplete = root_->timeline.whileHeld([this] { logoLanded(); }),
+               .onUpdate = root_->timeline.whileHeld([this] { fadeLogoOutsideDisc(); })});
 }
 
 // The logo's drawing fades as it moves out of the centre button, so it never shows parked.
@@ -191,7 +191,7 @@ void MainMenu::animateMenuItem(const std::string& menu) {
         close->setY(kCloseStartY);
         parts::acceptTouches(*next, true);
         Tween::to(next, kPanelTime, {{prop::y, kPanelShownY}, {prop::alpha, 1}},
-                  {.onComplete = r.timeline.whileAlive([this, close] {
+                  {.onComplete = r.timeline.whileHeld([this, close] {
                        Tween::to(close, kPanelTime, {{prop::y, kCloseShownY}, {prop::alpha, 1}});
                        buttonClick = true;
                    })});
@@ -200,12 +200,12 @@ void MainMenu::animateMenuItem(const std::string& menu) {
         Tween::killTweensOf(open);
         parts::acceptTouches(*open, false);
         Tween::to(open, kPanelTime, {{prop::y, kPanelParkedY}, {prop::alpha, 0}},
-                  {.onComplete = r.timeline.whileAlive([this, next, close, menu] {
+                  {.onComplete = r.timeline.whileHeld([this, next, close, menu] {
                        next->setY(kPanelParkedY);
                        next->setAlpha(0);
                        if (menu == selecteButton) parts::acceptTouches(*next, true);
                        Tween::to(next, kPanelTime, {{prop::y, kPanelShownY}, {prop::alpha, 1}},
-                                 {.onComplete = root_->timeline.whileAlive([this, close] {
+                                 {.onComplete = root_->timeline.whileHeld([this, close] {
                                       if (close->alpha() == 0) {
                                           Tween::killTweensOf(close);
                                           Tween::to(close, kPanelTime,
@@ -235,7 +235,7 @@ void MainMenu::closePanel() {
         if (p->alpha() > 0) Tween::to(p, kPanelTime, {{prop::y, kPanelParkedY}, {prop::alpha, 0}});
     }
     Tween::to(close, kPanelTime, {{prop::y, kCloseGoneY}, {prop::alpha, 0}},
-              {.onComplete = root_->timeline.whileAlive([this] { logoGosterim(1); })});
+              {.onComplete = root_->timeline.whileHeld([this] { logoGosterim(1); })});
     selecteButton.clear();
 }
 
@@ -279,7 +279,7 @@ void MainMenu::leaveMenu(int frame, const platform::MovieClipPtr& pressed,
          .pressEffect = pressed ? parts::clip(pressed, "arkaEfekt") : nullptr,
          .beforeSlide = [this, shrink, prelude](std::function<void()> slideOut) {
              if (!prelude) return shrink(slideOut);
-             prelude(root_->timeline.whileAlive([shrink, slideOut] { shrink(slideOut); }));
+             prelude(root_->timeline.whileHeld([shrink, slideOut] { shrink(slideOut); }));
          }});
 }
 

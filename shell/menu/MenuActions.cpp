@@ -29,11 +29,11 @@ void MainMenu::playDownSpec(TouchEvent&) {
         auto mark = logo();
         Tween::to(mark, 0.3, {{prop::scaleX, 0.9}, {prop::scaleY, 0.9}, {prop::alpha, 0.5}},
                   {.ease = tween::Strong::easeOut,
-                   .onComplete = root_->timeline.whileAlive([this, mark, on] {
+                   .onComplete = root_->timeline.whileHeld([this, mark, on] {
                        Tween::to(mark, 0.6,
                                  {{prop::scaleX, 1}, {prop::scaleY, 1}, {prop::alpha, 1}},
                                  {.ease = tween::Strong::easeOut,
-                                  .onComplete = root_->timeline.whileAlive([this, on] {
+                                  .onComplete = root_->timeline.whileHeld([this, on] {
                                       root_->progress.chooseQuickPlayLevel();
                                       on();
                                   })});

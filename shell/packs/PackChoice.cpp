@@ -24,7 +24,7 @@ void PackChoice::enter(game::Game& root) {
     button("package2")->gotoAndStop(open ? art::kPackOpenFrame : art::kPackLockedFrame);
     root.screens.enterScreen({.panel = parts::need(root.clips.packagePlay, "packagePlay").self(),
                       .startX = {{2, kRightX}, {3, kLeftX}},
-                      .setEvents = root.timeline.whileAlive([this] { setEvents5(); })});
+                      .setEvents = root.timeline.whileHeld([this] { setEvents5(); })});
 }
 
 void PackChoice::setEvents5() {

@@ -84,7 +84,7 @@ void Symbol75_4::animateThem(int item, const std::string& state) {
     auto target = requireChild("s" + std::to_string(item));
     tween::Tween::to(target, sure,
                      {{platform::prop::alpha, 1}, {platform::prop::y, target->y() + 50}},
-                     {.ease = tween::Strong::easeOut, .onComplete = whileAlive([this, item] {
+                     {.ease = tween::Strong::easeOut, .onComplete = whileHeld([this, item] {
                           if (item < 11) animateThem(item + 1, "ac");
                       })});
 }

@@ -48,7 +48,7 @@ protected:
     }
     bool playable() const {
         const game::BoardState* s = root->board.get();
-        return s && !s->oyunhazir && !s->loadagirdi && !s->passnew;
+        return s && !s->oyunhazir() && !s->loadagirdi() && !s->passnew();
     }
     // The stage probed now, and after each of `waits` more frames.
     void probe(const std::string& where, std::initializer_list<int> waits = {}) {
@@ -165,7 +165,7 @@ TEST_F(TouchWalk, EditorPagesLoadScreenAndSharedBoard) {
     probe("load screen to editor", {15, 30, 60});
     ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 7; }, 300));
     game->step(40);
-    auto& e = *std::dynamic_pointer_cast<editor::Symbol34cciis_216>(root->clips.create1Play);
+    auto& e = *std::dynamic_pointer_cast<editor::LevelEditor>(root->clips.create1Play);
     probe("editor name page");
     tapOn(e.leveltxt);
     game->typeText("Walk");

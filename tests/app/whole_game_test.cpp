@@ -98,8 +98,8 @@ protected:
     bool playable() const {
         const game::BoardState* s = root->board.get();
         auto close = game->find("levelPlay.close_mc");
-        return root->currentFrame() == 4 && s && !s->oyunhazir && !s->loadagirdi && !s->passnew &&
-               close && close->alpha() > 0;
+        return root->currentFrame() == 4 && s && !s->oyunhazir() && !s->loadagirdi() &&
+               !s->passnew() && close && close->alpha() > 0;
     }
     // Swipes the stored solution of a level on the open board, each move after the slide before
     // it has ended; `beforeLast` runs just before the winning swipe.
@@ -176,7 +176,7 @@ TEST_F(WholeGame, FirstLaunchToASolvedLevelThenQuickPlayOpensTheNext) {
     ASSERT_TRUE(game->stepUntil([&] { return playable(); }, 900)) << "level 1 never opened";
     EXPECT_EQ(root->progress.curr(), 1);
     ASSERT_NO_FATAL_FAILURE(playStoredSolution(1, 1));
-    ASSERT_TRUE(game->stepUntil([&] { return root->board->passnew; }, 400)) << "not solved";
+    ASSERT_TRUE(game->stepUntil([&] { return root->board->passnew(); }, 400)) << "not solved";
     ASSERT_TRUE(game->stepUntil(
         [&] {
             answerRatePromptLater();
@@ -271,7 +271,7 @@ TEST_F(WholeGame, AScriptedPlayLeavesTheSavedRecordItAlwaysLeft) {
     };
     // A level end runs, and the level after it takes swipes.
     auto levelEndRan = [&] {
-        return game->stepUntil([&] { return root->board->passnew; }, 400) &&
+        return game->stepUntil([&] { return root->board->passnew(); }, 400) &&
                game->stepUntil(
                    [&] {
                        answerRatePromptLater();
@@ -441,7 +441,7 @@ TEST_F(WholeGame, ButtonLabelsFitTheirButtonsOnEveryScreenAndDialog) {
     tapOn("createPlay.package1");
     ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 7; }, 300));
     game->step(40);
-    auto& e = *std::dynamic_pointer_cast<editor::Symbol34cciis_216>(root->clips.create1Play);
+    auto& e = *std::dynamic_pointer_cast<editor::LevelEditor>(root->clips.create1Play);
     checkLabels("editor name");
     tapOn(e.leveltxt);
     game->typeText("Daha Sonra Sor");

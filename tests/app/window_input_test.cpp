@@ -207,7 +207,9 @@ TEST(SdlWindow, MapsMouseFingersKeysAndFocusToTheStage) {
     EXPECT_EQ(activations, (std::vector<std::string>{"deactivate", "activate"}));
 }
 
-// The window draws a frame only when the stage or the window changed since the last one.
+// The window draws a frame only when the renderer finds that the stage's picture changed, or the
+// window did. A drawing met for the first time is drawn as vectors and on the next frame from its
+// new raster: that frame is drawn too.
 TEST(SdlWindow, PaintsOnlyFramesInWhichSomethingChanged) {
     ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
     struct Case {
@@ -217,14 +219,23 @@ TEST(SdlWindow, PaintsOnlyFramesInWhichSomethingChanged) {
         long painted;  // of 20 frames
     };
     const Case cases[] = {
-        {"nothing moves", [](Sprite&, Sprite&, long) {}, false, 1},
+        {"nothing moves", [](Sprite&, Sprite&, long) {}, false, 2},
         {"a box moves every frame", [](Sprite&, Sprite& box, long f) { box.setX(double(f)); },
          false, 20},
         {"a box moves on one frame",
-         [](Sprite&, Sprite& box, long f) { if (f == 10) box.setX(50); }, false, 2},
+         [](Sprite&, Sprite& box, long f) { if (f == 10) box.setX(50); }, false, 3},
         {"a box moves to where it was",
-         [](Sprite&, Sprite& box, long f) { box.setX(f == 10 ? 50 : 0); }, false, 3},
+         [](Sprite&, Sprite& box, long f) { box.setX(f == 10 ? 50 : 0); }, false, 4},
         {"a child comes on one frame",
+         [](Sprite& root, Sprite&, long f) {
+             if (f != 5) return;
+             auto dot = make<Sprite>();
+             dot->graphics().beginFill(0x000000);
+             dot->graphics().drawCircle(100, 100, 5);
+             root.addChild(dot);
+         },
+         false, 4},
+        {"a child that draws nothing comes",
          [](Sprite& root, Sprite&, long f) { if (f == 5) root.addChild(make<Sprite>()); },
          false, 2},
         {"the box's drawing is redrawn the same",
@@ -234,9 +245,9 @@ TEST(SdlWindow, PaintsOnlyFramesInWhichSomethingChanged) {
              box.graphics().beginFill(0x3366AA);
              box.graphics().drawRect(0, 0, 40, 40);
          },
-         false, 2},
+         false, 4},
         // An uncovered window shows its last picture again without drawing the stage.
-        {"the window is uncovered", [](Sprite&, Sprite&, long) {}, true, 1},
+        {"the window is uncovered", [](Sprite&, Sprite&, long) {}, true, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

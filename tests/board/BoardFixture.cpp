@@ -80,8 +80,8 @@ bool BoardTest::waitUntilPlayable(int maxFrames) {
     return driver->stepUntil(
         [&] {
             // Playable, and the controls have begun to show: a player taps what is seen.
-            return root->board && !root->board->oyunhazir && !root->board->loadagirdi &&
-                   !root->board->passnew && layer().close_mc->alpha() > 0;
+            return root->board && !root->board->oyunhazir() && !root->board->loadagirdi() &&
+                   !root->board->passnew() && layer().close_mc->alpha() > 0;
         },
         maxFrames);
 }

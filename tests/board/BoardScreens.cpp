@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     root->gotoAndStop(4);
     driver.step(75);
     png("intro.png");
-    driver.stepUntil([&] { return !root->board->loadagirdi; });
+    driver.stepUntil([&] { return !root->board->loadagirdi(); });
     driver.step(40);
     png("level.png");
 
@@ -89,13 +89,13 @@ int main(int argc, char** argv) {
     driver.step(40);
     size_t i = 1;
     for (; i < moves.size(); ++i) {
-        const size_t specials = root->board->kalanKutular_2.size();
-        const size_t cubes = root->board->kalanKutular.size();
+        const size_t specials = root->board->kalanKutular_2().size();
+        const size_t cubes = root->board->kalanKutular().size();
         swipe(moves[i]);
-        if (root->board->kalanKutular_2.size() < specials) {
+        if (root->board->kalanKutular_2().size() < specials) {
             driver.step(30);
             png("special-turns-normal.png");
-        } else if (root->board->kalanKutular.size() < cubes && !std::filesystem::exists(out / "sinking.png")) {
+        } else if (root->board->kalanKutular().size() < cubes && !std::filesystem::exists(out / "sinking.png")) {
             driver.step(6);
             png("sinking.png");
         }
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
     png("win.png");
 
     // A stuck board: the next level played into a dead end.
-    driver.stepUntil([&] { return root->progress.curr() == 4 && !root->board->passnew; }, 600);
+    driver.stepUntil([&] { return root->progress.curr() == 4 && !root->board->passnew(); }, 600);
     const auto& pack = *root->progress.selectedPack();
     auto model = *levels::BoardModel::fromLevel(pack.levels[3], pack.levels_2[3], pack.cubePos[3]);
     for (const std::string& m : movesToStuck(model, 12)) session.play(m);
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
                 if (code % 10 > height) height = code % 10, tallest = n;
     root->progress.placeAt(1, int(tallest) + 1, int(tallest) + 1);
     root->gotoAndStop(4);
-    driver.stepUntil([&] { return !root->board->oyunhazir && !root->board->loadagirdi; }, 600);
+    driver.stepUntil([&] { return !root->board->oyunhazir() && !root->board->loadagirdi(); }, 600);
     driver.step(40);
     auto layer = std::static_pointer_cast<platform::DisplayObjectContainer>(root->clips.levelPlay);
     auto tapOn = [&](const char* path) {
@@ -141,10 +141,10 @@ int main(int argc, char** argv) {
 
     // The hammer aimed at the cube nearest the master cube's support.
     const game::BoardState& st = *root->board;
-    const game::Konum m = st.masterKonum;
+    const game::Konum m = st.masterKonum();
     game::Konum aim = m;
     int best = 99;
-    for (const std::string& code : st.kalanKutular) {
+    for (const std::string& code : st.kalanKutular()) {
         const game::Konum c{code[0] - '0', code[1] - '0', code[2] - '0'};
         const int d = std::abs(c[0] - m[0]) + std::abs(c[1] - m[1]) + std::abs(c[2] - m[2]);
         if (d > 0 && d < best) best = d, aim = c;

@@ -91,7 +91,7 @@ AxisPicture HammerTest::expectedAxisView() {
                 auto c = cell(cellText(x, y, z));
                 if (c && c->visible() && c->alpha() > 0) show(x, y, z);
             }
-    const Konum m = s().masterKonum;
+    const Konum m = s().masterKonum();
     picture[0].coloured.insert({m[0], 9 - m[2]});
     picture[1].coloured.insert({10 - m[1], 9 - m[2]});
     picture[2].coloured.insert({m[0], m[1]});

@@ -23,7 +23,7 @@ TEST_F(HammerTest, TheAxisButtonSlidesTheViewInAndOut) {
     EXPECT_DOUBLE_EQ(layer().axis_mc->y(), 590.15);
     // Open, the view and the button take touches; the board above still takes swipes.
     move("++");
-    EXPECT_EQ(s().masterKonum, (Konum{4, 3, 3}));
+    EXPECT_EQ(s().masterKonum(), (Konum{4, 3, 3}));
 
     press(layer().axis_mc);
     EXPECT_EQ(s().axisFrame, 0);
@@ -73,7 +73,7 @@ TEST_F(HammerTest, ALevelEndClosesAnOpenView) {
     steps(125);
     move("++");
     press(layer().refresh_mc);
-    ASSERT_TRUE(s().passnew);
+    ASSERT_TRUE(s().passnew());
     ASSERT_TRUE(waitUntilPlayable());
     EXPECT_EQ(s().axisFrame, 0);
     EXPECT_EQ(childClip(layer().axis_mc, "axis_mc")->currentFrame(), 1);
@@ -84,14 +84,14 @@ TEST_F(HammerTest, ALevelEndClosesAnOpenView) {
 TEST_F(HammerTest, AOneCubeBoardShowsItsCubeAndTheMasterCubeAboveIt) {
     openBoard({451, 461}, 451);
     breakCube("Y");  // the only other cube
-    EXPECT_EQ(s().kalanKutular, (Codes{"451"}));
+    EXPECT_EQ(s().kalanKutular(), (Codes{"451"}));
     const AxisPicture view = axisView();
     EXPECT_EQ(view[0], (AxisGrid{{{4, 9}, {4, 8}}, {{4, 8}}}));
     EXPECT_EQ(view[1], (AxisGrid{{{5, 9}, {5, 8}}, {{5, 8}}}));
     EXPECT_EQ(view[2], (AxisGrid{{{4, 5}}, {{4, 5}}}));
 
     // The win sequence empties the list: the master cube's cell stays alone.
-    ASSERT_TRUE(driver->stepUntil([&] { return s().kalanKutular.empty(); }, 120));
+    ASSERT_TRUE(driver->stepUntil([&] { return s().kalanKutular().empty(); }, 120));
     const AxisPicture won = axisView();
     EXPECT_EQ(won[0], (AxisGrid{{{4, 8}}, {{4, 8}}}));
     EXPECT_EQ(won[1], (AxisGrid{{{5, 8}}, {{5, 8}}}));
@@ -174,7 +174,7 @@ TEST_P(ViewOpenAtALevelEnd, TheNextBoardTakesSwipesLowOnTheScreen) {
         press(layer().axis_mc);
         steps(125);
         for (const std::string& m : storedSolution(1, 1)) move(m);
-        ASSERT_TRUE(driver->stepUntil([&] { return s().passnew; }, 400)) << "not solved";
+        ASSERT_TRUE(driver->stepUntil([&] { return s().passnew(); }, 400)) << "not solved";
         firstMove = storedSolution(1, 2).front();
     } else {
         openBoard({331, 332, 333, 433}, 333);
@@ -190,9 +190,9 @@ TEST_P(ViewOpenAtALevelEnd, TheNextBoardTakesSwipesLowOnTheScreen) {
     ASSERT_TRUE(waitUntilPlayable());
     EXPECT_EQ(s().axisFrame, 0);
     EXPECT_EQ(std::dynamic_pointer_cast<platform::MovieClip>(root->clips.pressArea)->currentFrame(), 2);
-    const Konum before = s().masterKonum;
+    const Konum before = s().masterKonum();
     swipeLow(firstMove);
-    EXPECT_NE(s().masterKonum, before) << "the swipe low on the screen moved the master cube";
+    EXPECT_NE(s().masterKonum(), before) << "the swipe low on the screen moved the master cube";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, ViewOpenAtALevelEnd,

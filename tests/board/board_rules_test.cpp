@@ -56,7 +56,7 @@ TEST_P(Swipes, PickTheDirectionByTheAngleOnceThirteenPixelsAreReached) {
     EXPECT_EQ(s().kaymayaBasladi, !c.firstMoveFires) << c.what;
     driver->touchMove({from.x + 3 * c.dx, from.y + 3 * c.dy});  // the same touch goes on
     driver->touchEnd({from.x + 3 * c.dx, from.y + 3 * c.dy});
-    EXPECT_EQ(s().masterKonum, c.after) << c.what;
+    EXPECT_EQ(s().masterKonum(), c.after) << c.what;
     EXPECT_FALSE(s().kaymayaBasladi) << c.what;
 }
 
@@ -77,9 +77,9 @@ TEST_F(BoardTest, ABlockedSwipeChangesNothing) {
     const auto arrowFrames = shownArrows();
     auto slides = root->sound.sttKayma;
     move("+-");
-    EXPECT_EQ(s().masterKonum, before.masterKonum);
-    EXPECT_EQ(s().kalanKutular, before.kalanKutular);
-    EXPECT_EQ(s().undoKalanKutular, before.undoKalanKutular);
+    EXPECT_EQ(s().masterKonum(), before.masterKonum());
+    EXPECT_EQ(s().kalanKutular(), before.kalanKutular());
+    EXPECT_EQ(s().undoBoard, before.undoBoard);
     EXPECT_EQ(s().undoKutu, before.undoKutu);
     EXPECT_EQ(shownArrows(), arrowFrames);
     EXPECT_EQ(root->sound.sttKayma, slides);  // no slide sound
@@ -88,15 +88,16 @@ TEST_F(BoardTest, ABlockedSwipeChangesNothing) {
 
 TEST_F(BoardTest, LeavingAColumnSinksItByOneAndUndoBringsItBack) {
     openBoard({331, 332, 333, 433}, 333);
+    const levels::BoardModel built = s().model;
     const double topY = cell("333")->y();
     swipe("++");
     // The model changes with the swipe; the cube is still sliding.
-    EXPECT_EQ(s().masterKonum, (Konum{4, 3, 3}));
-    EXPECT_EQ(s().kalanKutular, (Codes{"331", "332", "433"}));
-    EXPECT_EQ(s().undoKalanKutular, (Codes{"331", "332", "333", "433"}));
+    EXPECT_EQ(s().masterKonum(), (Konum{4, 3, 3}));
+    EXPECT_EQ(s().kalanKutular(), (Codes{"331", "332", "433"}));
+    EXPECT_EQ(s().undoBoard, built);
     EXPECT_EQ(s().undoKutu, "kup_333");
     EXPECT_EQ(s().undoKutu_2, "");
-    EXPECT_TRUE(s().undoKilit);
+    EXPECT_EQ(s().undoOffer, game::UndoOffer::OnBlockedSwipe);
     EXPECT_EQ(cell("333")->alpha(), 0);
     EXPECT_EQ(cell("333")->y(), topY);  // the vanished bottom cube waits at the top
     EXPECT_EQ(cell("332")->y(), topY + 28);
@@ -106,11 +107,10 @@ TEST_F(BoardTest, LeavingAColumnSinksItByOneAndUndoBringsItBack) {
     EXPECT_TRUE(layer().undo_mc->visible());
 
     press(layer().undo_mc);
-    EXPECT_EQ(s().masterKonum, (Konum{3, 3, 3}));
-    EXPECT_EQ(s().kalanKutular, (Codes{"331", "332", "333", "433"}));
+    EXPECT_EQ(s().masterKonum(), (Konum{3, 3, 3}));
+    EXPECT_EQ(s().kalanKutular(), (Codes{"331", "332", "333", "433"}));
     EXPECT_EQ(cell("333")->alpha(), 1);
     EXPECT_EQ(s().ustaKup->y(), cell("333")->y() - 28);
-    EXPECT_TRUE(s().modelMatchesLists());
     EXPECT_FALSE(layer().undo_mc->visible());
     EXPECT_EQ(shownArrows(), (std::vector<std::string>{"sagalt"}));
 }
@@ -130,13 +130,12 @@ TEST_P(Sinking, TheColumnLeftLosesOneCube) {
     const SinkCase& c = GetParam();
     openBoard(c.normal, c.start, c.special);
     swipe("++");
-    EXPECT_EQ(s().kalanKutular, c.cubesAfter) << c.what;
-    EXPECT_EQ(s().kalanKutular_2, c.specialsAfter) << c.what;
+    EXPECT_EQ(s().kalanKutular(), c.cubesAfter) << c.what;
+    EXPECT_EQ(s().kalanKutular_2(), c.specialsAfter) << c.what;
     for (const auto& [code, frame] : c.frames) {
         EXPECT_EQ(cell(code)->currentFrame(), frame) << c.what << " " << code;
         EXPECT_EQ(cell(code)->alpha(), 1) << c.what << " " << code;
     }
-    EXPECT_TRUE(s().modelMatchesLists()) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -155,33 +154,32 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BoardTest, ASpecialCubeInASinkingColumnKeepsItsCell) {
     openBoard({331, 333, 433}, 333, {332});
     move("++");
-    EXPECT_EQ(s().kalanKutular_2, (Codes{"332"}));
+    EXPECT_EQ(s().kalanKutular_2(), (Codes{"332"}));
     EXPECT_EQ(cell("332")->currentFrame(), 2);  // the cube that dropped into the special cell
     EXPECT_EQ(cell("331")->currentFrame(), 1);  // the special cube, one lower
     EXPECT_TRUE(cell("332")->visible());
-    EXPECT_TRUE(s().modelMatchesLists());
 }
 
 TEST_F(BoardTest, ASpecialSupportTurnsNormalFirstAndSinksTheNextTime) {
     openBoard({431, 531}, 331, {331});
     EXPECT_EQ(cell("331")->currentFrame(), 2);
     move("++");
-    EXPECT_EQ(s().kalanKutular.size(), 3u);
-    EXPECT_TRUE(s().kalanKutular_2.empty());
+    EXPECT_EQ(s().kalanKutular().size(), 3u);
+    EXPECT_TRUE(s().kalanKutular_2().empty());
     EXPECT_EQ(cell("331")->currentFrame(), 1);
     EXPECT_EQ(s().undoKutu_2, "kup_331");
-    EXPECT_FALSE(s().undoKilit);
+    EXPECT_NE(s().undoOffer, game::UndoOffer::OnBlockedSwipe);
 
     press(layer().undo_mc);
     EXPECT_EQ(cell("331")->currentFrame(), 2);
-    EXPECT_EQ(s().kalanKutular_2, (Codes{"331"}));
-    EXPECT_EQ(s().masterKonum, (Konum{3, 3, 1}));
+    EXPECT_EQ(s().kalanKutular_2(), (Codes{"331"}));
+    EXPECT_EQ(s().masterKonum(), (Konum{3, 3, 1}));
 
     move("++");
     move("--");  // back onto the cube that is normal now
-    EXPECT_EQ(s().kalanKutular, (Codes{"331", "531"}));
+    EXPECT_EQ(s().kalanKutular(), (Codes{"331", "531"}));
     move("++");  // 431 has gone
-    EXPECT_EQ(s().masterKonum, (Konum{3, 3, 1}));
+    EXPECT_EQ(s().masterKonum(), (Konum{3, 3, 1}));
     EXPECT_TRUE(childClip(layer().directions, "kirmizi")->isPlaying());
 }
 
@@ -210,7 +208,7 @@ TEST_P(DepthOrder, GridClipsFollowTheirNamesAfterEachReSort) {
         for (int x = 1; x <= 8; ++x)
             for (int z = 1; z <= 9; ++z)
                 for (int y = 1; y <= 8; ++y) {
-                    const Konum& k = s().masterKonum;
+                    const Konum k = s().masterKonum();
                     if (Konum{x, y, z - 1} == k) painter.push_back("master");
                     painter.push_back(clipName(x, y, z));
                 }
@@ -234,31 +232,31 @@ TEST_F(BoardTest, RestartDoesNothingOnAnUntouchedBoard) {
     openBoard({331, 332, 333, 433}, 333);
     auto clicks = root->sound.sttClick;
     press(layer().refresh_mc);
-    EXPECT_FALSE(s().passnew);
+    EXPECT_FALSE(s().passnew());
     EXPECT_EQ(root->sound.sttClick, clicks);
     move("++");
     press(layer().undo_mc);
     press(layer().refresh_mc);  // the one change was undone
-    EXPECT_FALSE(s().passnew);
+    EXPECT_FALSE(s().passnew());
 }
 
 TEST_F(BoardTest, RestartRebuildsTheSameLevelAndATapSkipsTheTransition) {
     openBoard({331, 332, 333, 433}, 333);
     move("++");
     press(layer().refresh_mc);
-    EXPECT_TRUE(s().passnew);
+    EXPECT_TRUE(s().passnew());
     EXPECT_EQ(root->progress.curr(), 2);
     steps(10);
     tapAt(240, 380);  // the board is still fading: it is built again at once
-    EXPECT_FALSE(s().passnew);
-    EXPECT_EQ(s().kalanKutular.size(), 4u);
-    EXPECT_EQ(s().masterKonum, (Konum{3, 3, 3}));
+    EXPECT_FALSE(s().passnew());
+    EXPECT_EQ(s().kalanKutular().size(), 4u);
+    EXPECT_EQ(s().masterKonum(), (Konum{3, 3, 3}));
     EXPECT_EQ(s().kupContainer->alpha(), 1);
     EXPECT_EQ(root->progress.curr(), 2);
     EXPECT_EQ(root->progress.lastt(), 2);
     EXPECT_EQ(savedOnDisk()["lastLevel"], 2);
     move("++");
-    EXPECT_EQ(s().kalanKutular.size(), 3u);
+    EXPECT_EQ(s().kalanKutular().size(), 3u);
 }
 
 // Mends.
@@ -268,8 +266,8 @@ TEST_F(BoardTest, ATapLeavesNoSwipeArmedForADragThatComesInFromAButton) {
     tapAt(240, 380);
     const platform::Point button = layer().refresh_mc->localToGlobal({0, 0});
     driver->drag(button, {240, 420}, 6);
-    EXPECT_EQ(s().masterKonum, (Konum{3, 3, 3}));
-    EXPECT_EQ(s().kalanKutular.size(), 4u);
+    EXPECT_EQ(s().masterKonum(), (Konum{3, 3, 3}));
+    EXPECT_EQ(s().kalanKutular().size(), 4u);
 }
 
 TEST_F(BoardTest, UndoStopsARunningSlide) {
@@ -292,7 +290,7 @@ TEST_F(BoardTest, ClosingDuringARestartStopsTheTransition) {
     press(layer().close_mc);
     ASSERT_TRUE(driver->stepUntil([&] { return root->currentFrame() == 3; }, 100));
     steps(200);
-    EXPECT_FALSE(s().loadagirdi);
+    EXPECT_FALSE(s().loadagirdi());
     EXPECT_EQ(s().kupContainer->parent(), nullptr);
     EXPECT_TRUE(errorTraces().empty()) << errorTraces().front();
 }
@@ -303,7 +301,7 @@ TEST_F(BoardTest, AQuickPlayRecordBeyondThePackOpensItsLastLevel) {
     ASSERT_TRUE(waitUntilPlayable());
     EXPECT_EQ(root->progress.curr(), 100);
     EXPECT_EQ(root->progress.lastt(), 100);
-    EXPECT_FALSE(s().kalanKutular.empty());
+    EXPECT_FALSE(s().kalanKutular().empty());
 
     closeScreen();
     root->progress.placeAt(2, 0, 0);
@@ -320,7 +318,7 @@ TEST_F(BoardTest, ALevelIsWonWithoutAnySoundToPlay) {
     root->sound.clickSound = {};
     openLevel(1, 1);
     for (const std::string& d : storedSolution(1, 1)) move(d);
-    EXPECT_TRUE(driver->stepUntil([&] { return s().passnew; }, 300));
+    EXPECT_TRUE(driver->stepUntil([&] { return s().passnew(); }, 300));
     EXPECT_TRUE(root->sound.sttKayma);
     EXPECT_TRUE(errorTraces().empty()) << errorTraces().front();
 }

@@ -29,14 +29,14 @@ TEST_F(HammerTest, OpeningPutsTheCursorOnTheSupportAndBlursTheControls) {
     // OK on the support only shakes the verdict again.
     confirm();
     EXPECT_TRUE(panel()->visible());
-    EXPECT_EQ(s().kalanKutular.size(), 4u);
+    EXPECT_EQ(s().kalanKutular().size(), 4u);
     EXPECT_EQ(root->progress.hammersum(), 3);
 
     // The open panel takes the touches that would otherwise reach the board and the buttons.
     move("++");
     press(layer().refresh_mc);
-    EXPECT_EQ(s().masterKonum, (Konum{3, 3, 3}));
-    EXPECT_FALSE(s().passnew);
+    EXPECT_EQ(s().masterKonum(), (Konum{3, 3, 3}));
+    EXPECT_FALSE(s().passnew());
 }
 
 struct CursorCase {
@@ -108,7 +108,7 @@ TEST_F(HammerTest, TheVerdictPlaysOnlyWhenItChanges) {
 
 TEST_F(HammerTest, CancelLeavesTheBoardAsItWas) {
     openBoard({441, 442, 541, 341}, 442, {542});
-    const Codes cubes = s().kalanKutular, specials = s().kalanKutular_2;
+    const Codes cubes = s().kalanKutular(), specials = s().kalanKutular_2();
     openPanel();
     aim("X");  // onto the special cube
     cancel();
@@ -117,8 +117,8 @@ TEST_F(HammerTest, CancelLeavesTheBoardAsItWas) {
     for (auto& o : {layer().hammer_mc, layer().close_mc, layer().undo_mc, layer().refresh_mc,
                     layer().directions})
         EXPECT_TRUE(o->filters().empty());
-    EXPECT_EQ(s().kalanKutular, cubes);
-    EXPECT_EQ(s().kalanKutular_2, specials);
+    EXPECT_EQ(s().kalanKutular(), cubes);
+    EXPECT_EQ(s().kalanKutular_2(), specials);
     EXPECT_EQ(cell("542")->currentFrame(), 2);
     EXPECT_EQ(cell("442")->currentFrame(), 1);
     for (const std::string& code : cubes) EXPECT_TRUE(cell(code)->visible()) << code;
@@ -126,17 +126,16 @@ TEST_F(HammerTest, CancelLeavesTheBoardAsItWas) {
     EXPECT_EQ(savedOnDisk()["hammer3"], 3);
     // The board takes swipes again.
     move("--");
-    EXPECT_EQ(s().masterKonum, (Konum{3, 4, 1}));
+    EXPECT_EQ(s().masterKonum(), (Konum{3, 4, 1}));
 }
 
 TEST_F(HammerTest, ABlowTakesANormalCubeAndTheBoardGoesOn) {
     openBoard({331, 431, 432, 433, 531}, 331);
     breakCube("XZ");  // 432, under 433
-    EXPECT_EQ(s().kalanKutular, (Codes{"331", "431", "433", "531"}));
+    EXPECT_EQ(s().kalanKutular(), (Codes{"331", "431", "433", "531"}));
     EXPECT_FALSE(cell("432")->visible());
     EXPECT_EQ(cell("432")->alpha(), 0);
     EXPECT_TRUE(cell("433")->visible());  // stays where it was, above an empty cell
-    EXPECT_TRUE(s().modelMatchesLists());
     EXPECT_FALSE(panel()->visible());
     EXPECT_EQ(s().ustaKup->x(), cell("331")->x());
     EXPECT_EQ(s().ustaKup->y(), cell("331")->y() - 28);
@@ -145,16 +144,15 @@ TEST_F(HammerTest, ABlowTakesANormalCubeAndTheBoardGoesOn) {
     // The cube above is out of reach now; the walk to 431 is not.
     EXPECT_EQ(shownArrows(), (std::vector<std::string>{"sagalt"}));
     move("++");
-    EXPECT_EQ(s().masterKonum, (Konum{4, 3, 1}));
+    EXPECT_EQ(s().masterKonum(), (Konum{4, 3, 1}));
 }
 
 TEST_F(HammerTest, ABlowOnASpecialCubeTakesTwoHammers) {
     openBoard({331, 441}, 331, {431});
     breakCube("X");
-    EXPECT_EQ(s().kalanKutular, (Codes{"331", "441"}));
-    EXPECT_TRUE(s().kalanKutular_2.empty());
+    EXPECT_EQ(s().kalanKutular(), (Codes{"331", "441"}));
+    EXPECT_TRUE(s().kalanKutular_2().empty());
     EXPECT_FALSE(cell("431")->visible());
-    EXPECT_TRUE(s().modelMatchesLists());
     EXPECT_EQ(root->progress.hammersum(), 1);
 }
 
@@ -163,12 +161,12 @@ TEST_F(HammerTest, BreakingTheLastOtherCubeWinsTheLevel) {
     openPanel();
     aim("Y");
     confirm();
-    EXPECT_EQ(s().kalanKutular.size(), 1u);
+    EXPECT_EQ(s().kalanKutular().size(), 1u);
     EXPECT_TRUE(layer()._cons.empty());
     steps(40);  // the slide on the spot ends
     EXPECT_EQ(layer()._cons.size(), size_t(PlayLayer::kConfettiPieces));
-    ASSERT_TRUE(driver->stepUntil([&] { return s().passnew; }, 300));
-    EXPECT_TRUE(s().oyunBitti);  // the last level of the fixture's pack
+    ASSERT_TRUE(driver->stepUntil([&] { return s().passnew(); }, 300));
+    EXPECT_TRUE(s().oyunBitti());  // the last level of the fixture's pack
 }
 
 struct SpendCase {
@@ -190,7 +188,7 @@ TEST_P(Spending, TakesFromTheStocksInOrderAndKeepsThemAcrossRuns) {
         openBoard({331, 431, 441}, 331);
     breakCube("X");
     EXPECT_FALSE(cell("431")->visible()) << c.what;
-    EXPECT_EQ(s().kalanKutular, (Codes{"331", "441"})) << c.what;
+    EXPECT_EQ(s().kalanKutular(), (Codes{"331", "441"})) << c.what;
     const int sum = c.after[0] + c.after[1] + c.after[2] + c.after[3];
     EXPECT_EQ(root->progress.hammersum(), sum) << c.what;
     EXPECT_EQ(hammerText(layer()), std::to_string(sum)) << c.what;
@@ -255,26 +253,25 @@ TEST_F(HammerTest, ABlowWithdrawsTheUndoUntilTheNextMove) {
     ASSERT_TRUE(layer().undo_mc->visible());
     breakCube("X");  // 533
     EXPECT_FALSE(layer().undo_mc->visible());
-    EXPECT_FALSE(s().undoKilit);
+    EXPECT_NE(s().undoOffer, game::UndoOffer::OnBlockedSwipe);
     move("+-");  // blocked: offers no undo either
     EXPECT_FALSE(layer().undo_mc->visible());
 
-    const Codes cubes = s().kalanKutular;
+    const Codes cubes = s().kalanKutular();
     move("--");  // back onto the sunk column: a new step
     ASSERT_TRUE(layer().undo_mc->visible());
     press(layer().undo_mc);
-    EXPECT_EQ(s().kalanKutular, cubes);
-    EXPECT_TRUE(s().modelMatchesLists());
-    for (const std::string& code : s().kalanKutular) EXPECT_TRUE(cell(code)->visible()) << code;
+    EXPECT_EQ(s().kalanKutular(), cubes);
+    for (const std::string& code : s().kalanKutular()) EXPECT_TRUE(cell(code)->visible()) << code;
 }
 
 TEST_F(HammerTest, AfterABlowRestartRebuildsTheLevel) {
     openBoard({331, 431, 441}, 331);
     breakCube("X");
     press(layer().refresh_mc);
-    EXPECT_TRUE(s().passnew);
+    EXPECT_TRUE(s().passnew());
     ASSERT_TRUE(waitUntilPlayable());
-    EXPECT_EQ(s().kalanKutular.size(), 3u);
+    EXPECT_EQ(s().kalanKutular().size(), 3u);
 }
 
 // The hammer once opened during a restart's fade, on copies of the old board, stayed open while
@@ -285,7 +282,7 @@ TEST_F(HammerTest, NoHammerWhileARestartRebuildsTheBoard) {
         SCOPED_TRACE(frames);
         move("++");
         press(layer().refresh_mc);
-        ASSERT_TRUE(s().passnew);
+        ASSERT_TRUE(s().passnew());
         steps(frames);
         ASSERT_TRUE(layer().hammer_mc->visible()) << "the button is still there to be touched";
         openPanel();
@@ -298,12 +295,10 @@ TEST_F(HammerTest, NoHammerWhileARestartRebuildsTheBoard) {
     }
     openPanel();
     ASSERT_TRUE(panel()->visible()) << "the new board takes the hammer";
-    EXPECT_EQ(panel()->depo, s().kalanKutular);
     aim("X");
     confirm();
     steps(40);
-    EXPECT_EQ(s().kalanKutular, (Codes{"331", "332", "333"}));
-    EXPECT_TRUE(s().modelMatchesLists());
+    EXPECT_EQ(s().kalanKutular(), (Codes{"331", "332", "333"}));
 }
 
 TEST_F(HammerTest, UndoShowsTheParkedCubeTheCursorPassedOver) {

@@ -4,6 +4,8 @@
 #include "platform/services/GameServices.h"
 #include "shell/Shell.h"
 
+#include <set>
+
 namespace board::testing {
 namespace {
 
@@ -16,16 +18,15 @@ TEST_P(FirstLevel, IsSolvedBySwipesAndTheNextLevelOpens) {
     openLevel(pack, 1);
     EXPECT_EQ(s().kupContainer->numChildren(), 578);
     for (const std::string& d : storedSolution(pack, 1)) {
-        ASSERT_TRUE(s().modelMatchesLists());
         move(d);
     }
     // The slide has ended on the last cube: the win sequence runs.
-    EXPECT_EQ(s().kalanKutular.size(), 1u);
+    EXPECT_EQ(s().kalanKutular().size(), 1u);
     EXPECT_EQ(layer()._cons.size(), size_t(PlayLayer::kConfettiPieces));
     EXPECT_FALSE(root->clips.pressArea->hasEventListener(platform::TouchEvent::TOUCH_BEGIN));
     steps(62);
-    EXPECT_EQ(s().kalanKutular.size(), 0u);  // emptied after the rise
-    ASSERT_TRUE(driver->stepUntil([&] { return s().passnew; }));
+    EXPECT_EQ(s().kalanKutular().size(), 0u);  // emptied after the rise
+    ASSERT_TRUE(driver->stepUntil([&] { return s().passnew(); }));
     steps(1);  // the leaderboard answers on the next frame
 
     const auto saved = savedOnDisk();
@@ -42,7 +43,7 @@ TEST_P(FirstLevel, IsSolvedBySwipesAndTheNextLevelOpens) {
     EXPECT_EQ(root->progress.curr(), 2);
     EXPECT_EQ(root->progress.lastt(), 2);
     const auto& level2 = root->progress.selectedPack()->levels[1];
-    EXPECT_EQ(s().kalanKutular.size(), level2.size() + root->progress.selectedPack()->levels_2[1].size());
+    EXPECT_EQ(s().kalanKutular().size(), level2.size() + root->progress.selectedPack()->levels_2[1].size());
     EXPECT_TRUE(root->clips.pressArea->hasEventListener(platform::TouchEvent::TOUCH_BEGIN));
     EXPECT_TRUE(errorTraces().empty()) << errorTraces().front();
 }
@@ -60,7 +61,7 @@ TEST_F(BoardTest, TheTutorialShowsOnlyOnTheFirstLevelOfTheFirstPack) {
 TEST_F(BoardTest, SolvingAnEarlierLevelMovesOnWithoutUnlocking) {
     openLevel(1, 3, 10);
     for (const std::string& d : storedSolution(1, 3)) move(d);
-    ASSERT_TRUE(driver->stepUntil([&] { return s().passnew; }, 300));
+    ASSERT_TRUE(driver->stepUntil([&] { return s().passnew(); }, 300));
     EXPECT_EQ(root->progress.curr(), 4);
     EXPECT_EQ(root->progress.lastt(), 10);
     EXPECT_EQ(savedOnDisk()["currentLevel"], 4);
@@ -72,8 +73,8 @@ TEST_F(BoardTest, SolvingAnEarlierLevelMovesOnWithoutUnlocking) {
 TEST_F(BoardTest, TheLastLevelOfAPackClosesTheScreenWithoutSavingProgress) {
     openLevel(2, 100);
     for (const std::string& d : storedSolution(2, 100)) move(d);
-    ASSERT_TRUE(driver->stepUntil([&] { return s().passnew; }, 300));
-    EXPECT_TRUE(s().oyunBitti);
+    ASSERT_TRUE(driver->stepUntil([&] { return s().passnew(); }, 300));
+    EXPECT_TRUE(s().oyunBitti());
     ASSERT_TRUE(driver->stepUntil([&] { return root->currentFrame() == 3; }, 300));
     EXPECT_EQ(root->screens.fromWhere, 4);
     EXPECT_EQ(root->progress.currentLevel_2(), 100);
@@ -107,11 +108,11 @@ TEST_F(BoardTest, EnteringRecordsTheQuickPlayPack) {
 TEST_F(BoardTest, ATapDuringTheNextLevelsIntroShowsTheBoardAtOnce) {
     openLevel(1, 1);
     for (const std::string& d : storedSolution(1, 1)) move(d);
-    ASSERT_TRUE(driver->stepUntil([&] { return s().loadagirdi; }, 400));  // level 2's intro
+    ASSERT_TRUE(driver->stepUntil([&] { return s().loadagirdi(); }, 400));  // level 2's intro
     steps(10);
     tapAt(240, 380);
-    EXPECT_FALSE(s().passnew);
-    EXPECT_FALSE(s().loadagirdi);
+    EXPECT_FALSE(s().passnew());
+    EXPECT_FALSE(s().loadagirdi());
     EXPECT_EQ(s().kupContainer->alpha(), 1);
     EXPECT_TRUE(layer().refresh_mc->visible());
     EXPECT_TRUE(layer().close_mc->visible());
@@ -119,7 +120,7 @@ TEST_F(BoardTest, ATapDuringTheNextLevelsIntroShowsTheBoardAtOnce) {
     EXPECT_FALSE(layer().levelGecis->visible());
     EXPECT_FALSE(layer().tutorial->visible());  // level 2
     move(storedSolution(1, 2).front());
-    EXPECT_EQ(s().kalanKutular.size(), root->progress.selectedPack()->levels[1].size() - 1);
+    EXPECT_EQ(s().kalanKutular().size(), root->progress.selectedPack()->levels[1].size() - 1);
 }
 
 }  // namespace
@@ -135,7 +136,7 @@ TEST_F(BoardTest, TheMenusQuickPlayOpensTheRememberedLevelAndClosingReturnsToThe
     EXPECT_EQ(root->progress.curr(), 1);
     EXPECT_EQ(root->screens.fromWhere, 2);
     move(storedSolution(1, 1).front());
-    EXPECT_EQ(s().kalanKutular.size(), root->progress.selectedPack()->levels[0].size() - 1);
+    EXPECT_EQ(s().kalanKutular().size(), root->progress.selectedPack()->levels[0].size() - 1);
     closeScreen();
     EXPECT_EQ(root->currentFrame(), 2);
     EXPECT_EQ(root->screens.fromWhere, 5);
@@ -164,8 +165,8 @@ TEST_F(BoardTest, ATouchThatEndsOffTheSwipeAreaLeavesNoSwipeArmed) {
     driver->touchEnd(bar);
     steps(60);
     driver->drag(bar, in, 6);
-    EXPECT_EQ(s().masterKonum, (Konum{3, 3, 1}));
-    EXPECT_EQ(s().kalanKutular.size(), 5u);
+    EXPECT_EQ(s().masterKonum(), (Konum{3, 3, 1}));
+    EXPECT_EQ(s().kalanKutular().size(), 5u);
 }
 
 TEST_F(BoardTest, TheLayerSlidesInOnBothPlayScreensOnEveryEntry) {
@@ -201,6 +202,59 @@ TEST_F(BoardTest, TheLayerSlidesInOnBothPlayScreensOnEveryEntry) {
         ASSERT_TRUE(waitUntilPlayable());
         closeScreen();
     }
+}
+
+
+// Every frame of a visit (first intro, a move, a restart and the tap that skips it, a win, its
+// level end and the next intro, the pack's end and the close): the play handlers are installed
+// exactly while the phase lets them answer, and the visit goes through every phase.
+TEST_F(BoardTest, PlayHandlersAnswerExactlyInThePhasesThatAllowThem) {
+    std::set<game::BoardPhase> seen;
+    // Steps `frames` frames, then (when `settle`) on until the screen is left or plays again.
+    auto stepAndCheck = [&](int frames, bool settle = true) {
+        for (int i = 0; i < frames || (settle && root->currentFrame() == 4 &&
+                                       s().phase != game::BoardPhase::Playing && i < 1200);
+             ++i) {
+            driver->step();
+            if (!root->board || !root->clips.levelPlay) continue;
+            const bool answers = game::handlersAnswer(s().phase);
+            seen.insert(s().phase);
+            using platform::TouchEvent;
+            ASSERT_EQ(root->clips.pressArea->hasEventListener(TouchEvent::TOUCH_BEGIN), answers)
+                << "phase " << int(s().phase);
+            for (auto& button : {layer().undo_mc, layer().refresh_mc, layer().axis_mc})
+                ASSERT_EQ(button->hasEventListener(TouchEvent::TOUCH_BEGIN), answers)
+                    << "phase " << int(s().phase) << ", " << button->name();
+        }
+    };
+    auto pack = std::make_shared<levels::LevelPack>();
+    for (int i = 0; i < 3; ++i) {
+        pack->levels.push_back({331, 431, 531});
+        pack->levels_2.push_back({});
+        pack->startPoints.push_back({240, 300});
+        pack->cubePos.push_back(331);
+    }
+    root->progress.placeAt(1, 2, 2, pack);
+    root->screens.fromWhere = 4;
+    root->gotoAndStop(4);
+    stepAndCheck(1);  // the first intro
+    ASSERT_EQ(s().phase, game::BoardPhase::Playing);
+    swipe("++");
+    stepAndCheck(90);
+    press(layer().refresh_mc);
+    ASSERT_EQ(s().phase, game::BoardPhase::Restarting);
+    stepAndCheck(20, false);
+    tapAt(240, 380);
+    stepAndCheck(90);
+    ASSERT_EQ(s().phase, game::BoardPhase::Playing);
+    for (int level = 2; level <= 3; ++level) {
+        swipe("++");
+        stepAndCheck(90);
+        swipe("++");
+        stepAndCheck(90);  // the win, the level end, the intro or the close
+    }
+    EXPECT_EQ(root->currentFrame(), 3);
+    EXPECT_EQ(seen.size(), 8u) << "not every phase was reached";
 }
 
 }  // namespace

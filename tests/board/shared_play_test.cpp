@@ -84,7 +84,7 @@ protected:
 
     PlayLayer& layer() { return *std::dynamic_pointer_cast<PlayLayer>(root->clips.levelPlay); }
     BoardState& s() { return *root->board; }
-    bool playable() { return !s().oyunhazir && !s().loadagirdi && !s().passnew; }
+    bool playable() { return !s().oyunhazir() && !s().loadagirdi() && !s().passnew(); }
     void tapMiddle(const platform::DisplayObjectPtr& object) { driver->tapMiddle(object); }
     void look(const std::string& name) {
         driver->writeLookPng(name);
@@ -106,8 +106,8 @@ TEST_F(SharedPlayTest, ACardIsPlayedToTheWinReplayedAndClosedBackToTheLoadScreen
     EXPECT_FALSE(layer().tutorial->visible());
     EXPECT_EQ(s().startpointX, pack.startPoints[kLevel - 1][0]);
     EXPECT_EQ(s().startpointY, pack.startPoints[kLevel - 1][1] - 50);
-    const auto built = s().kalanKutular;
-    const Konum start = s().masterKonum;
+    const auto built = s().kalanKutular();
+    const Konum start = s().masterKonum();
     driver->step(40);  // the board and the controls fade in
     look("shared_play");
     const platform::Value savedBefore = root->saved.savedFile->data();
@@ -135,8 +135,8 @@ TEST_F(SharedPlayTest, ACardIsPlayedToTheWinReplayedAndClosedBackToTheLoadScreen
     EXPECT_GT(frames, 60 * 4);
     EXPECT_EQ(root->progress.curr(), 1);
     EXPECT_EQ(root->progress.lastt(), 1);
-    EXPECT_EQ(s().kalanKutular, built);
-    EXPECT_EQ(s().masterKonum, start);
+    EXPECT_EQ(s().kalanKutular(), built);
+    EXPECT_EQ(s().masterKonum(), start);
     EXPECT_TRUE(layer().isim->visible());
     EXPECT_FALSE(layer().hammer_mc->visible());
     EXPECT_EQ(root->saved.savedFile->data(), savedBefore) << "shared play stores no progress";
@@ -149,7 +149,7 @@ TEST_F(SharedPlayTest, ACardIsPlayedToTheWinReplayedAndClosedBackToTheLoadScreen
     driver->step(40);
     const auto again = session->openNewestCard();
     ASSERT_FALSE(again) << *again;
-    EXPECT_EQ(s().kalanKutular, built);
+    EXPECT_EQ(s().kalanKutular(), built);
     EXPECT_FALSE(session->play(storedSolution(1, kLevel).front()).blocked);
 }
 
@@ -178,19 +178,43 @@ TEST_F(SharedPlayTest, TheCloseAnswersItsFirstTapWhileConfettiFalls) {
     EXPECT_TRUE(session->closeToLoadScreen());
 }
 
+// Confetti is only decoration: pieces lying still over the close button let its tap through.
+TEST_F(SharedPlayTest, ConfettiOverTheCloseButtonLetsItsTapThrough) {
+    openCardOfLevel(kLevel);
+    for (const std::string& move : storedSolution(1, kLevel))
+        ASSERT_FALSE(session->play(move).blocked) << move;
+    ASSERT_TRUE(session->won());
+    ASSERT_TRUE(driver->stepUntil([&] { return playable() && layer().close_mc->alpha() > 0; }, 600));
+    driver->step(60);
+    layer().loadConfetti();
+    const platform::Rectangle close = layer().close_mc->getBounds(&driver->stage());
+    const double midX = close.x + close.width / 2, midY = close.y + close.height / 2;
+    for (const auto& piece : layer()._cons) {
+        piece->xArtis = piece->yArtis = 0;
+        piece->setX(midX);
+        piece->setY(midY);
+    }
+    driver->step(60);
+    bool covered = false;
+    for (const auto& piece : layer()._cons)
+        covered = covered || piece->getBounds(&driver->stage()).contains(midX, midY);
+    ASSERT_TRUE(covered) << "no piece lies over the close button";
+    EXPECT_TRUE(session->closeToLoadScreen());
+}
+
 TEST_F(SharedPlayTest, ARestartReplaysAChangedBoardAndLeavesAnUntouchedOneAlone) {
     openCardOfLevel(kLevel);
-    const auto built = s().kalanKutular;
+    const auto built = s().kalanKutular();
     tapMiddle(layer().refresh_mc);
     driver->step();
-    EXPECT_FALSE(s().passnew) << "an untouched board is not restarted";
+    EXPECT_FALSE(s().passnew()) << "an untouched board is not restarted";
 
     ASSERT_FALSE(session->play(storedSolution(1, kLevel).front()).blocked);
-    ASSERT_NE(s().kalanKutular, built);
+    ASSERT_NE(s().kalanKutular(), built);
     tapMiddle(layer().refresh_mc);
-    EXPECT_TRUE(s().passnew);
+    EXPECT_TRUE(s().passnew());
     EXPECT_TRUE(driver->stepUntil([&] { return playable(); }, 600));
-    EXPECT_EQ(s().kalanKutular, built);
+    EXPECT_EQ(s().kalanKutular(), built);
     EXPECT_EQ(root->progress.curr(), 1);
 }
 

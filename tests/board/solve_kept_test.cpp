@@ -45,7 +45,7 @@ TEST_P(ClosedDuringTheWin, KeepsTheNextLevelUnlocked) {
         if (child == 0) {
             swipe(solution.back());
             steps(c.frames);
-            ::_exit(s().passnew ? 3 : 0);  // killed before the level end ran
+            ::_exit(s().passnew() ? 3 : 0);  // killed before the level end ran
         }
         int status = 0;
         ::waitpid(child, &status, 0);
@@ -54,7 +54,7 @@ TEST_P(ClosedDuringTheWin, KeepsTheNextLevelUnlocked) {
     } else {
         swipe(solution.back());
         steps(c.frames);
-        ASSERT_FALSE(s().passnew) << "the level end had run already";
+        ASSERT_FALSE(s().passnew()) << "the level end had run already";
         ASSERT_EQ(root->progress.curr(), 1) << "the fields move on only at the level end";
     }
     startAgain();
@@ -83,7 +83,7 @@ TEST_F(BoardTest, TheLevelEndFindsTheSolveWrittenAndWritesNoOtherRecord) {
     const auto atWin = savedOnDisk();
     const ino_t written = fileId(file);
     EXPECT_EQ(atWin["lastLevel"], 2);
-    ASSERT_TRUE(driver->stepUntil([&] { return s().passnew; }, 300));
+    ASSERT_TRUE(driver->stepUntil([&] { return s().passnew(); }, 300));
     ASSERT_TRUE(waitUntilPlayable());
     EXPECT_EQ(root->progress.curr(), 2);
     EXPECT_EQ(root->progress.lastt(), 2);
@@ -98,7 +98,7 @@ TEST_F(HammerTest, ABlowThatWinsKeepsTheNextLevelWhenTheGameIsClosedAtOnce) {
     aim("Y");
     confirm();
     steps(18);
-    ASSERT_FALSE(s().passnew);
+    ASSERT_FALSE(s().passnew());
     restartGame();
     EXPECT_EQ(root->progress.lastLevel(), 3);
     EXPECT_EQ(savedOnDisk()["lastLevel"], 3);

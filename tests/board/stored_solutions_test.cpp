@@ -26,7 +26,6 @@ TEST_P(StoredSolutions, EachLevelIsWonBySwipingItsSolution) {
         for (const std::string& move : storedSolution(pack, level)) {
             const replay::MoveResult r = session.play(move);
             ASSERT_FALSE(r.blocked) << "level " << level << ": " << move;
-            ASSERT_TRUE(s().modelMatchesLists()) << "level " << level;
         }
         ASSERT_TRUE(session.won()) << "level " << level;
         if (level < size) {
@@ -34,7 +33,7 @@ TEST_P(StoredSolutions, EachLevelIsWonBySwipingItsSolution) {
         }
     }
     if (last == size) {
-        EXPECT_TRUE(s().oyunBitti);
+        EXPECT_TRUE(s().oyunBitti());
         EXPECT_TRUE(driver->stepUntil([&] { return root->currentFrame() == 3; }, 300));
     }
     EXPECT_TRUE(errorTraces().empty()) << errorTraces().front();

@@ -27,7 +27,7 @@ void EditorTest::TearDown() {
     driver.reset();
 }
 
-Symbol34cciis_216& EditorTest::openEditor() {
+LevelEditor& EditorTest::openEditor() {
     driver = std::make_unique<platform::GameDriver>(makeRootWithEditor);
     root = driver->rootAs<shell::MainTimeline>();
     EXPECT_TRUE(driver->stepUntil([&] { return root->currentFrame() == 2; }, 400));
@@ -50,8 +50,8 @@ void EditorTest::tapLoadScreen(const std::string& button) {
     tapOn(root->clips.createPlay->requireChild(button));
 }
 
-Symbol34cciis_216& EditorTest::editor() const {
-    auto clip = std::dynamic_pointer_cast<Symbol34cciis_216>(root->clips.create1Play);
+LevelEditor& EditorTest::editor() const {
+    auto clip = std::dynamic_pointer_cast<LevelEditor>(root->clips.create1Play);
     if (!clip) throw std::runtime_error("the editor is not open");
     return *clip;
 }

@@ -21,8 +21,8 @@ protected:
     void TearDown() override;
 
     // Launches the game, waits for the menu, then opens the editor as the load screen does.
-    Symbol34cciis_216& openEditor();
-    Symbol34cciis_216& editor() const;
+    LevelEditor& openEditor();
+    LevelEditor& editor() const;
     // Launches the game and opens the load screen as the menu does; its buttons by name.
     void launchToLoadScreen();
     void tapLoadScreen(const std::string& button);

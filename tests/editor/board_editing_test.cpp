@@ -7,7 +7,7 @@ namespace {
 
 class BoardEditingTest : public EditorTest {
 protected:
-    Symbol34cciis_216& onBoardPage() {
+    LevelEditor& onBoardPage() {
         auto& e = openEditor();
         tapOn(e.OK);
         steps(30);

@@ -84,13 +84,13 @@ TEST_F(EditorTest, ASavedCardOpensFromTheLoadScreen) {
     // Played to the win on the shared-level screen: off the start cube, over the special cube
     // (which turns normal), and back onto it.
     game::BoardState& s = *root->board;
-    ASSERT_TRUE(driver->stepUntil([&] { return !s.oyunhazir && !s.loadagirdi; }, 400));
+    ASSERT_TRUE(driver->stepUntil([&] { return !s.oyunhazir() && !s.loadagirdi(); }, 400));
     for (const auto& [dx, dy] : {std::pair{30, 20}, {-30, 20}, {-30, -20}, {30, 20}}) {
         swipeOn(root->clips.pressArea, dx, dy);
         steps(40);
     }
-    EXPECT_EQ(s.kalanKutular, game::Codes{"221"});
-    EXPECT_TRUE(driver->stepUntil([&] { return s.passnew; }, 300)) << "no win sequence";
+    EXPECT_EQ(s.kalanKutular(), game::Codes{"221"});
+    EXPECT_TRUE(driver->stepUntil([&] { return s.passnew(); }, 300)) << "no win sequence";
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "app/GameRoot.h"
+#include "bench/hostile_pictures.h"
 #include "editor/load/LoadScreen.h"
 #include "levels/SharedLevel.h"
 #include "levels/LevelPack.h"
@@ -158,6 +159,7 @@ TEST_F(LoadScreenTest, PicturesWithoutALevelAreRefusedInThePanel) {
     const std::string prefix = editor::kBrokenLevelPrefix;
     const Case cases[] = {
         {"no code", std::make_shared<BitmapData>(400, 300, false, 0xFF6F94DA), editor::kNoLevelMessage},
+        {"finder-like squares everywhere", hostile::finderGrid(), editor::kTooBusyMessage},
         {"hello", cardPicture("hello"), editor::kNoLevelMessage},
         {"JSON that is no level", cardPicture(R"({"score":12,"levels":"many"})"), editor::kNoLevelMessage},
         {"a broken level", cardPicture(levels::toJsonText(broken)), prefix + "the master cube does not start on a cube."},
@@ -175,7 +177,8 @@ TEST_F(LoadScreenTest, PicturesWithoutALevelAreRefusedInThePanel) {
         EXPECT_EQ(root->currentFrame(), 6) << c.what;
         EXPECT_FALSE(root->screens.sharedLevel()) << c.what;
         EXPECT_TRUE(game->require("createPlay.messageCard")->visible()) << c.what;
-        if (n == 6) look("load_refused");
+        if (n == 7) look("load_refused");
+        if (n == 2) look("load_too_busy");
     }
     // The details stay in the trace.
     EXPECT_TRUE(game->traced("\"cubePos\" is [" + std::to_string(*broken.cubePos) + "]"));

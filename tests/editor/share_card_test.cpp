@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 class ShareCardTest : public EditorTest {
 protected:
     // A small level built up to page 3.
-    Symbol34cciis_216& onTestPage(const std::string& name) {
+    LevelEditor& onTestPage(const std::string& name) {
         auto& e = openEditor();
         buildLevel(name, {111, 121}, {211}, 121);
         return e;

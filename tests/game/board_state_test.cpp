@@ -14,23 +14,22 @@ TEST(CellText, JoinsTheThreeNumbersAsText) {
     EXPECT_EQ(cellText(3, 4, 10), "3410");
 }
 
-TEST(BoardStateModel, RebuildsFromTheListsAndRefusesListsThatMakeNoBoard) {
+TEST(BoardState, ReadsTheListsAndTheSupportFromTheRuleModel) {
     BoardState s;
-    s.kalanKutular = {"111", "121", "122"};
-    s.kalanKutular_2 = {"121"};
-    s.masterKonum = {1, 1, 1};
-    ASSERT_TRUE(s.rebuildModel());
-    EXPECT_TRUE(s.modelMatchesLists());
-    EXPECT_EQ(s.model.cubeCount(), 3);
-    EXPECT_TRUE(s.model.special({1, 2, 1}));
+    s.model = *levels::BoardModel::fromLevel(std::vector<int>{122, 111, 811}, std::vector<int>{121},
+                                             122);
+    // In the grid's drawing order: x, then the height, then y.
+    EXPECT_EQ(s.kalanKutular(), (Codes{"111", "121", "122", "811"}));
+    EXPECT_EQ(s.kalanKutular_2(), (Codes{"121"}));
+    EXPECT_EQ(s.masterKonum(), (Konum{1, 2, 2}));
 
-    s.kalanKutular_2.clear();
-    EXPECT_FALSE(s.modelMatchesLists());
+    s.model.remove({8, 1, 1});
+    EXPECT_EQ(s.kalanKutular(), (Codes{"111", "121", "122"}));
+}
 
-    const levels::BoardModel before = s.model;
-    s.masterKonum = {5, 5, 1};  // no cube there
-    EXPECT_FALSE(s.rebuildModel());
-    EXPECT_EQ(s.model, before);
+TEST(BoardState, CellTextsReadBackOnlyFromThreeDigits) {
+    EXPECT_EQ(cellOf("347"), (levels::Cell{3, 4, 7}));
+    for (const char* bad : {"", "34", "3477", "3a7"}) EXPECT_FALSE(cellOf(bad).has_value()) << bad;
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "bench/hostile_pictures.h"
 #include "platform/Runtime.h"
 #include "platform/display/Shapes.h"
 #include "platform/media/BackgroundWork.h"
@@ -14,6 +15,8 @@
 
 #include <cstdio>
 #include <jpeglib.h>
+#include <png.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,11 +25,13 @@
 #include <fstream>
 #include <future>
 #include <mutex>
-#include <thread>
+#include <random>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 using namespace platform;
+using hostile::pngHeaderOnly;
 namespace fs = std::filesystem;
 
 namespace {
@@ -121,13 +126,42 @@ protected:
     Runtime rt;
 };
 
+// The bitmap as an interlaced PNG (8-bit RGBA).
+void writeInterlacedPng(const fs::path& file, const BitmapData& bitmap) {
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    ASSERT_TRUE(out);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, out);
+    png_set_IHDR(png, info, png_uint_32(bitmap.width()), png_uint_32(bitmap.height()), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> rgba(std::size_t(bitmap.width()) * 4 * bitmap.height());
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < bitmap.height(); ++y) {
+        for (int x = 0; x < bitmap.width(); ++x) {
+            const uint32_t p = bitmap.getPixel32(x, y);
+            png_byte* q = &rgba[(std::size_t(y) * bitmap.width() + x) * 4];
+            q[0] = p >> 16 & 0xFF, q[1] = p >> 8 & 0xFF, q[2] = p & 0xFF, q[3] = p >> 24;
+        }
+        rows.push_back(&rgba[std::size_t(y) * bitmap.width() * 4]);
+    }
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(out);
+}
+
 TEST_F(Media, PngFilesKeepTheirPixels) {
     auto source = gradient(37, 21);
     source->setPixel32(3, 4, 0x80FF0000);
     writeBytes(folder / "a.png", encodePng(*source));
-    ReadImage back = readImageFile(folder / "a.png");
-    ASSERT_TRUE(back.bitmap) << back.error;
-    EXPECT_EQ(back.bitmap->pixels(), source->pixels());
+    writeInterlacedPng(folder / "interlaced.png", *source);
+    for (const char* name : {"a.png", "interlaced.png"}) {
+        ReadImage back = readImageFile(folder / name);
+        ASSERT_TRUE(back.bitmap) << name << ": " << back.error;
+        EXPECT_EQ(back.bitmap->pixels(), source->pixels()) << name;
+    }
 }
 
 TEST_F(Media, LargePhotosAreScaledDownWhileRead) {
@@ -196,38 +230,6 @@ TEST(PictureLimits, AdmitCameraPhotosAndRefuseHugePictures) {
             << c.width << " x " << c.height << (c.heldWhole ? " held whole" : "");
 }
 
-// The bytes of a PNG whose header announces a picture of this size, followed by data that no
-// decoder can read: the file can only be answered without decoding when the header refuses it.
-std::vector<unsigned char> pngHeaderOnly(std::uint32_t width, std::uint32_t height, bool interlaced) {
-    const auto crc32 = [](const unsigned char* data, std::size_t n) {
-        std::uint32_t c = 0xFFFFFFFF;
-        for (std::size_t i = 0; i < n; ++i) {
-            c ^= data[i];
-            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
-        }
-        return ~c;
-    };
-    const auto be32 = [](std::vector<unsigned char>& out, std::uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8) out.push_back((v >> shift) & 0xFF);
-    };
-    std::vector<unsigned char> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    const auto chunk = [&](const char* type, const std::vector<unsigned char>& data) {
-        be32(out, std::uint32_t(data.size()));
-        std::vector<unsigned char> typed(type, type + 4);
-        typed.insert(typed.end(), data.begin(), data.end());
-        out.insert(out.end(), typed.begin(), typed.end());
-        be32(out, crc32(typed.data(), typed.size()));
-    };
-    std::vector<unsigned char> ihdr;
-    be32(ihdr, width);
-    be32(ihdr, height);
-    ihdr.insert(ihdr.end(), {8, 6, 0, 0, std::uint8_t(interlaced ? 1 : 0)});  // 8-bit RGBA
-    chunk("IHDR", ihdr);
-    chunk("IDAT", std::vector<unsigned char>(64, 0xA5));
-    chunk("IEND", {});
-    return out;
-}
-
 // A small JPEG whose frame header is rewritten to announce width x height.
 void writeJpegAnnouncing(const fs::path& file, std::uint16_t width, std::uint16_t height, bool progressive) {
     writeJpeg(file, 16, 16, [](int x, int y) { return (x + y) % 2 ? 0xFFFFFFu : 0u; }, progressive);
@@ -245,7 +247,13 @@ TEST_F(Media, HugePicturesAreRefusedFromTheirHeaderWithoutDecoding) {
     writeBytes(folder / "wide.png", pngHeaderOnly(40000, 10, false));
     writeJpegAnnouncing(folder / "huge.jpg", 20000, 20000, false);
     writeJpegAnnouncing(folder / "progressive.jpg", 6000, 4000, true);
-    for (const char* name : {"huge.png", "interlaced.png", "wide.png", "huge.jpg", "progressive.jpg"}) {
+    // Beyond what the decoders themselves accept.
+    writeBytes(folder / "2pow31.png", pngHeaderOnly(1u << 31, 1u << 31, false));
+    writeBytes(folder / "2pow31-wide.png", pngHeaderOnly(1u << 31, 10, false));
+    writeJpegAnnouncing(folder / "65535.jpg", 65535, 65535, false);
+    writeJpegAnnouncing(folder / "65535-wide.jpg", 65535, 10, true);
+    for (const char* name : {"huge.png", "interlaced.png", "wide.png", "huge.jpg", "progressive.jpg", "2pow31.png",
+                             "2pow31-wide.png", "65535.jpg", "65535-wide.jpg"}) {
         const ReadImage read = readImageFile(folder / name);
         EXPECT_FALSE(read.bitmap) << name;
         EXPECT_EQ(read.error, kPictureTooLarge) << name;
@@ -257,6 +265,144 @@ TEST_F(Media, HugePicturesAreRefusedFromTheirHeaderWithoutDecoding) {
     writeBytes(folder / "big.png", encodePng(*gradient(300, 200)));
     EXPECT_EQ(readImageFile(folder / "big.png", kMaxPhotoSide, {.pixels = 50000}).error, kPictureTooLarge);
     EXPECT_TRUE(readImageFile(folder / "big.png", kMaxPhotoSide, {.pixels = 60000}).bitmap);
+}
+
+// How far a call raised the process's peak memory, in MB.
+template <class Call>
+long peakGrowthMb(Call call) {
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    call();
+    getrusage(RUSAGE_SELF, &after);
+    return (after.ru_maxrss - before.ru_maxrss) / 1024;
+}
+
+TEST_F(Media, HostilePicturesAreAnsweredFromWhatTheyHoldNotWhatTheyAnnounce) {
+    const auto gradient64 = [](const BitmapData& b) {
+        return b.width() == 64 && b.getPixel32(0, 0) == 0xFF000080u && b.getPixel32(63, 63) == 0xFFFCFC80u;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> write;
+        bool read;              // answered with its picture, or refused
+        std::string refusal;    // a part of the refusal's reason
+    };
+    const Case cases[] = {
+        {"a text chunk whose length says 2 GB", [](const fs::path& f) { writeBytes(f, hostile::pngTextLengthBomb()); },
+         false, "ends early"},
+        {"image data inflating on past the last row, cut short",
+         [](const fs::path& f) { writeBytes(f, hostile::pngInflateBomb(64, true)); }, true, ""},
+        {"a JPEG whose end marker lies 2 GB after its last line", [](const fs::path& f) { hostile::writeSparseJpeg(f, 2ull << 30); },
+         true, ""},
+        {"a progressive JPEG of a hundred scans",
+         [](const fs::path& f) { writeBytes(f, hostile::scanFloodJpeg(256, 100)); }, false, "more scans"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const fs::path file = folder / ("hostile" + std::to_string(n++));
+        c.write(file);
+        ReadImage read;
+        EXPECT_LT(peakGrowthMb([&] { read = readImageFile(file); }), 100) << c.what;
+        EXPECT_EQ(bool(read.bitmap), c.read) << c.what << ": " << read.error;
+        if (c.read) {
+            EXPECT_EQ(read.bitmap ? read.bitmap->width() : 0, 64) << c.what;
+        } else {
+            EXPECT_NE(read.error.find(c.refusal), std::string::npos) << c.what << ": " << read.error;
+        }
+    }
+    // The pixels of the PNG whose data goes on past its rows are all there.
+    writeBytes(folder / "inflates.png", hostile::pngInflateBomb(4));
+    ReadImage inflates = readImageFile(folder / "inflates.png");
+    ASSERT_TRUE(inflates.bitmap) << inflates.error;
+    EXPECT_TRUE(gradient64(*inflates.bitmap));
+    // Honest progressive files have a handful of scans.
+    writeJpeg(folder / "progressive.jpg", 640, 480, [](int x, int y) { return uint32_t(x * 0x10203 + y); }, true);
+    EXPECT_TRUE(readImageFile(folder / "progressive.jpg").bitmap);
+}
+
+TEST_F(Media, PicturesThatSkipOnWithoutEndAreRefusedBeforeReadingFar) {
+    // 2 GB of nothing where a file's headers are, as sparse files.
+    const hostile::Bytes jpeg = hostile::jpegBytes({}, [](int x, int, int) { return std::uint8_t(x); });
+    const hostile::Bytes png = encodePng(*gradient(64, 64));
+    struct Case {
+        const char* name;
+        const hostile::Bytes& bytes;
+        std::size_t gapAt;
+    };
+    const Case cases[] = {{"gap.jpg", jpeg, 20}, {"gap.png", png, 33}};
+    for (const Case& c : cases) {
+        std::FILE* out = std::fopen((folder / c.name).c_str(), "wb");
+        ASSERT_TRUE(out);
+        std::fwrite(c.bytes.data(), 1, c.gapAt, out);
+        if (c.bytes == png) {
+            // A chunk of the gap's length that no one reads.
+            const unsigned char header[] = {0x7F, 0xFF, 0xFF, 0xF0, 'g', 'a', 'P', 'x'};
+            std::fwrite(header, 1, sizeof header, out);
+        }
+        fseeko(out, off_t(2) << 30, SEEK_CUR);
+        std::fwrite(c.bytes.data() + c.gapAt, 1, c.bytes.size() - c.gapAt, out);
+        std::fclose(out);
+        const ReadImage read = readImageFile(folder / c.name);
+        EXPECT_FALSE(read.bitmap) << c.name;
+        EXPECT_NE(read.error.find("more data than a picture of its size holds"), std::string::npos) << c.name << ": " << read.error;
+    }
+}
+
+TEST_F(Media, CmykAndYcckCardsAreRead) {
+    const std::string text = R"({"name":"ink","levels":[[111,112,121]],"levels_2":[[]],"startPoints":[[220,400]],"cubePos":[112]})";
+    auto card = std::make_shared<BitmapData>(360, 420, false, 0xFFFFFFFF);
+    card->fillRect({0, 0, 360, 50}, 0xFFFFC2AE);
+    Matrix m;
+    m.scale(1.5, 1.5);
+    m.translate(40, 70);
+    card->draw(*qrBitmap(text), m);
+    for (bool ycck : {false, true}) {
+        const fs::path file = folder / (ycck ? "ycck.jpg" : "cmyk.jpg");
+        writeBytes(file, hostile::cmykJpeg(*card, ycck));
+        const ReadImage read = readImageFile(file);
+        ASSERT_TRUE(read.bitmap) << read.error;
+        // The title band keeps its colour.
+        const uint32_t band = read.bitmap->getPixel32(180, 20);
+        EXPECT_NEAR(int(band >> 16 & 0xFF), 0xFF, 8);
+        EXPECT_NEAR(int(band >> 8 & 0xFF), 0xC2, 8);
+        EXPECT_NEAR(int(band & 0xFF), 0xAE, 8);
+        std::string bytes;
+        ASSERT_TRUE(decodeQrBytes(*read.bitmap, bytes)) << (ycck ? "YCCK" : "CMYK");
+        EXPECT_EQ(bytes, text);
+    }
+}
+
+TEST_F(Media, PicturesTooBusyToSearchAreRefusedUnsearched) {
+    BarcodeDecoder decoder;
+    std::vector<std::string> answers;
+    decoder.addEventListener(BarcodeEvent::FAIL, ListenerKey::tagged(this, "f"),
+                             [&](Event& e) { answers.push_back(static_cast<BarcodeEvent&>(e).data); });
+    decoder.decodeFromBitmapData(hostile::finderGrid(2048, 8));
+    decoder.decodeFromBitmapData(hostile::finderGrid(2048, 16));
+    decoder.decodeFromBitmapData(std::make_shared<BitmapData>(2048, 2048, false, 0xFFFFFFFF));
+    step();
+    EXPECT_EQ(answers, (std::vector<std::string>{kTooBusyToSearch, kTooBusyToSearch, ""}));
+
+    // Real pictures stay searchable: a card's code filling a grainy 2048 photo, and one drawn small
+    // in a corner of it.
+    const std::string text(300, 'q');
+    auto photo = std::make_shared<BitmapData>(2048, 2048, false, 0);
+    std::minstd_rand random(3);
+    for (auto& p : photo->pixels()) {
+        const uint32_t grey = 96 + random() % 64;
+        p = 0xFF000000u | grey << 16 | grey << 8 | grey;
+    }
+    const auto code = qrBitmap(text);
+    for (double scale : {2048.0 / code->width(), 3.0}) {
+        auto picture = photo->clone();
+        Matrix m;
+        m.scale(std::floor(scale), std::floor(scale));
+        picture->draw(*code, m);
+        const QrSearch search = searchQrCode(*picture);
+        EXPECT_FALSE(search.tooBusy) << scale;
+        EXPECT_TRUE(search.found) << scale;
+        EXPECT_EQ(search.bytes, text);
+    }
 }
 
 TEST_F(Media, NewFilesNeverReplaceOldOnes) {

@@ -9,7 +9,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
 
 using namespace platform;
 
@@ -64,119 +66,140 @@ void drawCube(Graphics& g) {
     g.drawPolygon({{24, 28}, {48, 14}, {48, 42}, {24, 56}});
     g.endFill();
 }
+
+// A scene, and colours that given stage points must show.
+struct Sample {
+    double x, y;
+    Rgb want;
+    int tolerance = 2;
+};
+struct Scene {
+    const char* what;
+    std::function<void(Stage&)> build;
+    std::vector<Sample> samples;
+    size_t rasters = 0;  // cached after a few frames at scale 1, when not 0
+};
+
+const Scene kScenes[] = {
+    {"a filled rectangle lands in place",
+     [](Stage& s) { s.addChild(rect(10, 20, 30, 40, 0xFF0000)); },
+     {{10, 20, kRed}, {39.6, 59.6, kRed}, {9.4, 30, kWhite}, {40.2, 30, kWhite},
+      {20, 60.2, kWhite}}},
+    {"alpha multiplies down the tree",
+     [](Stage& s) {
+         auto outer = make<Sprite>();
+         outer->setAlpha(0.5);
+         auto inner = rect(0, 0, 50, 50, 0xFF0000);
+         inner->setAlpha(0.5);
+         outer->addChild(inner);
+         s.addChild(outer);
+     },
+     {{25, 25, {255, 191, 191}}}},
+    // Where red covers blue only red shows through, at half strength.
+    {"a container's alpha composites overlapping children as one",
+     [](Stage& s) {
+         auto group = make<Sprite>();
+         group->addChild(rect(0, 0, 60, 60, 0x0000FF));
+         group->addChild(rect(30, 30, 60, 60, 0xFF0000));
+         group->setAlpha(0.5);
+         s.addChild(group);
+     },
+     {{45, 45, {255, 128, 128}}, {10, 10, {128, 128, 255}}},
+     2},
+    {"invisible and transparent subtrees are skipped",
+     [](Stage& s) {
+         auto hidden = make<Sprite>();
+         hidden->setVisible(false);
+         hidden->addChild(rect(0, 0, 20, 20, 0xFF0000));
+         auto clear = make<Sprite>();
+         clear->setAlpha(0);
+         clear->addChild(rect(30, 0, 20, 20, 0xFF0000));
+         s.addChild(hidden);
+         s.addChild(clear);
+     },
+     {{10, 10, kWhite}, {40, 10, kWhite}}},
+    {"an even-odd path leaves a hole",
+     [](Stage& s) {
+         auto ring = make<Shape>();
+         ring->graphics().beginFill(0x0000FF);
+         ring->graphics().drawRect(0, 0, 100, 100);
+         ring->graphics().drawRect(25, 25, 50, 50);
+         s.addChild(ring);
+     },
+     {{10, 10, kBlue}, {50, 50, kWhite}}},
+    // Beyond the radius the last stop pads.
+    {"gradients run along their axis",
+     [](Stage& s) {
+         auto linear = make<Shape>();
+         linear->graphics().beginLinearFill({{0, 0xFF0000}, {1, 0x0000FF}}, 0, 0, 100, 0);
+         linear->graphics().drawRect(0, 0, 100, 20);
+         auto radial = make<Shape>();
+         radial->graphics().beginRadialFill({{0, 0x000000}, {1, 0xFFFFFF, 0}}, 50, 50, 40);
+         radial->graphics().drawRect(0, 0, 100, 100);
+         radial->setY(100);
+         s.addChild(linear);
+         s.addChild(radial);
+     },
+     {{1, 10, kRed, 6}, {50, 10, {128, 0, 128}, 6}, {98, 10, kBlue, 6}, {50, 150, {0, 0, 0}, 12},
+      {95, 150, kWhite, 0}}},
+    {"a clip's own drawing, then its frame's art, then its children",
+     [](Stage& s) {
+         Symbols::define(SymbolDef("renderTestArt").drawing(1, [](Graphics& g) {
+             g.beginFill(0xFF0000);
+             g.drawRect(0, 0, 40, 40);
+         }));
+         auto clip = make<MovieClip>("renderTestArt");
+         clip->graphics().beginFill(0x0000FF);
+         clip->graphics().drawRect(0, 0, 60, 40);
+         clip->addChild(rect(10, 10, 10, 10, 0x00FF00));
+         s.addChild(clip);
+     },
+     {{50, 20, kBlue}, {30, 20, kRed}, {15, 15, {0, 255, 0}}}},
+    // A transparent pixel lets the background show.
+    {"a bitmap shows its pixels",
+     [](Stage& s) {
+         auto data = std::make_shared<BitmapData>(4, 4, true, 0xFF00FF00);
+         data->setPixel32(0, 0, 0xFFFF0000);
+         data->setPixel32(3, 3, 0x00000000);
+         auto bitmap = make<Bitmap>(data);
+         bitmap->setX(10);
+         bitmap->setY(10);
+         bitmap->setScaleX(2);
+         bitmap->setScaleY(2);
+         s.addChild(bitmap);
+     },
+     {{11, 11, kRed, 0}, {13, 11, {0, 255, 0}, 0}, {17, 17, kWhite, 0}, {17, 12, {0, 255, 0}, 0},
+      {19, 12, kWhite, 0}}},
+};
 }  // namespace
+
+TEST(RenderScenes, ShowTheirColoursAtEachScale) {
+    for (const Scene& scene : kScenes) {
+        for (double scale : {1.0, 2.0}) {
+            SCOPED_TRACE(testing::Message() << scene.what << " at scale " << scale);
+            auto stage = make<Stage>(480, 800, 60);
+            scene.build(*stage);
+            Renderer r(scale);
+            for (int frame = 0; frame < 3; ++frame) {  // vectors first, cached rasters later
+                const Frame& f = r.render(*stage);
+                ASSERT_EQ(f.width, int(480 * scale));
+                ASSERT_EQ(f.height, int(800 * scale));
+                for (const Sample& p : scene.samples)
+                    EXPECT_TRUE(near(at(f, int(p.x * scale), int(p.y * scale)), p.want,
+                                     p.tolerance))
+                        << "at " << p.x << "," << p.y << " in frame " << frame;
+            }
+            if (scene.rasters && scale == 1) {
+                EXPECT_EQ(r.cachedRasters(), scene.rasters);
+            }
+        }
+    }
+}
 
 class Render : public ::testing::Test {
 protected:
     std::shared_ptr<Stage> stage = make<Stage>(480, 800, 60);
 };
-
-TEST_F(Render, FilledRectLandsInPlaceAtEachScale) {
-    stage->addChild(rect(10, 20, 30, 40, 0xFF0000));
-    for (double scale : {1.0, 2.0}) {
-        SCOPED_TRACE(scale);
-        Renderer r(scale);
-        const Frame& f = r.render(*stage);
-        ASSERT_EQ(f.width, int(480 * scale));
-        ASSERT_EQ(f.height, int(800 * scale));
-        auto px = [&](double x, double y) { return at(f, int(x * scale), int(y * scale)); };
-        EXPECT_TRUE(near(px(10, 20), kRed));
-        EXPECT_TRUE(near(px(39.6, 59.6), kRed));
-        EXPECT_TRUE(near(px(9.4, 30), kWhite));
-        EXPECT_TRUE(near(px(40.2, 30), kWhite));
-        EXPECT_TRUE(near(px(20, 60.2), kWhite));
-    }
-}
-
-TEST_F(Render, AlphaMultipliesDownTheTree) {
-    auto outer = make<Sprite>();
-    outer->setAlpha(0.5);
-    auto inner = rect(0, 0, 50, 50, 0xFF0000);
-    inner->setAlpha(0.5);
-    outer->addChild(inner);
-    stage->addChild(outer);
-    Renderer r;
-    EXPECT_TRUE(near(at(r.render(*stage), 25, 25), {255, 191, 191}));
-}
-
-TEST_F(Render, ContainerAlphaCompositesOverlappingChildrenAsOne) {
-    auto group = make<Sprite>();
-    group->addChild(rect(0, 0, 60, 60, 0x0000FF));
-    group->addChild(rect(30, 30, 60, 60, 0xFF0000));
-    group->setAlpha(0.5);
-    stage->addChild(group);
-    Renderer r;
-    for (int frame = 0; frame < 3; ++frame) {  // vectors first, cached rasters later
-        const Frame& f = r.render(*stage);
-        // Where red covers blue only red shows through, at half strength.
-        EXPECT_TRUE(near(at(f, 45, 45), {255, 128, 128}));
-        EXPECT_TRUE(near(at(f, 10, 10), {128, 128, 255}));
-    }
-    EXPECT_EQ(r.cachedRasters(), 2u);
-}
-
-TEST_F(Render, InvisibleAndTransparentSubtreesAreSkipped) {
-    auto hidden = make<Sprite>();
-    hidden->setVisible(false);
-    hidden->addChild(rect(0, 0, 20, 20, 0xFF0000));
-    auto clear = make<Sprite>();
-    clear->setAlpha(0);
-    clear->addChild(rect(30, 0, 20, 20, 0xFF0000));
-    stage->addChild(hidden);
-    stage->addChild(clear);
-    Renderer r;
-    const Frame& f = r.render(*stage);
-    EXPECT_TRUE(near(at(f, 10, 10), kWhite));
-    EXPECT_TRUE(near(at(f, 40, 10), kWhite));
-}
-
-TEST_F(Render, EvenOddPathLeavesAHole) {
-    auto ring = make<Shape>();
-    ring->graphics().beginFill(0x0000FF);
-    ring->graphics().drawRect(0, 0, 100, 100);
-    ring->graphics().drawRect(25, 25, 50, 50);
-    stage->addChild(ring);
-    Renderer r;
-    const Frame& f = r.render(*stage);
-    EXPECT_TRUE(near(at(f, 10, 10), kBlue));
-    EXPECT_TRUE(near(at(f, 50, 50), kWhite));
-}
-
-TEST_F(Render, GradientsRunAlongTheirAxis) {
-    auto linear = make<Shape>();
-    linear->graphics().beginLinearFill({{0, 0xFF0000}, {1, 0x0000FF}}, 0, 0, 100, 0);
-    linear->graphics().drawRect(0, 0, 100, 20);
-    auto radial = make<Shape>();
-    radial->graphics().beginRadialFill({{0, 0x000000}, {1, 0xFFFFFF, 0}}, 50, 50, 40);
-    radial->graphics().drawRect(0, 0, 100, 100);
-    radial->setY(100);
-    stage->addChild(linear);
-    stage->addChild(radial);
-    Renderer r;
-    const Frame& f = r.render(*stage);
-    EXPECT_TRUE(near(at(f, 1, 10), kRed, 6));
-    EXPECT_TRUE(near(at(f, 50, 10), {128, 0, 128}, 6));
-    EXPECT_TRUE(near(at(f, 98, 10), kBlue, 6));
-    EXPECT_TRUE(near(at(f, 50, 150), {0, 0, 0}, 12));
-    EXPECT_TRUE(near(at(f, 95, 150), kWhite, 0));  // beyond the radius the last stop pads
-}
-
-TEST_F(Render, OwnDrawingThenFrameArtThenChildren) {
-    Symbols::define(SymbolDef("renderTestArt").drawing(1, [](Graphics& g) {
-        g.beginFill(0xFF0000);
-        g.drawRect(0, 0, 40, 40);
-    }));
-    auto clip = make<MovieClip>("renderTestArt");
-    clip->graphics().beginFill(0x0000FF);
-    clip->graphics().drawRect(0, 0, 60, 40);
-    clip->addChild(rect(10, 10, 10, 10, 0x00FF00));
-    stage->addChild(clip);
-    Renderer r;
-    const Frame& f = r.render(*stage);
-    EXPECT_TRUE(near(at(f, 50, 20), kBlue));
-    EXPECT_TRUE(near(at(f, 30, 20), kRed));
-    EXPECT_TRUE(near(at(f, 15, 15), {0, 255, 0}));
-}
 
 TEST_F(Render, BlurSpreadsColourBeyondTheShape) {
     auto square = rect(100, 100, 40, 40, 0x000000);
@@ -270,10 +293,8 @@ TEST_F(Render, ChangedDrawingsAndScalesAreRedrawn) {
     EXPECT_TRUE(near(at(f, 82, 82), kWhite));
 }
 
-TEST_F(Render, BitmapShowsItsPixels) {
+TEST_F(Render, BitmapShowsNewPixelsAndNothingOnceDisposed) {
     auto data = std::make_shared<BitmapData>(4, 4, true, 0xFF00FF00);
-    data->setPixel32(0, 0, 0xFFFF0000);
-    data->setPixel32(3, 3, 0x00000000);  // transparent: the background shows
     auto bitmap = make<Bitmap>(data);
     bitmap->setX(10);
     bitmap->setY(10);
@@ -282,12 +303,7 @@ TEST_F(Render, BitmapShowsItsPixels) {
     stage->addChild(bitmap);
     EXPECT_DOUBLE_EQ(bitmap->width(), 8);
     Renderer r;
-    const Frame& f = r.render(*stage);
-    EXPECT_TRUE(near(at(f, 11, 11), kRed, 0));
-    EXPECT_TRUE(near(at(f, 13, 11), {0, 255, 0}, 0));
-    EXPECT_TRUE(near(at(f, 17, 17), kWhite, 0));
-    EXPECT_TRUE(near(at(f, 17, 12), {0, 255, 0}, 0));
-    EXPECT_TRUE(near(at(f, 19, 12), kWhite, 0));
+    EXPECT_TRUE(near(at(r.render(*stage), 13, 11), {0, 255, 0}, 0));
     data->setPixel32(1, 0, 0xFF0000FF);
     EXPECT_TRUE(near(at(r.render(*stage), 13, 11), kBlue, 0));
     data->dispose();

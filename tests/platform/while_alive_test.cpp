@@ -1,5 +1,6 @@
-// A call made by whileAlive runs only while its owner lives: a plain owner and a display object
-// held by shared_ptr, each alive, destroyed before the call, destroyed during it, called twice.
+// A call made by whileAlive (of any listener owner) or whileHeld (of a display object held by
+// shared_ptr) runs only while its owner lives: alive, destroyed before the call, destroyed
+// during it, called twice.
 #include "platform/Runtime.h"
 #include "platform/display/MovieClip.h"
 #include "platform/events/EventDispatcher.h"
@@ -39,7 +40,7 @@ Owner plainOwner(bool* destroyed) {
 Owner displayOwner(bool* destroyed) {
     auto held = std::make_shared<std::shared_ptr<HeldSprite>>(make<HeldSprite>());
     (*held)->destroyed = destroyed;
-    return {[held](std::function<void()> fn) { return (*held)->whileAlive(std::move(fn)); },
+    return {[held](std::function<void()> fn) { return (*held)->whileHeld(std::move(fn)); },
             [held] { held->reset(); }};
 }
 

@@ -2,6 +2,7 @@
 // turn (grey, 5 by 5 sharpen, 3 by 3 box blur, green threshold), edges and blending included.
 #include "SymbolBuilder.h"
 #include "platform/bitmap/BitmapFilters.h"
+#include "tests/qr_reader/ReferenceFilters.h"
 #include "qr/QRCode.h"
 #include "qr/reader/Binariser.h"
 
@@ -20,16 +21,16 @@ constexpr uint8_t kThreshold = 0x88;
 // The filters one after another, as the detector first applied them.
 void filterChain(BitmapData& bd, const BitmapData& image) {
     bd.draw(image);
-    platform::applyColorMatrix(bd, {0.3, 0.59, 0.11, 0, 0,  //
-                                    0.3, 0.59, 0.11, 0, 0,  //
-                                    0.3, 0.59, 0.11, 0, 0,  //
-                                    0,   0,    0,    0, 255});
-    platform::ConvolutionFilter sharpen;
+    qrtest::applyColorMatrix(bd, {0.3, 0.59, 0.11, 0, 0,  //
+                                  0.3, 0.59, 0.11, 0, 0,  //
+                                  0.3, 0.59, 0.11, 0, 0,  //
+                                  0,   0,    0,    0, 255});
+    qrtest::ConvolutionFilter sharpen;
     sharpen.matrixX = sharpen.matrixY = 5;
     sharpen.matrix = {0,  -1, -1, -1, 0,  -1, -1, -2, -1, -1, -1, -2, 25,
                       -2, -1, -1, -1, -2, -1, -1, 0,  -1, -1, -1, 0};
-    platform::applyConvolution(bd, sharpen);
-    platform::applyBoxBlur(bd, 3, 3, 1);
+    qrtest::applyConvolution(bd, sharpen);
+    qrtest::applyBoxBlur(bd, 3, 3, 1);
     platform::threshold(bd, bd.rect(), platform::ThresholdOp::Greater, 0xFF888888, kWhite,
                         0x0000FF00);
     platform::threshold(bd, bd.rect(), platform::ThresholdOp::NotEqual, kWhite, kBlack);

@@ -1,8 +1,10 @@
 #include "platform/bitmap/BitmapFilters.h"
+#include "tests/qr_reader/ReferenceFilters.h"
 
 #include <gtest/gtest.h>
 
 using namespace platform;
+using namespace qrtest;
 
 namespace {
 

@@ -16,7 +16,7 @@ void StandInLoadScreen::enter(game::Game& root) {
     if (root.screens.fromWhere == 8) root.sound.fadeMusicOut();
     root.screens.enterScreen({.panel = parts::need(root.clips.createPlay, "createPlay").self(),
                       .startX = {{2, 660}, {7, -660}, {8, -660}},
-                      .setEvents = root.timeline.whileAlive([this] {
+                      .setEvents = root.timeline.whileHeld([this] {
                           closeButton()->addEventListener(TouchEvent::TOUCH_BEGIN, this,
                                                           &StandInLoadScreen::closeDown6);
                       })});

@@ -1,24 +1,14 @@
-// Pictures of the shell's screens for a person to look at: written only when GAME_LOOK_DIR names
-// a folder.
+// The shell's screens walked through as a player does, each step checked; the pictures for a
+// person to look at are written only when GAME_LOOK_DIR names a folder.
 #include "ScreensFixture.h"
 
-#include <cstdlib>
 
 namespace shell::testing {
 namespace {
 
 class Look : public ScreensTest {
 protected:
-    void SetUp() override {
-        auto dir = platform::GameDriver::lookDir();
-        if (!dir) GTEST_SKIP() << "set GAME_LOOK_DIR to write the pictures";
-        out = *dir;
-        ScreensTest::SetUp();
-    }
-    void shot(const std::string& name) {
-        ASSERT_TRUE(driver->writePng(out / (name + ".png"), 2));
-    }
-    std::filesystem::path out;
+    void shot(const std::string& name) { driver->writeLookPng(name); }
 };
 
 }  // namespace
@@ -35,19 +25,24 @@ TEST_F(Look, Screens) {
     shot("menu_colour");
     tapOn("centerPlayButton.close_mc");
     steps(100);
+    ASSERT_EQ(game.currentFrame(), 2);
     tapOn("playButton");
     waitForScreen(5);
+    ASSERT_EQ(game.currentFrame(), 5);
     tapOn("packagePlay.package2");
     steps(6);
     shot("packs_notice");
+    EXPECT_EQ(game.currentFrame(), 5) << "the locked pack opens nothing";
     tapOn("packagePlay.package1");
     waitForScreen(3);
     steps(130);
     shot("levels");
+    ASSERT_EQ(game.currentFrame(), 3);
+    const int shown = root->progress.curr();
     tapOn("levelView.preLevel");
     steps(12);
     shot("levels_rebuild");
-    (void)game;
+    EXPECT_EQ(root->progress.curr(), shown - 1);
     quit();
     savedWith({{"lastLevel", 150}, {"levelCursor", 1}});
     launchToMenu();
@@ -61,9 +56,11 @@ TEST_F(Look, Screens) {
             most = root->progress.pack()->levels[i].size();
             biggest = int(i) + 1;
         }
+    EXPECT_EQ(root->progress.curr(), 150);
     levelSelect().gotoLevel(biggest);
     steps(90);
     shot("levels_largest");
+    EXPECT_EQ(root->progress.curr(), biggest);
 }
 
 TEST_F(Look, MenuEntrance) {
@@ -73,6 +70,10 @@ TEST_F(Look, MenuEntrance) {
     shot("entrance_a");
     steps(40);
     shot("entrance_b");
+    // The entrance ends with the menu taking touches.
+    EXPECT_TRUE(driver->stepUntil(
+        [&] { return root->clips.playButton->hasEventListener(platform::TouchEvent::TOUCH_BEGIN); },
+        600));
 }
 
 }  // namespace shell::testing

@@ -76,7 +76,7 @@ bool Session::open(int pack, int level) {
 }
 
 bool Session::playable() {
-    return !state().oyunhazir && !state().loadagirdi && !state().passnew;
+    return !state().oyunhazir() && !state().loadagirdi() && !state().passnew();
 }
 
 void Session::tapMiddle(const platform::DisplayObjectPtr& object) {
@@ -138,14 +138,14 @@ bool Session::closeToLoadScreen() {
 
 MoveResult Session::play(const std::string& direction) {
     game::BoardState& s = state();
-    const game::Konum before = s.masterKonum;
-    const size_t cubesBefore = s.kalanKutular.size(), specialsBefore = s.kalanKutular_2.size();
+    const game::Konum before = s.masterKonum();
+    const size_t cubesBefore = s.kalanKutular().size(), specialsBefore = s.kalanKutular_2().size();
     const double dx = direction[0] == '+' ? 30 : -30;
     const double dy = direction[1] == '+' ? 20 : -20;
     driver_.swipe(kSwipeStart, {kSwipeStart.x + dx, kSwipeStart.y + dy});
     MoveResult r;
-    r.blocked = s.masterKonum == before && s.kalanKutular.size() == cubesBefore &&
-                s.kalanKutular_2.size() == specialsBefore;
+    r.blocked = s.masterKonum() == before && s.kalanKutular().size() == cubesBefore &&
+                s.kalanKutular_2().size() == specialsBefore;
     if (!r.blocked) {
         auto& root = rootOf(driver_);
         auto undo = root.clips.levelPlay ? std::dynamic_pointer_cast<platform::DisplayObjectContainer>(
@@ -155,19 +155,19 @@ MoveResult Session::play(const std::string& direction) {
         // The slide's end shows the undo button again.
         if (undo) driver_.stepUntil([&] { return undo->visible(); }, kSlideFrames);
     }
-    r.on = s.masterKonum;
-    r.cubesLeft = s.kalanKutular.size();
+    r.on = s.masterKonum();
+    r.cubesLeft = s.kalanKutular().size();
     return r;
 }
 
 bool Session::nextLevelReady() {
     return driver_.stepUntil(
-        [&] { return !state().loadagirdi && !state().passnew; }, kIntroFrames);
+        [&] { return !state().loadagirdi() && !state().passnew(); }, kIntroFrames);
 }
 
 bool Session::won() {
     game::BoardState& s = state();
-    return driver_.stepUntil([&] { return s.passnew; }, kWinFrames);
+    return driver_.stepUntil([&] { return s.passnew(); }, kWinFrames);
 }
 
 }  // namespace replay

@@ -1,7 +1,8 @@
-#include "platform/render/SceneSignature.h"
-
+// The renderer alone tells whether a frame changed: the boxes it draws again are none exactly
+// when nothing that shows changed.
 #include "platform/display/MovieClip.h"
 #include "platform/render/Bitmap.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/TextField.h"
 
 #include <gtest/gtest.h>
@@ -28,12 +29,12 @@ struct Scene {
                 g.drawRect(0, 0, 5, 5);
             };
         };
-        Symbols::define(SymbolDef("signatureTestClip")
+        Symbols::define(SymbolDef("changesTestClip")
                             .frames(2)
                             .stopAt({1})
                             .drawing(1, square(0x112233))
                             .drawing(2, square(0x332211)));
-        clip = make<MovieClip>("signatureTestClip");
+        clip = make<MovieClip>("changesTestClip");
         shape->graphics().beginFill(0x445566);
         shape->graphics().drawRect(0, 0, 10, 10);
         text->setText("Level 3");
@@ -54,7 +55,7 @@ struct Case {
 
 }  // namespace
 
-TEST(SceneSignature, ReportsEveryChangeThatShowsAndNoOther) {
+TEST(RenderChanges, ReportsEveryChangeThatShowsAndNoOther) {
     const Case cases[] = {
         {"nothing", [](Scene&) {}, false},
         {"x", [](Scene& s) { s.shape->setX(1); }, true},
@@ -63,7 +64,16 @@ TEST(SceneSignature, ReportsEveryChangeThatShowsAndNoOther) {
         {"alpha", [](Scene& s) { s.panel->setAlpha(0.5); }, true},
         {"hidden", [](Scene& s) { s.text->setVisible(false); }, true},
         {"filter", [](Scene& s) { s.shape->setFilters({BlurFilter{}}); }, true},
-        {"child added", [](Scene& s) { s.panel->addChild(make<Shape>()); }, true},
+        {"child added",
+         [](Scene& s) {
+             auto dot = make<Shape>();
+             dot->graphics().beginFill(0);
+             dot->graphics().drawCircle(50, 50, 4);
+             s.panel->addChild(dot);
+         },
+         true},
+        {"a child that draws nothing added", [](Scene& s) { s.panel->addChild(make<Shape>()); },
+         false},
         {"child removed", [](Scene& s) { s.panel->removeChild(s.shape); }, true},
         {"children swapped", [](Scene& s) { s.panel->swapChildren(s.shape, s.clip); }, true},
         {"child moved to another parent", [](Scene& s) { s.stage->addChild(s.text); }, true},
@@ -86,19 +96,32 @@ TEST(SceneSignature, ReportsEveryChangeThatShowsAndNoOther) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Scene s;
-        SceneSignature signature;
-        EXPECT_TRUE(signature.update(*s.stage));  // the first frame is always new
-        EXPECT_FALSE(signature.update(*s.stage));
+        Renderer r;
+        r.render(*s.stage);
+        EXPECT_FALSE(r.changed().empty());  // the first frame is always new
+        for (int i = 0; i < 3; ++i) r.render(*s.stage);  // rasters made
+        EXPECT_TRUE(r.changed().empty());
         c.change(s);
-        EXPECT_EQ(signature.update(*s.stage), c.shows);
-        EXPECT_FALSE(signature.update(*s.stage));  // and once only
+        r.render(*s.stage);
+        EXPECT_EQ(!r.changed().empty(), c.shows);
+        for (int i = 0; i < 2; ++i) r.render(*s.stage);  // a new raster blitted where drawn
+        EXPECT_TRUE(r.changed().empty());  // and then no more
     }
 }
 
-TEST(SceneSignature, ResetMakesTheNextFrameNew) {
-    Scene s;
-    SceneSignature signature;
-    signature.update(*s.stage);
-    signature.reset();
-    EXPECT_TRUE(signature.update(*s.stage));
+TEST(RenderChanges, AnotherScaleOrStageIsDrawnWhole) {
+    Scene s, other;
+    Renderer r;
+    auto whole = [&r] {
+        const std::vector<PixelBox>& boxes = r.changed();
+        return boxes.size() == 1 && boxes[0].x == 0 && boxes[0].y == 0 &&
+               boxes[0].width == r.frame().width && boxes[0].height == r.frame().height;
+    };
+    for (int i = 0; i < 3; ++i) r.render(*s.stage);
+    r.setScale(2);
+    r.render(*s.stage);
+    EXPECT_TRUE(whole());
+    for (int i = 0; i < 3; ++i) r.render(*s.stage);
+    r.render(*other.stage);
+    EXPECT_TRUE(whole());
 }

@@ -1,0 +1,220 @@
+#pragma once
+// Pictures made to cost a reader time or memory, each built from a few bytes (or as a sparse
+// file): the media tests and picture_cost write them at run time.
+#include "platform/media/ImageFiles.h"
+
+#include <jpeglib.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace hostile {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<unsigned char>;
+
+inline void writeBytes(const fs::path& file, const Bytes& bytes) {
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+inline void putBe32(Bytes& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back((v >> shift) & 0xFF);
+}
+
+// A PNG chunk; `length` other than the data's size makes a chunk that lies about its length.
+inline void pngChunk(Bytes& out, const char* type, const Bytes& data, std::int64_t length = -1) {
+    putBe32(out, std::uint32_t(length < 0 ? data.size() : std::uint64_t(length)));
+    Bytes typed(type, type + 4);
+    typed.insert(typed.end(), data.begin(), data.end());
+    out.insert(out.end(), typed.begin(), typed.end());
+    putBe32(out, std::uint32_t(crc32(0, typed.data(), uInt(typed.size()))));
+}
+
+// Signature and IHDR of an 8-bit RGBA picture.
+inline Bytes pngStart(std::uint32_t width, std::uint32_t height, bool interlaced = false) {
+    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes ihdr;
+    putBe32(ihdr, width);
+    putBe32(ihdr, height);
+    ihdr.insert(ihdr.end(), {8, 6, 0, 0, std::uint8_t(interlaced ? 1 : 0)});
+    pngChunk(out, "IHDR", ihdr);
+    return out;
+}
+
+// A PNG whose header announces a picture of this size, followed by data that no decoder can
+// read: the file can only be answered without decoding when the header refuses it.
+inline Bytes pngHeaderOnly(std::uint32_t width, std::uint32_t height, bool interlaced) {
+    Bytes out = pngStart(width, height, interlaced);
+    pngChunk(out, "IDAT", Bytes(64, 0xA5));
+    pngChunk(out, "IEND", {});
+    return out;
+}
+
+// 141 bytes: a 64 x 64 header, then a text chunk whose length says 2 GB, then 100 bytes.
+inline Bytes pngTextLengthBomb() {
+    Bytes out = pngStart(64, 64);
+    putBe32(out, 0x7FFFFFFF);
+    out.insert(out.end(), {'t', 'E', 'X', 't'});
+    for (int i = 0; i < 100; ++i) out.push_back(i % 2 ? 'a' : 'b');
+    return out;
+}
+
+// The filtered rows of a 64 x 64 RGBA gradient (pixel x, y is 4x, 4y, 128, 255).
+inline Bytes gradientRows64() {
+    Bytes rows;
+    for (int y = 0; y < 64; ++y) {
+        rows.push_back(0);
+        for (int x = 0; x < 64; ++x) rows.insert(rows.end(), {std::uint8_t(4 * x), std::uint8_t(4 * y), 128, 255});
+    }
+    return rows;
+}
+
+// A 64 x 64 PNG whose image data inflates to its rows and then `extraMegabytes` of zeros (about a
+// kilobyte of file per megabyte). With cutShort the file ends 64 KB into that excess.
+inline Bytes pngInflateBomb(int extraMegabytes, bool cutShort = false) {
+    const Bytes rows = gradientRows64();
+    z_stream z{};
+    deflateInit(&z, 9);
+    const auto deflated = [&](const Bytes& in, int flush) {
+        Bytes out(deflateBound(&z, uLong(in.size())) + 64);
+        z.next_in = const_cast<Bytef*>(in.data());
+        z.avail_in = uInt(in.size());
+        z.next_out = out.data();
+        z.avail_out = uInt(out.size());
+        deflate(&z, flush);
+        out.resize(out.size() - z.avail_out);
+        return out;
+    };
+    Bytes stream = deflated(rows, Z_FULL_FLUSH);
+    const std::size_t rowsEnd = stream.size();
+    // A megabyte of zeros as its own blocks, repeated: each copy only refers back to zeros.
+    const Bytes megabyte = deflated(Bytes(1 << 20, 0), Z_FULL_FLUSH);
+    for (int i = 0; i < extraMegabytes; ++i) stream.insert(stream.end(), megabyte.begin(), megabyte.end());
+    const Bytes end = deflated({}, Z_FINISH);
+    deflateEnd(&z);
+    stream.insert(stream.end(), end.begin(), end.end() - 4);
+    // The checksum of everything the stream holds; zeros leave the sum at 1 and add their count.
+    const z_off64_t zeros = z_off64_t(extraMegabytes) << 20;
+    const uLong zerosSum = uLong(zeros % 65521) << 16 | 1;
+    const uLong sum = adler32_combine64(adler32(1, rows.data(), uInt(rows.size())), zerosSum, zeros);
+    stream.resize(stream.size() + 4);
+    for (int i = 0; i < 4; ++i) stream[stream.size() - 4 + i] = (sum >> (24 - 8 * i)) & 0xFF;
+
+    Bytes out = pngStart(64, 64);
+    for (std::size_t at = 0; at < stream.size(); at += 1 << 16)
+        pngChunk(out, "IDAT", Bytes(stream.begin() + long(at), stream.begin() + long(std::min(stream.size(), at + (1 << 16)))));
+    pngChunk(out, "IEND", {});
+    if (cutShort) out.resize(std::min(out.size(), 33 + rowsEnd + (1 << 16)));
+    return out;
+}
+
+// A 2048 x 2048 white picture with a 7 x 7 finder-like square (black 7 x 7, white 5 x 5, black
+// 3 x 3) every `period` pixels.
+inline platform::BitmapDataPtr finderGrid(int side = 2048, int period = 8) {
+    auto bitmap = std::make_shared<platform::BitmapData>(side, side, false, 0xFFFFFFFF);
+    auto& px = bitmap->pixels();
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const int gx = x % period - 3, gy = y % period - 3;
+            const int ring = std::max(std::abs(gx), std::abs(gy));
+            if (ring <= 3 && ring != 2) px[std::size_t(y) * side + x] = 0xFF000000;
+        }
+    return bitmap;
+}
+
+// JPEG bytes of a picture given a sample at a time: components 1 (grey), 3 (RGB) or 4 (CMYK
+// as image editors store it, inverted, with YCCK when ycck).
+struct JpegRecipe {
+    int width = 64, height = 64, components = 3, quality = 92;
+    bool ycck = false;
+    const jpeg_scan_info* scans = nullptr;
+    int scanCount = 0;
+};
+template <class Sample>
+Bytes jpegBytes(const JpegRecipe& r, Sample sample) {
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* data = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &data, &size);
+    c.image_width = JDIMENSION(r.width);
+    c.image_height = JDIMENSION(r.height);
+    c.input_components = r.components;
+    c.in_color_space = r.components == 1 ? JCS_GRAYSCALE : r.components == 3 ? JCS_RGB : JCS_CMYK;
+    jpeg_set_defaults(&c);
+    if (r.ycck) jpeg_set_colorspace(&c, JCS_YCCK);
+    jpeg_set_quality(&c, r.quality, TRUE);
+    if (r.scans) {
+        c.scan_info = r.scans;
+        c.num_scans = r.scanCount;
+    }
+    jpeg_start_compress(&c, TRUE);
+    Bytes row(std::size_t(r.width) * r.components);
+    for (int y = 0; y < r.height; ++y) {
+        for (int x = 0; x < r.width; ++x)
+            for (int k = 0; k < r.components; ++k) row[std::size_t(x) * r.components + k] = sample(x, y, k);
+        JSAMPROW p = row.data();
+        jpeg_write_scanlines(&c, &p, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    Bytes out(data, data + size);
+    std::free(data);
+    return out;
+}
+
+// A bitmap as a CMYK (or YCCK) JPEG, as an image editor's CMYK export writes it.
+inline Bytes cmykJpeg(const platform::BitmapData& bitmap, bool ycck) {
+    return jpegBytes({.width = bitmap.width(), .height = bitmap.height(), .components = 4, .quality = 95, .ycck = ycck},
+                     [&](int x, int y, int k) -> unsigned char {
+                         const std::uint32_t p = bitmap.getPixel32(x, y);
+                         const int rgb[3] = {int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)};
+                         const int black = 255 - std::max({rgb[0], rgb[1], rgb[2]});
+                         if (k == 3) return std::uint8_t(255 - black);
+                         const int ink = black == 255 ? 0 : (255 - rgb[k] - black) * 255 / (255 - black);
+                         return std::uint8_t(255 - ink);
+                     });
+}
+
+// A 64 x 64 JPEG whose end marker lies `gap` bytes after its last scan, as a sparse file.
+inline void writeSparseJpeg(const fs::path& file, std::uint64_t gap) {
+    Bytes bytes = jpegBytes({}, [](int x, int y, int k) { return std::uint8_t((x * 4 + y * 2 + k * 60) & 0xFF); });
+    bytes.resize(bytes.size() - 2);  // the end marker
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) throw std::runtime_error("cannot write " + file.string());
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    fseeko(out, off_t(gap), SEEK_CUR);
+    std::fwrite("\xFF\xD9", 1, 2, out);
+    std::fclose(out);
+}
+
+// A grey progressive JPEG of side x side: one DC scan, then `copies` copies of one AC scan that
+// is nothing but end-of-block runs.
+inline Bytes scanFloodJpeg(int side, int copies) {
+    static const jpeg_scan_info scans[2] = {{1, {0}, 0, 0, 0, 0}, {1, {0}, 1, 63, 0, 0}};
+    Bytes bytes = jpegBytes({.width = side, .height = side, .components = 1, .scans = scans, .scanCount = 2},
+                            [](int, int, int) { return std::uint8_t(128); });
+    // The AC scan is what lies between the end of the first scan's data and the end marker.
+    std::size_t firstScan = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size() && !firstScan; ++i)
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xDA) firstScan = i;
+    std::size_t acStart = firstScan + 2 + (std::size_t(bytes[firstScan + 2]) << 8 | bytes[firstScan + 3]);
+    while (acStart + 1 < bytes.size() &&
+           !(bytes[acStart] == 0xFF && bytes[acStart + 1] != 0 && (bytes[acStart + 1] & 0xF8) != 0xD0))
+        ++acStart;
+    const Bytes ac(bytes.begin() + long(acStart), bytes.end() - 2);
+    bytes.resize(bytes.size() - 2);
+    for (int i = 1; i < copies; ++i) bytes.insert(bytes.end(), ac.begin(), ac.end());
+    bytes.insert(bytes.end(), {0xFF, 0xD9});
+    return bytes;
+}
+
+}  // namespace hostile
