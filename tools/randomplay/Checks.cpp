@@ -95,14 +95,10 @@ void Checks::checkBoard(Session& session, std::vector<std::string>& faults) {
     shell::MainTimeline& root = session.root();
     const int frame = root.currentFrame();
     const game::BoardState* s = root.board.get();
-    if ((frame != 4 && frame != 8) || !s || !s->kupContainer || s->oyunhazir || s->loadagirdi ||
-        s->passnew)
+    if ((frame != 4 && frame != 8) || !s || !s->kupContainer || s->oyunhazir() || s->loadagirdi() ||
+        s->passnew())
         return;
     if (s->model.solved()) return;  // the win sequence takes the cubes away
-    if (!s->modelMatchesLists()) {
-        faults.push_back("the board's lists do not match its rule model");
-        return;
-    }
     // The hammer's cursor is drawn on one cell (frames past 2) while its panel is open.
     const bool hammerOpen = root.clips.hammerSwipe && root.clips.hammerSwipe->visible();
     std::string wrong;

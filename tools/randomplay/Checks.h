@@ -3,7 +3,7 @@
 // - the saved record parses and its unlocked levels never go back (across restarts too), and no
 //   file of the data folder is ever kept aside as unreadable;
 // - no trace reports an error;
-// - on a play board, the rule model matches the lists and the drawn cells;
+// - on a play board, the drawn cells match the rule model;
 // - every shown control that listens for touches is reached by a tap at its middle, unless
 //   something shown covers it, and nothing hidden takes a tap (the stage's touch probe);
 // - a touch that begins outside the stage reaches nothing on it.

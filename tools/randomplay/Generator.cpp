@@ -94,11 +94,11 @@ void Generator::queueSolution(Session& session) {
     const game::BoardState* s = root.board.get();
     const int pack = root.progress.levelType(), level = root.progress.curr();
     const auto& all = solutions();
-    if (root.currentFrame() != 4 || !s || s->oyunhazir || s->loadagirdi || s->passnew ||
+    if (root.currentFrame() != 4 || !s || s->oyunhazir() || s->loadagirdi() || s->passnew() ||
         !all.count(pack) || level < 1 || size_t(level) > all.at(pack).size())
         return;
-    if (s->kalanKutular.size() != s->level.size() + s->level_2.size() ||
-        game::cellText(s->masterKonum) != std::to_string(s->kupPos))
+    if (s->kalanKutular().size() != s->level.size() + s->level_2.size() ||
+        game::cellText(s->masterKonum()) != std::to_string(s->kupPos))
         return;  // moved since it began
     for (const std::string& move : all.at(pack)[size_t(level - 1)]) {
         const Point from{240 + uniform(-30, 30), 380 + uniform(-40, 40)};

@@ -22,7 +22,7 @@ std::string stateOf(Session& session) {
     std::ifstream saved(session.folder() / (std::string(shell::saved::kStoreName) + ".json"));
     out << saved.rdbuf() << '\n';
     if (root.board)
-        for (const std::string& code : root.board->kalanKutular) out << code << ' ';
+        for (const std::string& code : root.board->kalanKutular()) out << code << ' ';
     return out.str();
 }
 }  // namespace
