@@ -273,8 +273,15 @@ void jpegSkip(j_decompress_ptr cinfo, long n) {
     }
 }
 
-// One row of decoded samples as 8-bit RGBA. CMYK comes inverted from files with an Adobe
-// marker, as image editors write them.
+// Whether the file carries an APP14 colour-transform marker (kept by jpeg_save_markers): CMYK
+// from such files comes inverted, as image editors write it.
+bool hasTransformMarker(const jpeg_decompress_struct& cinfo) {
+    for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next)
+        if (m->marker == JPEG_APP0 + 14 && m->data_length >= 12) return true;
+    return false;
+}
+
+// One row of decoded samples as 8-bit RGBA; `inverted` CMYK as hasTransformMarker tells.
 void toRgba(const unsigned char* in, int width, J_COLOR_SPACE space, bool inverted, unsigned char* out) {
     if (space != JCS_CMYK) {
         for (int x = 0; x < width; ++x) std::copy_n(in + std::size_t(x) * 3, 3, out + std::size_t(x) * 4);
@@ -314,6 +321,7 @@ ReadImage readJpeg(std::FILE* file, int maxSide, const PictureLimits& limits) {
     cinfo.src = &read->source;
     read->progress.progress_monitor = jpegScans;
     cinfo.progress = &read->progress;
+    jpeg_save_markers(&cinfo, JPEG_APP0 + 14, 16);
     jpeg_read_header(&cinfo, TRUE);
     if (!pictureFits(cinfo.image_width, cinfo.image_height, jpeg_has_multiple_scans(&cinfo), limits)) {
         jpeg_destroy_decompress(&cinfo);
@@ -335,10 +343,11 @@ ReadImage readJpeg(std::FILE* file, int maxSide, const PictureLimits& limits) {
     read->reducer = std::make_unique<RowReducer>(width, int(cinfo.output_height), maxSide);
     read->samples.resize(std::size_t(width) * unsigned(cinfo.output_components));
     read->rgba.assign(std::size_t(width) * 4, 0xFF);
+    const bool inverted = hasTransformMarker(cinfo);
     while (cinfo.output_scanline < cinfo.output_height) {
         JSAMPROW row = read->samples.data();
         jpeg_read_scanlines(&cinfo, &row, 1);
-        toRgba(read->samples.data(), width, cinfo.out_color_space, cinfo.saw_Adobe_marker, read->rgba.data());
+        toRgba(read->samples.data(), width, cinfo.out_color_space, inverted, read->rgba.data());
         read->reducer->addRow(read->rgba.data());
     }
     // Done at the last line: whatever follows it, up to the end marker, is never read.
