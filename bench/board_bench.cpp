@@ -198,8 +198,8 @@ void BM_ReplayAllStoredSolutions(benchmark::State& state) {
         }
     }
     state.counters["moves"] = double(moves);
-    state.counters["perMove"] =
-        benchmark::Counter(double(moves), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["perMove"] = benchmark::Counter(
+        double(moves), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ReplayAllStoredSolutions)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
 
 inline void writeBytes(const fs::path& file, const Bytes& bytes) {
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 inline void putBe32(Bytes& out, std::uint32_t v) {
@@ -70,7 +71,8 @@ inline Bytes gradientRows64() {
     Bytes rows;
     for (int y = 0; y < 64; ++y) {
         rows.push_back(0);
-        for (int x = 0; x < 64; ++x) rows.insert(rows.end(), {std::uint8_t(4 * x), std::uint8_t(4 * y), 128, 255});
+        for (int x = 0; x < 64; ++x)
+            rows.insert(rows.end(), {std::uint8_t(4 * x), std::uint8_t(4 * y), 128, 255});
     }
     return rows;
 }
@@ -95,20 +97,24 @@ inline Bytes pngInflateBomb(int extraMegabytes, bool cutShort = false) {
     const std::size_t rowsEnd = stream.size();
     // A megabyte of zeros as its own blocks, repeated: each copy only refers back to zeros.
     const Bytes megabyte = deflated(Bytes(1 << 20, 0), Z_FULL_FLUSH);
-    for (int i = 0; i < extraMegabytes; ++i) stream.insert(stream.end(), megabyte.begin(), megabyte.end());
+    for (int i = 0; i < extraMegabytes; ++i)
+        stream.insert(stream.end(), megabyte.begin(), megabyte.end());
     const Bytes end = deflated({}, Z_FINISH);
     deflateEnd(&z);
     stream.insert(stream.end(), end.begin(), end.end() - 4);
     // The checksum of everything the stream holds; zeros leave the sum at 1 and add their count.
     const z_off64_t zeros = z_off64_t(extraMegabytes) << 20;
     const uLong zerosSum = uLong(zeros % 65521) << 16 | 1;
-    const uLong sum = adler32_combine64(adler32(1, rows.data(), uInt(rows.size())), zerosSum, zeros);
+    const uLong sum =
+        adler32_combine64(adler32(1, rows.data(), uInt(rows.size())), zerosSum, zeros);
     stream.resize(stream.size() + 4);
     for (int i = 0; i < 4; ++i) stream[stream.size() - 4 + i] = (sum >> (24 - 8 * i)) & 0xFF;
 
     Bytes out = pngStart(64, 64);
     for (std::size_t at = 0; at < stream.size(); at += 1 << 16)
-        pngChunk(out, "IDAT", Bytes(stream.begin() + long(at), stream.begin() + long(std::min(stream.size(), at + (1 << 16)))));
+        pngChunk(out, "IDAT",
+                 Bytes(stream.begin() + long(at),
+                       stream.begin() + long(std::min(stream.size(), at + (1 << 16)))));
     pngChunk(out, "IEND", {});
     if (cutShort) out.resize(std::min(out.size(), 33 + rowsEnd + (1 << 16)));
     return out;
@@ -160,7 +166,8 @@ Bytes jpegBytes(const JpegRecipe& r, Sample sample) {
     Bytes row(std::size_t(r.width) * r.components);
     for (int y = 0; y < r.height; ++y) {
         for (int x = 0; x < r.width; ++x)
-            for (int k = 0; k < r.components; ++k) row[std::size_t(x) * r.components + k] = sample(x, y, k);
+            for (int k = 0; k < r.components; ++k)
+                row[std::size_t(x) * r.components + k] = sample(x, y, k);
         JSAMPROW p = row.data();
         jpeg_write_scanlines(&c, &p, 1);
     }
@@ -173,20 +180,26 @@ Bytes jpegBytes(const JpegRecipe& r, Sample sample) {
 
 // A bitmap as a CMYK (or YCCK) JPEG, as an image editor's CMYK export writes it.
 inline Bytes cmykJpeg(const platform::BitmapData& bitmap, bool ycck) {
-    return jpegBytes({.width = bitmap.width(), .height = bitmap.height(), .components = 4, .quality = 95, .ycck = ycck},
-                     [&](int x, int y, int k) -> unsigned char {
-                         const std::uint32_t p = bitmap.getPixel32(x, y);
-                         const int rgb[3] = {int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)};
-                         const int black = 255 - std::max({rgb[0], rgb[1], rgb[2]});
-                         if (k == 3) return std::uint8_t(255 - black);
-                         const int ink = black == 255 ? 0 : (255 - rgb[k] - black) * 255 / (255 - black);
-                         return std::uint8_t(255 - ink);
-                     });
+    return jpegBytes(
+        {.width = bitmap.width(),
+         .height = bitmap.height(),
+         .components = 4,
+         .quality = 95,
+         .ycck = ycck},
+        [&](int x, int y, int k) -> unsigned char {
+            const std::uint32_t p = bitmap.getPixel32(x, y);
+            const int rgb[3] = {int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)};
+            const int black = 255 - std::max({rgb[0], rgb[1], rgb[2]});
+            if (k == 3) return std::uint8_t(255 - black);
+            const int ink = black == 255 ? 0 : (255 - rgb[k] - black) * 255 / (255 - black);
+            return std::uint8_t(255 - ink);
+        });
 }
 
 // A 64 x 64 JPEG whose end marker lies `gap` bytes after its last scan, as a sparse file.
 inline void writeSparseJpeg(const fs::path& file, std::uint64_t gap) {
-    Bytes bytes = jpegBytes({}, [](int x, int y, int k) { return std::uint8_t((x * 4 + y * 2 + k * 60) & 0xFF); });
+    Bytes bytes = jpegBytes(
+        {}, [](int x, int y, int k) { return std::uint8_t((x * 4 + y * 2 + k * 60) & 0xFF); });
     bytes.resize(bytes.size() - 2);  // the end marker
     std::FILE* out = std::fopen(file.c_str(), "wb");
     if (!out) throw std::runtime_error("cannot write " + file.string());
@@ -200,15 +213,17 @@ inline void writeSparseJpeg(const fs::path& file, std::uint64_t gap) {
 // is nothing but end-of-block runs.
 inline Bytes scanFloodJpeg(int side, int copies) {
     static const jpeg_scan_info scans[2] = {{1, {0}, 0, 0, 0, 0}, {1, {0}, 1, 63, 0, 0}};
-    Bytes bytes = jpegBytes({.width = side, .height = side, .components = 1, .scans = scans, .scanCount = 2},
-                            [](int, int, int) { return std::uint8_t(128); });
+    Bytes bytes =
+        jpegBytes({.width = side, .height = side, .components = 1, .scans = scans, .scanCount = 2},
+                  [](int, int, int) { return std::uint8_t(128); });
     // The AC scan is what lies between the end of the first scan's data and the end marker.
     std::size_t firstScan = 0;
     for (std::size_t i = 0; i + 1 < bytes.size() && !firstScan; ++i)
         if (bytes[i] == 0xFF && bytes[i + 1] == 0xDA) firstScan = i;
-    std::size_t acStart = firstScan + 2 + (std::size_t(bytes[firstScan + 2]) << 8 | bytes[firstScan + 3]);
-    while (acStart + 1 < bytes.size() &&
-           !(bytes[acStart] == 0xFF && bytes[acStart + 1] != 0 && (bytes[acStart + 1] & 0xF8) != 0xD0))
+    std::size_t acStart =
+        firstScan + 2 + (std::size_t(bytes[firstScan + 2]) << 8 | bytes[firstScan + 3]);
+    while (acStart + 1 < bytes.size() && !(bytes[acStart] == 0xFF && bytes[acStart + 1] != 0 &&
+                                           (bytes[acStart + 1] & 0xF8) != 0xD0))
         ++acStart;
     const Bytes ac(bytes.begin() + long(acStart), bytes.end() - 2);
     bytes.resize(bytes.size() - 2);

@@ -32,8 +32,8 @@ void writeNoisyPng(const fs::path& file, int side, int depth) {
     png_infop info = png_create_info_struct(png);
     png_init_io(png, out);
     png_set_compression_level(png, 1);
-    png_set_IHDR(png, info, png_uint_32(side), png_uint_32(side), depth, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, png_uint_32(side), png_uint_32(side), depth, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     std::vector<png_byte> row(std::size_t(side) * 3 * depth / 8);
     for (int y = 0; y < side; ++y) {
@@ -53,14 +53,16 @@ void writeAll(const fs::path& dir) {
     hostile::writeBytes(dir / "scans-1000.jpg", hostile::scanFloodJpeg(4096, 1000));
     hostile::writeBytes(dir / "scans-20000.jpg", hostile::scanFloodJpeg(4096, 20000));
     hostile::writeBytes(dir / "finder-grid.png", platform::encodePng(*hostile::finderGrid()));
-    hostile::writeBytes(dir / "sides-2pow31.png", hostile::pngHeaderOnly(1u << 31, 1u << 31, false));
+    hostile::writeBytes(dir / "sides-2pow31.png",
+                        hostile::pngHeaderOnly(1u << 31, 1u << 31, false));
     writeNoisyPng(dir / "noise-8192-8bit.png", 8192, 8);
     writeNoisyPng(dir / "noise-8192-16bit.png", 8192, 16);
     hostile::writeBytes(dir / "noise-8192.jpg", noisyJpeg(8192));
 }
 
 double cpuSeconds(const rusage& u) {
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 int readOne(const fs::path& file) {
@@ -71,15 +73,17 @@ int readOne(const fs::path& file) {
     if (!read.bitmap) {
         outcome = "refused: " + read.error;
     } else {
-        auto white = std::make_shared<platform::BitmapData>(read.bitmap->width(), read.bitmap->height(), true, 0xFFFFFFFF);
+        auto white = std::make_shared<platform::BitmapData>(
+            read.bitmap->width(), read.bitmap->height(), true, 0xFFFFFFFF);
         white->draw(*read.bitmap);
         std::string bytes;
-        outcome = std::to_string(read.bitmap->width()) + "x" + std::to_string(read.bitmap->height()) +
+        outcome = std::to_string(read.bitmap->width()) + "x" +
+                  std::to_string(read.bitmap->height()) +
                   (platform::decodeQrBytes(*white, bytes) ? ", code found" : ", no code");
     }
     getrusage(RUSAGE_SELF, &after);
-    std::printf("%-24s %6.2f s CPU %6ld MB peak  %s\n", file.filename().c_str(), cpuSeconds(after) - cpuSeconds(before),
-                after.ru_maxrss / 1024, outcome.c_str());
+    std::printf("%-24s %6.2f s CPU %6ld MB peak  %s\n", file.filename().c_str(),
+                cpuSeconds(after) - cpuSeconds(before), after.ru_maxrss / 1024, outcome.c_str());
     return 0;
 }
 

@@ -91,7 +91,8 @@ void BM_LevelSelectPreviewFrame(benchmark::State& state) {
     rt.setRoot(root);
     int largest = 1;
     for (size_t i = 0; i < root->progress.pack()->levels.size(); ++i)
-        if (root->progress.pack()->levels[i].size() > root->progress.pack()->levels[size_t(largest - 1)].size())
+        if (root->progress.pack()->levels[i].size() >
+            root->progress.pack()->levels[size_t(largest - 1)].size())
             largest = int(i) + 1;
     root->progress.placeAt(1, largest, largest);
     root->progress.keepPackPlace();

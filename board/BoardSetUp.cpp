@@ -172,7 +172,8 @@ void PlayBoard::loadLevel(const std::vector<int>& arr, Intro intro) {
     cubes_.build(arr);
 
     auto banner = childText(l.levelGecis, "levelTxt");
-    banner->setText(rules_.bannerShowsLevel ? std::to_string(root_.progress.curr()) : kSharedBanner);
+    banner->setText(rules_.bannerShowsLevel ? std::to_string(root_.progress.curr())
+                                            : kSharedBanner);
     l.levelGecis->setVisible(true);
     banner->setVisible(true);
 

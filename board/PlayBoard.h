@@ -24,9 +24,9 @@ struct BoardRules {
     bool hammer = true;              // the hammer button and panel take part
     bool tapSkipsTransition = true;  // a tap during a level end or its intro skips it
     bool bannerShowsLevel = true;    // the banner shows curr, else kSharedBanner
-    // The level comes from the card handed to the screen (Screens::sharedLevel) instead of a pack: the
-    // title names it, its end replays it and writes no progress, and closing returns to the load
-    // screen.
+    // The level comes from the card handed to the screen (Screens::sharedLevel) instead of a pack:
+    // the title names it, its end replays it and writes no progress, and closing returns to the
+    // load screen.
     bool sharedRecord = false;
 };
 inline constexpr BoardRules kCatalogueRules{};

@@ -28,7 +28,9 @@ std::vector<std::vector<bool>> modules(const std::string& text) {
     std::vector<std::vector<bool>> grid(std::size_t(n), std::vector<bool>(std::size_t(n), false));
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x)
-            grid[y][x] = (bitmap->getPixel32((x + kBorder) * kModule + 1, (y + kBorder) * kModule + 1) & 0xFF) < 128;
+            grid[y][x] =
+                (bitmap->getPixel32((x + kBorder) * kModule + 1, (y + kBorder) * kModule + 1) &
+                 0xFF) < 128;
     return grid;
 }
 
@@ -36,7 +38,8 @@ std::vector<std::vector<bool>> modules(const std::string& text) {
 void packBits(Bytes& out, const std::vector<bool>& bits) {
     for (std::size_t i = 0; i < bits.size(); i += 8) {
         unsigned char byte = 0;
-        for (std::size_t k = 0; k < 8 && i + k < bits.size(); ++k) byte |= (bits[i + k] ? 1 : 0) << k;
+        for (std::size_t k = 0; k < 8 && i + k < bits.size(); ++k)
+            byte |= (bits[i + k] ? 1 : 0) << k;
         out.push_back(char(byte));
     }
 }
@@ -89,10 +92,13 @@ int main(int argc, char** argv) {
         std::size_t index;
         const char* name;
     };
-    const Card cards[] = {{first, 0, "first"}, {first, 39, "Ağaç"}, {first, 109, "largest"}, {second, 6, "special"}};
+    const Card cards[] = {
+        {first, 0, "first"}, {first, 39, "Ağaç"}, {first, 109, "largest"}, {second, 6, "special"}};
     for (const Card& card : cards) {
-        const std::string text = levels::toJsonText(levels::sharedLevelOf(card.pack, card.index, card.name));
-        const std::string stem = std::string(&card.pack == &first ? "pack1-" : "pack2-") + std::to_string(card.index + 1);
+        const std::string text =
+            levels::toJsonText(levels::sharedLevelOf(card.pack, card.index, card.name));
+        const std::string stem = std::string(&card.pack == &first ? "pack1-" : "pack2-") +
+                                 std::to_string(card.index + 1);
         write(dir / "shared_level" / (stem + ".json"), text);
         const auto grid = modules(text);
         write(dir / "qr_reader" / (stem + "-picture"), pictureInput(grid));

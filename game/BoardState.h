@@ -102,7 +102,9 @@ struct BoardState {
                phase == BoardPhase::Intro || phase == BoardPhase::PackEnd;
     }
     // A level intro runs.
-    bool loadagirdi() const { return phase == BoardPhase::FirstIntro || phase == BoardPhase::Intro; }
+    bool loadagirdi() const {
+        return phase == BoardPhase::FirstIntro || phase == BoardPhase::Intro;
+    }
     // The play handlers are still to be installed.
     bool oyunhazir() const { return phase == BoardPhase::FirstIntro; }
     // The last level of the pack was solved.

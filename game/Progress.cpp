@@ -68,7 +68,8 @@ void Progress::choosePack(int type) {
 void Progress::selectFirstPack() { selectedPack_ = pack_; }
 
 void Progress::keepInPack() {
-    if (!selectedPack_ || selectedPack_->size() == 0) throw std::runtime_error("no level pack to play");
+    if (!selectedPack_ || selectedPack_->size() == 0)
+        throw std::runtime_error("no level pack to play");
     lastt_ = std::clamp(lastt_, 1, int(selectedPack_->size()));
     curr_ = std::clamp(curr_, 1, lastt_);
 }

@@ -404,7 +404,8 @@ bool SdlWindow::run(Runtime& rt, std::string& message) {
             deadline = now + kFrameTime;
             continue;
         }
-        if (now > deadline + 4 * kFrameTime) deadline = now;  // fell behind: do not race to catch up
+        if (now > deadline + 4 * kFrameTime)
+            deadline = now;  // fell behind: do not race to catch up
         std::this_thread::sleep_until(deadline);
         deadline += kFrameTime;
     }

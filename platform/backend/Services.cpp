@@ -78,7 +78,8 @@ void tellSaveProblems() {
          .unreadable =
              [](const fs::path& file, const fs::path& keptAs) {
                  if (Runtime* rt = Runtime::current())
-                     rt->post([rt, file, keptAs] { showUnreadableNotice(rt->stage(), file, keptAs); });
+                     rt->post(
+                         [rt, file, keptAs] { showUnreadableNotice(rt->stage(), file, keptAs); });
              }});
 }
 

@@ -139,8 +139,8 @@ void BitmapData::draw(const BitmapData& src, const Matrix& m, bool smoothing) {
     const std::optional<Matrix> inverse = m.inverted();
     if (!inverse) return;  // collapsed: covers no pixel
     const Matrix& inv = *inverse;
-    if (m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::trunc(m.tx) && m.ty == std::trunc(m.ty) &&
-        std::abs(m.tx) < 1e9 && std::abs(m.ty) < 1e9) {
+    if (m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::trunc(m.tx) &&
+        m.ty == std::trunc(m.ty) && std::abs(m.tx) < 1e9 && std::abs(m.ty) < 1e9) {
         // A whole-pixel shift: each destination pixel takes one source pixel, row by row.
         const int dx = int(m.tx), dy = int(m.ty);
         for (int y = s.y0; y < s.y1; ++y) {

@@ -180,6 +180,8 @@ void settleBackgroundWork() {
     if (BackgroundRun* run = existingRun()) run->settle();
 }
 
-void holdBackgroundWork(bool held) { RunContext::require("background work").get<BackgroundRun>().hold(held); }
+void holdBackgroundWork(bool held) {
+    RunContext::require("background work").get<BackgroundRun>().hold(held);
+}
 
 }  // namespace platform

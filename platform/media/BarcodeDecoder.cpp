@@ -37,7 +37,8 @@ constexpr long kMaxStackedMarks = 8192;
 struct FinderMarks {
     long all = 0, stacked = 0;
 };
-FinderMarks countFinderMarks(const std::vector<unsigned char>& pixels, int width, int height, bool columns) {
+FinderMarks countFinderMarks(const std::vector<unsigned char>& pixels, int width, int height,
+                             bool columns) {
     zbar::zbar_decoder_t* decoder = zbar::zbar_decoder_create();
     zbar::zbar_decoder_set_config(decoder, zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
     zbar::zbar_decoder_set_config(decoder, zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_ENABLE, 1);
@@ -45,7 +46,8 @@ FinderMarks countFinderMarks(const std::vector<unsigned char>& pixels, int width
     FinderMarks marks;
     std::vector<int> before, now;
     const int lines = columns ? width : height, length = columns ? height : width;
-    const std::size_t step = columns ? std::size_t(width) : 1, lineStep = columns ? 1 : std::size_t(width);
+    const std::size_t step = columns ? std::size_t(width) : 1,
+                      lineStep = columns ? 1 : std::size_t(width);
     for (int line = 0; line < lines; ++line) {
         now.clear();
         zbar::zbar_scanner_new_scan(scanner);
@@ -70,7 +72,8 @@ bool tooBusyToSearch(const std::vector<unsigned char>& pixels, int width, int he
     const FinderMarks rows = countFinderMarks(pixels, width, height, false);
     if (rows.all > kMaxFinderMarks) return true;
     const FinderMarks columns = countFinderMarks(pixels, width, height, true);
-    return rows.all + columns.all > kMaxFinderMarks || std::min(rows.stacked, columns.stacked) > kMaxStackedMarks;
+    return rows.all + columns.all > kMaxFinderMarks ||
+           std::min(rows.stacked, columns.stacked) > kMaxStackedMarks;
 }
 
 QrSearch scan(std::vector<unsigned char> pixels, int width, int height) {
@@ -91,7 +94,8 @@ QrSearch scan(std::vector<unsigned char> pixels, int width, int height) {
         for (const zbar::zbar_symbol_t* s = zbar::zbar_image_first_symbol(image); s;
              s = zbar::zbar_symbol_next(s)) {
             if (zbar::zbar_symbol_get_type(s) != zbar::ZBAR_QRCODE) continue;
-            result.bytes.assign(zbar::zbar_symbol_get_data(s), zbar::zbar_symbol_get_data_length(s));
+            result.bytes.assign(zbar::zbar_symbol_get_data(s),
+                                zbar::zbar_symbol_get_data_length(s));
             result.found = true;
             break;
         }

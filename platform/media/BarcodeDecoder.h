@@ -17,7 +17,8 @@ class BarcodeEvent : public Event {
 public:
     static constexpr const char* SUCCESS = "SUCCESS";
     static constexpr const char* FAIL = "FAIL";
-    explicit BarcodeEvent(std::string type, std::string bytes = {}) : Event(std::move(type)), data(std::move(bytes)) {}
+    explicit BarcodeEvent(std::string type, std::string bytes = {})
+        : Event(std::move(type)), data(std::move(bytes)) {}
     std::string data;  // the code's bytes as they were encoded (FAIL: why, when known)
 };
 

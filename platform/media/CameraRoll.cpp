@@ -90,7 +90,8 @@ void CameraRoll::browseForImage() {
                           {.onPick =
                                [this, weak](const fs::path& file) {
                                    if (!weak.lock()) return;
-                                   MediaEvent e(MediaEvent::SELECT, std::make_shared<MediaPromise>(file));
+                                   MediaEvent e(MediaEvent::SELECT,
+                                                std::make_shared<MediaPromise>(file));
                                    dispatchEvent(e);
                                },
                            .onCancel =
@@ -120,8 +121,9 @@ void CameraRoll::addBitmapData(const BitmapDataPtr& bitmap) {
             const std::vector<unsigned char> png = encodePng(*copy);
             if (png.empty()) return NewFile{{}, {}, "the picture could not be encoded"};
             if (NewFile problem = folderProblem(folder); problem.code) return problem;
-            return writeNewFile(folder, stem, ".png",
-                                std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+            return writeNewFile(
+                folder, stem, ".png",
+                std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
         },
         [this](NewFile stored) {
             if (stored.path.empty()) {

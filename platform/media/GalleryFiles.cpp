@@ -21,7 +21,8 @@ namespace {
 
 bool isPictureName(const fs::path& file) {
     std::string ext = file.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return ext == ".png" || ext == ".jpg" || ext == ".jpeg";
 }
 
@@ -79,7 +80,8 @@ NewFile writeNewFile(const fs::path& folder, const std::string& stem, const std:
     if (beforeLink) beforeLink();
     NewFile result;
     for (int n = 1; n < 10000; ++n) {
-        const fs::path candidate = folder / (stem + (n == 1 ? "" : "-" + std::to_string(n)) + suffix);
+        const fs::path candidate =
+            folder / (stem + (n == 1 ? "" : "-" + std::to_string(n)) + suffix);
         // link() fails on an existing name, so a file put there meanwhile is never replaced.
         if (::link(tmpName.c_str(), candidate.c_str()) == 0) {
             result.path = candidate;

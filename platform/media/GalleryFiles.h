@@ -22,7 +22,8 @@ struct NewFile {
 // that name is taken: the bytes go to a synced temporary file that is then linked under the free
 // name, so no existing file is ever replaced and no half-written picture ever shows. The file's
 // mode is what the umask leaves of 0666. `beforeLink` runs once the temporary file is synced.
-NewFile writeNewFile(const std::filesystem::path& folder, const std::string& stem, const std::string& suffix,
-                     std::string_view bytes, const std::function<void()>& beforeLink = {});
+NewFile writeNewFile(const std::filesystem::path& folder, const std::string& stem,
+                     const std::string& suffix, std::string_view bytes,
+                     const std::function<void()>& beforeLink = {});
 
 }  // namespace platform

@@ -29,8 +29,8 @@ void closePicker(const std::shared_ptr<PickerState>& state) {
         overlay->parent()->removeChild(overlay.get());
 }
 
-SpritePtr makeButton(const std::string& name, const std::string& label, double x, double y, double w,
-                     bool primary, std::function<void()> action) {
+SpritePtr makeButton(const std::string& name, const std::string& label, double x, double y,
+                     double w, bool primary, std::function<void()> action) {
     auto button = makeOverlayButton(label, x, y, w, primary);
     button->setName(name);
     button->addEventListener(TouchEvent::TOUCH_BEGIN, ListenerKey::tagged(button.get(), "press"),
@@ -45,8 +45,14 @@ SpritePtr makeButton(const std::string& name, const std::string& label, double x
 void fillThumbnail(Sprite& tile, const ReadImage& image) {
     if (auto loading = tile.getChildByName("loading")) tile.removeChild(loading.get());
     if (!image.bitmap) {
-        tile.graphics().drawText({.text = "?", .x = 0, .y = kTileSide / 2 - 20, .width = kTileSide, .size = 32,
-                                  .color = kBody, .bold = true, .align = TextRun::Align::Center});
+        tile.graphics().drawText({.text = "?",
+                                  .x = 0,
+                                  .y = kTileSide / 2 - 20,
+                                  .width = kTileSide,
+                                  .size = 32,
+                                  .color = kBody,
+                                  .bold = true,
+                                  .align = TextRun::Align::Center});
         return;
     }
     const double inner = kTileSide - 12;
@@ -73,7 +79,8 @@ SpritePtr makeThumbnail(const std::shared_ptr<PickerState>& state, int index, do
     auto loading = make<Shape>();
     loading->setName("loading");
     loading->graphics().beginFill(kBody, 0.45);
-    for (int i = -1; i <= 1; ++i) loading->graphics().drawCircle(kTileSide / 2 + i * 14, kTileSide / 2, 4);
+    for (int i = -1; i <= 1; ++i)
+        loading->graphics().drawCircle(kTileSide / 2 + i * 14, kTileSide / 2, 4);
     loading->graphics().endFill();
     tile->addChild(loading);
     const auto& file = state->pictures[std::size_t(index)];
@@ -106,16 +113,31 @@ void buildCard(const std::shared_ptr<PickerState>& state, Sprite& overlay, const
 
     const double titleHeight = 34, noteHeight = 26;
     const double gridHeight = count == 0 ? 60 : rows * kTileSide + (rows - 1) * kGap;
-    const double height = kPadding + titleHeight + noteHeight + gridHeight + kGap + kButtonHeight + kPadding;
+    const double height =
+        kPadding + titleHeight + noteHeight + gridHeight + kGap + kButtonHeight + kPadding;
 
     auto card = makeOverlayCard(stage, kCardWidth, height);
     auto& g = card->graphics();
-    g.drawText({.text = "Choose a picture", .x = kPadding, .y = kPadding, .width = kCardWidth - 2 * kPadding,
-                .size = 24, .color = kTitle, .bold = true, .align = TextRun::Align::Center});
-    std::string note = count == 0 ? "" : count == 1 ? "1 picture" : std::to_string(count) + " pictures, newest first";
-    if (pages > 1) note += " (page " + std::to_string(state->page + 1) + " of " + std::to_string(pages) + ")";
-    g.drawText({.text = note, .x = kPadding, .y = kPadding + titleHeight, .width = kCardWidth - 2 * kPadding,
-                .size = 15, .color = kBody, .align = TextRun::Align::Center});
+    g.drawText({.text = "Choose a picture",
+                .x = kPadding,
+                .y = kPadding,
+                .width = kCardWidth - 2 * kPadding,
+                .size = 24,
+                .color = kTitle,
+                .bold = true,
+                .align = TextRun::Align::Center});
+    std::string note = count == 0   ? ""
+                       : count == 1 ? "1 picture"
+                                    : std::to_string(count) + " pictures, newest first";
+    if (pages > 1)
+        note += " (page " + std::to_string(state->page + 1) + " of " + std::to_string(pages) + ")";
+    g.drawText({.text = note,
+                .x = kPadding,
+                .y = kPadding + titleHeight,
+                .width = kCardWidth - 2 * kPadding,
+                .size = 15,
+                .color = kBody,
+                .align = TextRun::Align::Center});
     const double gridTop = kPadding + titleHeight + noteHeight;
     if (count == 0)
         g.drawText({.text = "No pictures in the gallery yet.", .x = kPadding, .y = gridTop + 16,
@@ -123,7 +145,8 @@ void buildCard(const std::shared_ptr<PickerState>& state, Sprite& overlay, const
                     .align = TextRun::Align::Center});
     const double gridLeft = (kCardWidth - (kColumns * kTileSide + (kColumns - 1) * kGap)) / 2;
     for (int i = 0; i < shown; ++i)
-        card->addChild(makeThumbnail(state, first + i, gridLeft + (i % kColumns) * (kTileSide + kGap),
+        card->addChild(makeThumbnail(state, first + i,
+                                     gridLeft + (i % kColumns) * (kTileSide + kGap),
                                      gridTop + (i / kColumns) * (kTileSide + kGap)));
 
     std::weak_ptr<PickerState> weak = state;
@@ -142,9 +165,10 @@ void buildCard(const std::shared_ptr<PickerState>& state, Sprite& overlay, const
     if (pages > 1) {
         const double small = (w - 2 * kGap) / 4;
         card->addChild(makeButton("newer", "Newer", kPadding, buttonsTop, small, false, turn(-1)));
-        card->addChild(makeButton("older", "Older", kCardWidth - kPadding - small, buttonsTop, small, false, turn(1)));
-        card->addChild(makeButton("cancel", "Cancel", kPadding + small + kGap, buttonsTop, w - 2 * (small + kGap), true,
-                                  [weak] {
+        card->addChild(makeButton("older", "Older", kCardWidth - kPadding - small, buttonsTop,
+                                  small, false, turn(1)));
+        card->addChild(makeButton("cancel", "Cancel", kPadding + small + kGap, buttonsTop,
+                                  w - 2 * (small + kGap), true, [weak] {
                                       auto s = weak.lock();
                                       if (!s) return;
                                       closePicker(s);
@@ -163,14 +187,16 @@ void buildCard(const std::shared_ptr<PickerState>& state, Sprite& overlay, const
 
 }  // namespace
 
-SpritePtr showGalleryPicker(Stage& stage, std::vector<std::filesystem::path> pictures, GalleryPickerChoice choice) {
+SpritePtr showGalleryPicker(Stage& stage, std::vector<std::filesystem::path> pictures,
+                            GalleryPickerChoice choice) {
     auto state = std::make_shared<PickerState>();
     state->pictures = std::move(pictures);
     state->choice = std::move(choice);
     auto overlay = makeOverlayBackdrop(stage, kGalleryPickerName);
     state->overlay = overlay;
     // The backdrop takes every touch; the overlay keeps its state alive while it is shown.
-    overlay->addEventListener(TouchEvent::TOUCH_BEGIN, ListenerKey::tagged(overlay.get(), "backdrop"),
+    overlay->addEventListener(TouchEvent::TOUCH_BEGIN,
+                              ListenerKey::tagged(overlay.get(), "backdrop"),
                               [state](Event& e) { e.stopPropagation(); });
     buildCard(state, *overlay, stage);
     stage.addChild(overlay);

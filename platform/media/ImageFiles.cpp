@@ -50,8 +50,8 @@ private:
             std::uint32_t argb = 0;
             if (s[0] > 0) {
                 const auto channel = [&](int i) { return std::uint32_t((s[i] + s[0] / 2) / s[0]); };
-                argb = std::uint32_t((s[0] + s[4] / 2) / s[4]) << 24 | channel(1) << 16 | channel(2) << 8 |
-                       channel(3);
+                argb = std::uint32_t((s[0] + s[4] / 2) / s[4]) << 24 | channel(1) << 16 |
+                       channel(2) << 8 | channel(3);
             }
             out[std::size_t(y) * w + x] = argb;
             std::fill(s, s + 5, 0);
@@ -112,8 +112,9 @@ struct PngRead {
 
 void pngRead(png_structp png, png_bytep data, png_size_t n) {
     auto* read = static_cast<PngRead*>(png_get_io_ptr(png));
-    const bool imageDone = read->readingRows && (read->interlaced ? png_get_current_pass_number(png) >= 7
-                                            : png_get_current_row_number(png) >= read->height);
+    const bool imageDone =
+        read->readingRows && (read->interlaced ? png_get_current_pass_number(png) >= 7
+                                               : png_get_current_row_number(png) >= read->height);
     if (imageDone) {
         read->lastRowIn = true;
         png_error(png, "last row read");
@@ -134,8 +135,8 @@ bool pngHeaderSize(std::FILE* file, PngSize& size) {
     std::rewind(file);
     if (!whole || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
     const auto be32 = [&](int at) {
-        return std::uint64_t(head[at]) << 24 | std::uint64_t(head[at + 1]) << 16 | std::uint64_t(head[at + 2]) << 8 |
-               head[at + 3];
+        return std::uint64_t(head[at]) << 24 | std::uint64_t(head[at + 1]) << 16 |
+               std::uint64_t(head[at + 2]) << 8 | head[at + 3];
     };
     size = {be32(16), be32(20), head[28] != 0};
     return true;
@@ -143,7 +144,8 @@ bool pngHeaderSize(std::FILE* file, PngSize& size) {
 
 ReadImage readPng(std::FILE* file, int maxSide, const PictureLimits& limits) {
     PngSize announced;
-    if (pngHeaderSize(file, announced) && !pictureFits(announced.width, announced.height, announced.interlaced, limits))
+    if (pngHeaderSize(file, announced) &&
+        !pictureFits(announced.width, announced.height, announced.interlaced, limits))
         return tooLarge();
     std::string why = "not a readable PNG";
     auto read = std::make_unique<PngRead>();
@@ -170,7 +172,8 @@ ReadImage readPng(std::FILE* file, int maxSide, const PictureLimits& limits) {
     png_set_chunk_cache_max(png, 16);
     png_set_read_fn(png, read.get(), pngRead);
     png_read_info(png, info);
-    const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+    const png_uint_32 width = png_get_image_width(png, info),
+                      height = png_get_image_height(png, info);
     read->height = height;
     read->interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
     if (!pictureFits(width, height, read->interlaced, limits)) {
@@ -186,7 +189,8 @@ ReadImage readPng(std::FILE* file, int maxSide, const PictureLimits& limits) {
     png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != std::size_t(width) * 4) png_error(png, "unexpected pixel layout");
+    if (png_get_rowbytes(png, info) != std::size_t(width) * 4)
+        png_error(png, "unexpected pixel layout");
     read->reducer = std::make_unique<RowReducer>(int(width), int(height), maxSide);
     read->readingRows = true;
     if (passes == 1) {
@@ -198,7 +202,8 @@ ReadImage readPng(std::FILE* file, int maxSide, const PictureLimits& limits) {
     } else {
         read->buffer.resize(std::size_t(width) * 4 * height);
         read->rows.resize(std::size_t(height));
-        for (png_uint_32 y = 0; y < height; ++y) read->rows[y] = read->buffer.data() + std::size_t(y) * width * 4;
+        for (png_uint_32 y = 0; y < height; ++y)
+            read->rows[y] = read->buffer.data() + std::size_t(y) * width * 4;
         png_read_image(png, read->rows.data());
         for (png_bytep row : read->rows) read->reducer->addRow(row);
     }
@@ -251,7 +256,8 @@ void jpegSourceEnd(j_decompress_ptr) {}
 boolean jpegFill(j_decompress_ptr cinfo) {
     JpegRead& read = jpegRead(reinterpret_cast<j_common_ptr>(cinfo));
     std::size_t got = 0;
-    if (!read.input.take(read.bytes, sizeof read.bytes, got)) jpegRefuse(reinterpret_cast<j_common_ptr>(cinfo), kTooManyBytes);
+    if (!read.input.take(read.bytes, sizeof read.bytes, got))
+        jpegRefuse(reinterpret_cast<j_common_ptr>(cinfo), kTooManyBytes);
     if (got == 0) {
         // A file cut short ends as if its end marker followed.
         read.bytes[0] = 0xFF, read.bytes[1] = JPEG_EOI;
@@ -282,9 +288,11 @@ bool hasTransformMarker(const jpeg_decompress_struct& cinfo) {
 }
 
 // One row of decoded samples as 8-bit RGBA; `inverted` CMYK as hasTransformMarker tells.
-void toRgba(const unsigned char* in, int width, J_COLOR_SPACE space, bool inverted, unsigned char* out) {
+void toRgba(const unsigned char* in, int width, J_COLOR_SPACE space, bool inverted,
+            unsigned char* out) {
     if (space != JCS_CMYK) {
-        for (int x = 0; x < width; ++x) std::copy_n(in + std::size_t(x) * 3, 3, out + std::size_t(x) * 4);
+        for (int x = 0; x < width; ++x)
+            std::copy_n(in + std::size_t(x) * 3, 3, out + std::size_t(x) * 4);
         return;
     }
     for (int x = 0; x < width; ++x) {
@@ -323,13 +331,15 @@ ReadImage readJpeg(std::FILE* file, int maxSide, const PictureLimits& limits) {
     cinfo.progress = &read->progress;
     jpeg_save_markers(&cinfo, JPEG_APP0 + 14, 16);
     jpeg_read_header(&cinfo, TRUE);
-    if (!pictureFits(cinfo.image_width, cinfo.image_height, jpeg_has_multiple_scans(&cinfo), limits)) {
+    if (!pictureFits(cinfo.image_width, cinfo.image_height, jpeg_has_multiple_scans(&cinfo),
+                     limits)) {
         jpeg_destroy_decompress(&cinfo);
         return tooLarge();
     }
     // Entropy-coded data: two bytes a sample is beyond what any honest file needs.
-    read->input.budget = read->input.read + kHeaderBytes +
-                         std::uint64_t(cinfo.image_width) * cinfo.image_height * unsigned(cinfo.num_components) * 2;
+    read->input.budget =
+        read->input.read + kHeaderBytes +
+        std::uint64_t(cinfo.image_width) * cinfo.image_height * unsigned(cinfo.num_components) * 2;
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     // The decoder reduces by 2, 4 or 8 itself; the reducer does the rest.
@@ -357,19 +367,23 @@ ReadImage readJpeg(std::FILE* file, int maxSide, const PictureLimits& limits) {
 
 }  // namespace
 
-bool pictureFits(std::uint64_t width, std::uint64_t height, bool heldWhole, const PictureLimits& limits) {
+bool pictureFits(std::uint64_t width, std::uint64_t height, bool heldWhole,
+                 const PictureLimits& limits) {
     if (width > limits.side || height > limits.side) return false;
-    return width * height <= (heldWhole ? std::min(limits.heldWholePixels, limits.pixels) : limits.pixels);
+    return width * height <=
+           (heldWhole ? std::min(limits.heldWholePixels, limits.pixels) : limits.pixels);
 }
 
-ReadImage readImageFile(const std::filesystem::path& path, int maxSide, const PictureLimits& limits) {
+ReadImage readImageFile(const std::filesystem::path& path, int maxSide,
+                        const PictureLimits& limits) {
     File file(std::fopen(path.c_str(), "rb"));
     if (!file) return failed("cannot open the file");
     unsigned char magic[8] = {};
     const std::size_t got = std::fread(magic, 1, sizeof magic, file.get());
     std::rewind(file.get());
     try {
-        if (got == 8 && png_sig_cmp(magic, 0, 8) == 0) return readPng(file.get(), std::max(1, maxSide), limits);
+        if (got == 8 && png_sig_cmp(magic, 0, 8) == 0)
+            return readPng(file.get(), std::max(1, maxSide), limits);
         if (got >= 3 && magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF)
             return readJpeg(file.get(), std::max(1, maxSide), limits);
     } catch (const std::exception& e) {
@@ -385,8 +399,8 @@ std::vector<unsigned char> encodePng(const BitmapData& bitmap) {
     });
 }
 
-std::vector<unsigned char> encodePng(int width, int height,
-                                     const std::function<void(int y, std::uint32_t* row)>& fillRow) {
+std::vector<unsigned char> encodePng(
+    int width, int height, const std::function<void(int y, std::uint32_t* row)>& fillRow) {
     if (width <= 0 || height <= 0) return {};
     std::vector<unsigned char> out;
     std::vector<std::uint32_t> argb(static_cast<std::size_t>(width));

@@ -27,7 +27,8 @@ struct PictureLimits {
 };
 
 // Whether a picture of this size is read (heldWhole: interlaced or progressive).
-bool pictureFits(std::uint64_t width, std::uint64_t height, bool heldWhole, const PictureLimits& limits = {});
+bool pictureFits(std::uint64_t width, std::uint64_t height, bool heldWhole,
+                 const PictureLimits& limits = {});
 
 struct ReadImage {
     BitmapDataPtr bitmap;  // null when the file could not be read

@@ -8,7 +8,10 @@ namespace platform {
 void Loader::loadFilePromise(const MediaPromisePtr& promise) {
     const auto file = promise ? promise->file() : std::filesystem::path();
     runInBackground(
-        alive_, [file] { return file.empty() ? ReadImage{nullptr, "no picture"} : readImageFile(file); },
+        alive_,
+        [file] {
+            return file.empty() ? ReadImage{nullptr, "no picture"} : readImageFile(file);
+        },
         [this](ReadImage image) {
             if (!image.bitmap) {
                 IOErrorEvent e(IOErrorEvent::IO_ERROR, image.error);

@@ -105,7 +105,8 @@ SpritePtr showOverlay(Stage& stage, const OverlayContent& content) {
     const size_t n = content.buttons.size();
     const double rowWidth = n ? (textWidth - kGap * double(n - 1)) / double(n) : 0;
     double rowLabel = kLabelSize;
-    for (const auto& b : content.buttons) rowLabel = std::min(rowLabel, labelSize(b.label, rowWidth));
+    for (const auto& b : content.buttons)
+        rowLabel = std::min(rowLabel, labelSize(b.label, rowWidth));
     const bool stacked = n > 1 && rowLabel < kSmallestInARow;
     const size_t rows = stacked ? n : n ? 1 : 0;
     if (rows) height += kGap + double(rows) * kButtonHeight + double(rows - 1) * kGap;
@@ -135,11 +136,11 @@ SpritePtr showOverlay(Stage& stage, const OverlayContent& content) {
     const double buttonsTop = height - kPadding - double(rows) * (kButtonHeight + kGap) + kGap;
     for (size_t i = 0; i < n; ++i) {
         const auto& b = content.buttons[i];
-        auto button =
-            stacked ? makeOverlayButton(b.label, kPadding, buttonsTop + double(i) * (kButtonHeight + kGap),
-                                        textWidth, b.primary)
-                    : makeOverlayButton(b.label, kPadding + double(i) * (rowWidth + kGap), buttonsTop,
-                                        rowWidth, b.primary, rowLabel);
+        auto button = stacked ? makeOverlayButton(b.label, kPadding,
+                                                  buttonsTop + double(i) * (kButtonHeight + kGap),
+                                                  textWidth, b.primary)
+                              : makeOverlayButton(b.label, kPadding + double(i) * (rowWidth + kGap),
+                                                  buttonsTop, rowWidth, b.primary, rowLabel);
         auto action = b.onPress;
         button->addEventListener(TouchEvent::TOUCH_BEGIN,
                                  ListenerKey::tagged(button.get(), "press"),

@@ -30,10 +30,11 @@ struct OverlayContent {
 SpritePtr makeOverlayBackdrop(const Stage& stage, const std::string& name);
 SpritePtr makeOverlayCard(const Stage& stage, double width, double height);
 // The label is set smaller when it would crowd the button's edges.
-SpritePtr makeOverlayButton(const std::string& label, double x, double y, double width, bool primary);
+SpritePtr makeOverlayButton(const std::string& label, double x, double y, double width,
+                            bool primary);
 // With the label's size given (buttons of one row share theirs).
-SpritePtr makeOverlayButton(const std::string& label, double x, double y, double width, bool primary,
-                            double labelSize);
+SpritePtr makeOverlayButton(const std::string& label, double x, double y, double width,
+                            bool primary, double labelSize);
 
 // Adds the overlay as the stage's top child (at once, or when the dialogs before it have gone)
 // and returns it; the stage owns it until it closes.

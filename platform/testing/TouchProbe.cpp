@@ -104,7 +104,8 @@ std::vector<std::string> touchFaults(Stage& stage, double gridStep) {
         for (double x = gridStep / 2; x < whole.width; x += gridStep) {
             DisplayObject* target = stage.hitTarget({x, y});
             if (target != &stage && !takesShown(*target, {x, y}))
-                faults.push_back("hidden " + instancePath(*target) + " takes a tap at " + at({x, y}));
+                faults.push_back("hidden " + instancePath(*target) + " takes a tap at " +
+                                 at({x, y}));
         }
     return faults;
 }

@@ -30,7 +30,8 @@ void MainMenu::showSettings() {
     auto colors = panel(kColorPanel);
     auto marker = parts::clip(colors, "selectedColor");
     // A colour the swatches do not show (an edited save) leaves the marker where the art has it.
-    if (auto swatch = colors->getChildByName("color" + std::to_string(r.progress.selectedColor()))) {
+    if (auto swatch =
+            colors->getChildByName("color" + std::to_string(r.progress.selectedColor()))) {
         marker->setX(swatch->x());
         marker->setY(swatch->y());
     }

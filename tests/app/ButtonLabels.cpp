@@ -72,7 +72,8 @@ void addDrawing(const Graphics* g, const Matrix& toStage, std::vector<Piece>& ou
     for (const auto& item : g->items()) {
         if (item.isText) {
             const Rectangle ink = platform::textRunInkBounds(item.text);
-            if (!ink.isEmpty()) out.push_back({false, {}, {item.text.text, toStage.transformBounds(ink)}});
+            if (!ink.isEmpty())
+                out.push_back({false, {}, {item.text.text, toStage.transformBounds(ink)}});
         } else if (solid(item.fill)) {
             // A collapsed face covers nothing.
             if (const auto fromStage = toStage.inverted())
@@ -85,9 +86,12 @@ void addDrawing(const Graphics* g, const Matrix& toStage, std::vector<Piece>& ou
 void collect(const DisplayObject& o, std::vector<Piece>& out) {
     if (!shows(o)) return;
     const Matrix toStage = o.concatenatedMatrix();
-    if (auto* s = dynamic_cast<const platform::Sprite*>(&o)) addDrawing(&s->graphics(), toStage, out);
-    if (auto* s = dynamic_cast<const platform::Shape*>(&o)) addDrawing(&s->graphics(), toStage, out);
-    if (auto* c = dynamic_cast<const platform::MovieClip*>(&o)) addDrawing(c->frameDrawing(), toStage, out);
+    if (auto* s = dynamic_cast<const platform::Sprite*>(&o))
+        addDrawing(&s->graphics(), toStage, out);
+    if (auto* s = dynamic_cast<const platform::Shape*>(&o))
+        addDrawing(&s->graphics(), toStage, out);
+    if (auto* c = dynamic_cast<const platform::MovieClip*>(&o))
+        addDrawing(c->frameDrawing(), toStage, out);
     if (auto* t = dynamic_cast<const platform::TextField*>(&o)) {
         const Rectangle ink = platform::textFieldInkBounds(*t);
         if (!ink.isEmpty()) out.push_back({false, {}, {t->text(), toStage.transformBounds(ink)}});
@@ -96,7 +100,9 @@ void collect(const DisplayObject& o, std::vector<Piece>& out) {
         for (const auto& child : c->children()) collect(*child, out);
 }
 
-bool covers(const Face& f, Point stagePoint) { return f.shape->hits(f.fromStage.apply(stagePoint)); }
+bool covers(const Face& f, Point stagePoint) {
+    return f.shape->hits(f.fromStage.apply(stagePoint));
+}
 
 void checkButton(const DisplayObject& button, double margin, std::vector<CrampedLabel>& out) {
     std::vector<Piece> pieces;

@@ -208,8 +208,9 @@ TEST(DataFolder, AFolderThatCannotBeWrittenIsPlayedWithANotice) {
                 if (!galleryMade) {
                     CameraRoll roll;
                     std::string told;
-                    roll.addEventListener(ErrorEvent::ERROR, ListenerKey::tagged(&roll, "error"),
-                                          [&](Event& e) { told = static_cast<ErrorEvent&>(e).text; });
+                    roll.addEventListener(
+                        ErrorEvent::ERROR, ListenerKey::tagged(&roll, "error"),
+                        [&](Event& e) { told = static_cast<ErrorEvent&>(e).text; });
                     roll.addBitmapData(std::make_shared<BitmapData>(8, 8, false, 0xFFFFFFFF));
                     game.step();
                     if (told != "no permission") ::_exit(7);
@@ -340,8 +341,12 @@ TEST(DataFolder, LeftoversOfCutOffCardSavesAreRemovedFromTheGalleryAtStart) {
     const auto folder = freshFolder("gallery-leftovers");
     const auto gallery = folder / "pictures";
     fs::create_directories(gallery);
-    const char* kept[] = {"level-20240101-120000.png", "holiday.tmp-1",      "holiday.tmp-backup",
-                          "thesis.tmp-final1",         "budget.xls.tmp-2024q1", ".bashrc.tmp-abcdef",
+    const char* kept[] = {"level-20240101-120000.png",
+                          "holiday.tmp-1",
+                          "holiday.tmp-backup",
+                          "thesis.tmp-final1",
+                          "budget.xls.tmp-2024q1",
+                          ".bashrc.tmp-abcdef",
                           ".level-20240101-120000.tmp-a1B2c3"};
     for (const char* name : kept) std::ofstream(gallery / name) << "x";
     // A card save cut off before the card had its name.
@@ -366,7 +371,8 @@ TEST(DataFolder, LeftoversOfCutOffCardSavesAreRemovedFromTheGalleryAtStart) {
     }
     EXPECT_FALSE(fs::exists(leftover));
     EXPECT_TRUE(fs::exists(beingWritten.path)) << "another copy is writing it";
-    for (const char* name : kept) EXPECT_TRUE(fs::exists(gallery / name)) << name << " is not one of ours";
+    for (const char* name : kept)
+        EXPECT_TRUE(fs::exists(gallery / name)) << name << " is not one of ours";
     ::close(beingWritten.fd);
     fs::remove_all(folder);
 }

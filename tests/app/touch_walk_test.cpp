@@ -202,7 +202,8 @@ TEST_F(TouchWalk, EditorPagesLoadScreenAndSharedBoard) {
         tapOn(e.sayfaItem->requireChild("sayfa" + std::to_string(page)));
         probe("editor back on page " + std::to_string(page), {10, 30, 60});
     }
-    tapOn(root->clips.create1Play->as<platform::DisplayObjectContainer>()->requireChild("close_mc"));
+    tapOn(
+        root->clips.create1Play->as<platform::DisplayObjectContainer>()->requireChild("close_mc"));
     probe("editor closing", {15, 30, 60});
     ASSERT_TRUE(reach(6, "createPlay.package1"));
 

@@ -118,7 +118,8 @@ protected:
         }
     }
     int levelOnBoard() const {
-        return std::stoi(game->findAs<platform::TextField>("levelPlay.levelGecis.levelTxt")->text());
+        return std::stoi(
+            game->findAs<platform::TextField>("levelPlay.levelGecis.levelTxt")->text());
     }
     std::string levelShown() const {
         return game->findAs<platform::TextField>("levelView.progress.levelTxt")->text();
@@ -431,10 +432,12 @@ TEST_F(WholeGame, ButtonLabelsFitTheirButtonsOnEveryScreenAndDialog) {
     checkLabels("no camera");
     const auto picture = platform::encodePng(platform::BitmapData(8, 8, false, 0x808080));
     for (int i = 0; i < 12; ++i)
-        std::ofstream(game->galleryFolder() / ("photo" + std::to_string(i) + ".png"), std::ios::binary)
+        std::ofstream(game->galleryFolder() / ("photo" + std::to_string(i) + ".png"),
+                      std::ios::binary)
             .write(reinterpret_cast<const char*>(picture.data()), std::streamsize(picture.size()));
     tapOn("createPlay.package2");
-    ASSERT_TRUE(game->stepUntil([&] { return game->stage().getChildByName(platform::kGalleryPickerName) != nullptr; }, 5));
+    ASSERT_TRUE(game->stepUntil(
+        [&] { return game->stage().getChildByName(platform::kGalleryPickerName) != nullptr; }, 5));
     checkLabels("gallery");
     answer(platform::kGalleryPickerName, "cancel");
     game->step(5);

@@ -95,7 +95,8 @@ int main(int argc, char** argv) {
         if (root->board->kalanKutular_2().size() < specials) {
             driver.step(30);
             png("special-turns-normal.png");
-        } else if (root->board->kalanKutular().size() < cubes && !std::filesystem::exists(out / "sinking.png")) {
+        } else if (root->board->kalanKutular().size() < cubes &&
+                   !std::filesystem::exists(out / "sinking.png")) {
             driver.step(6);
             png("sinking.png");
         }

@@ -189,7 +189,8 @@ TEST_P(ViewOpenAtALevelEnd, TheNextBoardTakesSwipesLowOnTheScreen) {
     }
     ASSERT_TRUE(waitUntilPlayable());
     EXPECT_EQ(s().axisFrame, 0);
-    EXPECT_EQ(std::dynamic_pointer_cast<platform::MovieClip>(root->clips.pressArea)->currentFrame(), 2);
+    EXPECT_EQ(std::dynamic_pointer_cast<platform::MovieClip>(root->clips.pressArea)->currentFrame(),
+              2);
     const Konum before = s().masterKonum();
     swipeLow(firstMove);
     EXPECT_NE(s().masterKonum(), before) << "the swipe low on the screen moved the master cube";

@@ -35,7 +35,8 @@ protected:
                     if (cube && (c->currentFrame() == 2) != m.special({x, y, z}))
                         return ::testing::AssertionFailure()
                                << code << " shows frame " << c->currentFrame()
-                               << (m.special({x, y, z}) ? " for a special cube" : " for a normal cube");
+                               << (m.special({x, y, z}) ? " for a special cube"
+                                                        : " for a normal cube");
                     const levels::IsoPoint at = levels::isoOffset({x, y, z}, steps);
                     if (c->x() != s().startpointX + at.x || c->y() != s().startpointY + at.y)
                         return ::testing::AssertionFailure() << code << " is off its place";

@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DragCase{"straight left counts as down-left", -13, 0, {4, 5, 1}},
                       DragCase{"straight right spends the touch", 13, 0, {4, 4, 1}},
                       DragCase{"straight down spends the touch", 0, 13, {4, 4, 1}},
-                      DragCase{"12.9 pixels, then more, moves once", -9.12, 9.12, {4, 5, 1}, false}));
+                      DragCase{
+                          "12.9 pixels, then more, moves once", -9.12, 9.12, {4, 5, 1}, false}));
 
 TEST_F(BoardTest, ABlockedSwipeChangesNothing) {
     openBoard({331, 332, 333, 433}, 333);
@@ -141,14 +142,28 @@ TEST_P(Sinking, TheColumnLeftLosesOneCube) {
 INSTANTIATE_TEST_SUITE_P(
     Columns, Sinking,
     ::testing::Values(
-        SinkCase{"a support on the ground vanishes", {331, 431, 881}, {}, 331, {"431", "881"}, {}, {}},
+        SinkCase{
+            "a support on the ground vanishes", {331, 431, 881}, {}, 331, {"431", "881"}, {}, {}},
         SinkCase{"a cube below a gap is not part of the column",
-                 {331, 333, 433, 881}, {}, 333, {"331", "433", "881"}, {}, {{"331", 1}}},
+                 {331, 333, 433, 881},
+                 {},
+                 333,
+                 {"331", "433", "881"},
+                 {},
+                 {{"331", 1}}},
         SinkCase{"three cubes left from the top stand at heights 1 and 2",
-                 {331, 332, 333, 433, 881}, {}, 333, {"331", "332", "433", "881"}, {},
+                 {331, 332, 333, 433, 881},
+                 {},
+                 333,
+                 {"331", "332", "433", "881"},
+                 {},
                  {{"331", 1}, {"332", 1}}},
         SinkCase{"a special bottom cell stays special for the cube that drops in",
-                 {332, 333, 433, 881}, {331}, 333, {"331", "332", "433", "881"}, {"331"},
+                 {332, 333, 433, 881},
+                 {331},
+                 333,
+                 {"331", "332", "433", "881"},
+                 {"331"},
                  {{"331", 2}, {"332", 1}}}));
 
 TEST_F(BoardTest, ASpecialCubeInASinkingColumnKeepsItsCell) {
@@ -204,7 +219,8 @@ TEST_P(DepthOrder, GridClipsFollowTheirNamesAfterEachReSort) {
         const auto& container = *s().kupContainer;
         std::vector<std::string> names, painter;
         for (const auto& child : container.children())
-            if (child != layer().efektkup) names.push_back(child == s().ustaKup ? "master" : child->name());
+            if (child != layer().efektkup)
+                names.push_back(child == s().ustaKup ? "master" : child->name());
         for (int x = 1; x <= 8; ++x)
             for (int z = 1; z <= 9; ++z)
                 for (int y = 1; y <= 8; ++y) {

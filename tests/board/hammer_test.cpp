@@ -194,7 +194,8 @@ TEST_P(Spending, TakesFromTheStocksInOrderAndKeepsThemAcrossRuns) {
     EXPECT_EQ(hammerText(layer()), std::to_string(sum)) << c.what;
 
     restartGame();
-    EXPECT_EQ((std::array<int, 4>{root->progress.hammer40(), root->progress.hammer14(), root->progress.hammer8(), root->progress.hammer3()}),
+    EXPECT_EQ((std::array<int, 4>{root->progress.hammer40(), root->progress.hammer14(),
+                                  root->progress.hammer8(), root->progress.hammer3()}),
               c.after)
         << c.what;
     EXPECT_EQ(root->progress.hammersum(), sum) << c.what;

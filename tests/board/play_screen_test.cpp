@@ -43,7 +43,8 @@ TEST_P(FirstLevel, IsSolvedBySwipesAndTheNextLevelOpens) {
     EXPECT_EQ(root->progress.curr(), 2);
     EXPECT_EQ(root->progress.lastt(), 2);
     const auto& level2 = root->progress.selectedPack()->levels[1];
-    EXPECT_EQ(s().kalanKutular().size(), level2.size() + root->progress.selectedPack()->levels_2[1].size());
+    EXPECT_EQ(s().kalanKutular().size(),
+              level2.size() + root->progress.selectedPack()->levels_2[1].size());
     EXPECT_TRUE(root->clips.pressArea->hasEventListener(platform::TouchEvent::TOUCH_BEGIN));
     EXPECT_TRUE(errorTraces().empty()) << errorTraces().front();
 }

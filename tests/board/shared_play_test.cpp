@@ -161,7 +161,8 @@ TEST_F(SharedPlayTest, TheCloseAnswersItsFirstTapWhileConfettiFalls) {
     for (const std::string& move : storedSolution(1, kLevel))
         ASSERT_FALSE(session->play(move).blocked) << move;
     ASSERT_TRUE(session->won());
-    ASSERT_TRUE(driver->stepUntil([&] { return playable() && layer().close_mc->alpha() > 0; }, 600));
+    ASSERT_TRUE(
+        driver->stepUntil([&] { return playable() && layer().close_mc->alpha() > 0; }, 600));
     driver->step(60);
     auto& random = ConfettiShower::random();
     const auto kept = random;
@@ -184,7 +185,8 @@ TEST_F(SharedPlayTest, ConfettiOverTheCloseButtonLetsItsTapThrough) {
     for (const std::string& move : storedSolution(1, kLevel))
         ASSERT_FALSE(session->play(move).blocked) << move;
     ASSERT_TRUE(session->won());
-    ASSERT_TRUE(driver->stepUntil([&] { return playable() && layer().close_mc->alpha() > 0; }, 600));
+    ASSERT_TRUE(
+        driver->stepUntil([&] { return playable() && layer().close_mc->alpha() > 0; }, 600));
     driver->step(60);
     layer().loadConfetti();
     const platform::Rectangle close = layer().close_mc->getBounds(&driver->stage());
@@ -262,7 +264,9 @@ TEST_F(SharedPlayTest, TheReplayToolPlaysACardOrSaysWhyItWasRefused) {
     std::string moves;
     for (const std::string& m : storedSolution(1, kLevel)) moves += m + " ";
     std::string out;
-    EXPECT_EQ(run(writeCard(levels::toJsonText(firstPackLevel(kLevel, kName)), "level.png"), moves, out), 0)
+    EXPECT_EQ(
+        run(writeCard(levels::toJsonText(firstPackLevel(kLevel, kName)), "level.png"), moves, out),
+        0)
         << out;
     EXPECT_NE(out.find(", 1 cube left\nwon\n"), std::string::npos) << out;
     EXPECT_EQ(run(writeCard("hello", "hello.png"), moves, out), 3) << out;

@@ -18,7 +18,8 @@ class StoredSolutions : public BoardTest, public ::testing::WithParamInterface<B
 
 TEST_P(StoredSolutions, EachLevelIsWonBySwipingItsSolution) {
     const auto [pack, first, last] = GetParam();
-    const int size = int(pack == 1 ? root->progress.pack()->size() : root->progress.pack2()->size());
+    const int size =
+        int(pack == 1 ? root->progress.pack()->size() : root->progress.pack2()->size());
     replay::Session session(*driver);
     ASSERT_TRUE(session.open(pack, first));
     for (int level = first; level <= last; ++level) {

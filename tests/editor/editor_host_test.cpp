@@ -72,7 +72,9 @@ TEST_F(EditorTest, ASavedCardOpensFromTheLoadScreen) {
 
     // The player opens the newest picture of the gallery: the card just saved.
     tapLoadScreen("package2");
-    auto picker = [&] { return driver->stage().child<platform::Sprite>(platform::kGalleryPickerName); };
+    auto picker = [&] {
+        return driver->stage().child<platform::Sprite>(platform::kGalleryPickerName);
+    };
     ASSERT_TRUE(driver->stepUntil([&] { return picker() != nullptr; }, 5));
     writePng("load_picker_with_card");
     tapOn(picker()->child<platform::Sprite>("card")->requireChild("photo0"));

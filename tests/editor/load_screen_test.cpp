@@ -30,7 +30,8 @@ namespace fs = std::filesystem;
 
 // A level card as a player's gallery holds it: a white card with a title band and the code
 // filling most of its width.
-std::shared_ptr<BitmapData> cardPicture(const std::string& text, int width = 480, int height = 640) {
+std::shared_ptr<BitmapData> cardPicture(const std::string& text, int width = 480,
+                                        int height = 640) {
     qr::QRCode code;
     code.encode(text);
     auto card = std::make_shared<BitmapData>(width, height, false, 0xFFFFFFFF);
@@ -62,7 +63,8 @@ protected:
     void openLoadScreen() {
         root->screens.fromWhere = 2;
         root->gotoAndStop(6);
-        ASSERT_TRUE(game->stepUntil([&] { return root->clips.createPlay && root->clips.createPlay->x() == 0; }, 120));
+        ASSERT_TRUE(game->stepUntil(
+            [&] { return root->clips.createPlay && root->clips.createPlay->x() == 0; }, 120));
         game->step();
         screen = dynamic_cast<editor::LoadScreen*>(root->screens.screen(6));
         ASSERT_TRUE(screen);
@@ -71,9 +73,10 @@ protected:
     fs::path putInGallery(const BitmapData& picture, const std::string& name) {
         const auto bytes = platform::encodePng(picture);
         const fs::path file = game->galleryFolder() / name;
-        platform::NewFile f = platform::writeNewFile(game->galleryFolder(), fs::path(name).stem().string(),
-                                                     fs::path(name).extension().string(),
-                                                     std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        platform::NewFile f = platform::writeNewFile(
+            game->galleryFolder(), fs::path(name).stem().string(),
+            fs::path(name).extension().string(),
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         EXPECT_EQ(f.path, file) << f.error;
         return file;
     }
@@ -84,7 +87,9 @@ protected:
         game->tap({b.x + b.width / 2, b.y + b.height / 2});
     }
 
-    platform::SpritePtr picker() { return game->stage().child<platform::Sprite>(platform::kGalleryPickerName); }
+    platform::SpritePtr picker() {
+        return game->stage().child<platform::Sprite>(platform::kGalleryPickerName);
+    }
 
     // Opens the picker and taps the picture at `index` (0 is the newest); -1 cancels.
     void pick(int index) {
@@ -121,9 +126,11 @@ TEST_F(LoadScreenTest, ACardFromTheGalleryOpensItsLevelOnFrame8) {
     game->step();
     ASSERT_FALSE(gallery.lastAdded().empty());
     putInGallery(*cardPicture("no level here"), "older.png");
-    fs::last_write_time(game->galleryFolder() / "older.png", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    fs::last_write_time(game->galleryFolder() / "older.png",
+                        fs::file_time_type::clock::now() - std::chrono::hours(1));
     putInGallery(BitmapData(300, 200, false, 0xFF88AACC), "sky.png");
-    fs::last_write_time(game->galleryFolder() / "sky.png", fs::file_time_type::clock::now() - std::chrono::hours(2));
+    fs::last_write_time(game->galleryFolder() / "sky.png",
+                        fs::file_time_type::clock::now() - std::chrono::hours(2));
 
     tapPart("createPlay.package2");
     ASSERT_TRUE(game->stepUntil([&] { return picker() != nullptr; }, 5));
@@ -158,11 +165,14 @@ TEST_F(LoadScreenTest, PicturesWithoutALevelAreRefusedInThePanel) {
     oneCube.levels_2.emplace();
     const std::string prefix = editor::kBrokenLevelPrefix;
     const Case cases[] = {
-        {"no code", std::make_shared<BitmapData>(400, 300, false, 0xFF6F94DA), editor::kNoLevelMessage},
+        {"no code", std::make_shared<BitmapData>(400, 300, false, 0xFF6F94DA),
+         editor::kNoLevelMessage},
         {"finder-like squares everywhere", hostile::finderGrid(), editor::kTooBusyMessage},
         {"hello", cardPicture("hello"), editor::kNoLevelMessage},
-        {"JSON that is no level", cardPicture(R"({"score":12,"levels":"many"})"), editor::kNoLevelMessage},
-        {"a broken level", cardPicture(levels::toJsonText(broken)), prefix + "the master cube does not start on a cube."},
+        {"JSON that is no level", cardPicture(R"({"score":12,"levels":"many"})"),
+         editor::kNoLevelMessage},
+        {"a broken level", cardPicture(levels::toJsonText(broken)),
+         prefix + "the master cube does not start on a cube."},
         {"a board off the stage", cardPicture(levels::toJsonText(offStage)),
          prefix + "its board does not fit on the screen."},
         {"a single cube", cardPicture(levels::toJsonText(oneCube)),
@@ -221,7 +231,8 @@ TEST_F(LoadScreenTest, OnlyOneRequestAtATimeAndOnlyTheFirstResultCounts) {
     ASSERT_TRUE(root->screens.sharedLevel());
     EXPECT_EQ(root->screens.sharedLevel()->name, "one");
     // A second answer of the decoder changes nothing.
-    platform::BarcodeEvent again(platform::BarcodeEvent::SUCCESS, levels::toJsonText(firstPackLevel(9, "two")));
+    platform::BarcodeEvent again(platform::BarcodeEvent::SUCCESS,
+                                 levels::toJsonText(firstPackLevel(9, "two")));
     screen->decoder()->dispatchEvent(again);
     EXPECT_EQ(root->screens.sharedLevel()->name, "one");
     ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 8; }, 120));
@@ -232,11 +243,14 @@ TEST_F(LoadScreenTest, AResultAfterLeavingDoesNothing) {
     putInGallery(*cardPicture(levels::toJsonText(firstPackLevel(2, "late"))), "a.png");
     tapPart("createPlay.package2");
     ASSERT_TRUE(game->stepUntil([&] { return picker() != nullptr; }, 5));
-    Rectangle photo = picker()->child<platform::Sprite>("card")->getChildByName("photo0")->getBounds(&game->stage());
+    Rectangle photo =
+        picker()->child<platform::Sprite>("card")->getChildByName("photo0")->getBounds(
+            &game->stage());
     game->touchBegin({photo.x + photo.width / 2, photo.y + photo.height / 2});
     // The player closes the screen while the picture is being read.
     Rectangle close = game->require("createPlay.close_mc")->getBounds(&game->stage());
-    game->runtime().touch(platform::TouchPhase::Begin, close.x + close.width / 2, close.y + close.height / 2);
+    game->runtime().touch(platform::TouchPhase::Begin, close.x + close.width / 2,
+                          close.y + close.height / 2);
     game->step();
     EXPECT_TRUE(screen->decoder() != nullptr);
     ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 2; }, 60));
@@ -252,14 +266,16 @@ TEST_F(LoadScreenTest, AResultAfterLeavingDoesNothing) {
 // A PNG whose header announces 20000 x 20000 pixels, with data no decoder can read.
 void writeHugePngHeader(const fs::path& file) {
     // The IHDR chunk with its checksum, as a PNG encoder writes it for 20000 x 20000 RGBA.
-    const unsigned char bytes[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                   0, 0, 0x4E, 0x20, 0, 0, 0x4E, 0x20, 8, 6, 0, 0, 0, 0xE3, 0x70, 0x46, 0x39,
-                                   0, 0, 0, 4, 'I', 'D', 'A', 'T', 1, 2, 3, 4, 0, 0, 0, 0};
+    const unsigned char bytes[] = {
+        0x89, 'P',  'N',  'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I',  'H',  'D',  'R',  0,
+        0,    0x4E, 0x20, 0,   0,    0x4E, 0x20, 8,    6, 0, 0, 0,  0xE3, 0x70, 0x46, 0x39, 0,
+        0,    0,    4,    'I', 'D',  'A',  'T',  1,    2, 3, 4, 0,  0,    0,    0};
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
 TEST_F(LoadScreenTest, HugePicturesAreRefusedFromTheirSizeAlone) {
-    for (int i = 0; i < 9; ++i) writeHugePngHeader(game->galleryFolder() / ("huge" + std::to_string(i) + ".png"));
+    for (int i = 0; i < 9; ++i)
+        writeHugePngHeader(game->galleryFolder() / ("huge" + std::to_string(i) + ".png"));
     tapPart("createPlay.package2");
     ASSERT_TRUE(game->stepUntil([&] { return picker() != nullptr; }, 5));
     game->step();
@@ -300,7 +316,8 @@ TEST_F(LoadScreenTest, LeavingWhileACardIsReadAndEndingTheRunAreSafe) {
 TEST_F(LoadScreenTest, ALargePhotoOfACardIsFound) {
     const std::string text = levels::toJsonText(firstPackLevel(5, "big"));
     putInGallery(*cardPicture(text, 4000, 3000), "photo.png");
-    fs::last_write_time(game->galleryFolder() / "photo.png", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    fs::last_write_time(game->galleryFolder() / "photo.png",
+                        fs::file_time_type::clock::now() - std::chrono::hours(1));
     // A photo with more pixels than one bitmap of the runtime may hold: the card seen from afar,
     // in the middle of a larger grey picture.
     const auto card = cardPicture(text, 1600, 1200);
@@ -314,13 +331,15 @@ TEST_F(LoadScreenTest, ALargePhotoOfACardIsFound) {
     std::ofstream(game->galleryFolder() / "wide.png", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     pick(0);
-    ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 8; }, 200)) << screen->message();
+    ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 8; }, 200))
+        << screen->message();
     EXPECT_EQ(root->screens.sharedLevel()->name, "big");
     // The 4000 x 3000 photo, picked as the second newest.
     root->screens.handOverSharedLevel({});
     openLoadScreen();
     pick(1);
-    ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 8; }, 200)) << screen->message();
+    ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 8; }, 200))
+        << screen->message();
     EXPECT_EQ(root->screens.sharedLevel()->name, "big");
 }
 

@@ -41,7 +41,8 @@ protected:
     void unblockGallery() { platform::CameraRoll::setFolder(driver->galleryFolder()); }
     size_t galleryCount() {
         size_t n = 0;
-        for (const auto& entry : fs::directory_iterator(driver->galleryFolder())) n += entry.is_regular_file();
+        for (const auto& entry : fs::directory_iterator(driver->galleryFolder()))
+            n += entry.is_regular_file();
         return n;
     }
 };
@@ -73,7 +74,8 @@ TEST_F(ShareCardTest, TheNameFieldKeepsTheLargestCardEncodable) {
     largest.levels.emplace();
     for (int x = 1; x <= 8; ++x)
         for (int y = 1; y <= 8; ++y)
-            for (int z = 1; z <= 2 && largest.levels->size() < 80; ++z) largest.levels->push_back(100 * x + 10 * y + z);
+            for (int z = 1; z <= 2 && largest.levels->size() < 80; ++z)
+                largest.levels->push_back(100 * x + 10 * y + z);
     largest.levels_2.emplace();
     largest.cubePos = largest.levels->back();
     qr::QRCode encoder;

@@ -48,9 +48,11 @@ TEST_F(ProgressStore, ALevelEndTakesItsRoadAndWritesItsKeys) {
     const Case cases[] = {
         {"solve at the highest level", 1, 5, 5, false, LevelEndRoad::Unlock, 6, 6, 6, 6},
         {"solve of an earlier level", 1, 3, 10, false, LevelEndRoad::Replay, 4, 10, 4, 0},
-        {"solve of the pack's last level", 1, 150, 150, false, LevelEndRoad::PackEnd, 150, 150, 0, 0},
+        {"solve of the pack's last level", 1, 150, 150, false, LevelEndRoad::PackEnd, 150, 150, 0,
+         0},
         {"restart at the highest level", 1, 7, 7, true, LevelEndRoad::Unlock, 7, 7, 7, 7},
-        {"restart of the pack's last level", 1, 150, 150, true, LevelEndRoad::Unlock, 150, 150, 150, 150},
+        {"restart of the pack's last level", 1, 150, 150, true, LevelEndRoad::Unlock, 150, 150, 150,
+         150},
         {"restart of an earlier level", 1, 3, 10, true, LevelEndRoad::Replay, 3, 10, 3, 0},
         {"solve in the second pack", 2, 5, 5, false, LevelEndRoad::Unlock, 6, 6, 6, 6},
         {"second pack's last level", 2, 100, 100, false, LevelEndRoad::PackEnd, 100, 100, 0, 0},

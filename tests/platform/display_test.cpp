@@ -206,7 +206,8 @@ TEST(HitTest, ATouchThatBeginsOutsideTheStageReachesNothingOnIt) {
     EXPECT_EQ(st.hitTarget({0, 85}), button.get());
 
     std::vector<std::string> heard;
-    for (const char* type : {TouchEvent::TOUCH_BEGIN, TouchEvent::TOUCH_MOVE, TouchEvent::TOUCH_END}) {
+    for (const char* type :
+         {TouchEvent::TOUCH_BEGIN, TouchEvent::TOUCH_MOVE, TouchEvent::TOUCH_END}) {
         button->addEventListener(type, ListenerKey::tagged(button.get(), type),
                                  [&](Event& e) { heard.push_back("button " + e.type()); });
         st.addEventListener(type, ListenerKey::tagged(&st, type), [&](Event& e) {

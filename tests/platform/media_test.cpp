@@ -37,7 +37,8 @@ namespace fs = std::filesystem;
 namespace {
 
 void writeBytes(const fs::path& file, const std::vector<unsigned char>& bytes) {
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 std::string readBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -49,13 +50,15 @@ std::string readBytes(const fs::path& file) {
 BitmapDataPtr gradient(int w, int h) {
     auto b = std::make_shared<BitmapData>(w, h, true, 0);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) b->setPixel32(x, y, 0xFF000000u | uint32_t(x % 256) << 16 | uint32_t(y % 256) << 8 | 0x40);
+        for (int x = 0; x < w; ++x)
+            b->setPixel32(x, y,
+                          0xFF000000u | uint32_t(x % 256) << 16 | uint32_t(y % 256) << 8 | 0x40);
     return b;
 }
 
 // A JPEG as a camera writes one: rows of RGB, fillRow gives each pixel as 0xRRGGBB.
-void writeJpeg(const fs::path& file, int w, int h, const std::function<uint32_t(int x, int y)>& color,
-               bool progressive = false) {
+void writeJpeg(const fs::path& file, int w, int h,
+               const std::function<uint32_t(int x, int y)>& color, bool progressive = false) {
     std::FILE* out = std::fopen(file.c_str(), "wb");
     ASSERT_TRUE(out);
     jpeg_compress_struct c{};
@@ -96,8 +99,9 @@ BitmapDataPtr qrBitmap(const std::string& text) {
 class Media : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() / ("media_test_" + std::to_string(::getpid()) + "_" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = fs::temp_directory_path() /
+                 ("media_test_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
         CameraRoll::setFolder(folder);
@@ -133,8 +137,9 @@ void writeInterlacedPng(const fs::path& file, const BitmapData& bitmap) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_init_io(png, out);
-    png_set_IHDR(png, info, png_uint_32(bitmap.width()), png_uint_32(bitmap.height()), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-                 PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, png_uint_32(bitmap.width()), png_uint_32(bitmap.height()), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     std::vector<png_byte> rgba(std::size_t(bitmap.width()) * 4 * bitmap.height());
     std::vector<png_bytep> rows;
@@ -181,14 +186,16 @@ TEST_F(Media, LargePhotosAreScaledDownWhileRead) {
 
 TEST_F(Media, JpegPhotosAreReadAndScaledDown) {
     // Left half dark blue, right half light: a camera photo of 3000 x 2000.
-    writeJpeg(folder / "photo.jpg", 3000, 2000, [](int x, int) { return x < 1500 ? 0x203060u : 0xF0F0E0u; });
+    writeJpeg(folder / "photo.jpg", 3000, 2000,
+              [](int x, int) { return x < 1500 ? 0x203060u : 0xF0F0E0u; });
     ReadImage read = readImageFile(folder / "photo.jpg");
     ASSERT_TRUE(read.bitmap) << read.error;
     EXPECT_EQ(read.bitmap->width(), 1500);
     EXPECT_EQ(read.bitmap->height(), 1000);
     const auto near = [](uint32_t argb, uint32_t rgb) {
         for (int shift : {0, 8, 16})
-            if (std::abs(int((argb >> shift) & 0xFF) - int((rgb >> shift) & 0xFF)) > 6) return false;
+            if (std::abs(int((argb >> shift) & 0xFF) - int((rgb >> shift) & 0xFF)) > 6)
+                return false;
         return (argb >> 24) == 0xFF;
     };
     EXPECT_TRUE(near(read.bitmap->getPixel32(100, 500), 0x203060));
@@ -201,7 +208,8 @@ TEST_F(Media, JpegPhotosAreReadAndScaledDown) {
 
 TEST_F(Media, UnreadableFilesGiveAnErrorNotACrash) {
     auto png = encodePng(*gradient(64, 64));
-    writeBytes(folder / "cut.png", std::vector<unsigned char>(png.begin(), png.begin() + long(png.size() / 2)));
+    writeBytes(folder / "cut.png",
+               std::vector<unsigned char>(png.begin(), png.begin() + long(png.size() / 2)));
     writeBytes(folder / "text.png", {'h', 'e', 'l', 'l', 'o'});
     writeBytes(folder / "cut.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10});
     writeBytes(folder / "empty.jpg", {});
@@ -231,7 +239,8 @@ TEST(PictureLimits, AdmitCameraPhotosAndRefuseHugePictures) {
 }
 
 // A small JPEG whose frame header is rewritten to announce width x height.
-void writeJpegAnnouncing(const fs::path& file, std::uint16_t width, std::uint16_t height, bool progressive) {
+void writeJpegAnnouncing(const fs::path& file, std::uint16_t width, std::uint16_t height,
+                         bool progressive) {
     writeJpeg(file, 16, 16, [](int x, int y) { return (x + y) % 2 ? 0xFFFFFFu : 0u; }, progressive);
     std::string bytes = readBytes(file);
     const std::size_t sof = bytes.find(progressive ? "\xFF\xC2" : "\xFF\xC0");
@@ -252,8 +261,9 @@ TEST_F(Media, HugePicturesAreRefusedFromTheirHeaderWithoutDecoding) {
     writeBytes(folder / "2pow31-wide.png", pngHeaderOnly(1u << 31, 10, false));
     writeJpegAnnouncing(folder / "65535.jpg", 65535, 65535, false);
     writeJpegAnnouncing(folder / "65535-wide.jpg", 65535, 10, true);
-    for (const char* name : {"huge.png", "interlaced.png", "wide.png", "huge.jpg", "progressive.jpg", "2pow31.png",
-                             "2pow31-wide.png", "65535.jpg", "65535-wide.jpg"}) {
+    for (const char* name :
+         {"huge.png", "interlaced.png", "wide.png", "huge.jpg", "progressive.jpg", "2pow31.png",
+          "2pow31-wide.png", "65535.jpg", "65535-wide.jpg"}) {
         const ReadImage read = readImageFile(folder / name);
         EXPECT_FALSE(read.bitmap) << name;
         EXPECT_EQ(read.error, kPictureTooLarge) << name;
@@ -263,7 +273,8 @@ TEST_F(Media, HugePicturesAreRefusedFromTheirHeaderWithoutDecoding) {
     EXPECT_NE(readImageFile(folder / "fits.png").error, kPictureTooLarge);
     // Raised limits read a picture that the default ones refuse.
     writeBytes(folder / "big.png", encodePng(*gradient(300, 200)));
-    EXPECT_EQ(readImageFile(folder / "big.png", kMaxPhotoSide, {.pixels = 50000}).error, kPictureTooLarge);
+    EXPECT_EQ(readImageFile(folder / "big.png", kMaxPhotoSide, {.pixels = 50000}).error,
+              kPictureTooLarge);
     EXPECT_TRUE(readImageFile(folder / "big.png", kMaxPhotoSide, {.pixels = 60000}).bitmap);
 }
 
@@ -279,7 +290,8 @@ long peakGrowthMb(Call call) {
 
 TEST_F(Media, HostilePicturesAreAnsweredFromWhatTheyHoldNotWhatTheyAnnounce) {
     const auto gradient64 = [](const BitmapData& b) {
-        return b.width() == 64 && b.getPixel32(0, 0) == 0xFF000080u && b.getPixel32(63, 63) == 0xFFFCFC80u;
+        return b.width() == 64 && b.getPixel32(0, 0) == 0xFF000080u &&
+               b.getPixel32(63, 63) == 0xFFFCFC80u;
     };
     struct Case {
         const char* what;
@@ -288,14 +300,16 @@ TEST_F(Media, HostilePicturesAreAnsweredFromWhatTheyHoldNotWhatTheyAnnounce) {
         std::string refusal;    // a part of the refusal's reason
     };
     const Case cases[] = {
-        {"a text chunk whose length says 2 GB", [](const fs::path& f) { writeBytes(f, hostile::pngTextLengthBomb()); },
-         false, "ends early"},
+        {"a text chunk whose length says 2 GB",
+         [](const fs::path& f) { writeBytes(f, hostile::pngTextLengthBomb()); }, false,
+         "ends early"},
         {"image data inflating on past the last row, cut short",
          [](const fs::path& f) { writeBytes(f, hostile::pngInflateBomb(64, true)); }, true, ""},
-        {"a JPEG whose end marker lies 2 GB after its last line", [](const fs::path& f) { hostile::writeSparseJpeg(f, 2ull << 30); },
-         true, ""},
+        {"a JPEG whose end marker lies 2 GB after its last line",
+         [](const fs::path& f) { hostile::writeSparseJpeg(f, 2ull << 30); }, true, ""},
         {"a progressive JPEG of a hundred scans",
-         [](const fs::path& f) { writeBytes(f, hostile::scanFloodJpeg(256, 100)); }, false, "more scans"},
+         [](const fs::path& f) { writeBytes(f, hostile::scanFloodJpeg(256, 100)); }, false,
+         "more scans"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -307,7 +321,8 @@ TEST_F(Media, HostilePicturesAreAnsweredFromWhatTheyHoldNotWhatTheyAnnounce) {
         if (c.read) {
             EXPECT_EQ(read.bitmap ? read.bitmap->width() : 0, 64) << c.what;
         } else {
-            EXPECT_NE(read.error.find(c.refusal), std::string::npos) << c.what << ": " << read.error;
+            EXPECT_NE(read.error.find(c.refusal), std::string::npos)
+                << c.what << ": " << read.error;
         }
     }
     // The pixels of the PNG whose data goes on past its rows are all there.
@@ -316,13 +331,16 @@ TEST_F(Media, HostilePicturesAreAnsweredFromWhatTheyHoldNotWhatTheyAnnounce) {
     ASSERT_TRUE(inflates.bitmap) << inflates.error;
     EXPECT_TRUE(gradient64(*inflates.bitmap));
     // Honest progressive files have a handful of scans.
-    writeJpeg(folder / "progressive.jpg", 640, 480, [](int x, int y) { return uint32_t(x * 0x10203 + y); }, true);
+    writeJpeg(
+        folder / "progressive.jpg", 640, 480,
+        [](int x, int y) { return uint32_t(x * 0x10203 + y); }, true);
     EXPECT_TRUE(readImageFile(folder / "progressive.jpg").bitmap);
 }
 
 TEST_F(Media, PicturesThatSkipOnWithoutEndAreRefusedBeforeReadingFar) {
     // 2 GB of nothing where a file's headers are, as sparse files.
-    const hostile::Bytes jpeg = hostile::jpegBytes({}, [](int x, int, int) { return std::uint8_t(x); });
+    const hostile::Bytes jpeg =
+        hostile::jpegBytes({}, [](int x, int, int) { return std::uint8_t(x); });
     const hostile::Bytes png = encodePng(*gradient(64, 64));
     struct Case {
         const char* name;
@@ -344,12 +362,14 @@ TEST_F(Media, PicturesThatSkipOnWithoutEndAreRefusedBeforeReadingFar) {
         std::fclose(out);
         const ReadImage read = readImageFile(folder / c.name);
         EXPECT_FALSE(read.bitmap) << c.name;
-        EXPECT_NE(read.error.find("more data than a picture of its size holds"), std::string::npos) << c.name << ": " << read.error;
+        EXPECT_NE(read.error.find("more data than a picture of its size holds"), std::string::npos)
+            << c.name << ": " << read.error;
     }
 }
 
 TEST_F(Media, CmykAndYcckCardsAreRead) {
-    const std::string text = R"({"name":"ink","levels":[[111,112,121]],"levels_2":[[]],"startPoints":[[220,400]],"cubePos":[112]})";
+    const std::string text =
+        R"({"name":"ink","levels":[[111,112,121]],"levels_2":[[]],"startPoints":[[220,400]],"cubePos":[112]})";
     auto card = std::make_shared<BitmapData>(360, 420, false, 0xFFFFFFFF);
     card->fillRect({0, 0, 360, 50}, 0xFFFFC2AE);
     Matrix m;
@@ -375,8 +395,9 @@ TEST_F(Media, CmykAndYcckCardsAreRead) {
 TEST_F(Media, PicturesTooBusyToSearchAreRefusedUnsearched) {
     BarcodeDecoder decoder;
     std::vector<std::string> answers;
-    decoder.addEventListener(BarcodeEvent::FAIL, ListenerKey::tagged(this, "f"),
-                             [&](Event& e) { answers.push_back(static_cast<BarcodeEvent&>(e).data); });
+    decoder.addEventListener(BarcodeEvent::FAIL, ListenerKey::tagged(this, "f"), [&](Event& e) {
+        answers.push_back(static_cast<BarcodeEvent&>(e).data);
+    });
     decoder.decodeFromBitmapData(hostile::finderGrid(2048, 8));
     decoder.decodeFromBitmapData(hostile::finderGrid(2048, 16));
     decoder.decodeFromBitmapData(std::make_shared<BitmapData>(2048, 2048, false, 0xFFFFFFFF));
@@ -455,7 +476,8 @@ TEST_F(Media, ACardIsEncodedAndWrittenOffTheMainThread) {
     CameraRoll roll;
     std::vector<std::string> seen;
     for (const char* type : {Event::COMPLETE, ErrorEvent::ERROR})
-        roll.addEventListener(type, ListenerKey::tagged(this, type), [&](Event& e) { seen.push_back(e.type()); });
+        roll.addEventListener(type, ListenerKey::tagged(this, type),
+                              [&](Event& e) { seen.push_back(e.type()); });
     holdBackgroundWork(true);
     roll.addBitmapData(gradient(50, 40));
     step(), step(), step();
@@ -471,7 +493,8 @@ TEST_F(Media, AddingABitmapStoresANewPngOnALaterFrame) {
     CameraRoll roll;
     std::vector<std::string> seen;
     for (const char* type : {Event::COMPLETE, ErrorEvent::ERROR})
-        roll.addEventListener(type, ListenerKey::tagged(this, type), [&](Event& e) { seen.push_back(e.type()); });
+        roll.addEventListener(type, ListenerKey::tagged(this, type),
+                              [&](Event& e) { seen.push_back(e.type()); });
     auto card = gradient(50, 40);
     roll.addBitmapData(card);
     roll.addBitmapData(card);
@@ -494,8 +517,9 @@ TEST_F(Media, AddingABitmapStoresANewPngOnALaterFrame) {
 TEST_F(Media, PermissionIsAnsweredLater) {
     CameraRoll roll;
     std::vector<std::string> statuses;
-    roll.addEventListener(PermissionEvent::PERMISSION_STATUS, ListenerKey::tagged(this, "p"),
-                          [&](Event& e) { statuses.push_back(static_cast<PermissionEvent&>(e).status); });
+    roll.addEventListener(
+        PermissionEvent::PERMISSION_STATUS, ListenerKey::tagged(this, "p"),
+        [&](Event& e) { statuses.push_back(static_cast<PermissionEvent&>(e).status); });
     roll.requestPermission();
     EXPECT_TRUE(statuses.empty());
     step();
@@ -503,7 +527,8 @@ TEST_F(Media, PermissionIsAnsweredLater) {
     CameraRoll::setFolder(folder / "blocker");
     roll.requestPermission();
     step();
-    EXPECT_EQ(statuses, (std::vector<std::string>{PermissionEvent::GRANTED, PermissionEvent::DENIED}));
+    EXPECT_EQ(statuses,
+              (std::vector<std::string>{PermissionEvent::GRANTED, PermissionEvent::DENIED}));
 }
 
 TEST_F(Media, ThePickerListsPicturesNewestFirstAndAnswersSelectOrCancel) {
@@ -524,7 +549,8 @@ TEST_F(Media, ThePickerListsPicturesNewestFirstAndAnswersSelectOrCancel) {
         seen.push_back(e.type());
         picked = static_cast<MediaEvent&>(e).data->file();
     });
-    roll.addEventListener(Event::CANCEL, ListenerKey::tagged(this, "c"), [&](Event& e) { seen.push_back(e.type()); });
+    roll.addEventListener(Event::CANCEL, ListenerKey::tagged(this, "c"),
+                          [&](Event& e) { seen.push_back(e.type()); });
 
     roll.browseForImage();
     EXPECT_FALSE(picker()) << "opens on a later frame";
@@ -544,7 +570,8 @@ TEST_F(Media, ThePickerListsPicturesNewestFirstAndAnswersSelectOrCancel) {
 }
 
 TEST_F(Media, ThePickerPagesThroughManyPictures) {
-    for (int i = 0; i < 11; ++i) writeBytes(folder / ("p" + std::to_string(i) + ".png"), encodePng(*gradient(8, 8)));
+    for (int i = 0; i < 11; ++i)
+        writeBytes(folder / ("p" + std::to_string(i) + ".png"), encodePng(*gradient(8, 8)));
     CameraRoll roll;
     roll.browseForImage();
     step();
@@ -573,11 +600,13 @@ TEST_F(Media, TheLoaderReadsAPickedPictureLater) {
     loader.loadFilePromise(std::make_shared<MediaPromise>(folder / "b.png"));
     loader.loadFilePromise(nullptr);
     step();
-    EXPECT_EQ(seen, (std::vector<std::string>{Event::COMPLETE, IOErrorEvent::IO_ERROR, IOErrorEvent::IO_ERROR}));
+    EXPECT_EQ(seen, (std::vector<std::string>{Event::COMPLETE, IOErrorEvent::IO_ERROR,
+                                              IOErrorEvent::IO_ERROR}));
 }
 
 TEST_F(Media, ThumbnailsAreReadOffTheMainThread) {
-    for (const char* name : {"a.png", "b.png", "c.png"}) writeBytes(folder / name, encodePng(*gradient(300, 200)));
+    for (const char* name : {"a.png", "b.png", "c.png"})
+        writeBytes(folder / name, encodePng(*gradient(300, 200)));
     writeBytes(folder / "huge.png", pngHeaderOnly(20000, 20000, false));
     CameraRoll roll;
     holdBackgroundWork(true);
@@ -652,7 +681,8 @@ TEST_F(Media, AnswersForAnOwnerThatHasGoneAreDropped) {
 }
 
 TEST_F(Media, TheDecoderGivesTheEncodedBytesOnALaterFrame) {
-    const std::string text = R"({"name":"d\u011f","levels":[[111,112]],"levels_2":[[]],"startPoints":[[220,400]],"cubePos":[112]})";
+    const std::string text =
+        R"({"name":"d\u011f","levels":[[111,112]],"levels_2":[[]],"startPoints":[[220,400]],"cubePos":[112]})";
     BarcodeDecoder decoder;
     std::vector<std::string> types, data;
     for (const char* type : {BarcodeEvent::SUCCESS, BarcodeEvent::FAIL})
@@ -673,7 +703,8 @@ TEST_F(Media, TheDecoderGivesTheEncodedBytesOnALaterFrame) {
     decoder.decodeFromBitmapData(nullptr);
     EXPECT_TRUE(types.empty()) << "answered inside the call";
     step();
-    EXPECT_EQ(types, (std::vector<std::string>{BarcodeEvent::SUCCESS, BarcodeEvent::FAIL, BarcodeEvent::FAIL}));
+    EXPECT_EQ(types, (std::vector<std::string>{BarcodeEvent::SUCCESS, BarcodeEvent::FAIL,
+                                               BarcodeEvent::FAIL}));
     EXPECT_EQ(data[0], text);
 
     std::string bytes;
@@ -747,7 +778,8 @@ TEST_F(Media, WorkThePlayerWaitsForGoesFirstAndSlowWorkHoldsBackNoAnswer) {
         WorkLog log;
         log.start(owner, "slow0", true, {});
         log.start(owner, "slow1", true, {});
-        while (log.startedSoFar().size() < 2) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (log.startedSoFar().size() < 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         log.start(owner, "picked", false, {.first = true});
         framesUntilAnswered(log);
         EXPECT_EQ(log.answered, (std::vector<std::string>{"picked"}));

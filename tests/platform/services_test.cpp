@@ -178,7 +178,8 @@ TEST_F(Services, LeaderboardOverlayShowsTheBestScoreAndCloses) {
     const auto texts = textsIn(*overlay);
     EXPECT_EQ(texts.front(), "Levels unlocked");
     EXPECT_TRUE(contains(texts, "All time"));
-    for (const std::string& text : texts) EXPECT_EQ(text.find("vantuleaderboard"), std::string::npos) << text;
+    for (const std::string& text : texts)
+        EXPECT_EQ(text.find("vantuleaderboard"), std::string::npos) << text;
 }
 
 TEST_F(Services, RatePromptIsMadeOncePerRun) {
@@ -277,9 +278,10 @@ TEST_F(Services, OverlayButtonLabelsKeepRoomBesideThem) {
         std::vector<std::string> labels;
         bool stacked;
     };
-    const Case cases[] = {{{"OK"}, false},
-                          {{"Puan Ver", "Daha Sonra Sor"}, false},
-                          {{"Avalie agora", "Pergunte-me mais tarde", "N\xC3\xA3o pergunte novamente"}, true}};
+    const Case cases[] = {
+        {{"OK"}, false},
+        {{"Puan Ver", "Daha Sonra Sor"}, false},
+        {{"Avalie agora", "Pergunte-me mais tarde", "N\xC3\xA3o pergunte novamente"}, true}};
     for (const Case& c : cases) {
         OverlayContent content{.name = "dialog", .title = "T"};
         for (const auto& label : c.labels) content.buttons.push_back({.label = label});
@@ -291,12 +293,14 @@ TEST_F(Services, OverlayButtonLabelsKeepRoomBesideThem) {
             ASSERT_TRUE(button) << label;
             tops.push_back(button->y());
             const auto& items = button->graphics().items();
-            const auto text = std::find_if(items.begin(), items.end(), [](auto& i) { return i.isText; });
+            const auto text =
+                std::find_if(items.begin(), items.end(), [](auto& i) { return i.isText; });
             const Rectangle ink = textRunInkBounds(text->text);
             EXPECT_GE(ink.left(), 10) << label;
             EXPECT_LE(ink.right(), button->width() - 10) << label;
         }
-        const bool oneUnderAnother = tops.size() > 1 && std::adjacent_find(tops.begin(), tops.end()) == tops.end();
+        const bool oneUnderAnother =
+            tops.size() > 1 && std::adjacent_find(tops.begin(), tops.end()) == tops.end();
         EXPECT_EQ(oneUnderAnother, c.stacked) << c.labels.back();
         closeOverlay(overlay);
     }
@@ -315,7 +319,8 @@ TEST_F(Services, EveryTwoDialogsComeUpOneAfterTheOther) {
     rt.step();
     const RatePromptRules due{.minLaunches = 0};
     const Dialog dialogs[] = {
-        {"saveNoticeOverlay", "OK", [&] { showSaveNotice(rt.stage(), "The folder cannot be written."); }},
+        {"saveNoticeOverlay", "OK",
+         [&] { showSaveNotice(rt.stage(), "The folder cannot be written."); }},
         {"saveNoticeOverlay", "OK",
          [&] { showSaveFailedNotice(rt.stage(), folder / "vantu_local_data.json", "Disk full"); }},
         {"unreadableSaveOverlay", "OK",

@@ -78,7 +78,8 @@ TEST_F(Store, EveryValueKindSurvivesFlushAndReload) {
         d["nothing"] = nullptr;
         d["text"] = "quote \" backslash \\ line\nU+2593 \u2593";
         d["empty"] = "";
-        d["nested"] = Value::object({{"typ", 1}, {"lvl", 37}, {"inner", Value::object({{"x", 1}})}});
+        d["nested"] =
+            Value::object({{"typ", 1}, {"lvl", 37}, {"inner", Value::object({{"x", 1}})}});
         d["list"] = Value::array({1, 2.5, "three", false, Value::array(), Value::object()});
         ASSERT_EQ(so->flush(), FlushStatus::Flushed);
     }
@@ -95,7 +96,8 @@ TEST_F(Store, EveryValueKindSurvivesFlushAndReload) {
     EXPECT_TRUE(d["nothing"].isNull());
     EXPECT_EQ(d["text"].asString(), "quote \" backslash \\ line\nU+2593 \u2593");
     EXPECT_EQ(d["empty"], Value(""));
-    EXPECT_EQ(d["nested"], Value::object({{"typ", 1}, {"lvl", 37}, {"inner", Value::object({{"x", 1}})}}));
+    EXPECT_EQ(d["nested"],
+              Value::object({{"typ", 1}, {"lvl", 37}, {"inner", Value::object({{"x", 1}})}}));
     EXPECT_EQ(d["list"], Value::array({1, 2.5, "three", false, Value::array(), Value::object()}));
     EXPECT_EQ(d.keys().size(), 12u);
 }

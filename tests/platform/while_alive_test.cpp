@@ -32,7 +32,8 @@ struct Owner {
 };
 
 Owner plainOwner(bool* destroyed) {
-    auto owner = std::make_shared<std::unique_ptr<PlainOwner>>(std::make_unique<PlainOwner>(destroyed));
+    auto owner =
+        std::make_shared<std::unique_ptr<PlainOwner>>(std::make_unique<PlainOwner>(destroyed));
     return {[owner](std::function<void()> fn) { return (*owner)->whileAlive(std::move(fn)); },
             [owner] { owner->reset(); }};
 }

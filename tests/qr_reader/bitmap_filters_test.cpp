@@ -85,9 +85,9 @@ TEST(BoxBlur, AveragesThreeByThreeAndFadesAlphaAtTheEdges) {
 TEST(Threshold, ComparesMaskedValues) {
     struct Case { ThresholdOp op; uint32_t value; int matched; };
     // Green bytes of the four pixels: 0x10, 0x88, 0x89, 0xFF.
-    const Case cases[] = {{ThresholdOp::Greater, 0x8800, 2},  {ThresholdOp::GreaterEqual, 0x8800, 3},
-                          {ThresholdOp::Less, 0x8800, 1},     {ThresholdOp::LessEqual, 0x8800, 2},
-                          {ThresholdOp::Equal, 0x8800, 1},    {ThresholdOp::NotEqual, 0x8800, 3}};
+    const Case cases[] = {{ThresholdOp::Greater, 0x8800, 2}, {ThresholdOp::GreaterEqual, 0x8800, 3},
+                          {ThresholdOp::Less, 0x8800, 1},    {ThresholdOp::LessEqual, 0x8800, 2},
+                          {ThresholdOp::Equal, 0x8800, 1},   {ThresholdOp::NotEqual, 0x8800, 3}};
     for (const Case& c : cases) {
         BitmapData b(4, 1, true, 0);
         b.setPixels(b.rect(), {0xFF001000, 0x12348856, 0xFF008900, 0x00FFFFFF});
@@ -107,11 +107,13 @@ TEST(ColorBounds, ExactColourMaskAndAbsence) {
     b.setPixel32(7, 5, 0xFF123456);
     b.setPixel32(5, 6, 0xFE123456);  // differs in alpha only
     Rectangle r = getColorBoundsRect(b, 0xFFFFFFFF, 0xFF123456);
-    EXPECT_EQ((std::array<double, 4>{r.x, r.y, r.width, r.height}), (std::array<double, 4>{3, 2, 5, 4}));
+    EXPECT_EQ((std::array<double, 4>{r.x, r.y, r.width, r.height}),
+              (std::array<double, 4>{3, 2, 5, 4}));
     r = getColorBoundsRect(b, 0x00FFFFFF, 0x123456);
     EXPECT_EQ(r.bottom(), 7);
     r = getColorBoundsRect(b, 0xFFFFFFFF, kWhite, false);
-    EXPECT_EQ((std::array<double, 4>{r.x, r.y, r.width, r.height}), (std::array<double, 4>{3, 2, 5, 5}));
+    EXPECT_EQ((std::array<double, 4>{r.x, r.y, r.width, r.height}),
+              (std::array<double, 4>{3, 2, 5, 5}));
     r = getColorBoundsRect(b, 0xFFFFFFFF, 0xFF000000);
     EXPECT_EQ(r.width, 0);
     EXPECT_EQ(r.height, 0);
@@ -125,7 +127,8 @@ TEST(FloodFill, FourConnectedExactColour) {
     b.setPixel32(3, 5, kBlack);
     b.setPixel32(4, 4, 0xFE000000);  // not exactly black
     const Rectangle r = floodFill(b, 1, 1, 0xFF00FF00);
-    EXPECT_EQ((std::array<double, 4>{r.x, r.y, r.width, r.height}), (std::array<double, 4>{1, 1, 2, 4}));
+    EXPECT_EQ((std::array<double, 4>{r.x, r.y, r.width, r.height}),
+              (std::array<double, 4>{1, 1, 2, 4}));
     EXPECT_EQ(b.getPixel32(2, 4), 0xFF00FF00u);
     EXPECT_EQ(b.getPixel32(3, 5), kBlack);
     EXPECT_EQ(b.getPixel32(4, 4), 0xFE000000u);

@@ -28,7 +28,8 @@ public:
         button->graphics().drawRect(200, 380, 80, 40);
         button->graphics().endFill();
         panel->addChild(button);
-        root.screens.enterScreen({.panel = panel, .startX = startX_, .setEvents = [this] { setEvents(); }});
+        root.screens.enterScreen(
+            {.panel = panel, .startX = startX_, .setEvents = [this] { setEvents(); }});
         startedAt = panel->x();
     }
     void setEvents() {
@@ -125,7 +126,8 @@ TEST_F(HandOver, ExitPlaysTheClickAndThePressEffect) {
     EXPECT_TRUE(effect->isPlaying());
     game.progress.setSoundFX(0);
     auto lastClick = game.sound.sttClick;
-    game.screens.leaveScreen({.fromWhere = 5, .panel = game.clips.packagePlay, .panelX = 660, .toFrame = 2});
+    game.screens.leaveScreen(
+        {.fromWhere = 5, .panel = game.clips.packagePlay, .panelX = 660, .toFrame = 2});
     EXPECT_EQ(game.sound.sttClick, lastClick) << "no click with effects off";
 }
 

@@ -174,7 +174,8 @@ TEST_F(Levels, ThePreviewShowsTheShownLevelsCubes) {
     tapOn("levelView.preLevel");
     steps(64);
     EXPECT_EQ(game.progress.curr(), 9);
-    EXPECT_EQ(shownCells(*preview), levelCells(*game.progress.pack2(), 9)) << "rebuilt once, for level 9";
+    EXPECT_EQ(shownCells(*preview), levelCells(*game.progress.pack2(), 9))
+        << "rebuilt once, for level 9";
     auto cube = std::dynamic_pointer_cast<platform::MovieClip>(preview->getChildByName("kup_347"));
     ASSERT_TRUE(cube);
     const double dx = 24.75, dy = 14;

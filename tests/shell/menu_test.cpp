@@ -15,7 +15,8 @@ double alphaOf(const platform::DisplayObjectPtr& o) { return o ? o->alpha() : -1
 
 TEST_F(Menu, FirstLaunchReachesTheMenuAndQuickPlayOpensLevelOneOfTheFirstPack) {
     MainTimeline& game = launchToMenu();
-    EXPECT_TRUE(game.clips.fastplaytutorial->visible()) << "the quick-play hint shows on a first launch";
+    EXPECT_TRUE(game.clips.fastplaytutorial->visible())
+        << "the quick-play hint shows on a first launch";
     EXPECT_TRUE(clipAt("centerPlayButton.gamePlayButton")->visible());
     tapOn("centerPlayButton.gamePlayButton");
     EXPECT_FALSE(game.clips.fastplaytutorial->visible());
@@ -305,7 +306,8 @@ TEST_F(Menu, QuickPlayStaysWithinWhatTheSavedProgressUnlocked) {
         tapOn("centerPlayButton.gamePlayButton");
         ASSERT_TRUE(driver->stepUntil([&] { return game.currentFrame() == 4; }, 200));
         EXPECT_EQ(game.progress.levelType(), c.type);
-        EXPECT_EQ(game.progress.selectedPack(), c.type == 1 ? game.progress.pack() : game.progress.pack2());
+        EXPECT_EQ(game.progress.selectedPack(),
+                  c.type == 1 ? game.progress.pack() : game.progress.pack2());
         EXPECT_EQ(game.progress.lastt(), c.type == 1 ? c.lastLevel : c.lastLevel_2);
         EXPECT_EQ(game.progress.curr(), c.level);
         quit();

@@ -112,7 +112,8 @@ TEST_F(Music, ReactivationBringsTheMusicBackOnBothPlayScreensOnly) {
             EXPECT_NE(game.sound.stt, before) << "the track restarts from its beginning";
             EXPECT_TRUE(game.sound.stt->isPlaying());
             steps(4);
-            EXPECT_GT(game.sound.sT.volume, faded) << "and fades in from where the fade-out left it";
+            EXPECT_GT(game.sound.sT.volume, faded)
+                << "and fades in from where the fade-out left it";
         } else {
             EXPECT_EQ(SoundMixer::playingCount(), 0u);
         }

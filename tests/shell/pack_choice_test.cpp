@@ -11,7 +11,8 @@ using PackChoice = ScreensTest;
 // The mean brightness (0..255) of the pill under a pack card's name, as drawn on the stage.
 double pillBrightness(const platform::Frame& frame, const platform::DisplayObject& card) {
     const double inset = 6;
-    const platform::Point a = card.localToGlobal({art::kPackPillX + inset, art::kPackPillY + inset});
+    const platform::Point a =
+        card.localToGlobal({art::kPackPillX + inset, art::kPackPillY + inset});
     const platform::Point b = card.localToGlobal(
         {art::kPackPillX + art::kPackPillW - inset, art::kPackPillY + art::kPackPillH - inset});
     double sum = 0;
@@ -90,7 +91,8 @@ TEST_F(PackChoice, EntersFromTheRightAfterTheMenuAndFromTheLeftAfterTheLevelSele
     waitForScreen(5);
     tapOn("packagePlay.package1");
     tapOn("packagePlay.package2");
-    EXPECT_EQ(game.progress.levelType(), 1) << "the second touch came after the listeners were removed";
+    EXPECT_EQ(game.progress.levelType(), 1)
+        << "the second touch came after the listeners were removed";
     waitForScreen(3);
     tapOn("levelView.close_mc");
     ASSERT_TRUE(driver->stepUntil([&] { return game.currentFrame() == 5; }, 60));

@@ -11,7 +11,8 @@ TEST_F(RunLifetime, ReplacingTheRootEndsEveryListenerItHad) {
     MainTimeline& game = launch();
     ASSERT_GT(stepsToLeaveFrame1(), 0);
     game.progress.setSoundMusic(1);
-    game.sound.startMusicWithFadeIn();  // a stage frame listener and a music-end listener of the root
+    game.sound
+        .startMusicWithFadeIn();  // a stage frame listener and a music-end listener of the root
     steps(2);
     std::weak_ptr<MainTimeline> old = root;
     root.reset();

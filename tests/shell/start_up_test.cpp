@@ -82,8 +82,8 @@ TEST_F(StartUp, FirstLaunchWritesTheFirstRunRecordAndReachesTheMenuThroughTheLog
     EXPECT_EQ(game.sound.sT.volume, 0);
     EXPECT_EQ(game.sound.sTClick.volume, 0.4);
     EXPECT_EQ(platform::SoundMixer::playingCount(), 0u) << "start-up leaves the music silent";
-    for (const platform::Sound* s : {&game.sound.bgSound, &game.sound.clickSound, &game.sound.kaymaSound,
-                                     &game.sound.trueSound}) {
+    for (const platform::Sound* s : {&game.sound.bgSound, &game.sound.clickSound,
+                                     &game.sound.kaymaSound, &game.sound.trueSound}) {
         ASSERT_TRUE(s->data() && s->data()->pcm) << s->className() << " has no samples";
         EXPECT_GT(s->data()->pcm->frames(), 0u) << s->className();
     }

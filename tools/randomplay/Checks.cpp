@@ -13,7 +13,8 @@ namespace randomplay {
 
 namespace {
 bool mentionsError(std::string line) {
-    std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(line.begin(), line.end(), line.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return line.find("error") != std::string::npos;
 }
 
@@ -35,7 +36,8 @@ void Checks::attach(Session& session) {
             auto* target = dynamic_cast<platform::DisplayObject*>(touch.target());
             if (off && target && target != &stage)
                 pending_.push_back("a touch beginning outside the stage at " +
-                                   at({touch.stageX, touch.stageY}) + " reached " + platform::instancePath(*target));
+                                   at({touch.stageX, touch.stageY}) + " reached " +
+                                   platform::instancePath(*target));
         },
         true);
 }
@@ -78,7 +80,8 @@ void Checks::checkSaved(Session& session, std::vector<std::string>& faults) {
         const auto it = saved.find(key);
         if (it == saved.end()) return;
         if (!it->is_number_integer()) {
-            faults.push_back(std::string("the saved ") + key + " is not a whole number: " + it->dump());
+            faults.push_back(std::string("the saved ") + key +
+                             " is not a whole number: " + it->dump());
             return;
         }
         const int now = it->get<int>();
@@ -120,7 +123,8 @@ void Checks::checkBoard(Session& session, std::vector<std::string>& faults) {
                 const levels::Cell c{x, y, z};
                 const bool special = cell->currentFrame() == 2;
                 if (drawn != s->model.occupied(c) || (drawn && special != s->model.special(c)))
-                    wrong += " " + code + (drawn ? (special ? " drawn special," : " drawn,") : " not drawn,");
+                    wrong += " " + code +
+                             (drawn ? (special ? " drawn special," : " drawn,") : " not drawn,");
             }
     if (!wrong.empty()) faults.push_back("drawn cells differ from the rule model:" + wrong);
 }

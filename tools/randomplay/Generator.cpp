@@ -49,8 +49,20 @@ const std::map<int, std::vector<std::vector<std::string>>>& solutions() {
 }
 
 const std::vector<std::string> kTexts = {
-    "a", "Kule", "Ağaç Şiş ığüöç", "ĞÜŞİÖÇ", " ", "  iki  boşluk ", "🙂", "日本語", "x\"y\\z",
-    "123456", "<>&", "\t", std::string(120, 'W'), "çok uzun bir seviye adı, kartın kenarına kadar",
+    "a",
+    "Kule",
+    "Ağaç Şiş ığüöç",
+    "ĞÜŞİÖÇ",
+    " ",
+    "  iki  boşluk ",
+    "🙂",
+    "日本語",
+    "x\"y\\z",
+    "123456",
+    "<>&",
+    "\t",
+    std::string(120, 'W'),
+    "çok uzun bir seviye adı, kartın kenarına kadar",
 };
 }  // namespace
 
@@ -134,7 +146,8 @@ Input Generator::pick(Session& session) {
     if (r < 32) return make(K::Tap, {controlMiddle(session)});
     if (r < 40) return make(K::Tap, {anywhere()});
     if (r < 44) return make(K::Tap, {outside()});
-    if (r < 50) return make(K::Drag, {controlMiddle(session), controlMiddle(session)}, between(1, 20));
+    if (r < 50)
+        return make(K::Drag, {controlMiddle(session), controlMiddle(session)}, between(1, 20));
     if (r < 55) {
         std::vector<Point> path{chance(0.8) ? controlMiddle(session) : outside()};
         for (int i = between(2, 40); i > 0; --i) {
@@ -175,7 +188,11 @@ Input Generator::pick(Session& session) {
     if (r < 87 || (r < 92 && root.currentFrame() == 6)) {
         Input in = make(K::Picture);
         const double kind = uniform(0, 1);
-        in.text = kind < 0.45 ? "card" : kind < 0.6 ? "plain" : kind < 0.75 ? "broken" : kind < 0.85 ? "truncated" : "huge";
+        in.text = kind < 0.45   ? "card"
+                  : kind < 0.6  ? "plain"
+                  : kind < 0.75 ? "broken"
+                  : kind < 0.85 ? "truncated"
+                                : "huge";
         in.seed = rng_() >> 16;
         return in;
     }

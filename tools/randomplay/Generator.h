@@ -19,7 +19,9 @@ public:
 
 private:
     Input pick(Session& session);
-    double uniform(double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng_); }
+    double uniform(double a, double b) {
+        return std::uniform_real_distribution<double>(a, b)(rng_);
+    }
     int between(int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng_); }
     bool chance(double p) { return uniform(0, 1) < p; }
     platform::Point anywhere();

@@ -91,7 +91,8 @@ std::optional<Input> parse(const std::string& line) {
         numbers.pop_back();
     }
     if (numbers.size() % 2 != 0) return std::nullopt;
-    for (size_t i = 0; i < numbers.size(); i += 2) input.points.push_back({numbers[i], numbers[i + 1]});
+    for (size_t i = 0; i < numbers.size(); i += 2)
+        input.points.push_back({numbers[i], numbers[i + 1]});
     const int got = int(input.points.size());
     if (wanted == -1 ? got < 1 : got != wanted) return std::nullopt;
     return input;
@@ -107,13 +108,15 @@ std::vector<Input> readLog(const std::string& file) {
         if (line.empty() || line[0] == '#') continue;
         auto input = parse(line);
         if (!input)
-            throw std::runtime_error(file + ":" + std::to_string(number) + ": not an input: " + line);
+            throw std::runtime_error(file + ":" + std::to_string(number) +
+                                     ": not an input: " + line);
         inputs.push_back(std::move(*input));
     }
     return inputs;
 }
 
-void writeLog(const std::string& file, const std::string& header, const std::vector<Input>& inputs) {
+void writeLog(const std::string& file, const std::string& header,
+              const std::vector<Input>& inputs) {
     std::ofstream out(file);
     std::istringstream lines(header);
     for (std::string line; std::getline(lines, line);) out << "# " << line << '\n';

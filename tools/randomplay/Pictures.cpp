@@ -16,13 +16,20 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-const std::vector<std::string> kNames = {"Kule", "Ağaç Şiş", "a", "", "Çok uzun bir ad ki kartın kenarına kadar gider ve daha da uzar",
-                                         "🙂 küp", "x\"y\\z"};
+const std::vector<std::string> kNames = {
+    "Kule",
+    "Ağaç Şiş",
+    "a",
+    "",
+    "Çok uzun bir ad ki kartın kenarına kadar gider ve daha da uzar",
+    "🙂 küp",
+    "x\"y\\z"};
 
 platform::BitmapDataPtr cardPicture(std::mt19937_64& rng) {
     static const levels::lev first;
     static const levels::lev_2 second;
-    const levels::LevelPack& pack = rng() % 2 ? static_cast<const levels::LevelPack&>(first) : second;
+    const levels::LevelPack& pack =
+        rng() % 2 ? static_cast<const levels::LevelPack&>(first) : second;
     const size_t index = rng() % pack.levels.size();
     const auto level = levels::sharedLevelOf(pack, index, kNames[rng() % kNames.size()]);
     qr::QRCode code;

@@ -43,7 +43,8 @@ RunResult run(const RunOptions& options) {
     try {
         Checks checks;
         Session session(
-            options.seed, [&](Session& s) { checks.attach(s); }, [&](Session& s) { checks.detach(s); });
+            options.seed, [&](Session& s) { checks.attach(s); },
+            [&](Session& s) { checks.detach(s); });
         Generator generator(options.seed);
         bool homeLast = false;
         for (size_t i = 0;; ++i) {
@@ -75,9 +76,9 @@ RunResult run(const RunOptions& options) {
                 session.driver().writePng(options.failurePng, 1);
             if (options.keepGoing) {
                 for (const std::string& fault : result.faults) {
-                    auto seen = std::find_if(result.kinds.begin(), result.kinds.end(), [&](const auto& k) {
-                        return signature(k.fault) == signature(fault);
-                    });
+                    auto seen = std::find_if(
+                        result.kinds.begin(), result.kinds.end(),
+                        [&](const auto& k) { return signature(k.fault) == signature(fault); });
                     if (seen == result.kinds.end())
                         result.kinds.push_back({fault, result.inputs.size(), 1});
                     else

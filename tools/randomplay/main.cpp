@@ -116,18 +116,20 @@ int main(int argc, char** argv) {
         options.inputs = inputs;
         options.seconds = seconds;
         options.keepGoing = keepGoing;
-        options.logFile = (std::filesystem::path(logs) / ("randomplay-" + std::to_string(s) + ".log")).string();
+        options.logFile =
+            (std::filesystem::path(logs) / ("randomplay-" + std::to_string(s) + ".log")).string();
         std::cout << "seed " << s << ": log " << options.logFile << std::endl;
         const RunResult r = run(options);
         allInputs += long(r.inputs.size());
         allFrames += r.frames;
-        std::cout << "seed " << s << ": " << r.inputs.size() << " inputs, " << r.frames << " frames, "
-                  << r.episodes << " episodes, " << r.restarts << " restarts: "
-                  << (r.failed() ? "FAILED" : "ok") << std::endl;
+        std::cout << "seed " << s << ": " << r.inputs.size() << " inputs, " << r.frames
+                  << " frames, " << r.episodes << " episodes, " << r.restarts
+                  << " restarts: " << (r.failed() ? "FAILED" : "ok") << std::endl;
         if (r.failed()) {
             ++failed;
             if (r.kinds.empty()) {
-                std::cout << "  at input " << r.inputs.size() << ": " << format(r.inputs.back()) << '\n';
+                std::cout << "  at input " << r.inputs.size() << ": " << format(r.inputs.back())
+                          << '\n';
                 printFaults(r);
             }
             printKinds(r);
@@ -136,7 +138,7 @@ int main(int argc, char** argv) {
             std::filesystem::remove(options.logFile);
         }
     }
-    std::cout << seeds << " seeds, " << allInputs << " inputs, " << allFrames << " frames, " << failed
-              << " failed" << std::endl;
+    std::cout << seeds << " seeds, " << allInputs << " inputs, " << allFrames << " frames, "
+              << failed << " failed" << std::endl;
     return failed ? 1 : 0;
 }

@@ -86,7 +86,8 @@ void Session::tapMiddle(const platform::DisplayObjectPtr& object) {
 std::optional<std::string> Session::openCard(const std::filesystem::path& picture) {
     std::error_code ec;
     const auto copy = driver_.galleryFolder() / ("card" + picture.extension().string());
-    std::filesystem::copy_file(picture, copy, std::filesystem::copy_options::overwrite_existing, ec);
+    std::filesystem::copy_file(picture, copy, std::filesystem::copy_options::overwrite_existing,
+                               ec);
     if (ec)
         throw std::runtime_error("cannot copy " + picture.string() + " into the gallery: " +
                                  ec.message());
@@ -106,7 +107,9 @@ std::optional<std::string> Session::openNewestCard() {
     if (!screen) throw std::runtime_error("the game has no load screen");
 
     tapMiddle(driver_.require("createPlay.package2"));
-    auto picker = [&] { return driver_.stage().child<platform::Sprite>(platform::kGalleryPickerName); };
+    auto picker = [&] {
+        return driver_.stage().child<platform::Sprite>(platform::kGalleryPickerName);
+    };
     if (!driver_.stepUntil([&] { return picker() != nullptr; }, 10))
         throw std::runtime_error("the gallery picker did not open");
     auto photo = picker()->child<platform::Sprite>("card")->getChildByName("photo0");
@@ -148,10 +151,11 @@ MoveResult Session::play(const std::string& direction) {
                 s.kalanKutular_2().size() == specialsBefore;
     if (!r.blocked) {
         auto& root = rootOf(driver_);
-        auto undo = root.clips.levelPlay ? std::dynamic_pointer_cast<platform::DisplayObjectContainer>(
-                                         root.clips.levelPlay)
-                                         ->getChildByName("undo_mc")
-                                   : nullptr;
+        auto undo =
+            root.clips.levelPlay
+                ? std::dynamic_pointer_cast<platform::DisplayObjectContainer>(root.clips.levelPlay)
+                      ->getChildByName("undo_mc")
+                : nullptr;
         // The slide's end shows the undo button again.
         if (undo) driver_.stepUntil([&] { return undo->visible(); }, kSlideFrames);
     }

@@ -48,8 +48,12 @@ void registerTextFieldClasses() {
                     t.setBorder(true);
                     t.setBorderColor(kFieldLine);
                 });
-    defineField("editorHintField", {.width = 440, .height = 26, .size = kHintSize, .color = kInkSoft,
-                                     .bold = true, .text = "swipe and use cubes to create map"});
+    defineField("editorHintField", {.width = 440,
+                                    .height = 26,
+                                    .size = kHintSize,
+                                    .color = kInkSoft,
+                                    .bold = true,
+                                    .text = "swipe and use cubes to create map"});
     defineField("editorCellField", {.width = 240, .height = 28, .size = 18, .bold = true});
     defineField("editorCountField", {.width = 110, .height = 34, .size = 26, .bold = true});
     defineField("editorSaveHint", {.width = 440, .height = 24, .size = 14, .color = kInkSoft,
