@@ -312,20 +312,22 @@ TEST_F(BoardTest, ClosingDuringARestartStopsTheTransition) {
 }
 
 TEST_F(BoardTest, AQuickPlayRecordBeyondThePackOpensItsLastLevel) {
-    root->progress.placeAt(2, 140, 140);
-    root->gotoAndStop(4);
-    ASSERT_TRUE(waitUntilPlayable());
-    EXPECT_EQ(root->progress.curr(), 100);
-    EXPECT_EQ(root->progress.lastt(), 100);
-    EXPECT_FALSE(s().kalanKutular().empty());
-
-    closeScreen();
-    root->progress.placeAt(2, 0, 0);
-    root->gotoAndStop(4);
-    ASSERT_TRUE(waitUntilPlayable());
-    EXPECT_EQ(root->progress.curr(), 1);
-    EXPECT_EQ(root->progress.lastt(), 1);
-    EXPECT_TRUE(errorTraces().empty()) << errorTraces().front();
+    struct Case {
+        int placed;  // the level and highest level the record holds in the second pack
+        int opens;
+    };
+    const Case cases[] = {{140, 100}, {0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("placed at " + std::to_string(c.placed));
+        if (&c != cases) closeScreen();
+        root->progress.placeAt(2, c.placed, c.placed);
+        root->gotoAndStop(4);
+        ASSERT_TRUE(waitUntilPlayable());
+        EXPECT_EQ(root->progress.curr(), c.opens);
+        EXPECT_EQ(root->progress.lastt(), c.opens);
+        EXPECT_FALSE(s().kalanKutular().empty());
+        EXPECT_TRUE(errorTraces().empty()) << errorTraces().front();
+    }
 }
 
 TEST_F(BoardTest, ALevelIsWonWithoutAnySoundToPlay) {
