@@ -117,6 +117,16 @@ protected:
             }
         }
     }
+    // From the menu, as a player: play, the first pack, the level shown; true once it takes swipes.
+    bool openFirstPacksLevel() {
+        if (!reach(2, "playButton")) return false;
+        tapOn("playButton");
+        if (!reach(5, "packagePlay.package1")) return false;
+        tapOn("packagePlay.package1");
+        if (!reach(3, "levelView.levelSelect")) return false;
+        tapOn("levelView.levelSelect");
+        return game->stepUntil([&] { return playable(); }, 900);
+    }
     int levelOnBoard() const {
         return std::stoi(
             game->findAs<platform::TextField>("levelPlay.levelGecis.levelTxt")->text());
@@ -207,13 +217,7 @@ TEST_F(WholeGame, FirstLaunchToASolvedLevelThenQuickPlayOpensTheNext) {
 // A level end whose save fails, on the launch where the rate prompt is due: "Progress not saved"
 // comes up, and the rate prompt waits until the player has closed it.
 TEST_F(WholeGame, AFailedSaveAtALevelEndAndTheRatePromptComeUpOneAfterTheOther) {
-    ASSERT_TRUE(reach(2, "playButton"));
-    tapOn("playButton");
-    ASSERT_TRUE(reach(5, "packagePlay.package1"));
-    tapOn("packagePlay.package1");
-    ASSERT_TRUE(reach(3, "levelView.levelSelect"));
-    tapOn("levelView.levelSelect");
-    ASSERT_TRUE(game->stepUntil([&] { return playable(); }, 900));
+    ASSERT_TRUE(openFirstPacksLevel());
     // The saved record cannot be replaced while a folder stands in its place.
     const fs::path record = game->dataFolder() / (std::string(shell::saved::kStoreName) + ".json");
     ASSERT_NO_FATAL_FAILURE(playStoredSolution(1, 1, [&] {
@@ -347,13 +351,7 @@ TEST_F(WholeGame, AScriptedPlayLeavesTheSavedRecordItAlwaysLeft) {
 // A click in the window's left border, level with the close button that sticks out past the
 // stage's edge, reaches nothing: the hammer's panel stays open over the board.
 TEST_F(WholeGame, AClickInTheWindowsBorderReachesNothingBehindTheHammerPanel) {
-    ASSERT_TRUE(reach(2, "playButton"));
-    tapOn("playButton");
-    ASSERT_TRUE(reach(5, "packagePlay.package1"));
-    tapOn("packagePlay.package1");
-    ASSERT_TRUE(reach(3, "levelView.levelSelect"));
-    tapOn("levelView.levelSelect");
-    ASSERT_TRUE(game->stepUntil([&] { return playable(); }, 900));
+    ASSERT_TRUE(openFirstPacksLevel());
     game->step(60);
     tapOn("levelPlay.hammer_mc");
     game->step(60);

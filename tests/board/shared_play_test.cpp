@@ -72,6 +72,7 @@ protected:
     }
 
     // Saves the card of a first-pack level through the gallery and opens it from the load screen.
+    void winAndWaitForTheReplayedBoard();
     void openCardOfLevel(int n) {
         platform::CameraRoll gallery;
         gallery.addBitmapData(cardPicture(levels::toJsonText(firstPackLevel(n, kName))));
@@ -153,10 +154,8 @@ TEST_F(SharedPlayTest, ACardIsPlayedToTheWinReplayedAndClosedBackToTheLoadScreen
     EXPECT_FALSE(session->play(storedSolution(1, kLevel).front()).blocked);
 }
 
-// The close button answers its first tap while confetti falls over the board, even at a moment
-// when a piece is edge-on. (The win's own burst has mostly fallen by the time the replayed board
-// takes touches; a burst on the layer stands for its last pieces.)
-TEST_F(SharedPlayTest, TheCloseAnswersItsFirstTapWhileConfettiFalls) {
+// Plays the card's level to the win and waits a second on the replayed board, its close shown.
+void SharedPlayTest::winAndWaitForTheReplayedBoard() {
     openCardOfLevel(kLevel);
     for (const std::string& move : storedSolution(1, kLevel))
         ASSERT_FALSE(session->play(move).blocked) << move;
@@ -164,6 +163,13 @@ TEST_F(SharedPlayTest, TheCloseAnswersItsFirstTapWhileConfettiFalls) {
     ASSERT_TRUE(
         driver->stepUntil([&] { return playable() && layer().close_mc->alpha() > 0; }, 600));
     driver->step(60);
+}
+
+// The close button answers its first tap while confetti falls over the board, even at a moment
+// when a piece is edge-on. (The win's own burst has mostly fallen by the time the replayed board
+// takes touches; a burst on the layer stands for its last pieces.)
+TEST_F(SharedPlayTest, TheCloseAnswersItsFirstTapWhileConfettiFalls) {
+    ASSERT_NO_FATAL_FAILURE(winAndWaitForTheReplayedBoard());
     auto& random = ConfettiShower::random();
     const auto kept = random;
     random = [] { return 0.5; };  // one kind of piece, falling down the middle, clear of the close
@@ -181,13 +187,7 @@ TEST_F(SharedPlayTest, TheCloseAnswersItsFirstTapWhileConfettiFalls) {
 
 // Confetti is only decoration: pieces lying still over the close button let its tap through.
 TEST_F(SharedPlayTest, ConfettiOverTheCloseButtonLetsItsTapThrough) {
-    openCardOfLevel(kLevel);
-    for (const std::string& move : storedSolution(1, kLevel))
-        ASSERT_FALSE(session->play(move).blocked) << move;
-    ASSERT_TRUE(session->won());
-    ASSERT_TRUE(
-        driver->stepUntil([&] { return playable() && layer().close_mc->alpha() > 0; }, 600));
-    driver->step(60);
+    ASSERT_NO_FATAL_FAILURE(winAndWaitForTheReplayedBoard());
     layer().loadConfetti();
     const platform::Rectangle close = layer().close_mc->getBounds(&driver->stage());
     const double midX = close.x + close.width / 2, midY = close.y + close.height / 2;
