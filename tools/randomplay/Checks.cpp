@@ -101,7 +101,8 @@ void Checks::checkBoard(Session& session, std::vector<std::string>& faults) {
     if ((frame != 4 && frame != 8) || !s || !s->kupContainer || s->oyunhazir() || s->loadagirdi() ||
         s->passnew())
         return;
-    if (s->model.solved()) return;  // the win sequence takes the cubes away
+    // The win sequence takes the cubes away, the last one after the master cube's rise.
+    if (s->phase == game::BoardPhase::Won || s->model.solved()) return;
     // The hammer's cursor is drawn on one cell (frames past 2) while its panel is open.
     const bool hammerOpen = root.clips.hammerSwipe && root.clips.hammerSwipe->visible();
     std::string wrong;
