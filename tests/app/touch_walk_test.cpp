@@ -8,6 +8,7 @@
 #include "platform/services/SaveNotice.h"
 #include "platform/testing/GameDriver.h"
 #include "platform/testing/TouchProbe.h"
+#include "tests/app/GameFixture.h"
 #include "shell/Shell.h"
 #include "tests/board/BoardFixture.h"
 #include "tools/replay/ReplaySession.h"
@@ -20,32 +21,13 @@ namespace {
 
 using platform::GameDriver;
 
-class TouchWalk : public ::testing::Test {
+class TouchWalk : public GameFixture {
 protected:
-    void SetUp() override {
-        game = std::make_unique<GameDriver>(makeGameRoot);
-        root = game->rootAs<shell::MainTimeline>();
-        ASSERT_TRUE(root);
-    }
     void TearDown() override {
         EXPECT_GT(probes, 0);
-        root.reset();
-        game.reset();
+        GameFixture::TearDown();
     }
 
-    void tapOn(const platform::DisplayObjectPtr& control) {
-        ASSERT_TRUE(control);
-        game->tapMiddle(control);
-    }
-    void tapOn(const std::string& path) { tapOn(game->require(path)); }
-    bool listens(const std::string& path) const {
-        auto control = game->find(path);
-        return control && control->hasEventListener(platform::TouchEvent::TOUCH_BEGIN);
-    }
-    bool reach(int frame, const std::string& control) {
-        return game->stepUntil([&] { return root->currentFrame() == frame && listens(control); },
-                               900);
-    }
     bool playable() const {
         const game::BoardState* s = root->board.get();
         return s && !s->oyunhazir() && !s->loadagirdi() && !s->passnew();
@@ -65,14 +47,7 @@ protected:
         for (const auto& fault : platform::touchFaults(game->stage()))
             ADD_FAILURE() << where << ": " << fault;
     }
-    void answer(const std::string& overlay, const std::string& button) {
-        auto shown = game->stage().child<platform::Sprite>(overlay);
-        ASSERT_TRUE(shown) << overlay;
-        tapOn(shown->child<platform::Sprite>("card")->requireChild(button));
-    }
 
-    std::unique_ptr<GameDriver> game;
-    std::shared_ptr<shell::MainTimeline> root;
     int probes = 0;
 };
 

@@ -13,6 +13,7 @@
 #include "platform/testing/GameDriver.h"
 #include "shell/SavedState.h"
 #include "shell/Shell.h"
+#include "tests/app/GameFixture.h"
 #include "tests/board/BoardFixture.h"
 
 #include <gtest/gtest.h>
@@ -54,39 +55,8 @@ const std::string kRecordAfterTheScriptedPlay = R"({
 }
 )";
 
-class WholeGame : public ::testing::Test {
+class WholeGame : public GameFixture {
 protected:
-    void SetUp() override {
-        game = std::make_unique<GameDriver>(makeGameRoot);
-        root = game->rootAs<shell::MainTimeline>();
-        ASSERT_TRUE(root);
-    }
-    void TearDown() override {
-        root.reset();
-        game.reset();
-    }
-
-    // A tap on the middle of a control (or the one at an instance path), where it is drawn.
-    void tapOn(const platform::DisplayObjectPtr& control) {
-        ASSERT_TRUE(control);
-        game->tapMiddle(control);
-    }
-    void tapOn(const std::string& path) { tapOn(game->require(path)); }
-    // A button of the overlay now on show, by its instance name.
-    void answer(const std::string& overlay, const std::string& button) {
-        auto shown = game->stage().child<platform::Sprite>(overlay);
-        ASSERT_TRUE(shown) << overlay;
-        tapOn(shown->child<platform::Sprite>("card")->requireChild(button));
-    }
-    bool listens(const std::string& path) const {
-        auto control = game->find(path);
-        return control && control->hasEventListener(platform::TouchEvent::TOUCH_BEGIN);
-    }
-    // Steps until the screen of `frame` has come in and takes touches.
-    bool reach(int frame, const std::string& control) {
-        return game->stepUntil([&] { return root->currentFrame() == frame && listens(control); },
-                               900);
-    }
     // From the level select back through the pack choice to the menu.
     bool closeLevelsAndPacks() {
         tapOn("levelView.close_mc");
@@ -166,8 +136,6 @@ protected:
         look(name);
     }
 
-    std::unique_ptr<GameDriver> game;
-    std::shared_ptr<shell::MainTimeline> root;
     int labelsChecked = 0;
 };
 
