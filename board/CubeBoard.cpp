@@ -36,10 +36,10 @@ constexpr Face kFaces[] = {{levels::Direction::DownRight, "sagalt", 17},
                            {levels::Direction::DownLeft, "solalt", 2}};
 }  // namespace
 
-CubeBoard::CubeBoard(Parts parts) : parts_(std::move(parts)) {}
+CubeBoard::CubeBoard(Hooks hooks) : hooks_(std::move(hooks)) {}
 
 platform::MovieClipPtr CubeBoard::cubeClip(const std::string& name) const {
-    BoardState& s = parts_.state();
+    BoardState& s = hooks_.state();
     auto clip =
         std::dynamic_pointer_cast<platform::MovieClip>(s.kupContainer->getChildByName(name));
     if (!clip) throw std::runtime_error("the board has no cell \"" + name + "\"");
@@ -47,7 +47,7 @@ platform::MovieClipPtr CubeBoard::cubeClip(const std::string& name) const {
 }
 
 void CubeBoard::build(const std::vector<int>& arr) {
-    BoardState& s = parts_.state();
+    BoardState& s = hooks_.state();
     auto model = levels::BoardModel::fromLevel(arr, s.level_2, s.kupPos);
     if (!model) throw std::runtime_error("the level data does not make a board");
     s.model = *model;
@@ -58,13 +58,13 @@ void CubeBoard::build(const std::vector<int>& arr) {
     const size_t total = arr.size() + s.level_2.size();
 
     s.kupContainer->removeChildren();
-    if (auto effect = parts_.effect()) s.kupContainer->addChild(effect);
+    if (auto effect = hooks_.effect()) s.kupContainer->addChild(effect);
 
     auto makeMasterCube = [&] {
         s.ustaKup = std::dynamic_pointer_cast<platform::MovieClip>(
             platform::Symbols::create("ustaKupp"));
         if (!s.ustaKup) throw std::runtime_error("the master cube is not a clip");
-        child(s.ustaKup, "icerde")->gotoAndStop(parts_.masterColour());
+        child(s.ustaKup, "icerde")->gotoAndStop(hooks_.masterColour());
         auto start = cubeClip("kup_" + std::to_string(s.kupPos));
         s.ustaKup->setX(start->x());
         s.ustaKup->setY(start->y() - 2 * s.yArtis);
@@ -106,14 +106,14 @@ void CubeBoard::build(const std::vector<int>& arr) {
 }
 
 void CubeBoard::setDepthOfMasterCube() {
-    BoardState& s = parts_.state();
+    BoardState& s = hooks_.state();
     const levels::Cell k = s.model.support();
     auto above = cubeClip(clipName(k.x, k.y, k.z + 1));
     s.kupContainer->setChildIndex(s.ustaKup, s.kupContainer->getChildIndex(above.get()));
 }
 
 void CubeBoard::setAllDepth() {
-    BoardState& s = parts_.state();
+    BoardState& s = hooks_.state();
     std::vector<platform::DisplayObjectPtr> painterOrder;
     painterOrder.reserve(8 * 8 * kHeights);
     for (int x = 1; x <= 8; ++x)
@@ -121,11 +121,11 @@ void CubeBoard::setAllDepth() {
             for (int y = 1; y <= 8; ++y) painterOrder.push_back(cubeClip(clipName(x, y, z)));
     s.kupContainer->moveToBottom(painterOrder);
     setDepthOfMasterCube();
-    if (auto effect = parts_.effect()) s.kupContainer->setChildIndex(effect, s.specialDepth);
+    if (auto effect = hooks_.effect()) s.kupContainer->setChildIndex(effect, s.specialDepth);
 }
 
 levels::Move CubeBoard::move(levels::Direction d, const Slide& slide) {
-    BoardState& s = parts_.state();
+    BoardState& s = hooks_.state();
     const levels::BoardModel before = s.model;
     const levels::Move move = s.model.move(d);
     if (move.kind == levels::MoveKind::Blocked) return move;
@@ -141,7 +141,7 @@ levels::Move CubeBoard::move(levels::Direction d, const Slide& slide) {
 
 void CubeBoard::slideMaster(int X, int Y, std::optional<levels::Direction> face,
                             std::function<void()> onEnd) {
-    BoardState& s = parts_.state();
+    BoardState& s = hooks_.state();
     Tween::killTweensOf(s.ustaKup);
     if (s.oncekiUstaPosX != -1 && s.oncekiUstaPosY != -1) {
         s.ustaKup->setX(s.oncekiUstaPosX);
@@ -159,13 +159,13 @@ void CubeBoard::slideMaster(int X, int Y, std::optional<levels::Direction> face,
 }
 
 void CubeBoard::riseAndFall(std::function<void()> onRisen, std::function<void()> onFallen) {
-    BoardState& s = parts_.state();
+    BoardState& s = hooks_.state();
     auto cube = s.ustaKup;
     Tween::to(cube, 1.0, {{prop::y, cube->y() - 2 * s.yArtis}},
               {.ease = Strong::easeOut,
                .onComplete = life_.whileAlive([this, cube, onRisen = std::move(onRisen),
                                     onFallen = std::move(onFallen)] {
-                   BoardState& st = parts_.state();
+                   BoardState& st = hooks_.state();
                    if (onRisen) onRisen();
                    std::function<void()> fallen;
                    if (onFallen) fallen = life_.whileAlive(onFallen);
@@ -175,14 +175,14 @@ void CubeBoard::riseAndFall(std::function<void()> onRisen, std::function<void()>
 }
 
 void CubeBoard::turnNormal(levels::Cell c) {
-    BoardState& s = parts_.state();
+    BoardState& s = hooks_.state();
     cubeClip(c)->gotoAndStop(1);
     setAllDepth();
     s.undoKutu_2 = s.undoKutu = clipName(c);
 }
 
 void CubeBoard::sinkColumn(const levels::BoardModel& before, levels::Cell top) {
-    BoardState& s = parts_.state();
+    BoardState& s = hooks_.state();
     // The clips of the column's cubes above its bottom, lowest first, then the bottom's.
     int bottom = top.z;
     while (bottom > 1 && before.occupied({top.x, top.y, bottom - 1})) --bottom;
@@ -193,7 +193,7 @@ void CubeBoard::sinkColumn(const levels::BoardModel& before, levels::Cell top) {
     auto b = cubeClip(clipName(top.x, top.y, bottom));
     killAllTweens(before);
     s.specialDepth = s.kupContainer->getChildIndex(b.get());
-    if (auto effect = parts_.effect()) {
+    if (auto effect = hooks_.effect()) {
         effect->setX(b->x());
         effect->setY(b->y());
         effect->gotoAndStop(1);
@@ -221,7 +221,7 @@ void CubeBoard::sinkColumn(const levels::BoardModel& before, levels::Cell top) {
 }
 
 void CubeBoard::killAllTweens(const levels::BoardModel& board) {
-    BoardState& s = parts_.state();
+    BoardState& s = hooks_.state();
     const levels::IsoSteps steps{s.xArtis, double(s.yArtis)};
     for (int x = 1; x <= 8; ++x)
         for (int z = 1; z <= kHeights; ++z)

@@ -20,14 +20,14 @@ using game::BoardState, game::Codes, game::Konum, game::cellText, game::clipName
 
 class CubeBoard {
 public:
-    struct Parts {
+    struct Hooks {
         std::function<BoardState&()> state;
         // The clip played where a cube is lost (may give null: no effect).
         std::function<platform::MovieClipPtr()> effect;
         // The frame of the master cube's colour clip.
         std::function<int()> masterColour;
     };
-    explicit CubeBoard(Parts parts);
+    explicit CubeBoard(Hooks hooks);
 
     // Fills the state's container with the grid of `arr` (normal cubes), level_2 and kupPos at
     // the state's origin: the model, the master cube on its support and the undo step. Throws
@@ -64,7 +64,7 @@ private:
     // Every cell of `board` back at its grid place; empty cells transparent.
     void killAllTweens(const levels::BoardModel& board);
 
-    Parts parts_;
+    Hooks hooks_;
     // Completions run only while this board lives (life_.whileAlive); destroyed first.
     platform::ListenerOwner life_;
 };

@@ -1,7 +1,7 @@
 // The arrows that show where the master cube can roll, the solved and stuck signals, and the
 // pulse that points at the restart button.
 #include "art/Art.h"
-#include "board/art/Parts.h"
+#include "board/art/SymbolGroups.h"
 
 #include <cmath>
 #include <numbers>

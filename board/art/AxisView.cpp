@@ -1,7 +1,7 @@
 // The axis view: the board seen from the left, from the right and from above, as three small
 // grids where each cube is a square and the master cube's cell shows its colour.
 #include "art/Art.h"
-#include "board/art/Parts.h"
+#include "board/art/SymbolGroups.h"
 
 namespace board::art {
 

@@ -1,6 +1,6 @@
 #include "board/art/BoardArt.h"
 
-#include "board/art/Parts.h"
+#include "board/art/SymbolGroups.h"
 
 namespace board::art {
 

@@ -1,6 +1,6 @@
 // The round buttons of the play layer, each with an icon and a caption that names it.
 #include "art/Art.h"
-#include "board/art/Parts.h"
+#include "board/art/SymbolGroups.h"
 
 namespace board::art {
 

@@ -1,6 +1,6 @@
 // Thirteen confetti pieces in the cube colours; each flutters by flipping on its own beat.
 #include "art/Art.h"
-#include "board/art/Parts.h"
+#include "board/art/SymbolGroups.h"
 
 #include <cmath>
 #include <functional>

@@ -1,6 +1,6 @@
 // The effect of a lost cube.
 #include "art/Art.h"
-#include "board/art/Parts.h"
+#include "board/art/SymbolGroups.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,7 +1,7 @@
 // The hammer panel: a sheet at the bottom with the verdict on the aimed cell and the break and
 // cancel buttons, a first-time explanation at the top, and the shade laid over the controls.
 #include "art/Art.h"
-#include "board/art/Parts.h"
+#include "board/art/SymbolGroups.h"
 
 namespace board::art {
 

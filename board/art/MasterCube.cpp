@@ -1,6 +1,6 @@
 // The master cube: a friendly cube in the player's colour that glances where it rolls.
 #include "art/Art.h"
-#include "board/art/Parts.h"
+#include "board/art/SymbolGroups.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // The play layer and its parts: the controls around the board, the level banner, the first
 // level's hint and the swipe surface that leaves the buttons free.
 #include "art/Art.h"
-#include "board/art/Parts.h"
+#include "board/art/SymbolGroups.h"
 
 #include <algorithm>
 #include <cmath>

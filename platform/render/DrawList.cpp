@@ -1,7 +1,7 @@
 #include "platform/render/DrawList.h"
 
 #include "platform/render/ObjectLook.h"
-#include "platform/render/ShownParts.h"
+#include "platform/render/ShownContent.h"
 #include "platform/render/VectorPainter.h"
 
 namespace platform {

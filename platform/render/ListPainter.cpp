@@ -2,7 +2,7 @@
 
 #include "platform/render/BitmapSurfaces.h"
 #include "platform/render/BoxBlur.h"
-#include "platform/render/ShownParts.h"
+#include "platform/render/ShownContent.h"
 #include "platform/render/TextLayout.h"
 #include "platform/render/VectorPainter.h"
 

@@ -5,7 +5,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/ListPainter.h"
 #include "platform/render/RasterCache.h"
-#include "platform/render/ShownParts.h"
+#include "platform/render/ShownContent.h"
 
 #include <cairo.h>
 

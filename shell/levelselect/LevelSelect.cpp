@@ -3,7 +3,7 @@
 
 #include "levels/Isometric.h"
 #include "game/Game.h"
-#include "shell/Parts.h"
+#include "shell/ScreenHelpers.h"
 #include "tween/Tween.h"
 
 #include <algorithm>
@@ -37,22 +37,22 @@ void grow(const platform::DisplayObjectPtr& cube) {
 }  // namespace
 
 platform::MovieClipPtr LevelSelect::part(const char* name) const {
-    return parts::clip(root_->clips.levelView, name);
+    return screen::clip(root_->clips.levelView, name);
 }
 platform::MovieClipPtr LevelSelect::progressPart(const char* name) const {
-    return parts::clip(part("progress"), name);
+    return screen::clip(part("progress"), name);
 }
 
 int LevelSelect::levelCount() const {
-    return int(parts::need(root_->progress.selectedPack(), "selected pack").size());
+    return int(screen::need(root_->progress.selectedPack(), "selected pack").size());
 }
 
 void LevelSelect::enter(game::Game& root) {
     root_ = &root;
-    auto view = parts::need(root.clips.levelView, "levelView").as<platform::MovieClip>();
+    auto view = screen::need(root.clips.levelView, "levelView").as<platform::MovieClip>();
     auto cursor = part("levelCursor");
     cursor->setVisible(false);
-    const platform::Value& hint = parts::saved(root)["levelCursor"];
+    const platform::Value& hint = screen::saved(root)["levelCursor"];
     if (hint.isNumber() && hint.asInt() == 0) cursor->setVisible(true);
     // Progress from an edited save may point past the pack.
     root.progress.openPackPlace();
@@ -62,7 +62,7 @@ void LevelSelect::enter(game::Game& root) {
     gecis = false;
     kupContainer3 = platform::make<platform::MovieClip>();
     view->addChild(kupContainer3);
-    parts::clip(part("close_mc"), "cross")->gotoAndStop(2);
+    screen::clip(part("close_mc"), "cross")->gotoAndStop(2);
     showLevelText();
     setProgress();
     loadLevel3(level3, level_3);
@@ -87,8 +87,8 @@ void LevelSelect::loadLevelFields() {
 
 void LevelSelect::showLevelText() {
     auto text = std::dynamic_pointer_cast<platform::TextField>(
-        parts::clip(root_->clips.levelView, "progress")->requireChild("levelTxt"));
-    parts::need(text, "levelTxt").setText(std::to_string(root_->progress.curr()) + "/" +
+        screen::clip(root_->clips.levelView, "progress")->requireChild("levelTxt"));
+    screen::need(text, "levelTxt").setText(std::to_string(root_->progress.curr()) + "/" +
                                           std::to_string(levelCount()));
 }
 
@@ -97,7 +97,7 @@ void LevelSelect::loadLevel3(const std::vector<levels::CellCode>& normal,
     platform::trace("arr:", normal.size(), " arr2:", special.size());
     startpointX3 = kGridOriginX;
     startpointY3 = kGridOriginY;
-    auto& container = parts::need(kupContainer3, "preview");
+    auto& container = screen::need(kupContainer3, "preview");
     for (int x = 1; x <= levels::kGridSize; ++x)
         for (int z = 1; z <= levels::kGridSize + 1; ++z)
             for (int y = 1; y <= levels::kGridSize; ++y) {
@@ -180,7 +180,7 @@ void LevelSelect::openScale(const std::vector<levels::CellCode>& normal,
 void LevelSelect::setProgress() {
     const int count = levelCount();
     const double step = kBarLength / double(std::max(1, count - 1));
-    auto text = parts::clip(root_->clips.levelView, "progress")->requireChild("levelTxt");
+    auto text = screen::clip(root_->clips.levelView, "progress")->requireChild("levelTxt");
     auto pointer = progressPart("freeIbre");
     const double w = pointer->width(), t = text->width();
     const int curr = root_->progress.curr(), lastt = root_->progress.lastt();
@@ -279,7 +279,7 @@ void LevelSelect::leave(double panelX, int frame) {
                    .panelX = panelX,
                    .toFrame = frame,
                    .pressEffect = toPlay ? part("basildi")
-                                         : parts::clip(part("close_mc"), "arkaEfekt"),
+                                         : screen::clip(part("close_mc"), "arkaEfekt"),
                    .beforeFrameChange = [this] {
                        if (kupContainer3 && kupContainer3->parent())
                            kupContainer3->parent()->removeChild(kupContainer3.get());

@@ -2,7 +2,7 @@
 #include "shell/menu/MainMenu.h"
 
 #include "game/Game.h"
-#include "shell/Parts.h"
+#include "shell/ScreenHelpers.h"
 #include "shell/symbols/TimelineSymbols.h"
 #include "tween/Tween.h"
 
@@ -24,25 +24,25 @@ constexpr double kPanelTime = 0.5, kLogoTime = 1, kFirstItemTime = 0.5, kItemTim
 }  // namespace
 
 platform::MovieClipPtr MainMenu::panel(const std::string& name) const {
-    return parts::clip(root_->clips.centerPlayButton, name);
+    return screen::clip(root_->clips.centerPlayButton, name);
 }
 platform::MovieClipPtr MainMenu::closeButton() const {
-    return parts::clip(root_->clips.centerPlayButton, "close_mc");
+    return screen::clip(root_->clips.centerPlayButton, "close_mc");
 }
 platform::MovieClipPtr MainMenu::logo() const {
-    return parts::clip(root_->clips.centerPlayButton, "logoConta");
+    return screen::clip(root_->clips.centerPlayButton, "logoConta");
 }
 platform::MovieClipPtr MainMenu::quickPlay() const {
-    return parts::clip(root_->clips.centerPlayButton, "gamePlayButton");
+    return screen::clip(root_->clips.centerPlayButton, "gamePlayButton");
 }
 
 void MainMenu::enter(game::Game& root) {
     root_ = &root;
     // The hint waits for the quick-play button to answer.
-    parts::need(root.clips.fastplaytutorial, "fastplaytutorial").setVisible(false);
+    screen::need(root.clips.fastplaytutorial, "fastplaytutorial").setVisible(false);
     resetFields();
     platform::trace("from1:", root.screens.fromWhere, "--",
-                    parts::need(root.clips.soundButton, "soundButton").name());
+                    screen::need(root.clips.soundButton, "soundButton").name());
     elemsFirstPos.clear();
     for (const auto& item : elems) elemsFirstPos.push_back({item->x(), item->y()});
     for (const char* name : {kSoundPanel, kColorPanel, "close_mc"}) {
@@ -64,11 +64,11 @@ void MainMenu::enter(game::Game& root) {
 
 void MainMenu::resetFields() {
     game::Game& r = *root_;
-    elems = {parts::need(r.clips.playButton, "playButton").self(),
-             parts::need(r.clips.gameButton, "gameButton").self(),
-             parts::need(r.clips.shareButton, "shareButton").self(),
-             parts::need(r.clips.colorButton, "colorButton").self(),
-             parts::need(r.clips.soundButton, "soundButton").self()};
+    elems = {screen::need(r.clips.playButton, "playButton").self(),
+             screen::need(r.clips.gameButton, "gameButton").self(),
+             screen::need(r.clips.shareButton, "shareButton").self(),
+             screen::need(r.clips.colorButton, "colorButton").self(),
+             screen::need(r.clips.soundButton, "soundButton").self()};
     elemsFirstPos.clear();
     yRange = 240;
     buttonClick = true;
@@ -81,13 +81,13 @@ void MainMenu::resetFields() {
 // A parked panel takes no touches: its switches and swatches are out of sight.
 void MainMenu::parkPanels() {
     for (const char* name : {kSoundPanel, kColorPanel})
-        if (name != selecteButton) parts::acceptTouches(*panel(name), false);
+        if (name != selecteButton) screen::acceptTouches(*panel(name), false);
 }
 
 void MainMenu::centreEntrance() {
     game::Game& r = *root_;
     auto centre =
-        parts::need(r.clips.centerPlayButton, "centerPlayButton").as<platform::MovieClip>();
+        screen::need(r.clips.centerPlayButton, "centerPlayButton").as<platform::MovieClip>();
     const double t = r.screens.globalTrans;
     if (r.screens.fromWhere == 1) {
         centre->setScaleX(0);
@@ -145,7 +145,7 @@ void MainMenu::setLogoItemPos(const std::string&, int, double YRange, double) {
 void MainMenu::fadeLogoOutsideDisc() {
     auto mark = logo();
     const double away = std::abs(mark->y()) / std::abs(kLogoParkedAboveY);
-    parts::clip(mark, "art")->setAlpha(std::clamp(1 - 1.4 * away, 0.0, 1.0));
+    screen::clip(mark, "art")->setAlpha(std::clamp(1 - 1.4 * away, 0.0, 1.0));
 }
 
 void MainMenu::logoLanded() {
@@ -164,7 +164,7 @@ void MainMenu::logoLanded() {
 
 void MainMenu::showQuickPlay(bool shown) {
     quickPlay()->setVisible(shown);
-    const bool hintDone = parts::saved(*root_)["fastplaytutorial"].asBool();
+    const bool hintDone = screen::saved(*root_)["fastplaytutorial"].asBool();
     root_->clips.fastplaytutorial->setVisible(shown && !hintDone);
 }
 
@@ -189,7 +189,7 @@ void MainMenu::animateMenuItem(const std::string& menu) {
         next->setY(kPanelParkedY);
         next->setAlpha(0);
         close->setY(kCloseStartY);
-        parts::acceptTouches(*next, true);
+        screen::acceptTouches(*next, true);
         Tween::to(next, kPanelTime, {{prop::y, kPanelShownY}, {prop::alpha, 1}},
                   {.onComplete = r.timeline.whileHeld([this, close] {
                        Tween::to(close, kPanelTime, {{prop::y, kCloseShownY}, {prop::alpha, 1}});
@@ -198,12 +198,12 @@ void MainMenu::animateMenuItem(const std::string& menu) {
     } else {
         auto open = panel(selecteButton);
         Tween::killTweensOf(open);
-        parts::acceptTouches(*open, false);
+        screen::acceptTouches(*open, false);
         Tween::to(open, kPanelTime, {{prop::y, kPanelParkedY}, {prop::alpha, 0}},
                   {.onComplete = r.timeline.whileHeld([this, next, close, menu] {
                        next->setY(kPanelParkedY);
                        next->setAlpha(0);
-                       if (menu == selecteButton) parts::acceptTouches(*next, true);
+                       if (menu == selecteButton) screen::acceptTouches(*next, true);
                        Tween::to(next, kPanelTime, {{prop::y, kPanelShownY}, {prop::alpha, 1}},
                                  {.onComplete = root_->timeline.whileHeld([this, close] {
                                       if (close->alpha() == 0) {
@@ -231,7 +231,7 @@ void MainMenu::closePanel() {
     for (const char* name : {kSoundPanel, kColorPanel}) {
         auto p = panel(name);
         Tween::killTweensOf(p);
-        parts::acceptTouches(*p, false);
+        screen::acceptTouches(*p, false);
         if (p->alpha() > 0) Tween::to(p, kPanelTime, {{prop::y, kPanelParkedY}, {prop::alpha, 0}});
     }
     Tween::to(close, kPanelTime, {{prop::y, kCloseGoneY}, {prop::alpha, 0}},
@@ -276,7 +276,7 @@ void MainMenu::leaveMenu(int frame, const platform::MovieClipPtr& pressed,
          .panel = centre,
          .panelX = kOffStageX,
          .toFrame = frame,
-         .pressEffect = pressed ? parts::clip(pressed, "arkaEfekt") : nullptr,
+         .pressEffect = pressed ? screen::clip(pressed, "arkaEfekt") : nullptr,
          .beforeSlide = [this, shrink, prelude](std::function<void()> slideOut) {
              if (!prelude) return shrink(slideOut);
              prelude(root_->timeline.whileHeld([shrink, slideOut] { shrink(slideOut); }));
@@ -295,12 +295,12 @@ void MainMenu::setEvents() {
     closeButton()->addEventListener(TouchEvent::TOUCH_BEGIN, this, &M::centerCloseDown);
     auto colors = panel(kColorPanel);
     for (int n = 1; n <= 6; ++n)
-        parts::clip(colors, "color" + std::to_string(n))
+        screen::clip(colors, "color" + std::to_string(n))
             ->addEventListener(TouchEvent::TOUCH_BEGIN, this, &M::centerColorDown);
     auto sound = panel(kSoundPanel);
-    parts::clip(sound, "fx_mc")->addEventListener(TouchEvent::TOUCH_BEGIN, this,
+    screen::clip(sound, "fx_mc")->addEventListener(TouchEvent::TOUCH_BEGIN, this,
                                                  &M::centerSoundFxDown);
-    parts::clip(sound, "music_mc")
+    screen::clip(sound, "music_mc")
         ->addEventListener(TouchEvent::TOUCH_BEGIN, this, &M::centerSoundMusicDown);
 }
 
@@ -316,12 +316,12 @@ void MainMenu::removeEvents() {
     closeButton()->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &M::centerCloseDown);
     auto colors = panel(kColorPanel);
     for (int n = 1; n <= 6; ++n)
-        parts::clip(colors, "color" + std::to_string(n))
+        screen::clip(colors, "color" + std::to_string(n))
             ->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &M::centerColorDown);
     auto sound = panel(kSoundPanel);
-    parts::clip(sound, "fx_mc")->removeEventListener(TouchEvent::TOUCH_BEGIN, this,
+    screen::clip(sound, "fx_mc")->removeEventListener(TouchEvent::TOUCH_BEGIN, this,
                                                     &M::centerSoundFxDown);
-    parts::clip(sound, "music_mc")
+    screen::clip(sound, "music_mc")
         ->removeEventListener(TouchEvent::TOUCH_BEGIN, this, &M::centerSoundMusicDown);
 }
 

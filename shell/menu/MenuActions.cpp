@@ -1,6 +1,6 @@
 // The main menu's buttons: play, quick play, share, leaderboard, the two panels and their close.
 #include "game/Game.h"
-#include "shell/Parts.h"
+#include "shell/ScreenHelpers.h"
 #include "shell/menu/MainMenu.h"
 #include "tween/Tween.h"
 
@@ -15,7 +15,7 @@ constexpr int kPackChoiceFrame = 5, kPlayFrame = 4, kLoadFrame = 6;
 }
 
 void MainMenu::pressEffect(const platform::MovieClipPtr& button) {
-    parts::clip(button, "arkaEfekt")->gotoAndPlay(1);
+    screen::clip(button, "arkaEfekt")->gotoAndPlay(1);
 }
 
 void MainMenu::playDown(TouchEvent&) { leaveMenu(kPackChoiceFrame, root_->clips.playButton); }

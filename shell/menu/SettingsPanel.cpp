@@ -1,6 +1,6 @@
 // The settings panels of the main menu: two sound switches and six colour swatches.
 #include "game/Game.h"
-#include "shell/Parts.h"
+#include "shell/ScreenHelpers.h"
 #include "shell/menu/MainMenu.h"
 #include "shell/symbols/TimelineSymbols.h"
 #include "tween/Tween.h"
@@ -14,7 +14,7 @@ namespace prop = platform::prop;
 namespace {
 
 platform::MovieClipPtr onMark(const platform::MovieClipPtr& soundPanel, const char* sw) {
-    return parts::clip(parts::clip(soundPanel, sw), "selected");
+    return screen::clip(screen::clip(soundPanel, sw), "selected");
 }
 
 // Fades a switch's on-mark to the setting's new state.
@@ -28,14 +28,14 @@ void showSwitch(const platform::MovieClipPtr& mark, int on) {
 void MainMenu::showSettings() {
     game::Game& r = *root_;
     auto colors = panel(kColorPanel);
-    auto marker = parts::clip(colors, "selectedColor");
+    auto marker = screen::clip(colors, "selectedColor");
     // A colour the swatches do not show (an edited save) leaves the marker where the art has it.
     if (auto swatch =
             colors->getChildByName("color" + std::to_string(r.progress.selectedColor()))) {
         marker->setX(swatch->x());
         marker->setY(swatch->y());
     }
-    parts::clip(r.clips.colorButton, "colorStatus")->gotoAndStop(r.progress.selectedColor());
+    screen::clip(r.clips.colorButton, "colorStatus")->gotoAndStop(r.progress.selectedColor());
     auto sound = panel(kSoundPanel);
     onMark(sound, "fx_mc")->setAlpha(r.progress.soundFX() != 0 ? 1 : 0);
     onMark(sound, "music_mc")->setAlpha(r.progress.soundMusic() != 0 ? 1 : 0);
@@ -63,7 +63,7 @@ void MainMenu::centerColorDown(TouchEvent& e) {
     game::Game& r = *root_;
     if (n == r.progress.selectedColor()) return;
     r.progress.setColor(n);
-    auto marker = parts::clip(panel(kColorPanel), "selectedColor");
+    auto marker = screen::clip(panel(kColorPanel), "selectedColor");
     Tween::killTweensOf(marker);
     marker->setX(swatch->x());
     marker->setY(swatch->y());
@@ -71,7 +71,7 @@ void MainMenu::centerColorDown(TouchEvent& e) {
     marker->setScaleY(0);
     Tween::to(marker, 0.5, {{prop::scaleX, 1}, {prop::scaleY, 1}},
               {.ease = tween::Strong::easeOut});
-    parts::clip(r.clips.colorButton, "colorStatus")->gotoAndStop(r.progress.selectedColor());
+    screen::clip(r.clips.colorButton, "colorStatus")->gotoAndStop(r.progress.selectedColor());
 }
 
 }  // namespace shell

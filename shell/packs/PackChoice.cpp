@@ -2,7 +2,7 @@
 
 #include "game/Game.h"
 #include "shell/art/PackChoiceArt.h"
-#include "shell/Parts.h"
+#include "shell/ScreenHelpers.h"
 
 namespace shell {
 
@@ -14,15 +14,15 @@ constexpr double kRightX = 660, kLeftX = -660;
 }  // namespace
 
 platform::MovieClipPtr PackChoice::button(const char* name) const {
-    return parts::clip(root_->clips.packagePlay, name);
+    return screen::clip(root_->clips.packagePlay, name);
 }
 
 void PackChoice::enter(game::Game& root) {
     root_ = &root;
-    parts::need(root.clips.warningefekt, "warningefekt").setVisible(false);
+    screen::need(root.clips.warningefekt, "warningefekt").setVisible(false);
     const bool open = root.progress.lastLevel() >= kSecondPackGate;
     button("package2")->gotoAndStop(open ? art::kPackOpenFrame : art::kPackLockedFrame);
-    root.screens.enterScreen({.panel = parts::need(root.clips.packagePlay, "packagePlay").self(),
+    root.screens.enterScreen({.panel = screen::need(root.clips.packagePlay, "packagePlay").self(),
                       .startX = {{2, kRightX}, {3, kLeftX}},
                       .setEvents = root.timeline.whileHeld([this] { setEvents5(); })});
 }
@@ -50,7 +50,7 @@ void PackChoice::openPack(int type, const char* buttonName) {
                    .panel = r.clips.packagePlay,
                    .panelX = kLeftX,
                    .toFrame = kLevelSelectFrame,
-                   .pressEffect = parts::clip(button(buttonName), "arkaEfekt"),
+                   .pressEffect = screen::clip(button(buttonName), "arkaEfekt"),
                    .pressEffectFrame = 2});
 }
 
@@ -64,7 +64,7 @@ void PackChoice::packageClick2(TouchEvent&) {
         return;
     }
     r.sound.clickEffect();
-    parts::clip(button("package2"), "arkaEfekt")->gotoAndPlay(2);
+    screen::clip(button("package2"), "arkaEfekt")->gotoAndPlay(2);
     r.clips.warningefekt->setVisible(true);
 }
 
@@ -75,7 +75,7 @@ void PackChoice::closeDown5(TouchEvent&) {
                    .panel = r.clips.packagePlay,
                    .panelX = kRightX,
                    .toFrame = kMenuFrame,
-                   .pressEffect = parts::clip(button("close_mc"), "arkaEfekt")});
+                   .pressEffect = screen::clip(button("close_mc"), "arkaEfekt")});
 }
 
 }  // namespace shell

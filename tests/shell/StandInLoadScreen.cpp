@@ -1,20 +1,20 @@
 #include "StandInLoadScreen.h"
 
 #include "shell/MainTimeline.h"
-#include "shell/Parts.h"
+#include "shell/ScreenHelpers.h"
 
 namespace shell::testing {
 
 using platform::TouchEvent;
 
 platform::MovieClipPtr StandInLoadScreen::closeButton() const {
-    return parts::clip(root_->clips.createPlay, "close_mc");
+    return screen::clip(root_->clips.createPlay, "close_mc");
 }
 
 void StandInLoadScreen::enter(game::Game& root) {
     root_ = &root;
     if (root.screens.fromWhere == 8) root.sound.fadeMusicOut();
-    root.screens.enterScreen({.panel = parts::need(root.clips.createPlay, "createPlay").self(),
+    root.screens.enterScreen({.panel = screen::need(root.clips.createPlay, "createPlay").self(),
                       .startX = {{2, 660}, {7, -660}, {8, -660}},
                       .setEvents = root.timeline.whileHeld([this] {
                           closeButton()->addEventListener(TouchEvent::TOUCH_BEGIN, this,

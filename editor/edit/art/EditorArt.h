@@ -23,7 +23,7 @@ inline constexpr int kMaxNameChars = 24;
 // Defines every editor symbol. Safe to call more than once.
 void registerEditorArt();
 
-// Parts, each defined by its own file.
+// Symbol groups, each defined by its own file.
 void registerGridCubeArt();
 void registerCardArt();
 void registerButtonArt();

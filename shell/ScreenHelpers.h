@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace shell::parts {
+namespace shell::screen {
 
 // A child clip the art must provide; a missing one ends the calling handler with an error.
 inline platform::MovieClipPtr clip(const platform::DisplayObjectPtr& parent,
@@ -38,4 +38,4 @@ inline void acceptTouches(platform::DisplayObjectContainer& panel, bool accept) 
     panel.setMouseChildren(accept);
 }
 
-}  // namespace shell::parts
+}  // namespace shell::screen
