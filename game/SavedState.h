@@ -12,7 +12,7 @@ struct SavedState {
 
     // The record; an error before start-up opened it.
     platform::Value& data();
-    // The menu's quick-play hint is done with once the player has found a way to play: the
+    // The menu's quick-play hint is done with once the player has used the quick play: the
     // saved key "fastplaytutorial" becomes true (written once).
     void quickPlayHintDone();
 };

@@ -57,7 +57,6 @@ void MainTimeline::frame3() {
 }
 void MainTimeline::frame4() {
     stop();
-    saved.quickPlayHintDone();
     screens.run(4, *this);
 }
 void MainTimeline::frame5() {
@@ -78,8 +77,9 @@ void MainTimeline::frame8() {
 }
 
 void MainTimeline::aktif(platform::Event&) {
-    // Both play screens bring their music back.
-    if (progress.soundMusic() == 1 && (currentFrame() == 4 || currentFrame() == 8)) {
+    // Only the play screen of a pack brings its music back; everywhere else, the shared-level
+    // play screen included, it stays off until a play screen is opened again.
+    if (progress.soundMusic() == 1 && currentFrame() == 4) {
         sound.startMusicWithFadeIn();
     } else {
         platform::SoundMixer::stopAll();

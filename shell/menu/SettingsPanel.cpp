@@ -47,13 +47,12 @@ void MainMenu::centerSoundFxDown(TouchEvent&) {
     showSwitch(onMark(panel(kSoundPanel), "fx_mc"), settings.soundFX());
 }
 
+// Like the effects switch, it changes only the setting: music still playing (after a return from a
+// level) plays on to the end of its track, and music switched on waits for the next level.
 void MainMenu::centerSoundMusicDown(TouchEvent&) {
-    game::Game& r = *root_;
-    r.progress.setSoundMusic(r.progress.soundMusic() == 0 ? 1 : 0);
-    showSwitch(onMark(panel(kSoundPanel), "music_mc"), r.progress.soundMusic());
-    // Music still playing (after a return from a level) fades out; switching on waits for a level.
-    if (r.progress.soundMusic() == 0 && r.sound.stt && r.sound.stt->isPlaying())
-        r.sound.fadeMusicOut();
+    game::Progress& settings = root_->progress;
+    settings.setSoundMusic(settings.soundMusic() == 0 ? 1 : 0);
+    showSwitch(onMark(panel(kSoundPanel), "music_mc"), settings.soundMusic());
 }
 
 void MainMenu::centerColorDown(TouchEvent& e) {

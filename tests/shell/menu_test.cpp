@@ -259,9 +259,10 @@ TEST_F(Menu, TouchingTheCurrentColourChangesNothing) {
     EXPECT_EQ(std::filesystem::last_write_time(savedPath()), before);
 }
 
-// With music playing on the menu (after a level closed back to it), the switch once left the
-// track playing to its end.
-TEST_F(Menu, MusicSwitchedOffFadesOutAndSwitchedOnWaitsForALevel) {
+// With music playing on the menu (after a level closed back to it), the switch changes only the
+// setting: the track plays on at full volume to its end, which then silences everything, and
+// music switched on again waits for a level.
+TEST_F(Menu, MusicSwitchedOffPlaysOnToTheEndOfTheTrackAndSwitchedOnWaitsForALevel) {
     MainTimeline& game = launchToMenu();
     tapOn("centerPlayButton.gamePlayButton");
     ASSERT_TRUE(driver->stepUntil([&] { return game.currentFrame() == 4; }, 200));
@@ -272,13 +273,19 @@ TEST_F(Menu, MusicSwitchedOffFadesOutAndSwitchedOnWaitsForALevel) {
     EXPECT_GE(game.sound.sT.volume, 0.4);
     tapOn("soundButton");
     steps(120);
+    const auto track = game.sound.stt;
     tapOn("centerPlayButton.sound_mc.music_mc");
     EXPECT_EQ(game.progress.soundMusic(), 0);
-    steps(81);
-    EXPECT_FALSE(game.sound.stt->isPlaying()) << "faded out and stopped";
+    steps(120);
+    EXPECT_TRUE(track->isPlaying()) << "not silenced at once";
+    EXPECT_GE(game.sound.sT.volume, 0.4) << "nor faded";
+    ASSERT_TRUE(driver->stepUntil([&] { return !track->isPlaying(); }, 40 * 60));
+    steps(2);
+    EXPECT_EQ(game.sound.stt, track) << "the end of the track starts nothing";
+    EXPECT_EQ(platform::SoundMixer::playingCount(), 0u);
     tapOn("centerPlayButton.sound_mc.music_mc");
     EXPECT_EQ(game.progress.soundMusic(), 1);
-    steps(30);
+    steps(120);
     EXPECT_EQ(platform::SoundMixer::playingCount(), 0u) << "nothing starts before a level";
 }
 
@@ -325,9 +332,9 @@ TEST_F(Menu, QuickPlayHintStaysHiddenOnlyAfterAQuickPlay) {
     EXPECT_TRUE(game.clips.fastplaytutorial->visible()) << "hiding it on play is not saved";
 }
 
-// The quick-play hint once showed whatever the button did: while the menu came in, over an open
-// panel, and on every return after the player had played a level.
-TEST_F(Menu, TheQuickPlayHintShowsOnlyWhileTheButtonAnswersUntilALevelWasPlayed) {
+// The quick-play hint shows only while the button answers: not while the menu comes in, not over
+// an open panel; a level played from the level select leaves it to show on the next entry.
+TEST_F(Menu, TheQuickPlayHintShowsOnlyWhileTheButtonAnswersUntilAQuickPlay) {
     MainTimeline& game = launch();
     ASSERT_TRUE(driver->stepUntil([&] { return game.currentFrame() == 2; }, 400));
     steps(30);
@@ -354,18 +361,20 @@ TEST_F(Menu, TheQuickPlayHintShowsOnlyWhileTheButtonAnswersUntilALevelWasPlayed)
     waitForScreen(2);
     EXPECT_TRUE(game.clips.fastplaytutorial->visible());
 
-    // A level played from the level select, then back to the menu.
+    // A level played from the level select, then back to the menu: only the quick play itself
+    // is done with the hint.
     menuToLevelSelect(1);
     tapOn("levelView.levelSelect");
     ASSERT_TRUE(driver->stepUntil([&] { return game.currentFrame() == 4; }, 40));
-    EXPECT_EQ(savedOnDisk()["fastplaytutorial"], true);
+    EXPECT_EQ(savedOnDisk()["fastplaytutorial"], false);
     play().close();
     waitForScreen(3);
     tapOn("levelView.close_mc");
     waitForScreen(5);
     tapOn("packagePlay.close_mc");
     waitForScreen(2);
-    EXPECT_FALSE(game.clips.fastplaytutorial->visible()) << "the player has found the way to play";
+    EXPECT_TRUE(game.clips.fastplaytutorial->visible()) << "a level select's play is no quick play";
+    EXPECT_EQ(savedOnDisk()["fastplaytutorial"], false);
 }
 
 TEST_F(Menu, ShareLeadsToTheLoadScreenWhoseCloseReturnsToTheMenu) {

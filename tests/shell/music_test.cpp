@@ -90,11 +90,11 @@ TEST_F(Music, TrackLoopsWhenItEndsAndNeverAfterAStopAll) {
     EXPECT_EQ(SoundMixer::playingCount(), 0u);
 }
 
-TEST_F(Music, ReactivationBringsTheMusicBackOnBothPlayScreensOnly) {
+TEST_F(Music, ReactivationBringsTheMusicBackOnThePackPlayScreenOnly) {
     struct Case {
         int frame;
         bool musicBack;
-    } cases[] = {{4, true}, {8, true}, {2, false}, {3, false}};
+    } cases[] = {{4, true}, {8, false}, {2, false}, {3, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frame);
         MainTimeline& game = launch();
@@ -116,6 +116,8 @@ TEST_F(Music, ReactivationBringsTheMusicBackOnBothPlayScreensOnly) {
                 << "and fades in from where the fade-out left it";
         } else {
             EXPECT_EQ(SoundMixer::playingCount(), 0u);
+            steps(120);
+            EXPECT_EQ(SoundMixer::playingCount(), 0u) << "the music stays off";
         }
     }
 }
