@@ -2,6 +2,7 @@
 // the layer its controls' first state; the board is drawn by its cubes, and the level intro
 // brings the board and the controls in while the layer slides in.
 #include "board/PlayBoard.h"
+#include "board/SharedTitle.h"
 #include "levels/SharedLevel.h"
 #include "tween/Tween.h"
 
@@ -89,7 +90,7 @@ const levels::SharedLevel& PlayBoard::sharedLevel() const {
     return *level;
 }
 
-void PlayBoard::setTitle() { layer().isim->setText(kSharedTitlePrefix + sharedLevel().name); }
+void PlayBoard::setTitle() { showTitle(*layer().isim, kSharedTitlePrefix, sharedLevel().name); }
 
 void PlayBoard::enterScreen() {
     PlayLayer& l = layer();

@@ -2,6 +2,7 @@
 
 #include "levels/BoardModel.h"
 #include "levels/Isometric.h"
+#include "levels/Utf8.h"
 
 #include <charconv>
 #include <cmath>
@@ -21,32 +22,12 @@ using Value = nlohmann::json;
 constexpr int kMaxDepth = 256;
 struct TooDeep {};
 
-const std::string kTooManyCubes = "it has more than " + std::to_string(kMaxSharedCubes) + " cubes";
 constexpr const char* kOffTheScreen = "its board does not fit on the screen";
 
 void appendEscape(std::string& out, std::uint32_t unit) {
     static constexpr char kHex[] = "0123456789abcdef";
     out += "\\u";
     for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(unit >> shift) & 0xF];
-}
-
-// Decodes one UTF-8 character at text[i], advancing i; malformed input gives U+FFFD.
-std::uint32_t nextCodePoint(std::string_view text, std::size_t& i) {
-    const auto byte = [&](std::size_t k) { return std::uint8_t(text[k]); };
-    const std::uint8_t lead = byte(i++);
-    if (lead < 0x80) return lead;
-    int extra = 0;
-    std::uint32_t cp = 0, min = 0;
-    if ((lead & 0xE0) == 0xC0) extra = 1, cp = lead & 0x1F, min = 0x80;
-    else if ((lead & 0xF0) == 0xE0) extra = 2, cp = lead & 0x0F, min = 0x800;
-    else if ((lead & 0xF8) == 0xF0) extra = 3, cp = lead & 0x07, min = 0x10000;
-    else return 0xFFFD;
-    for (int k = 0; k < extra; ++k) {
-        if (i >= text.size() || (byte(i) & 0xC0) != 0x80) return 0xFFFD;
-        cp = cp << 6 | (byte(i++) & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0xFFFD;
-    return cp;
 }
 
 void appendAsciiString(std::string& out, std::string_view text) {
@@ -110,13 +91,6 @@ void appendCodes(std::string& out, const std::optional<std::vector<int>>& codes)
     out += ']';
 }
 
-std::size_t codePointCount(std::string_view text) {
-    std::size_t n = 0;
-    for (char c : text)
-        if ((std::uint8_t(c) & 0xC0) != 0x80) ++n;
-    return n;
-}
-
 SharedLevelRead refuse(std::string why, std::string detail,
                        SharedLevelRead::Kind kind = SharedLevelRead::Kind::BrokenLevel) {
     return {std::nullopt, std::move(why), std::move(detail), kind};
@@ -146,9 +120,6 @@ std::optional<SharedLevelRead> readCodes(const Value& record, const std::string&
     const Value* list = onlyElement(record, key);
     if (!list)
         return refuse("its cubes cannot be read", "\"" + key + "\" is not one list of cubes");
-    if (list->size() > std::size_t(kMaxSharedCubes))
-        return refuse(kTooManyCubes,
-                      "\"" + key + "\" holds " + std::to_string(list->size()) + " cubes");
     for (std::size_t i = 0; i < list->size(); ++i) {
         const auto code = wholeNumber(list->at(i));
         if (!code)
@@ -201,19 +172,12 @@ std::string originText(const SharedLevel& level) {
 }  // namespace
 
 SharedLevelRead checkSharedLevel(const SharedLevel& level) {
-    if (codePointCount(level.name) > std::size_t(kMaxNameLength))
-        return refuse("its name is too long",
-                      "\"name\" has more than " + std::to_string(kMaxNameLength) + " characters");
-
     std::set<int> seen;
     const std::pair<const char*, const std::optional<std::vector<int>>*> lists[] = {
         {"levels", &level.levels}, {"levels_2", &level.levels_2}};
     for (const auto& [key, list] : lists) {
         const std::vector<int> none;
         const std::vector<int>& codes = list->has_value() ? **list : none;
-        if (codes.size() > std::size_t(kMaxSharedCubes))
-            return refuse(kTooManyCubes, std::string("\"") + key + "\" holds " +
-                                             std::to_string(codes.size()) + " cubes");
         for (int code : codes) {
             if (!isLevelCode(code))
                 return refuse("a cube lies outside the board",
@@ -229,8 +193,6 @@ SharedLevelRead checkSharedLevel(const SharedLevel& level) {
     if (seen.size() == 1)
         return refuse("it has only one cube, so it can never be solved",
                       "the level holds the one cube " + std::to_string(*seen.begin()));
-    if (seen.size() > std::size_t(kMaxSharedCubes))
-        return refuse(kTooManyCubes, "the level holds " + std::to_string(seen.size()) + " cubes");
 
     if (!level.cubePos || !seen.contains(*level.cubePos))
         return refuse("the master cube does not start on a cube",

@@ -14,8 +14,6 @@
 
 namespace levels {
 
-inline constexpr int kMaxSharedCubes = 80;     // normal and special cubes together
-inline constexpr int kMaxNameLength = 100;     // characters (Unicode code points) of "name"
 inline constexpr double kStageWidth = 480;     // "startPoints" lies within the stage
 inline constexpr double kStageHeight = 800;
 inline constexpr double kBoardMargin = 50;     // the board is drawn this far above "startPoints"
@@ -60,11 +58,11 @@ struct SharedLevelRead {
 };
 
 // Reads and checks a record that a level card carries: an object with the five keys, a "name"
-// string of at most kMaxNameLength characters; "levels" and "levels_2" one list each of
-// whole-number cell codes (x and y 1..8, z 1..8), no code twice, none in both lists, 2 to
-// kMaxSharedCubes cubes in all; "cubePos" one of those cubes with no cube above it; "startPoints"
-// one pair of finite numbers within the stage, placing the whole board (every cube, and the master
-// cube on top of any of them) on the stage. Other keys are ignored. Never throws.
+// string of any length; "levels" and "levels_2" one list each of whole-number cell codes (x and y
+// 1..8, z 1..8), no code twice, none in both lists, at least 2 cubes in all (as many as the board
+// has cells); "cubePos" one of those cubes with no cube above it; "startPoints" one pair of finite
+// numbers within the stage, placing the whole board (every cube, and the master cube on top of any
+// of them) on the stage. Other keys are ignored. Never throws.
 SharedLevelRead readSharedLevel(std::string_view jsonText);
 SharedLevelRead checkSharedLevel(const nlohmann::json& value);
 // The rules above for a record already in hand (the editor's level before it is offered as a

@@ -21,7 +21,8 @@ constexpr double kArrowTopY = 116, kArrowBottomY = 606, kArrowLeftX = 70, kArrow
 constexpr double kAxisButtonY = 650;  // the code moves it to 590.15 while the view is open
 constexpr double kAxisViewClosedY = 920;
 constexpr double kHintY = 742;
-constexpr double kTitleY = 712, kTitleW = 320;
+// The shared level's title: "level by" over up to three lines of the name, above the stage's foot.
+constexpr double kTitleY = 712, kTitleW = 320, kTitleH = 80;
 // The axis button and its caption, kept free of the swipe surface.
 constexpr double kAxisHoleR = 44;
 constexpr double kSwipeTop = 100;
@@ -185,7 +186,7 @@ void definePlayLayer() {
                                           .height = 46, .text = "1"});
     defineTextField("boardDirectionsText", {.size = 14, .color = kInkSoft, .width = 100});
     defineTextField("boardTitleText", {.size = 15, .color = kInk, .bold = true, .width = kTitleW,
-                                       .height = 62, .multiline = true});
+                                       .height = kTitleH, .multiline = true});
     Symbols::define(SymbolDef("boardBannerCover").drawing(1, drawBannerCover));
     Symbols::define(banner());
     Symbols::define(swipeFinger());

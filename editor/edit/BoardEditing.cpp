@@ -197,7 +197,7 @@ int toggle(std::vector<int>& mine, std::vector<int>& other, int code, int cubes,
             mine.push_back(code);
             return cursorFrame;
         }
-        if (cubes + 1 > levels::kMaxSharedCubes) return 0;
+        if (cubes + 1 > kMaxEditorCubes) return 0;
         mine.push_back(code);
         return cursorFrame;
     }
@@ -220,7 +220,7 @@ void LevelEditor::setArray(const std::string& code, CubeKind kind) {
 }
 
 void LevelEditor::setKalan() {
-    kalantxt->setText(std::to_string(levels::kMaxSharedCubes - cubeCount(mapinfo)));
+    kalantxt->setText(std::to_string(kMaxEditorCubes - cubeCount(mapinfo)));
     if (startCellValid()) {
         showCellText();
         notproper = false;

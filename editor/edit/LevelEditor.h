@@ -23,6 +23,9 @@ namespace editor {
 class TestBoard;
 class ShareCard;
 
+// Most cubes, normal and special together, that the editor lets a level hold.
+inline constexpr int kMaxEditorCubes = 80;
+
 // The editor clip; its class is registered under the art's symbol name (art::kEditorClip).
 class LevelEditor : public platform::MovieClip {
 public:

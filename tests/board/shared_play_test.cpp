@@ -7,9 +7,11 @@
 #include "levels/LevelPack.h"
 #include "platform/media/CameraRoll.h"
 #include "platform/media/ImageFiles.h"
+#include "platform/render/TextInk.h"
 #include "qr/QRCode.h"
 #include "tools/replay/ReplaySession.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -24,16 +26,20 @@ using platform::BitmapData;
 constexpr int kLevel = 7;  // of the first pack
 const char* const kName = "Ağaç Şiş";
 
-// A card picture: a white card with a title band and the code filling most of its width.
+// A card picture: a white card with a title band and the code filling most of its width (a
+// large code at its own size on a card made wider).
 std::shared_ptr<BitmapData> cardPicture(const std::string& text) {
     qr::QRCode code;
     code.encode(text);
-    auto card = std::make_shared<BitmapData>(480, 640, false, 0xFFFFFFFF);
-    card->fillRect({0, 0, 480, 80}, 0xFFFFC2AE);
-    const double scale = std::floor(384.0 / code.bitmapData()->width());
+    const int codeWidth = code.bitmapData()->width();
+    const double scale = std::max(1.0, std::floor(384.0 / codeWidth));
+    const int width = std::max(480, codeWidth + 96);
+    auto card = std::make_shared<BitmapData>(width, std::max(640, codeWidth + 200), false,
+                                             0xFFFFFFFF);
+    card->fillRect({0, 0, double(width), 80}, 0xFFFFC2AE);
     platform::Matrix m;
     m.scale(scale, scale);
-    m.translate((480 - code.bitmapData()->width() * scale) / 2, 100);
+    m.translate((width - codeWidth * scale) / 2, 100);
     card->draw(*code.bitmapData(), m);
     return card;
 }
@@ -73,9 +79,10 @@ protected:
 
     // Saves the card of a first-pack level through the gallery and opens it from the load screen.
     void winAndWaitForTheReplayedBoard();
-    void openCardOfLevel(int n) {
+    void openCardOfLevel(int n) { openCard(firstPackLevel(n, kName)); }
+    void openCard(const levels::SharedLevel& level) {
         platform::CameraRoll gallery;
-        gallery.addBitmapData(cardPicture(levels::toJsonText(firstPackLevel(n, kName))));
+        gallery.addBitmapData(cardPicture(levels::toJsonText(level)));
         driver->step();
         ASSERT_FALSE(gallery.lastAdded().empty());
         const auto refusal = session->openNewestCard();
@@ -152,6 +159,109 @@ TEST_F(SharedPlayTest, ACardIsPlayedToTheWinReplayedAndClosedBackToTheLoadScreen
     ASSERT_FALSE(again) << *again;
     EXPECT_EQ(s().kalanKutular(), built);
     EXPECT_FALSE(session->play(storedSolution(1, kLevel).front()).blocked);
+}
+
+// Every level the board holds is played from a card, beyond the editor's 80 cubes: the largest
+// built-in level, 120 cubes, opens, takes its moves and is won.
+TEST_F(SharedPlayTest, ACardOfTheLargestBuiltInLevelIsPlayedToTheWin) {
+    struct Largest {
+        int pack = 0, level = 0;
+        std::size_t cubes = 0;
+    } largest;
+    const levels::lev first;
+    const levels::lev_2 second;
+    for (int p : {1, 2}) {
+        const levels::LevelPack& pack = p == 1 ? static_cast<const levels::LevelPack&>(first) : second;
+        for (std::size_t i = 0; i < pack.size(); ++i)
+            if (const std::size_t n = pack.levels[i].size() + pack.levels_2[i].size();
+                n > largest.cubes)
+                largest = {p, int(i + 1), n};
+    }
+    ASSERT_EQ(largest.cubes, 120u);
+    const levels::LevelPack& pack =
+        largest.pack == 1 ? static_cast<const levels::LevelPack&>(first) : second;
+    openCard(levels::sharedLevelOf(pack, std::size_t(largest.level - 1), "big"));
+    EXPECT_EQ(s().kalanKutular().size() + s().kalanKutular_2().size(), 120u);
+    ASSERT_TRUE(driver->stepUntil([&] { return playable(); }, 600));
+    driver->step(40);  // the board and the controls fade in
+    look("shared_play_120_cubes");
+    for (const std::string& move : storedSolution(largest.pack, largest.level))
+        ASSERT_FALSE(session->play(move).blocked) << move;
+    EXPECT_TRUE(session->won());
+}
+
+// A card's name is shown inside the title's box on the stage and readable: whole where it fits,
+// else shortened with an ellipsis; line breaks and control characters read as spaces; marks
+// stacked on a letter stay within the name's own lines, off the heading.
+TEST_F(SharedPlayTest, TheNameOfAnyCardIsShownReadablyInsideTheTitle) {
+    std::string stacked = "Ze";
+    for (int i = 0; i < 40; ++i) stacked += i % 2 ? "\u0301" : "\u0308";  // acute, diaeresis
+    stacked += "lgo";
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string shown;  // the name as the title shows it; empty: shortened
+    } cases[] = {
+        {"short", kName, kName},
+        {"a hundred wide letters", std::string(100, 'W'), ""},
+        {"words past three lines", [] {
+             std::string words;
+             for (int i = 0; i < 30; ++i) words += "cube ";
+             return words;
+         }(), ""},
+        {"99 line breaks then a letter", std::string(99, '\n') + "A", "A"},
+        {"tabs and breaks between words", "one\ttwo\r\nthree\u2028four", "one two three four"},
+        {"stacked marks", stacked, ""},
+        {"two marks on a letter", "Vie\u0323\u0302t", "Vie\u0323\u0302t"},
+    };
+    int shot = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        openCard(firstPackLevel(kLevel, c.name));
+        ASSERT_TRUE(driver->stepUntil([&] { return playable(); }, 600));
+        driver->step(40);
+        const platform::TextField& title = *layer().isim;
+        const std::string heading = kSharedTitlePrefix;
+        ASSERT_EQ(title.text().rfind(heading, 0), 0u) << title.text();
+        const std::string name = title.text().substr(heading.size());
+        if (!c.shown.empty()) {
+            EXPECT_EQ(name, c.shown);
+        } else if (c.name == stacked) {
+            EXPECT_EQ(name.rfind("Ze", 0), 0u) << name;
+            EXPECT_EQ(name.substr(name.size() - 3), "lgo") << name;
+            EXPECT_LE(name.size(), std::string("Zelgo").size() + 2 * 2) << "two marks at most";
+        } else {
+            const std::string ellipsis = "\u2026";
+            ASSERT_GT(name.size(), ellipsis.size());
+            EXPECT_EQ(name.substr(name.size() - ellipsis.size()), ellipsis) << name;
+            EXPECT_EQ(c.name.rfind(name.substr(0, name.size() - ellipsis.size()), 0), 0u)
+                << "the start of the name: " << name;
+            EXPECT_GT(name.size(), 30u) << "a few lines of it";
+        }
+        // Inside the box, and the box inside the stage.
+        const platform::Rectangle ink = platform::textFieldInkBounds(title);
+        EXPECT_GT(ink.width, 0);
+        EXPECT_TRUE(ink.left() >= 0 && ink.top() >= 0 && ink.right() <= title.boxWidth() &&
+                    ink.bottom() <= title.boxHeight())
+            << "ink " << ink.left() << ".." << ink.right() << " x " << ink.top() << ".."
+            << ink.bottom() << " in a box of " << title.boxWidth() << " x " << title.boxHeight();
+        const platform::Rectangle box = title.getBounds(&driver->stage());
+        EXPECT_TRUE(box.left() >= 0 && box.top() >= 0 && box.right() <= 480 && box.bottom() <= 800)
+            << box.left() << ".." << box.right() << " x " << box.top() << ".." << box.bottom();
+        // The name set alone keeps its ink within its lines, so nothing reaches the heading.
+        platform::TextField alone;
+        alone.setSize(title.size());
+        alone.setBold(title.bold());
+        alone.setMultiline(true);
+        alone.setWordWrap(true);
+        alone.setWidth(title.boxWidth());
+        alone.setHeight(title.boxHeight());
+        alone.setText(name);
+        const platform::Rectangle nameInk = platform::textFieldInkBounds(alone);
+        EXPECT_GE(nameInk.top(), alone.textOrigin().y - 1);
+        look("shared_play_name_" + std::to_string(++shot));
+        ASSERT_TRUE(session->closeToLoadScreen());
+    }
 }
 
 // Plays the card's level to the win and waits a second on the replayed board, its close shown.

@@ -21,7 +21,7 @@ TEST_F(EditorTest, PagesAsThePlayerSeesThem) {
     steps(130);
     writePng("page2");
     EXPECT_EQ(e.mapinfo.name, "Ağaç Şiş");
-    EXPECT_EQ(e.kalantxt->text(), std::to_string(levels::kMaxSharedCubes - 9));  // 121 taken back
+    EXPECT_EQ(e.kalantxt->text(), std::to_string(editor::kMaxEditorCubes - 9));  // 121 taken back
     tapOn(e.OK);
     steps(30);
     writePng("page2_start");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <limits>
 #include <string>
@@ -71,9 +72,20 @@ TEST(SharedLevelText, AcceptsTheEdgesOfTheRules) {
             if ((x - 1) * 8 + y <= 80 - 16) eighty += std::to_string(x * 100 + y * 10 + 1) + ",";
     for (int y = 1; y <= 8; ++y) eighty += std::to_string(100 + y * 10 + 2) + "," + std::to_string(200 + y * 10 + 2) + ",";
     eighty.pop_back();
+    // Two layers over the whole ground: more cubes than the editor lets a level hold.
+    std::string twoLayers;
+    for (int x = 1; x <= 8; ++x)
+        for (int y = 1; y <= 8; ++y)
+            for (int z = 1; z <= 2; ++z) twoLayers += std::to_string(x * 100 + y * 10 + z) + ",";
+    twoLayers.pop_back();
     const std::string cases[] = {
         // 80 cubes, the start on top of a column
         R"({"name":"full","levels":[[)" + eighty + R"(]],"levels_2":[[]],"startPoints":[[220,400]],"cubePos":[112]})",
+        // 128 cubes
+        R"({"name":"deep","levels":[[)" + twoLayers + R"(]],"levels_2":[[]],"startPoints":[[220,400]],"cubePos":[882]})",
+        // a name longer than the editor's field, and one of line breaks and control characters
+        R"({"name":")" + std::string(2000, 'W') + R"(","levels":[[111,112]],"levels_2":[[]],"startPoints":[[220,400]],"cubePos":[112]})",
+        R"({"name":"\n\n\r\t\u0000\u007f\u2028x","levels":[[111,112]],"levels_2":[[]],"startPoints":[[220,400]],"cubePos":[112]})",
         // special cubes only, a start at z 8
         R"({"name":"x","levels":[[]],"levels_2":[[887,888]],"startPoints":[[220,400]],"cubePos":[888]})",
         // two cubes, the board within 0.05 pixel of the stage's left and top edges, then of its right
@@ -83,7 +95,7 @@ TEST(SharedLevelText, AcceptsTheEdgesOfTheRules) {
     };
     for (const std::string& text : cases) {
         auto read = readSharedLevel(text);
-        EXPECT_TRUE(read) << text << ": " << read.refusal;
+        EXPECT_TRUE(read) << text.substr(0, 80) << ": " << read.refusal;
     }
 }
 
@@ -101,12 +113,6 @@ std::string record(const std::string& name, const std::string& levels, const std
 TEST(SharedLevelText, RefusesEveryBrokenRecordWithAReason) {
     const std::string okName = "\"n\"", okLevels = "[[111,112]]", okSpecial = "[[121]]",
                       okStart = "[[220,400]]", okPos = "[112]";
-    std::string tooMany = "[[";
-    for (int x = 1; x <= 8; ++x)
-        for (int y = 1; y <= 8; ++y)
-            for (int z = 1; z <= 2; ++z) tooMany += std::to_string(x * 100 + y * 10 + z) + ",";
-    tooMany.back() = ']';
-    tooMany += "]";
     const BadRecord cases[] = {
         {"a number", "42"},
         {"a string", "\"level\""},
@@ -121,7 +127,6 @@ TEST(SharedLevelText, RefusesEveryBrokenRecordWithAReason) {
         {"raw high byte", std::string("\xff") + kExample},
         {"name missing", R"({"levels":[[111]],"levels_2":[[]],"startPoints":[[220,400]],"cubePos":[111]})"},
         {"name a number", record("7", okLevels, okSpecial, okStart, okPos)},
-        {"name too long", record("\"" + std::string(101, 'a') + "\"", okLevels, okSpecial, okStart, okPos)},
         {"codes as text", record(okName, "[[\"111\",\"112\"]]", okSpecial, okStart, "[\"112\"]")},
         {"levels flat", record(okName, "[111,112]", okSpecial, okStart, okPos)},
         {"levels empty", record(okName, "[]", okSpecial, okStart, "[121]")},
@@ -140,7 +145,6 @@ TEST(SharedLevelText, RefusesEveryBrokenRecordWithAReason) {
         {"duplicate code", record(okName, "[[111,112,111]]", okSpecial, okStart, okPos)},
         {"code in both lists", record(okName, okLevels, "[[112]]", okStart, okPos)},
         {"no cubes", record(okName, "[[]]", "[[]]", okStart, "[111]")},
-        {"81 cubes", record(okName, tooMany, "[[]]", okStart, "[112]")},
         {"cubePos empty", record(okName, okLevels, okSpecial, okStart, "[]")},
         {"cubePos a number", record(okName, okLevels, okSpecial, okStart, "112")},
         {"cubePos not a cube", record(okName, okLevels, okSpecial, okStart, "[113]")},
@@ -207,24 +211,27 @@ TEST(SharedLevelText, RefusalsNameTheFaultForThePlayerAndKeepTheDetailForTheTrac
     }
 }
 
-// The built-in levels as cards: each one's board lies on the stage, and each one within the
-// editor's cube limit is accepted whole.
+// The built-in levels as cards, up to 120 cubes: each one's board lies on the stage, and each one
+// is accepted whole, whatever the editor's own cube limit.
 TEST(SharedLevelText, EveryBuiltInLevelPassesAsACard) {
     int checked = 0;
+    std::size_t most = 0;
     const auto checkPack = [&](const levels::LevelPack& pack, const char* name) {
         for (std::size_t i = 0; i < pack.size(); ++i, ++checked) {
             const SharedLevel level = levels::sharedLevelOf(pack, i, name);
             EXPECT_TRUE(levels::boardOnStage(level)) << name << " level " << i + 1;
             const auto read = readSharedLevel(toJsonText(level));
-            if (level.levels->size() + level.levels_2->size() <= std::size_t(levels::kMaxSharedCubes))
-                EXPECT_TRUE(read) << name << " level " << i + 1 << ": " << read.detail;
-            else
-                EXPECT_EQ(read.refusal, "it has more than 80 cubes") << name << " level " << i + 1;
+            EXPECT_TRUE(read) << name << " level " << i + 1 << ": " << read.detail;
+            if (read) {
+                EXPECT_EQ(*read.level, level) << name << " level " << i + 1;
+            }
+            most = std::max(most, level.levels->size() + level.levels_2->size());
         }
     };
     checkPack(levels::lev(), "pack 1");
     checkPack(levels::lev_2(), "pack 2");
     EXPECT_EQ(checked, 250);
+    EXPECT_EQ(most, 120u);
 }
 
 TEST(SharedLevelText, TellsTextThatIsNoRecordFromABrokenLevel) {

@@ -1,0 +1,26 @@
+#pragma once
+// The title of the shared-level screen: a line of its own ("level by") and the card's name, kept
+// readable and inside the title's box whatever the card holds.
+#include <string>
+#include <string_view>
+
+namespace platform {
+class TextField;
+}
+
+namespace board {
+
+// Combining marks a character keeps at most; marks stacked beyond these are dropped.
+inline constexpr int kMostStackedMarks = 2;
+
+// The name as running text: line breaks, tabs and other control characters become spaces, a run
+// of spaces one space, with none at the ends; each character keeps at most `mostMarks` of the
+// combining marks that follow it.
+std::string readableName(std::string_view name, int mostMarks = kMostStackedMarks);
+
+// Sets `title` to `heading` followed by the readable name: the whole name where the text fits the
+// field's box, else as much of it as fits followed by "…". Where stacked marks would draw outside
+// the name's lines they are cut to fewer.
+void showTitle(platform::TextField& title, std::string_view heading, std::string_view name);
+
+}  // namespace board
