@@ -125,13 +125,13 @@ void HammerPanel::movestart2(TouchEvent& e) {
 
 void HammerPanel::moveup2(TouchEvent& e) {
     swallow(e);
-    swipe.end();
+    swipe.end(e);
 }
 
 void HammerPanel::moveon2(TouchEvent& e) {
     swallow(e);
     if (!board_) return;
-    const auto swiped = swipe.move({e.stageX, e.stageY}, board_->root().screens.globaldistance);
+    const auto swiped = swipe.move(e, board_->root().screens.globaldistance);
     const auto sector = swiped ? swiped->sector(pay) : std::nullopt;
     if (!sector) return;
     using platform::SwipeSector;

@@ -32,7 +32,13 @@ constexpr std::array<const char*, 4> kHideOrder = {"sagust", "sagalt", "solust",
 }  // namespace
 
 void PlayBoard::enter(game::BoardPhase phase) {
-    state().phase = phase;
+    BoardState& s = state();
+    s.phase = phase;
+    // A touch armed on one board never moves the next one.
+    if (phase != game::BoardPhase::Playing) {
+        s.swipe.end();
+        s.kaymayaBasladi = false;
+    }
     if (game::handlersAnswer(phase))
         setEvents4();
     else
@@ -78,16 +84,18 @@ void PlayBoard::movestart(TouchEvent& e) {
 
 void PlayBoard::moveon(TouchEvent& e) {
     BoardState& s = state();
-    const auto swipe = s.swipe.move({e.stageX, e.stageY}, root_.screens.globaldistance);
+    // The handlers stay on through a restart and an intro; only the board in play moves.
+    if (s.phase != game::BoardPhase::Playing) return;
+    const auto swipe = s.swipe.move(e, root_.screens.globaldistance);
     s.kaymayaBasladi = s.swipe.armed();
     if (!swipe) return;
     if (const auto diagonal = swipe->diagonal())
         gotoPosition(moveDirection(*diagonal));
 }
 
-void PlayBoard::moveup(TouchEvent&) {
+void PlayBoard::moveup(TouchEvent& e) {
     BoardState& s = state();
-    s.swipe.end();
+    s.swipe.end(e);
     s.kaymayaBasladi = s.swipe.armed();
 }
 

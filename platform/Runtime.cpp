@@ -51,15 +51,15 @@ void Runtime::touch(TouchPhase phase, double x, double y, int pointId) {
             if (primaryTouch_ != pointId) return;  // moves only while pressed
             if (phase == TouchPhase::End) primaryTouch_ = -1;
         }
-        dispatchTouch(phase, x, y);
+        dispatchTouch(phase, x, y, pointId);
     });
 }
 
-void Runtime::dispatchTouch(TouchPhase phase, double x, double y) {
+void Runtime::dispatchTouch(TouchPhase phase, double x, double y, int pointId) {
     static const char* types[] = {TouchEvent::TOUCH_BEGIN, TouchEvent::TOUCH_MOVE,
                                   TouchEvent::TOUCH_END};
     DisplayObject* target = beganOutside_ ? stage_.get() : stage_->hitTarget({x, y});
-    TouchEvent e(types[int(phase)], x, y, 0, true);
+    TouchEvent e(types[int(phase)], x, y, pointId, true);
     if (const std::optional<Point> local = target->globalToLocal({x, y})) {
         e.localX = local->x;
         e.localY = local->y;

@@ -56,7 +56,7 @@ public:
 
 private:
     void deliverInput();
-    void dispatchTouch(TouchPhase phase, double x, double y);
+    void dispatchTouch(TouchPhase phase, double x, double y, int pointId);
     void advanceClips();
 
     RunContext context_;  // first made, last destroyed

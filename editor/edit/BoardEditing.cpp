@@ -259,7 +259,7 @@ void LevelEditor::movestart2(TouchEvent& e) { swipe2.begin(e); }
 void LevelEditor::moveon2(TouchEvent& e) {
     const auto* root = dynamic_cast<const game::Game*>(this->root());
     const double threshold = root ? root->screens.globaldistance : 13;
-    const auto swipe = swipe2.move({e.stageX, e.stageY}, threshold);
+    const auto swipe = swipe2.move(e, threshold);
     const auto sector = swipe ? swipe->sector(pay) : std::nullopt;
     if (!sector) return;
     MovieClipPtr button;
@@ -276,6 +276,6 @@ void LevelEditor::moveon2(TouchEvent& e) {
     button->dispatchEvent(press);
 }
 
-void LevelEditor::moveup2(TouchEvent&) { swipe2.end(); }
+void LevelEditor::moveup2(TouchEvent& e) { swipe2.end(e); }
 
 }  // namespace editor

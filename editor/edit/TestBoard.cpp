@@ -112,12 +112,12 @@ void TestBoard::movestart(TouchEvent& e) { swipe_.begin(e); }
 void TestBoard::moveon(TouchEvent& e) {
     const auto* root = dynamic_cast<const game::Game*>(editor_.root());
     const double threshold = root ? root->screens.globaldistance : 13;
-    const auto swipe = swipe_.move({e.stageX, e.stageY}, threshold);
+    const auto swipe = swipe_.move(e, threshold);
     if (!swipe) return;
     if (const auto diagonal = swipe->diagonal()) gotoPosition2(board::moveDirection(*diagonal));
 }
 
-void TestBoard::moveup(TouchEvent&) { swipe_.end(); }
+void TestBoard::moveup(TouchEvent& e) { swipe_.end(e); }
 
 void TestBoard::refreshDown(TouchEvent&) {
     if (editor_.refresh_mc)

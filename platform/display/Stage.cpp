@@ -1,5 +1,7 @@
 #include "platform/display/Stage.h"
 
+#include "platform/display/Seen.h"
+
 namespace platform {
 
 namespace {
@@ -8,9 +10,10 @@ struct Pick {
     bool contentHit = false;          // something was drawn there, even if not a target
 };
 
-Pick pick(DisplayObject* o, const Matrix& parentToStage, Point stagePoint) {
-    // What is not seen takes no touch: hidden, fully transparent or collapsed, with all inside.
-    if (!o->visible() || o->alpha() <= 0) return {};
+Pick pick(DisplayObject* o, const Matrix& parentToStage, double outerAlpha, Point stagePoint) {
+    // What is not seen takes no touch: hidden, too faint to draw or collapsed, with all inside.
+    const double alpha = seenAlpha(*o, outerAlpha);
+    if (alpha <= 0) return {};
     const Matrix m = parentToStage * o->transform();
     const std::optional<Matrix> fromStage = m.inverted();
     if (!fromStage) return {};
@@ -18,7 +21,7 @@ Pick pick(DisplayObject* o, const Matrix& parentToStage, Point stagePoint) {
     if (container) {
         const auto& kids = container->children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-            Pick p = pick(it->get(), m, stagePoint);
+            Pick p = pick(it->get(), m, alpha, stagePoint);
             if (!p.target && !p.contentHit) continue;
             if (p.target && container->mouseChildren()) return p;
             // A non-interactive drawing or a closed-off subtree: the container takes the touch.
@@ -40,9 +43,11 @@ bool Stage::holds(Point p) const {
 DisplayObject* Stage::hitTarget(Point stagePoint) {
     // What sticks out past the stage's edge is not shown: the window's borders hold nothing.
     if (!holds(stagePoint)) return this;
+    const double alpha = seenAlpha(*this, 1);
+    if (alpha <= 0) return this;
     const auto& kids = children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-        Pick p = pick(it->get(), Matrix{}, stagePoint);
+        Pick p = pick(it->get(), Matrix{}, alpha, stagePoint);
         if (p.target) return p.target;
     }
     return this;

@@ -32,6 +32,7 @@ void SwipeRecognizer::begin(Point at) {
 
 void SwipeRecognizer::begin(const TouchEvent& touch) {
     begin({touch.stageX, touch.stageY});
+    touch_ = touch.touchPointID;
     EventDispatcher* top = touch.currentTarget() ? touch.currentTarget() : touch.target();
     if (!top) return;
     while (top->eventParent()) top = top->eventParent();
@@ -40,6 +41,16 @@ void SwipeRecognizer::begin(const TouchEvent& touch) {
     void (SwipeRecognizer::*onEnd)(Event&) = &SwipeRecognizer::end;
     top->addEventListener(TouchEvent::TOUCH_END, this, onEnd, true);
     top->addEventListener(TouchEvent::TOUCH_END, this, onEnd, false);
+}
+
+void SwipeRecognizer::end(Event& e) {
+    const auto* touch = dynamic_cast<const TouchEvent*>(&e);
+    if (!touch || touch->touchPointID == touch_) end();
+}
+
+std::optional<Swipe> SwipeRecognizer::move(const TouchEvent& touch, double threshold) {
+    if (touch.touchPointID != touch_) return std::nullopt;
+    return move({touch.stageX, touch.stageY}, threshold);
 }
 
 std::optional<Swipe> SwipeRecognizer::move(Point at, double threshold) {

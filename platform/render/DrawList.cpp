@@ -73,9 +73,8 @@ size_t DrawList::partsFrom(size_t first) const {
 
 void TreeWalk::object(const DisplayObject& o, const Matrix& parent, double alpha,
                       double shownAlpha) {
-    if (!shows(o)) return;
-    shownAlpha *= o.alpha();
-    if (shownAlpha < kInvisibleAlpha) return;
+    shownAlpha = seenAlpha(o, shownAlpha);
+    if (shownAlpha <= 0) return;
     Matrix m = parent * o.transform();
     if (!usable(m)) return;
     alpha *= std::min(1.0, o.alpha());

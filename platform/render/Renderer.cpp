@@ -123,6 +123,15 @@ bool Renderer::writePng(const std::string& path) const {
     return cairo_surface_write_to_png(impl_->surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
+std::vector<PaintedObject> paintedObjects(const Stage& stage) {
+    DrawList list;
+    TreeWalk(list, nullptr, 1, true).object(stage, Matrix{});
+    std::vector<PaintedObject> painted;
+    for (const DrawStep& s : list.steps)
+        if (!s.isGroup()) painted.push_back({s.object, toRectangle(s.part.box)});
+    return painted;
+}
+
 void drawDisplayObject(BitmapData& target, DisplayObject& source, const Matrix& m,
                        bool smoothing) {
     if (target.disposed()) throw std::runtime_error("Invalid BitmapData: it was disposed");

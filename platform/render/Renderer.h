@@ -54,6 +54,14 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// One drawing, text or bitmap that a frame paints: whose it is and its box on the stage.
+struct PaintedObject {
+    const DisplayObject* object;
+    Rectangle box;
+};
+// What a frame of the stage paints, in painting order (what comes later lies on top).
+std::vector<PaintedObject> paintedObjects(const Stage& stage);
+
 // Draws a display object into a bitmap through a matrix (the object's own space to the bitmap).
 void drawDisplayObject(BitmapData& target, DisplayObject& source, const Matrix& m = {},
                        bool smoothing = true);

@@ -2,6 +2,7 @@
 // What a display object draws, told apart by its kind, and the device boxes the renderer works
 // with.
 #include "platform/display/MovieClip.h"
+#include "platform/display/Seen.h"
 #include "platform/render/Bitmap.h"
 #include "platform/render/PixelBox.h"
 #include "platform/render/TextField.h"
@@ -10,11 +11,6 @@
 #include <cmath>
 
 namespace platform {
-
-// Below this an object adds nothing a pixel can show.
-constexpr double kInvisibleAlpha = 0.5 / 255;
-
-inline bool shows(const DisplayObject& o) { return o.visible() && o.alpha() > 0; }
 
 // The drawing of a shape or sprite under its children, when it draws anything.
 inline const Graphics* ownDrawing(const DisplayObject& o) {

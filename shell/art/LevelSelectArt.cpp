@@ -13,7 +13,8 @@ using platform::TextRun;
 
 namespace {
 
-constexpr double kStepR = 28, kPlayR = 46, kControlsY = 676;
+// The controls stand clear of the bar's number: the play button's shadow ends above it.
+constexpr double kStepR = 28, kPlayR = 42, kControlsY = 656, kBarY = 768;
 constexpr double kPointerW = 16;
 // The bar sits left of the middle: the pointer of the last level but one stands furthest right
 // (the last level's pointer steps back by its width), and its number is the widest.
@@ -168,7 +169,7 @@ void registerLevelSelectArt() {
                         .place("basildi", "levelPlayPress", 1, 1,
                                {.x = 240, .y = y, .frame = kPressRest})
                         .place("levelSelect", "levelPlayButton", 1, 1, {.x = 240, .y = y})
-                        .place("progress", "levelProgress", 1, 1, {.x = kBarX, .y = 762})
+                        .place("progress", "levelProgress", 1, 1, {.x = kBarX, .y = kBarY})
                         .place("levelCursor", "levelHint", 1, 1, {.x = 240, .y = y - kPlayR - 2}));
 }
 

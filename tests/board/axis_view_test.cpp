@@ -81,6 +81,45 @@ TEST_F(HammerTest, ALevelEndClosesAnOpenView) {
     EXPECT_DOUBLE_EQ(layer().axis_mc->y(), 650);
 }
 
+bool isWithin(const platform::DisplayObject* o, const platform::DisplayObject* ancestor) {
+    for (; o; o = o->parent())
+        if (o == ancestor) return true;
+    return false;
+}
+
+// An open view fades out with the controls when a restart ends the level. Every frame of the
+// fade, a tap on the view is taken by it only while the frame draws some of it: at the end of
+// the fade, all but invisible, it lets a tap through to the board.
+TEST_F(HammerTest, TheFadingViewTakesATapOnlyWhileItIsDrawn) {
+    openBoard({331, 332, 333, 433}, 333);
+    press(layer().axis_mc);
+    steps(125);
+    move("++");
+    press(layer().refresh_mc);
+    ASSERT_EQ(s().phase, game::BoardPhase::Restarting);
+    const platform::DisplayObject* view = layer().axisView.get();
+    const platform::Rectangle box = layer().axisView->getBounds(&driver->stage());
+    int faintFrames = 0;
+    for (int frame = 0; frame < 60 && view->alpha() > 0; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame) + ", alpha " +
+                     std::to_string(view->alpha()));
+        bool drawn = false;
+        for (const platform::PaintedObject& p : platform::paintedObjects(driver->stage()))
+            drawn = drawn || isWithin(p.object, view);
+        faintFrames += !drawn;
+        int taken = 0;
+        for (double x = box.x + 10; x < box.right(); x += 40)
+            for (double y = box.y + 10; y < std::min(box.bottom(), 800.0); y += 20)
+                taken += isWithin(driver->stage().hitTarget({x, y}), view);
+        if (drawn)
+            EXPECT_GT(taken, 0) << "drawn, the view takes taps";
+        else
+            EXPECT_EQ(taken, 0) << "too faint to draw, the view took taps";
+        steps(1);
+    }
+    EXPECT_GT(faintFrames, 0) << "the fade never reached a frame too faint to draw";
+}
+
 TEST_F(HammerTest, AOneCubeBoardShowsItsCubeAndTheMasterCubeAboveIt) {
     openBoard({451, 461}, 451);
     breakCube("Y");  // the only other cube

@@ -170,6 +170,57 @@ TEST_F(BoardTest, ATouchThatEndsOffTheSwipeAreaLeavesNoSwipeArmed) {
     EXPECT_EQ(s().kalanKutular().size(), 5u);
 }
 
+// Two fingers: one armed on the board, the other pressing restart or dragging across the board.
+// The window delivers one finger, a touch screen may deliver both: the second finger's events
+// go straight to what it touches. Only the finger that armed moves, and only while the board is
+// in play, never during the rebuild of a restart.
+TEST_F(BoardTest, OnlyTheFingerThatArmedMovesAndOnlyWhileTheBoardIsInPlay) {
+    openBoard({331, 231, 431, 321, 341, 441}, 331);  // a cube on each side: any swipe would move
+    constexpr int kOtherFinger = 7;
+    auto otherFinger = [&](const platform::DisplayObjectPtr& on, const char* type,
+                           platform::Point at) {
+        platform::TouchEvent e(type, at.x, at.y, kOtherFinger);
+        on->dispatchEvent(e);
+    };
+    const auto area = root->getChildByName("pressArea");
+    const SwipePath downRight = swipePath("++");
+
+    SCOPED_TRACE("a second finger drags across the board while the first is held");
+    driver->touchBegin(downRight.from);
+    steps(60);
+    otherFinger(area, platform::TouchEvent::TOUCH_MOVE, {200, 340});
+    otherFinger(area, platform::TouchEvent::TOUCH_MOVE, {160, 300});
+    otherFinger(area, platform::TouchEvent::TOUCH_END, {160, 300});
+    steps(40);
+    EXPECT_EQ(s().masterKonum(), (Konum{3, 3, 1})) << "the other finger moved the cube";
+    driver->touchMove(downRight.to);
+    steps(40);
+    EXPECT_NE(s().masterKonum(), (Konum{3, 3, 1})) << "the finger that armed no longer moves";
+    driver->touchEnd(downRight.to);
+    steps(60);
+
+    SCOPED_TRACE("a second finger presses restart while the first is held");
+    const Konum moved = s().masterKonum();
+    driver->touchBegin(downRight.from);
+    steps(60);
+    const platform::Point restart = layer().refresh_mc->localToGlobal({0, 0});
+    otherFinger(layer().refresh_mc, platform::TouchEvent::TOUCH_BEGIN, restart);
+    ASSERT_EQ(s().phase, game::BoardPhase::Restarting);
+    steps(10);
+    ASSERT_EQ(moved, (Konum{4, 3, 1}));
+    driver->touchMove(swipePath("-+").to);  // towards 441
+    EXPECT_EQ(s().masterKonum(), moved) << "a move landed during the rebuild";
+    steps(60);
+    otherFinger(layer().refresh_mc, platform::TouchEvent::TOUCH_END, restart);
+    driver->touchEnd(swipePath("-+").to);
+    ASSERT_TRUE(waitUntilPlayable());
+    EXPECT_EQ(s().masterKonum(), (Konum{3, 3, 1})) << "the rebuilt board";
+    EXPECT_EQ(s().kalanKutular().size(), 6u);
+    steps(60);
+    move("--");
+    EXPECT_NE(s().masterKonum(), (Konum{3, 3, 1})) << "a new touch plays on";
+}
+
 TEST_F(BoardTest, TheLayerSlidesInOnBothPlayScreensOnEveryEntry) {
     levels::SharedLevel shared;
     shared.name = "slide";

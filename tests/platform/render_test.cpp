@@ -1,3 +1,4 @@
+#include "platform/Runtime.h"
 #include "platform/render/Bitmap.h"
 #include "platform/display/MovieClip.h"
 #include "platform/render/TextField.h"
@@ -351,4 +352,44 @@ TEST(DrawDisplayObject, BlendsPlainArgbOverTheBitmap) {
     EXPECT_EQ(target.getPixel32(30, 15), 0xFFFF0000u);
     drawDisplayObject(target, *s, Matrix::translation(0, 0));
     EXPECT_NE(target.version(), version);
+}
+
+// A tap lands on what the frame draws and on nothing else: an object faded, alone or with its
+// parents, until no pixel shows it takes no touch, however little alpha it has left.
+TEST(HitTest, WhatTakesATouchIsWhatTheFrameDraws) {
+    struct Fade {
+        double parent, panel;
+        bool seen;
+    };
+    const Fade fades[] = {
+        {1, 1, true},          {1, 0.05, true},        {1, 2.0 / 255, true},
+        {1, 1.0 / 255, true},  {1, 0.4 / 255, false},  {1, 0.001, false},
+        {0.03, 0.05, false},   {0.1, 0.05, true},      {0.02, 1, true},
+        {0.001, 1, false},     {1, 0, false},          {0, 1, false},
+    };
+    Runtime rt;
+    auto root = make<Sprite>();
+    rt.setRoot(root);
+    auto square = [] {
+        auto s = make<Sprite>();
+        s->graphics().beginFill(0x336699);
+        s->graphics().drawRect(0, 0, 100, 100);
+        return s;
+    };
+    auto below = square();
+    auto parent = make<Sprite>();
+    auto panel = square();  // an axis view fading out over a touch area
+    root->addChild(below);
+    root->addChild(parent);
+    parent->addChild(panel);
+    Stage& st = rt.stage();
+    for (const Fade& f : fades) {
+        SCOPED_TRACE(std::to_string(f.parent) + " x " + std::to_string(f.panel));
+        parent->setAlpha(f.parent);
+        panel->setAlpha(f.panel);
+        bool drawn = false;
+        for (const PaintedObject& p : paintedObjects(st)) drawn = drawn || p.object == panel.get();
+        EXPECT_EQ(drawn, f.seen);
+        EXPECT_EQ(st.hitTarget({10, 10}), f.seen ? panel.get() : below.get());
+    }
 }

@@ -166,6 +166,33 @@ TEST(SwipeRecognizer, ATouchBegunOnTheAreaStillSwipesAfterAnEarlierEnd) {
     }
 }
 
+// Two fingers down at once: only the one that armed can swipe or disarm; the other one's moves
+// and end, wherever they go, change nothing.
+TEST(SwipeRecognizer, FollowsOnlyTheTouchThatArmed) {
+    Node top, area(&top), button(&top);
+    SwipeRecognizer swipe;
+    area.addEventListener(TouchEvent::TOUCH_BEGIN, ListenerKey::tagged(&area, "arm"),
+                          [&](Event& e) { swipe.begin(static_cast<TouchEvent&>(e)); });
+    constexpr int kBoardFinger = 3, kOtherFinger = 4;
+    TouchEvent down(TouchEvent::TOUCH_BEGIN, 100, 100, kBoardFinger);
+    area.dispatchEvent(down);
+    TouchEvent press(TouchEvent::TOUCH_BEGIN, 400, 700, kOtherFinger);
+    button.dispatchEvent(press);
+    EXPECT_FALSE(swipe.move(TouchEvent(TouchEvent::TOUCH_MOVE, 60, 60, kOtherFinger), kThreshold))
+        << "the other finger's drag";
+    TouchEvent otherUp(TouchEvent::TOUCH_END, 60, 60, kOtherFinger);
+    area.dispatchEvent(otherUp);
+    EXPECT_TRUE(swipe.armed()) << "the other finger lifted";
+    const auto swiped =
+        swipe.move(TouchEvent(TouchEvent::TOUCH_MOVE, 120, 120, kBoardFinger), kThreshold);
+    ASSERT_TRUE(swiped);
+    EXPECT_EQ(name(swiped->diagonal()), "down-right");
+    area.dispatchEvent(down);
+    TouchEvent up(TouchEvent::TOUCH_END, 100, 100, kBoardFinger);
+    button.dispatchEvent(up);
+    EXPECT_FALSE(swipe.armed()) << "the finger that armed lifted";
+}
+
 TEST(SwipeRecognizer, AnglesGiveDiagonalsAndSectorsWithOpenBounds) {
     struct Angle {
         double degrees;

@@ -1,9 +1,12 @@
 #include "ScreensFixture.h"
 
 #include "levels/BoardModel.h"
+#include "platform/bitmap/BitmapData.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/TextInk.h"
 #include "platform/sound/Sound.h"
 
+#include <cmath>
 #include <set>
 
 namespace shell::testing {
@@ -30,6 +33,51 @@ std::set<std::pair<int, int>> levelCells(const levels::LevelPack& pack, int leve
         cells.insert({code, 2});
     }
     return cells;
+}
+
+// The pixels of a box of the stage.
+std::vector<uint32_t> pixelsOf(platform::Stage& stage, const platform::PixelBox& box) {
+    platform::BitmapData shot(box.width, box.height, false, 0);
+    platform::drawDisplayObject(shot, stage, platform::Matrix::translation(-box.x, -box.y));
+    return shot.getPixels({0, 0, double(box.width), double(box.height)});
+}
+
+std::string pathOf(const platform::DisplayObject& o) {
+    std::string path = o.name();
+    for (const platform::DisplayObject* p = o.parent(); p && !p->name().empty(); p = p->parent())
+        path = p->name() + "." + path;
+    return path;
+}
+
+// What is painted over `label` and changes a pixel of `box` (stage pixels): the objects drawn
+// after it there, when hiding them changes the box.
+std::string whatCovers(platform::Stage& stage, const platform::DisplayObject& label,
+                       const platform::Rectangle& box) {
+    std::vector<platform::DisplayObject*> above;
+    bool after = false;
+    for (const platform::PaintedObject& p : platform::paintedObjects(stage)) {
+        if (p.object == &label) {
+            after = true;
+            continue;
+        }
+        const bool overlaps = p.box.x < box.right() && box.x < p.box.right() &&
+                              p.box.y < box.bottom() && box.y < p.box.bottom();
+        if (after && overlaps)
+            above.push_back(const_cast<platform::DisplayObject*>(p.object));
+    }
+    if (above.empty()) return "";
+    const platform::PixelBox pixels{int(std::floor(box.x)), int(std::floor(box.y)),
+                                    int(std::ceil(box.right())) - int(std::floor(box.x)),
+                                    int(std::ceil(box.bottom())) - int(std::floor(box.y))};
+    const auto seen = pixelsOf(stage, pixels);
+    std::vector<bool> wasVisible;
+    for (auto* o : above) wasVisible.push_back(o->visible()), o->setVisible(false);
+    const auto bare = pixelsOf(stage, pixels);
+    for (size_t i = 0; i < above.size(); ++i) above[i]->setVisible(wasVisible[i]);
+    if (seen == bare) return "";
+    std::string names;
+    for (auto* o : above) names += (names.empty() ? "" : ", ") + pathOf(*o);
+    return names;
 }
 
 }  // namespace
@@ -59,7 +107,7 @@ TEST_F(Levels, StepsByOneAndTenWithinTheUnlockedLevels) {
 }
 
 // Every level number of both packs, where the bar puts it, is drawn whole: inside its text box
-// and on the stage, measured as the text is set.
+// and on the stage, measured as the text is set, and with nothing painted over it.
 TEST_F(Levels, EveryLevelNumberOfBothPacksIsDrawnWhole) {
     constexpr double kMargin = 4;
     savedWith({{"lastLevel", 150}, {"lastLevel_2", 100}});
@@ -82,6 +130,12 @@ TEST_F(Levels, EveryLevelNumberOfBothPacksIsDrawnWhole) {
             EXPECT_GE(left, kMargin) << "cut by the stage's left edge";
             EXPECT_LE(right, platform::Runtime::kStageWidth - kMargin)
                 << "cut by the stage's right edge";
+            const platform::Point top = text->localToGlobal({ink.x, ink.y});
+            const platform::Rectangle onStage{top.x, top.y, ink.width, ink.height};
+            EXPECT_EQ(whatCovers(driver->stage(), *text, onStage), "") << "covered";
+            if (n == 1 || n == 50 || n == 70 || n == count)
+                driver->writeLookPng("level_number_pack" + std::to_string(pack) + "_" +
+                                     std::to_string(n));
             widest = std::max(widest, ink.width);
             if (right > rightmost) rightmost = right, rightmostLevel = n;
         }
