@@ -45,7 +45,7 @@ RatePromptRecord loadRecord() {
     };
     auto count = [&](const char* key) { return int(number(key, 0, INT_MAX, 0)); };
     auto day = [&](const char* key) {
-        const double d = number(key, -1, today(), -1);
+        const double d = number(key, -1, std::max(0.0, today()), -1);
         return d < 0 ? -1.0 : d;
     };
     r.launches = count("launches");
