@@ -20,7 +20,7 @@ PlayBoard::PlayBoard(game::Game& root, BoardRules rules)
       cubes_({.state = [this]() -> BoardState& { return state(); },
               .effect = [this] { return layer().efektkup; },
               .masterColour = [this] {
-                  return int(root_.saved.savedFile->data()["selectedColor"].asInt());
+                  return game::readInt(root_.saved.savedFile->data(), game::keys::selectedColor);
               }}) {}
 
 BoardState& PlayBoard::state() {

@@ -1,6 +1,7 @@
 #include "game/BoardState.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace game {
 
@@ -13,7 +14,8 @@ bool holds(const Codes& list, const std::string& code) {
 }
 
 std::optional<levels::Cell> cellOf(const std::string& code) {
-    if (code.size() != 3 || !std::all_of(code.begin(), code.end(), ::isdigit)) return {};
+    const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    if (code.size() != 3 || !std::all_of(code.begin(), code.end(), digit)) return {};
     return levels::Cell{code[0] - '0', code[1] - '0', code[2] - '0'};
 }
 

@@ -1,7 +1,6 @@
 #include "game/Progress.h"
 
 #include <algorithm>
-#include <climits>
 #include <stdexcept>
 
 namespace game {
@@ -10,10 +9,8 @@ using platform::Value;
 
 namespace {
 
-constexpr const char* kHammerKeys[] = {"hammer40", "hammer14", "hammer8", "hammer3"};
-
-// A saved number as an int field takes it (out-of-range values are held at the ends).
-int toInt(const Value& v) { return int(std::clamp<int64_t>(v.asInt(), INT_MIN, INT_MAX)); }
+constexpr const IntKey* kHammerKeys[] = {&keys::hammer40, &keys::hammer14, &keys::hammer8,
+                                         &keys::hammer3};
 
 }  // namespace
 
@@ -44,20 +41,20 @@ void Progress::setInitialValues() {
 
 void Progress::copyFromRecord() {
     const Value& data = record();
-    for (PackPlace& p : places_) p.current = p.last = toInt(data[p.lastKey]);
-    soundFX_ = toInt(data["soundfx"]);
-    soundMusic_ = toInt(data["soundmusic"]);
-    selectedColor_ = toInt(data["selectedColor"]);
-    levelCursor_ = toInt(data["levelCursor"]);
-    for (size_t i = 0; i < hammers_.size(); ++i) hammers_[i] = toInt(data[kHammerKeys[i]]);
+    for (PackPlace& p : places_) p.current = p.last = readInt(data, *p.lastKey);
+    soundFX_ = readInt(data, keys::soundfx);
+    soundMusic_ = readInt(data, keys::soundmusic);
+    selectedColor_ = readInt(data, keys::selectedColor);
+    levelCursor_ = readInt(data, keys::levelCursor);
+    for (size_t i = 0; i < hammers_.size(); ++i) hammers_[i] = readInt(data, *kHammerKeys[i]);
     sumHammers();
-    fastStore_ = data["fastStore"];
+    fastStore_ = data[keys::fastStore];
 }
 
+// Each stock is within 0..keys::kMaxHammers, so the sum is too small to overflow.
 void Progress::sumHammers() {
-    long long sum = 0;
-    for (int stock : hammers_) sum += stock;
-    hammersum_ = int(std::clamp<long long>(sum, 0, INT_MAX));
+    hammersum_ = 0;
+    for (int stock : hammers_) hammersum_ += stock;
 }
 
 void Progress::choosePack(int type) {
@@ -74,12 +71,12 @@ void Progress::keepInPack() {
     curr_ = std::clamp(curr_, 1, lastt_);
 }
 
-// An edited or torn record may name any pack or level.
+// The field holds the record's quick-play object, read here as any saved value is.
 void Progress::chooseQuickPlayLevel() {
-    const bool isRecord = fastStore_.isObject();
-    choosePack(isRecord && fastStore_["typ"].asInt() >= 2 ? 2 : 1);
+    const QuickPlaySpot spot = readQuickPlay(record());
+    choosePack(spot.typ);
     lastt_ = place().last;
-    curr_ = isRecord ? int(std::clamp<std::int64_t>(fastStore_["lvl"].asInt(), 1, 100000)) : 1;
+    curr_ = spot.lvl;
     keepInPack();
 }
 
@@ -140,8 +137,8 @@ LevelEndRoad Progress::levelEndRoad(bool fromRefresh) const {
 
 bool Progress::recordLevelEnd(LevelEndRoad road, int next) {
     Value& data = record();
-    if (road != LevelEndRoad::PackEnd) data[place().currentKey] = next;
-    if (road == LevelEndRoad::Unlock) data[place().lastKey] = next;
+    if (road != LevelEndRoad::PackEnd) data[place().currentKey->name] = next;
+    if (road == LevelEndRoad::Unlock) data[place().lastKey->name] = next;
     data["fastStore"]["lvl"] = next;
     return saved_.savedFile->flush() == platform::FlushStatus::Flushed;
 }
@@ -158,14 +155,14 @@ void Progress::replaySharedLevel() { curr_ = lastt_ = 1; }
 
 int Progress::recordedScore() const {
     const Value& data = saved_.data();
-    return int(data["lastLevel"].asInt() + data["lastLevel_2"].asInt());
+    return readInt(data, keys::lastLevel) + readInt(data, keys::lastLevel_2);
 }
 
 bool Progress::spendHammer() {
     bool spent = false;
     for (size_t i = 0; i < hammers_.size() && !spent; ++i) {
         if (hammers_[i] <= 0) continue;
-        write(kHammerKeys[i], --hammers_[i]);
+        write(kHammerKeys[i]->name, --hammers_[i]);
         spent = true;
     }
     sumHammers();
@@ -173,8 +170,8 @@ bool Progress::spendHammer() {
 }
 
 bool Progress::hammerTutorialDue() {
-    if (record()["hammertutorial"].asBool()) return false;
-    write("hammertutorial", true);
+    if (readFlag(record(), keys::hammertutorial)) return false;
+    write(keys::hammertutorial.name, true);
     return true;
 }
 

@@ -3,6 +3,7 @@
 // operations below. An operation that changes something the saved record keeps writes the field,
 // the record's key and the file together. Start-up gives the values from the record; until then
 // numbers are 0 and references empty.
+#include "game/SavedKeys.h"
 #include "game/SavedState.h"
 #include "levels/LevelPack.h"
 #include "platform/store/Value.h"
@@ -103,8 +104,8 @@ public:
 private:
     struct PackPlace {
         int current = 0, last = 0;
-        const char* currentKey;
-        const char* lastKey;
+        const IntKey* currentKey;
+        const IntKey* lastKey;
     };
     PackPlace& place() { return places_[levelType_ == 1 ? 0 : 1]; }
     const PackPlace& place() const { return places_[levelType_ == 1 ? 0 : 1]; }
@@ -117,8 +118,8 @@ private:
     int curr_ = 0, lastt_ = 0, levelType_ = 0;
     std::shared_ptr<levels::LevelPack> pack_, pack2_, selectedPack_;
     platform::Value fastStore_;
-    std::array<PackPlace, 2> places_{PackPlace{0, 0, "currentLevel", "lastLevel"},
-                                     PackPlace{0, 0, "currentLevel_2", "lastLevel_2"}};
+    std::array<PackPlace, 2> places_{PackPlace{0, 0, &keys::currentLevel, &keys::lastLevel},
+                                     PackPlace{0, 0, &keys::currentLevel_2, &keys::lastLevel_2}};
     int soundFX_ = 0, soundMusic_ = 0, selectedColor_ = 0, selectedLang_ = 0, levelCursor_ = 0;
     std::array<int, 4> hammers_{};  // 40, 14, 8, 3: the order they are spent in
     int hammersum_ = 0;

@@ -1,5 +1,7 @@
 #include "game/SavedState.h"
 
+#include "game/SavedKeys.h"
+
 #include <stdexcept>
 
 namespace game {
@@ -12,8 +14,8 @@ platform::Value& SavedState::data() {
 void SavedState::quickPlayHintDone() {
     if (!savedFile) return;
     platform::Value& record = savedFile->data();
-    if (record["fastplaytutorial"].asBool()) return;
-    record["fastplaytutorial"] = true;
+    if (readFlag(record, keys::fastplaytutorial)) return;
+    record[keys::fastplaytutorial.name] = true;
     savedFile->flush();
 }
 

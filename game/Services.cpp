@@ -1,5 +1,6 @@
 #include "game/Services.h"
 
+#include "game/SavedKeys.h"
 #include "platform/Platform.h"
 
 #include <stdexcept>
@@ -26,10 +27,10 @@ void Services::setGameCenter(const std::string& action, int value) {
 void Services::showRatebox() {
     if (!saved_.savedFile) throw std::runtime_error("the saved state is not open");
     platform::Value& data = saved_.savedFile->data();
-    if (data["rated"].asBool()) return;
+    if (readFlag(data, keys::rated)) return;
     // Not guarded: without a prompt this ends here and the caller's handler with it.
     platform::RatePrompt::instance().notifyLaunch();
-    data["rated"] = true;
+    data[keys::rated.name] = true;
     saved_.savedFile->flush();
 }
 

@@ -49,6 +49,8 @@ void MainTimeline::openSavedState() {
         services.setGameCenter("reportrecord", progress.lastLevel());
     }
     saved::upgrade(data, [this] { saved.savedFile->flush(); });
+    // Values of the wrong type or out of range are read as their defaults, and written so.
+    if (game::repairRecord(data)) saved.savedFile->flush();
 }
 
 void MainTimeline::copySavedState() { progress.copyFromRecord(); }

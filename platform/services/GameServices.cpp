@@ -6,6 +6,7 @@
 #include "platform/services/JsonFile.h"
 #include "platform/services/Overlay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -34,6 +35,19 @@ void later(const std::shared_ptr<bool>& alive, std::function<void()> fn) {
             if (weak.lock()) fn();
         });
     }
+}
+
+// The best score kept for a leaderboard, or -1 for none. Scores are counts: a negative or
+// unbounded number in the file is none, and no score is kept above kMaxScore, where every
+// integer still has a double of its own.
+constexpr double kMaxScore = 9e15;
+double storedBest(const nlohmann::json& all, const std::string& leaderboardId) {
+    auto board = all.find(leaderboardId);
+    if (board == all.end() || !board->is_object()) return -1;
+    auto best = board->find("best");
+    if (best == board->end() || !best->is_number()) return -1;
+    const double score = best->get<double>();
+    return std::isfinite(score) && score >= 0 ? std::min(score, kMaxScore) : -1;
 }
 
 std::string formatScore(double score) {
@@ -117,8 +131,8 @@ void GameServicesClient::reportScore(double score, const std::string& leaderboar
         nlohmann::json all = readJsonFile(scoresFile());
         auto& board = all[leaderboardId];
         if (!board.is_object()) board = nlohmann::json::object();
-        if (!board["best"].is_number() || board["best"].get<double>() < score) {
-            if (std::floor(score) == score && std::fabs(score) < 9e15)
+        if (storedBest(all, leaderboardId) < score) {
+            if (std::floor(score) == score && std::fabs(score) < kMaxScore)
                 board["best"] = static_cast<long long>(score);
             else
                 board["best"] = score;
@@ -128,11 +142,7 @@ void GameServicesClient::reportScore(double score, const std::string& leaderboar
 }
 
 double GameServicesClient::bestScore(const std::string& leaderboardId) {
-    const nlohmann::json all = readJsonFile(scoresFile());
-    auto board = all.find(leaderboardId);
-    if (board == all.end() || !board->is_object()) return -1;
-    auto best = board->find("best");
-    return best != board->end() && best->is_number() ? best->get<double>() : -1;
+    return storedBest(readJsonFile(scoresFile()), leaderboardId);
 }
 
 }  // namespace platform

@@ -6,7 +6,10 @@
 #include "platform/services/JsonFile.h"
 #include "platform/services/Overlay.h"
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
+#include <cmath>
 
 namespace platform {
 
@@ -32,17 +35,31 @@ std::filesystem::path recordFile() { return serviceFile("rate_prompt.json"); }
 RatePromptRecord loadRecord() {
     const nlohmann::json j = readJsonFile(recordFile());
     RatePromptRecord r;
-    auto number = [&](const char* key, double fallback) {
+    // Anything else under a key, a number out of range or a day yet to come reads as `fallback`
+    // or the nearer end: counts within 0..INT_MAX, days within 0..today (-1: none).
+    auto number = [&](const char* key, double low, double high, double fallback) {
         auto it = j.find(key);
-        return it != j.end() && it->is_number() ? it->get<double>() : fallback;
+        if (it == j.end() || !it->is_number()) return fallback;
+        const double d = it->get<double>();
+        return std::isfinite(d) ? std::clamp(d, low, high) : fallback;
     };
-    r.launches = int(number("launches", 0));
-    r.events = int(number("events", 0));
-    r.firstLaunchDay = number("firstLaunchDay", -1);
-    r.laterDay = number("laterDay", -1);
+    auto count = [&](const char* key) { return int(number(key, 0, INT_MAX, 0)); };
+    auto day = [&](const char* key) {
+        const double d = number(key, -1, std::max(0.0, today()), -1);
+        return d < 0 ? -1.0 : d;
+    };
+    r.launches = count("launches");
+    r.events = count("events");
+    r.firstLaunchDay = day("firstLaunchDay");
+    r.laterDay = day("laterDay");
     auto finished = j.find("finished");
     r.finished = finished != j.end() && finished->is_boolean() && finished->get<bool>();
     return r;
+}
+
+// Counts stay at INT_MAX once there.
+void countOne(int& counter) {
+    if (counter < INT_MAX) ++counter;
 }
 
 void saveRecord(const RatePromptRecord& r) {
@@ -72,7 +89,7 @@ RatePrompt& RatePrompt::create(const std::string& storeId, const RatePromptTexts
     // Each run makes its prompt once, so making it counts the run as a launch.
     RatePromptRecord r = loadRecord();
     if (r.firstLaunchDay < 0) r.firstLaunchDay = today();
-    ++r.launches;
+    countOne(r.launches);
     saveRecord(r);
     return *run().prompt;
 }
@@ -95,7 +112,7 @@ bool RatePrompt::notifyEvent() { return countAndDecide(false); }
 bool RatePrompt::countAndDecide(bool launch) {
     RatePromptRecord r = loadRecord();
     if (r.firstLaunchDay < 0) r.firstLaunchDay = today();
-    ++(launch ? r.launches : r.events);
+    countOne(launch ? r.launches : r.events);
     saveRecord(r);
     if (pending_ || !ratePromptDue(r, rules_, today())) return false;
     pending_ = true;

@@ -52,8 +52,7 @@ void LevelSelect::enter(game::Game& root) {
     auto view = screen::need(root.clips.levelView, "levelView").as<platform::MovieClip>();
     auto cursor = part("levelCursor");
     cursor->setVisible(false);
-    const platform::Value& hint = screen::saved(root)["levelCursor"];
-    if (hint.isNumber() && hint.asInt() == 0) cursor->setVisible(true);
+    if (game::readInt(screen::saved(root), game::keys::levelCursor) == 0) cursor->setVisible(true);
     // Progress from an edited save may point past the pack.
     root.progress.openPackPlace();
     loadLevelFields();

@@ -164,7 +164,7 @@ void MainMenu::logoLanded() {
 
 void MainMenu::showQuickPlay(bool shown) {
     quickPlay()->setVisible(shown);
-    const bool hintDone = screen::saved(*root_)["fastplaytutorial"].asBool();
+    const bool hintDone = game::readFlag(screen::saved(*root_), game::keys::fastplaytutorial);
     root_->clips.fastplaytutorial->setVisible(shown && !hintDone);
 }
 

@@ -30,6 +30,11 @@ TEST(BoardState, ReadsTheListsAndTheSupportFromTheRuleModel) {
 TEST(BoardState, CellTextsReadBackOnlyFromThreeDigits) {
     EXPECT_EQ(cellOf("347"), (levels::Cell{3, 4, 7}));
     for (const char* bad : {"", "34", "3477", "3a7"}) EXPECT_FALSE(cellOf(bad).has_value()) << bad;
+    // Bytes above 127 (a code from an edited file in any encoding) are no digits.
+    for (int byte = 128; byte < 256; ++byte) {
+        const std::string code{'3', char(byte), '7'};
+        EXPECT_FALSE(cellOf(code).has_value()) << byte;
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -268,6 +269,77 @@ TEST_F(Services, UnreadableSideFilesAreKeptAsideAndStartAfresh) {
         EXPECT_EQ(aside, 1);
         EXPECT_TRUE(std::filesystem::is_regular_file(file)) << "a fresh record was written";
         RatePrompt::shutdown();
+    }
+}
+
+// Numbers in the side files come in range: counts within 0..INT_MAX that stop there, days of
+// the past or none, best scores that are counts.
+TEST_F(Services, RatePromptRecordNumbersAreKeptWithinRange) {
+    struct Case {
+        const char* file;
+        RatePromptRecord after;  // the record after one launch more
+    };
+    const double today = g_day;
+    const Case cases[] = {
+        {R"({"launches":2147483647,"events":2147483647})",
+         {.launches = INT_MAX, .events = INT_MAX, .firstLaunchDay = today}},
+        {R"({"launches":1e300,"events":-1e300})",
+         {.launches = INT_MAX, .events = 0, .firstLaunchDay = today}},
+        {R"({"launches":-7,"events":"9"})", {.launches = 1, .events = 0, .firstLaunchDay = today}},
+        {R"({"launches":3,"firstLaunchDay":1e300,"laterDay":-1e300})",
+         {.launches = 4, .events = 0, .firstLaunchDay = today, .laterDay = -1}},
+        {R"({"launches":3,"firstLaunchDay":15000.5,"laterDay":1e20})",
+         {.launches = 4, .events = 0, .firstLaunchDay = 15000.5, .laterDay = today}},
+    };
+    std::filesystem::create_directories(folder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ofstream(folder / "rate_prompt.json") << c.file;
+        RatePrompt::create("1", {}, {});
+        const RatePromptRecord r = RatePrompt::instance().record();
+        EXPECT_EQ(r.launches, c.after.launches);
+        EXPECT_EQ(r.events, c.after.events);
+        EXPECT_EQ(r.firstLaunchDay, c.after.firstLaunchDay);
+        EXPECT_EQ(r.laterDay, c.after.laterDay);
+        RatePrompt::instance().notifyEvent();
+        EXPECT_EQ(RatePrompt::instance().record().events,
+                  c.after.events == INT_MAX ? INT_MAX : c.after.events + 1);
+        RatePrompt::shutdown();
+    }
+}
+
+TEST_F(Services, LeaderboardBestScoresFromTheFileAreCounts) {
+    struct Case {
+        const char* best;
+        double read;      // what the game reads
+        std::string shown;  // in the leaderboard
+    };
+    const Case cases[] = {
+        {"1e300", 9e15, "Your best: 9000000000000000"},
+        {"-1e300", -1, "No score yet."},
+        {"-4", -1, "No score yet."},
+        {"\"12\"", -1, "No score yet."},
+        {"250", 250, "Your best: 250"},
+    };
+    std::filesystem::create_directories(folder);
+    auto& client = GameServicesClient::create(rt.stage());
+    client.signIn(false);
+    rt.step();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.best);
+        std::ofstream(folder / "leaderboards.json")
+            << R"({"vantuleaderboard":{"best":)" << c.best << "}}";
+        EXPECT_EQ(GameServicesClient::bestScore("vantuleaderboard"), c.read);
+        client.showLeaderboard("vantuleaderboard", TimeScope::AllTime);
+        rt.step();
+        auto overlay = rt.stage().getChildByName("leaderboardOverlay");
+        ASSERT_TRUE(overlay);
+        EXPECT_TRUE(contains(textsIn(*overlay), c.shown));
+        press("leaderboardOverlay", "Close");
+        // A score reported now is kept over any best that is no count.
+        client.reportScore(3, "vantuleaderboard", 0);
+        rt.step();
+        EXPECT_EQ(GameServicesClient::bestScore("vantuleaderboard"), std::max(c.read, 3.0));
     }
 }
 

@@ -301,7 +301,7 @@ TEST_F(Menu, QuickPlayStaysWithinWhatTheSavedProgressUnlocked) {
         {{{"typ", 0}, {"lvl", 12}}, 30, 5, 1, 12},   // below the first pack
         {{{"typ", 1}, {"lvl", -4}}, 30, 5, 1, 1},    // a level below 1
         {{{"typ", 1}, {"lvl", 25}}, 30, 5, 1, 25},   // a sound record is kept
-        {"torn", 9, 5, 1, 1},                        // not a record at all
+        {"torn", 9, 5, 1, 9},  // not a record at all: the highest unlocked level, as an upgrade
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fastStore.dump());
@@ -430,7 +430,8 @@ namespace shell::testing {
 TEST_F(Menu, AnUnknownSavedColourStillOpensTheMenu) {
     savedWith({{"selectedColor", 9}});
     MainTimeline& game = launchToMenu();
-    EXPECT_EQ(game.progress.selectedColor(), 9);
+    EXPECT_EQ(game.progress.selectedColor(), 6) << "held at the last colour there is";
+    EXPECT_EQ(clipAt("colorButton.colorStatus")->currentFrame(), 6);
     tapOn("colorButton");
     steps(120);
     tapOn("centerPlayButton.color_mc.color3");

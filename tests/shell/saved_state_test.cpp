@@ -87,4 +87,46 @@ TEST_F(SavedState, QuickPlayFieldIsTheSavedObject) {
     EXPECT_EQ(root->progress.fastStore()["lvl"].asInt(), 7);
 }
 
+// Numbers far out of range: levels within their pack, stocks within 0..999, so the score is the
+// sum of two levels and the hammers are not unlimited; the record is written as read.
+TEST_F(SavedState, NumbersOfTheRecordComeWithinWhatTheGameUses) {
+    struct Case {
+        const char* record;
+        int lastLevel, lastLevel_2, hammersum, score;
+    };
+    const Case cases[] = {
+        {R"({"soundfx":1,"lastLevel":4294967296,"lastLevel_2":4294967296,)"
+         R"("hammer3":2147483647,"hammer8":2147483647,"hammer14":2147483647,"hammer40":2147483647})",
+         150, 100, 4 * 999, 250},
+        {R"({"soundfx":1,"lastLevel":-2147483648,"lastLevel_2":2147483648,)"
+         R"("hammer3":-2147483648,"hammer8":-5,"hammer14":3,"hammer40":0})",
+         1, 100, 3, 101},
+        {R"({"soundfx":1,"lastLevel":1e300,"lastLevel_2":-1e300,"hammer3":12.9,"hammer8":1e300})",
+         150, 1, 12 + 999, 151},
+        {R"({"soundfx":1,"lastLevel":9223372036854775807,"lastLevel_2":9223372036854775807,)"
+         R"("hammer3":18446744073709551615})",
+         150, 100, 999, 250},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        quit();
+        writeSavedFile(c.record);
+        MainTimeline& game = launch();
+        EXPECT_EQ(game.progress.lastLevel(), c.lastLevel);
+        EXPECT_EQ(game.progress.lastLevel_2(), c.lastLevel_2);
+        EXPECT_EQ(game.progress.hammersum(), c.hammersum);
+        EXPECT_EQ(game.progress.recordedScore(), c.score);
+        const nlohmann::json disk = savedOnDisk();
+        EXPECT_EQ(disk["lastLevel"], c.lastLevel);
+        EXPECT_EQ(disk["lastLevel_2"], c.lastLevel_2);
+        long long stocks = 0;
+        for (const char* key : {"hammer3", "hammer8", "hammer14", "hammer40"}) {
+            if (!disk.contains(key)) continue;  // absent reads as 0
+            ASSERT_TRUE(disk[key].is_number_integer()) << key;
+            stocks += disk[key].get<int>();
+        }
+        EXPECT_EQ(stocks, c.hammersum);
+    }
+}
+
 }  // namespace shell::testing
