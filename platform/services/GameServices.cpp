@@ -114,15 +114,19 @@ void GameServicesClient::reportScore(double score, const std::string& leaderboar
     if (!std::isfinite(score)) return;
     later(alive_, [this, score, leaderboardId] {
         if (!signedIn_) return;
-        nlohmann::json all = readJsonFile(scoresFile());
-        auto& board = all[leaderboardId];
-        if (!board.is_object()) board = nlohmann::json::object();
-        if (!board["best"].is_number() || board["best"].get<double>() < score) {
+        // Only the best scores are written back, whatever else the file held.
+        const nlohmann::json read = readJsonFile(scoresFile());
+        nlohmann::json kept = nlohmann::json::object();
+        for (const auto& [id, board] : read.items())
+            if (board.is_object() && board.contains("best") && board["best"].is_number())
+                kept[id] = {{"best", board["best"]}};
+        auto& best = kept[leaderboardId]["best"];
+        if (!best.is_number() || best.get<double>() < score) {
             if (std::floor(score) == score && std::fabs(score) < 9e15)
-                board["best"] = static_cast<long long>(score);
+                best = static_cast<long long>(score);
             else
-                board["best"] = score;
-            writeJsonFile(scoresFile(), all);
+                best = score;
+            writeJsonFile(scoresFile(), kept);
         }
     });
 }
