@@ -285,7 +285,7 @@ TEST_F(Services, SideFilesKeepOnlyTheirOwnNumbers) {
         bool keptAside;
     };
     const Case cases[] = {
-        {"nested 3,000 deep", "{\"vantuleaderboard\":" + deep + "}", -1, true},
+        {"nested 3,000 deep", "{\"vantuleaderboard\":{\"best\":4},\"x\":" + deep + "}", -1, true},
         {"a flat 600 KB list beside the best",
          "{\"vantuleaderboard\":{\"best\":4,\"list\":" + zeros + "},\"x\":" + zeros + "}", 4,
          false},
