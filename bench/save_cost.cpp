@@ -5,8 +5,9 @@
 //                                    million zeros), written after each of 20 settings changes:
 //                                    the file's size after each, and lastLevel at the next start
 //   save_cost leaderboard DIR KIND   a score reported at a solve with leaderboards.json as KIND
-//                                    ("plain": a best score; "nested": 40 KB nested 20,000 deep):
-//                                    the time of that frame, peak memory, the file's size after
+//                                    ("plain": a best score; "nested": a best score beside 40 KB
+//                                    nested 20,000 deep): the time of that frame, peak memory,
+//                                    the file's size after
 //   save_cost progress DIR ROUNDS    the frame of a progress write (the record of a player well
 //                                    into the game, flushed as a solve does), ROUNDS times, beside
 //                                    a frame that writes nothing: median and longest, in ms
@@ -79,8 +80,8 @@ int leaderboard(const fs::path& dir, const std::string& kind) {
     freshFolder(dir);
     const fs::path file = dir / "leaderboards.json";
     if (kind == "nested")
-        std::ofstream(file) << "{\"vantuleaderboard\":" << std::string(20000, '[')
-                            << std::string(20000, ']') << "}";
+        std::ofstream(file) << "{\"vantuleaderboard\":{\"best\":4},\"x\":"
+                            << std::string(20000, '[') << std::string(20000, ']') << "}";
     else
         std::ofstream(file) << "{\"vantuleaderboard\":{\"best\":4}}";
     const auto before = fs::file_size(file);
@@ -126,12 +127,12 @@ int progress(const fs::path& dir, int rounds) {
     }
     auto report = [](const char* what, std::vector<double> ms) {
         std::sort(ms.begin(), ms.end());
-        std::printf("%s: median %.2f ms, longest %.2f ms\n", what, ms[ms.size() / 2], ms.back());
-        return ms[ms.size() / 2];
+        const auto over = std::count_if(ms.begin(), ms.end(), [](double t) { return t > 1000.0 / 60; });
+        std::printf("%s: median %.2f ms, 90th %.2f ms, longest %.2f ms, %td of %zu over 16.7 ms\n",
+                    what, ms[ms.size() / 2], ms[ms.size() * 9 / 10], ms.back(), over, ms.size());
     };
-    const double idleMedian = report("frame without a write", idle);
-    const double writeMedian = report("frame with a progress write", writing);
-    std::printf("ratio of medians: %.1f\n", writeMedian / std::max(idleMedian, 1e-6));
+    report("frame without a write", idle);
+    report("frame with a progress write", writing);
     return 0;
 }
 
