@@ -1,8 +1,10 @@
 #include "platform/store/HeldFolder.h"
 
 #include "platform/RunContext.h"
+#include "platform/Trace.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -15,12 +17,27 @@ namespace {
 struct HeldFolderRun {
     fs::path folder;
     int fd = -1;
+    bool moveTold = false;
     ~HeldFolderRun() { letGo(); }
     void letGo() {
         if (fd >= 0) ::close(fd);
         fd = -1;
+        moveTold = false;
     }
 };
+
+// Says once in the run that the folder's name no longer leads to the folder held.
+void noticeMove(HeldFolderRun& state) {
+    if (state.moveTold) return;
+    struct stat held {}, named {};
+    if (::fstat(state.fd, &held) != 0) return;
+    if (::stat(state.folder.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+        named.st_ino == held.st_ino)
+        return;
+    state.moveTold = true;
+    trace("The data folder", state.folder.string(),
+          "was moved or replaced while the game runs; saves still go into the folder it was");
+}
 
 HeldFolderRun* held() {
     RunContext* run = RunContext::current();
@@ -46,7 +63,10 @@ int heldFolderFd(const fs::path& folder) {
 
 FilePlace placeOf(const fs::path& file) {
     const fs::path folder = file.parent_path().empty() ? "." : file.parent_path();
-    if (int fd = heldFolderFd(folder); fd >= 0) return {fd, file.filename().string()};
+    if (int fd = heldFolderFd(folder); fd >= 0) {
+        noticeMove(*held());
+        return {fd, file.filename().string()};
+    }
     return {AT_FDCWD, file.string()};
 }
 

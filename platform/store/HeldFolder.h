@@ -1,7 +1,8 @@
 #pragma once
 // The data folder this run has locked, reached through its descriptor rather than its path: when
 // the folder is renamed while the game runs, its files are still read and written in it, never
-// in whatever folder now has the old name (another copy of the game may hold that one).
+// in whatever folder now has the old name (another copy of the game may hold that one). The first
+// file reached after such a move has a trace line say so.
 #include <filesystem>
 #include <string>
 

@@ -148,6 +148,7 @@ TEST(DataFolder, ARenamedFolderStillGetsTheSaves) {
         EXPECT_TRUE(writeJsonFile(serviceFile("leaderboards.json"), {{"b", {{"best", 3}}}}));
         EXPECT_EQ(readJsonFile(serviceFile("leaderboards.json"))["b"]["best"], 3);
         EXPECT_TRUE(record->keepFileAside("old"));
+        EXPECT_TRUE(game.traced("was moved or replaced while the game runs"));
     }
     const auto read = [](const fs::path& file) {
         std::ifstream in(file);
