@@ -67,7 +67,8 @@ int record(const fs::path& dir) {
         for (int change = 1; change <= 20; ++change) {
             saved->data()["soundfx"] = change % 2;
             saved->flush();
-            std::printf("after change %d: %ju bytes\n", change, std::uintmax_t(fs::file_size(file)));
+            std::printf("after change %d: %ju bytes\n", change,
+                        std::uintmax_t(fs::file_size(file)));
         }
     }
     auto again = platform::SharedObject::getLocal("vantu_local_data");
@@ -127,7 +128,8 @@ int progress(const fs::path& dir, int rounds) {
     }
     auto report = [](const char* what, std::vector<double> ms) {
         std::sort(ms.begin(), ms.end());
-        const auto over = std::count_if(ms.begin(), ms.end(), [](double t) { return t > 1000.0 / 60; });
+        const auto over =
+            std::count_if(ms.begin(), ms.end(), [](double t) { return t > 1000.0 / 60; });
         std::printf("%s: median %.2f ms, 90th %.2f ms, longest %.2f ms, %td of %zu over 16.7 ms\n",
                     what, ms[ms.size() / 2], ms[ms.size() * 9 / 10], ms.back(), over, ms.size());
     };

@@ -121,9 +121,8 @@ FileResult writeFileAtomically(const std::filesystem::path& target, std::string_
 int lookUp(const std::filesystem::path& file, bool followLinks) {
     const FilePlace place = placeOf(file);
     struct stat st {};
-    if (::fstatat(place.folderFd, place.name.c_str(), &st, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) == 0)
-        return 0;
-    return errno;
+    const int flags = followLinks ? 0 : AT_SYMLINK_NOFOLLOW;
+    return ::fstatat(place.folderFd, place.name.c_str(), &st, flags) == 0 ? 0 : errno;
 }
 
 std::error_code makeFolder(const std::filesystem::path& folder) {

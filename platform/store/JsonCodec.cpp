@@ -181,10 +181,10 @@ private:
     const MemberBounds* bounds_;
     std::vector<Value> open_;  // containers being filled, innermost last
     std::string key_;
-    std::string member_;            // the top-level member being read
-    std::size_t memberBytes_ = 0;   // its compact text so far
-    std::size_t keptBytes_ = 0;     // of the members kept
-    int passing_ = 0;               // containers still open in a dropped member
+    std::string member_;           // the top-level member being read
+    std::size_t memberBytes_ = 0;  // its compact text so far
+    std::size_t keptBytes_ = 0;    // that of the members kept
+    int passing_ = 0;              // containers still open in a dropped member
 };
 
 }  // namespace
