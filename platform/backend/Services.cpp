@@ -5,6 +5,7 @@
 #include "platform/Trace.h"
 #include "platform/media/CameraRoll.h"
 #include "platform/services/SaveNotice.h"
+#include "platform/store/HeldFolder.h"
 #include "platform/store/SaveWatch.h"
 #include "platform/store/SharedObject.h"
 #include "platform/store/TemporaryFile.h"
@@ -111,6 +112,7 @@ bool useDataFolders(const DataFolders& folders, std::string* error) {
     }
     auto& state = run();
     if (state.lockFd >= 0) ::close(state.lockFd);
+    holdFolder({}, -1);
     if (!lockFolder(folders.data, state.lockFd)) {
         if (error)
             *error = "the game is already running on the data folder " + folders.data.string() +
@@ -130,6 +132,8 @@ bool useDataFolders(const DataFolders& folders, std::string* error) {
     for (const auto& dir : {folders.data, folders.gallery})
         if (int removed = removeLeftoverTemporaryFiles(dir))
             trace("Removed", removed, "temporary files of cut-off writes from", dir.string());
+    // Saves go into the folder locked, even if it is renamed while the game runs.
+    holdFolder(folders.data, state.lockFd);
     SharedObject::setDataDirectory(folders.data);
     CameraRoll::setFolder(folders.gallery);
     state.folders = folders;

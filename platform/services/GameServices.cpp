@@ -50,6 +50,13 @@ double storedBest(const nlohmann::json& all, const std::string& leaderboardId) {
     return std::isfinite(score) && score >= 0 ? std::min(score, kMaxScore) : -1;
 }
 
+// Whole scores are written as integers.
+nlohmann::json scoreJson(double score) {
+    if (std::floor(score) == score && std::fabs(score) < kMaxScore)
+        return static_cast<long long>(score);
+    return score;
+}
+
 std::string formatScore(double score) {
     std::ostringstream out;
     if (std::floor(score) == score)
@@ -128,15 +135,15 @@ void GameServicesClient::reportScore(double score, const std::string& leaderboar
     if (!std::isfinite(score)) return;
     later(alive_, [this, score, leaderboardId] {
         if (!signedIn_) return;
-        nlohmann::json all = readJsonFile(scoresFile());
-        auto& board = all[leaderboardId];
-        if (!board.is_object()) board = nlohmann::json::object();
-        if (storedBest(all, leaderboardId) < score) {
-            if (std::floor(score) == score && std::fabs(score) < kMaxScore)
-                board["best"] = static_cast<long long>(score);
-            else
-                board["best"] = score;
-            writeJsonFile(scoresFile(), all);
+        // Only the best scores are written back, whatever else the file held.
+        const nlohmann::json read = readJsonFile(scoresFile());
+        nlohmann::json kept = nlohmann::json::object();
+        for (const auto& [id, board] : read.items())
+            if (double best = storedBest(read, id); best >= 0)
+                kept[id] = {{"best", scoreJson(best)}};
+        if (storedBest(kept, leaderboardId) < score) {
+            kept[leaderboardId]["best"] = scoreJson(score);
+            writeJsonFile(scoresFile(), kept);
         }
     });
 }

@@ -2,17 +2,107 @@
 
 #include "platform/Trace.h"
 #include "platform/store/AtomicFile.h"
+#include "platform/store/JsonCodec.h"
 #include "platform/store/SaveWatch.h"
 #include "platform/store/SharedObject.h"
 #include "platform/store/WriteReason.h"
 
-#include <system_error>
+#include <cerrno>
 
 namespace platform {
 
 namespace {
+
+using Json = nlohmann::json;
+
 // The side files hold a handful of numbers.
 constexpr std::size_t kMaxSideFileSize = 1 << 20;
+constexpr int kMaxSideFileDepth = 64;
+constexpr int kKeptDepth = 2;  // the object and the objects in it
+constexpr std::size_t kMaxKeyLength = 256;
+constexpr int kMaxKeptValues = 1000;
+
+// Keeps the plain values of the top object and of the objects in it, from the parser's events;
+// whatever else the file holds is counted, not built.
+class SideFileReader {
+public:
+    Json result;
+    std::string error;
+    int leftOut = 0;
+
+    bool null() { return add(nullptr); }
+    bool boolean(bool b) { return add(b); }
+    bool number_integer(Json::number_integer_t i) { return add(i); }
+    bool number_unsigned(Json::number_unsigned_t u) { return add(u); }
+    bool number_float(Json::number_float_t d, const std::string&) { return add(d); }
+    bool string(std::string& s) { return add(std::move(s)); }
+    bool binary(Json::binary_t&) { return fail("binary data"); }
+    bool key(std::string& k) {
+        key_ = std::move(k);
+        return true;
+    }
+    bool start_object(std::size_t) { return open(true); }
+    bool start_array(std::size_t) { return open(false); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+        return fail(e.what());
+    }
+
+private:
+    // Where a value at the current place goes, or null when it is left out.
+    Json* slot() {
+        if (depth_ < 1 || depth_ > kKeptDepth || keptObjects_ != depth_ ||
+            key_.size() > kMaxKeyLength || kept_ >= kMaxKeptValues)
+            return nullptr;
+        Json& object = depth_ == 1 ? result : result[outerKey_];
+        return &object[key_];
+    }
+    bool add(Json value) {
+        if (depth_ == 0) return fail("not an object");
+        if (Json* place = slot()) {
+            *place = std::move(value);
+            ++kept_;
+        } else {
+            ++leftOut;
+        }
+        return true;
+    }
+    bool open(bool object) {
+        if (depth_ >= kMaxSideFileDepth)
+            return fail("nests deeper than " + std::to_string(kMaxSideFileDepth) + " levels");
+        if (depth_ == 0) {
+            if (!object) return fail("not an object");
+            result = Json::object();
+            keptObjects_ = 1;
+        } else if (object && depth_ == 1 && keptObjects_ == 1 && slot()) {
+            outerKey_ = key_;
+            Json& inner = result[outerKey_];
+            if (!inner.is_object()) inner = Json::object();
+            keptObjects_ = 2;
+            ++kept_;
+        } else {
+            ++leftOut;
+        }
+        ++depth_;
+        return true;
+    }
+    bool close() {
+        --depth_;
+        if (keptObjects_ > depth_) keptObjects_ = depth_;
+        return true;
+    }
+    bool fail(const std::string& why) {
+        error = why;
+        return false;
+    }
+
+    int depth_ = 0;        // containers open
+    int keptObjects_ = 0;  // how many of the open containers are kept (the outermost ones)
+    int kept_ = 0;
+    std::string key_, outerKey_;
+};
+
 }  // namespace
 
 std::filesystem::path serviceFile(const std::string& name) {
@@ -20,15 +110,18 @@ std::filesystem::path serviceFile(const std::string& name) {
 }
 
 nlohmann::json readJsonFile(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
-        return nlohmann::json::object();
+    if (lookUp(path, false) == ENOENT) return Json::object();
     std::string text;
     std::string problem = readSmallFile(path, text, kMaxSideFileSize);
     if (problem.empty()) {
-        nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
-        if (value.is_object()) return value;
-        problem = value.is_discarded() ? "not JSON" : "not a JSON object";
+        SideFileReader reader;
+        if (Json::sax_parse(text, &reader)) {
+            if (reader.leftOut > 0)
+                trace("Service file", path.string(), "is read without", reader.leftOut,
+                      "values the game does not keep in it");
+            return std::move(reader.result);
+        }
+        problem = reader.error.empty() ? "not JSON" : reader.error;
     }
     FileResult aside = moveAside(path);
     if (aside.ok())
@@ -36,13 +129,20 @@ nlohmann::json readJsonFile(const std::filesystem::path& path) {
               aside.path.string(), "and starting afresh");
     else
         trace("Service file", path.string(), "is unreadable (" + problem + ") and", aside.error);
-    return nlohmann::json::object();
+    return Json::object();
 }
 
 bool writeJsonFile(const std::filesystem::path& path, const nlohmann::json& value) {
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    const FileResult written = writeFileAtomically(path, value.dump(2) + "\n");
+    const std::string text = jsonText(value);
+    FileResult written;
+    if (text.size() > kMaxSideFileSize) {
+        written = {"it would take " + std::to_string(text.size()) +
+                       " bytes, more than the game reads back",
+                   {}, EFBIG};
+    } else {
+        makeFolder(path.parent_path());
+        written = writeFileAtomically(path, text);
+    }
     if (!written.ok()) trace("Service file", path.string(), "not written:", written.error);
     noteWrite(path, written.ok() ? std::string() : writeReason(written.code));
     return written.ok();

@@ -1,5 +1,8 @@
 #pragma once
-// Small JSON files the stand-ins keep in the data folder, beside the saved state.
+// Small JSON files the stand-ins keep in the data folder, beside the saved state. They hold a few
+// numbers, and only those are read: the object's plain values and the plain values of the objects
+// in it. Everything else in such a file is left out, so a file costs no more than what it is read
+// for, and the next write leaves it out too.
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -9,11 +12,14 @@ namespace platform {
 
 // The file of that name in the data folder.
 std::filesystem::path serviceFile(const std::string& name);
-// The object in the file, or an empty object when the file is missing or unreadable. Like the
-// saved state, only regular files of a bounded size are read, and an unreadable one is kept aside
-// as "<file>.corrupt-<timestamp>".
+// The file's object, or an empty object when the file is missing or unreadable. Like the saved
+// state, only regular files of a bounded size are read; a file that is not a JSON object or nests
+// far deeper than such a file does is kept aside as "<file>.corrupt-<timestamp>". Arrays, values
+// nested deeper than two objects, keys longer than 256 bytes and values past the first 1000 are
+// left out, with a trace line.
 nlohmann::json readJsonFile(const std::filesystem::path& path);
-// Replaces the file atomically; false when it could not be written.
+// Replaces the file atomically; false when it could not be written, or when the text would be
+// larger than readJsonFile reads.
 bool writeJsonFile(const std::filesystem::path& path, const nlohmann::json& value);
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/store/AtomicFile.h"
 
+#include "platform/store/HeldFolder.h"
 #include "platform/store/TemporaryFile.h"
 
 #include <cerrno>
@@ -33,6 +34,10 @@ bool writeAll(int fd, std::string_view bytes) {
 
 void syncFolder(const std::filesystem::path& folder) {
     // Makes the rename itself durable; file systems that cannot sync folders are left as they are.
+    if (int held = heldFolderFd(folder); held >= 0) {
+        ::fsync(held);
+        return;
+    }
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
@@ -52,7 +57,8 @@ std::string timestamp() {
 
 std::string readSmallFile(const std::filesystem::path& file, std::string& out,
                           std::size_t maxBytes) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const FilePlace place = placeOf(file);
+    int fd = ::openat(place.folderFd, place.name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return std::strerror(errno);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -89,21 +95,22 @@ FileResult writeFileAtomically(const std::filesystem::path& target, std::string_
     }
     const int fd = made.fd;
     const std::string temp = made.path.string();
+    const FilePlace from = placeOf(made.path), to = placeOf(target);
     FileResult failed;
     if (!writeAll(fd, bytes))
         failed = systemError("cannot write", temp);
     else if (::fsync(fd) != 0)
         failed = systemError("cannot sync", temp);
     if (!failed.ok()) {
-        ::unlink(temp.c_str());
+        ::unlinkat(from.folderFd, from.name.c_str(), 0);
         ::close(fd);
         return failed;
     }
     if (beforeRename) beforeRename();
     // The file stays locked until it has its place, so no other copy takes it for a leftover.
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
+    if (::renameat(from.folderFd, from.name.c_str(), to.folderFd, to.name.c_str()) != 0) {
         failed = systemError("cannot replace", target);
-        ::unlink(temp.c_str());
+        ::unlinkat(from.folderFd, from.name.c_str(), 0);
     }
     if (::close(fd) != 0 && failed.ok()) failed = systemError("cannot close", target);
     if (!failed.ok()) return failed;
@@ -111,14 +118,26 @@ FileResult writeFileAtomically(const std::filesystem::path& target, std::string_
     return {{}, target};
 }
 
+int lookUp(const std::filesystem::path& file, bool followLinks) {
+    const FilePlace place = placeOf(file);
+    struct stat st {};
+    const int flags = followLinks ? 0 : AT_SYMLINK_NOFOLLOW;
+    return ::fstatat(place.folderFd, place.name.c_str(), &st, flags) == 0 ? 0 : errno;
+}
+
+std::error_code makeFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    if (heldFolderFd(folder) < 0) fs::create_directories(folder, ec);
+    return ec;
+}
+
 FileResult moveAside(const std::filesystem::path& file, const std::string& why) {
     std::string base = file.string() + "." + why + "-" + timestamp();
     std::filesystem::path aside = base;
-    std::error_code ec;
-    for (int n = 2; n < 1000 && std::filesystem::exists(std::filesystem::symlink_status(aside, ec));
-         ++n)
+    for (int n = 2; n < 1000 && lookUp(aside, false) != ENOENT; ++n)
         aside = base + "-" + std::to_string(n);
-    if (::rename(file.c_str(), aside.c_str()) != 0)
+    const FilePlace from = placeOf(file), to = placeOf(aside);
+    if (::renameat(from.folderFd, from.name.c_str(), to.folderFd, to.name.c_str()) != 0)
         return systemError("cannot move aside", file);
     syncFolder(file.parent_path().empty() ? "." : file.parent_path());
     return {{}, aside};

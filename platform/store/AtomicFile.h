@@ -1,9 +1,11 @@
 #pragma once
-// File operations of the store that never leave a half-written or silently replaced file.
+// File operations of the store that never leave a half-written or silently replaced file. Files
+// in the run's held folder are reached through its descriptor (HeldFolder.h).
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace platform {
 
@@ -26,6 +28,13 @@ FileResult writeFileAtomically(const std::filesystem::path& target, std::string_
 // else why it failed. Never blocks on a FIFO or device in the file's place.
 std::string readSmallFile(const std::filesystem::path& file, std::string& out,
                           std::size_t maxBytes);
+
+// The system's error number of looking the file up (ENOENT when nothing has its name), 0 when it
+// is there.
+int lookUp(const std::filesystem::path& file, bool followLinks = true);
+
+// Makes the folder and those above it when missing (the held folder is there while it is held).
+std::error_code makeFolder(const std::filesystem::path& folder);
 
 // Renames `file` to "<file>.<why>-<YYYYMMDD-HHMMSS>", adding "-2", "-3"... when that is taken.
 FileResult moveAside(const std::filesystem::path& file, const std::string& why = "corrupt");

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -18,10 +19,31 @@ struct JsonError : std::runtime_error {
 // Records nested deeper than this are refused both ways (it also stops reference cycles).
 inline constexpr int kMaxJsonDepth = 256;
 
-// Throws JsonError for a record that refers to itself or nests too deep.
+// Throws JsonError for a record that refers to itself or nests too deep. Small records are
+// indented for a reader's eyes, as long as that does not make them much larger; others are
+// written compactly, so a record never grows when it is written back.
 std::string encodeJson(const Value& value);
 // Throws JsonError for text that is not JSON or nests too deep.
 Value decodeJson(std::string_view text);
+
+// How much of an object's members a bounded read keeps. A member nested deeper than `memberDepth`
+// or whose compact text is larger than `memberBytes` is dropped, and so is every member once
+// those kept reach `keptBytes` in all; the members the game writes are far below these.
+struct MemberBounds {
+    int memberDepth = 32;
+    std::size_t memberBytes = 64 << 10;
+    std::size_t keptBytes = 1 << 20;
+};
+struct BoundedRecord {
+    Value value;
+    std::vector<std::string> dropped;  // "<key> (<why>)" of each member left out
+};
+// Like decodeJson, but when the text holds an object its members are kept within `bounds`
+// (however deep a dropped member nests, it costs no memory). Other text is read as decodeJson
+// reads it.
+BoundedRecord decodeBoundedJson(std::string_view text, const MemberBounds& bounds);
+// The text encodeJson writes for a JSON tree.
+std::string jsonText(const nlohmann::json& tree);
 // The record as a JSON tree, for code that reads JSON directly. Non-finite numbers stay numbers
 // here; the text form writes them as null. Throws as encodeJson does.
 nlohmann::json toJsonTree(const Value& value);

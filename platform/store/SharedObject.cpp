@@ -82,23 +82,24 @@ SharedObject::SharedObject(std::string name, fs::path path)
     : name_(std::move(name)), path_(std::move(path)) {}
 
 void SharedObject::load() {
-    std::error_code ec;
-    fs::file_status status = fs::status(path_, ec);
-    if (status.type() == fs::file_type::not_found) return;  // a new store
+    const int lookedUp = lookUp(path_);
+    if (lookedUp == ENOENT) return;  // a new store
 
     std::string problem, text;
-    if (ec)
-        problem = ec.message();
+    if (lookedUp != 0)
+        problem = std::strerror(lookedUp);
     else
         problem = readSmallFile(path_, text, kMaxFileSize);
     if (problem.empty()) {
         try {
-            Value record = decodeJson(text);
-            if (record.isObject()) {
-                data_ = std::move(record);
+            BoundedRecord record = decodeBoundedJson(text, MemberBounds{});
+            if (record.value.isObject()) {
+                data_ = std::move(record.value);
+                for (const std::string& member : record.dropped)
+                    trace("Saved data", path_.string(), "is read without its member", member);
                 return;
             }
-            problem = std::string("holds ") + kindName(record.kind()) + ", not an object";
+            problem = std::string("holds ") + kindName(record.value.kind()) + ", not an object";
         } catch (const JsonError& e) {
             problem = e.what();
         }
@@ -118,8 +119,7 @@ void SharedObject::load() {
 }
 
 bool SharedObject::keepFileAside(const std::string& why) {
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(path_, ec))) return true;
+    if (lookUp(path_, false) == ENOENT) return true;
     FileResult aside = moveAside(path_, why);
     if (aside.ok())
         trace("Saved data", path_.string(), "kept as", aside.path.string());
@@ -144,9 +144,7 @@ FlushStatus SharedObject::flush() {
         corruptFileInPlace_ = false;
         trace("Saved data: the unreadable", path_.string(), "is now kept as", aside.path.string());
     }
-    std::error_code ec;
-    fs::create_directories(path_.parent_path(), ec);
-    if (ec)
+    if (std::error_code ec = makeFolder(path_.parent_path()))
         return fail("cannot create " + path_.parent_path().string() + ": " + ec.message(),
                     writeReason(ec.value()));
     std::string text;
@@ -155,6 +153,10 @@ FlushStatus SharedObject::flush() {
     } catch (const std::exception& e) {
         return fail(e.what(), e.what());
     }
+    if (text.size() > kMaxFileSize)
+        return fail("the record would take " + std::to_string(text.size()) +
+                        " bytes, more than the game reads back",
+                    writeReason(EFBIG));
     FileResult written = writeFileAtomically(path_, text);
     if (!written.ok()) return fail(written.error, writeReason(written.code));
     lastError_.clear();

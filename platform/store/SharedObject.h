@@ -7,6 +7,9 @@
 //   so->data()["window"] = Value::object({{"width", 480}});
 //   so->flush();                            // written at once, atomically
 //
+// Members of the file out of the bounds of MemberBounds (another tool's data, nested deep or
+// large) are left out with a trace line; the rest of the record is read as it is. Records are
+// written compactly unless small (encodeJson), and never larger than the reader takes back.
 // A file that cannot be read or is not a JSON object is renamed to
 // "<name>.json.corrupt-<timestamp>" with a trace line, and the store starts empty. When that
 // rename fails, flushes are refused until it succeeds, so the old file is never overwritten.

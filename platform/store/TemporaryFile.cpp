@@ -1,5 +1,7 @@
 #include "platform/store/TemporaryFile.h"
 
+#include "platform/store/HeldFolder.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -66,8 +68,9 @@ TemporaryFile createTemporaryFile(const fs::path& folder, std::string_view stem,
     TemporaryFile made;
     for (int attempt = 0; attempt < 100; ++attempt) {
         made.path = folder / (std::string(kPrefix) + std::string(stem) + "." + randomTag());
-        made.fd = ::open(made.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                         mode);
+        const FilePlace place = placeOf(made.path);
+        made.fd = ::openat(place.folderFd, place.name.c_str(),
+                           O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (made.fd < 0) {
             if (errno == EEXIST) continue;
             made.code = errno;

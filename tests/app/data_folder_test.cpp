@@ -4,6 +4,7 @@
 #include "app/GameRoot.h"
 #include "platform/Platform.h"
 #include "platform/backend/Services.h"
+#include "platform/services/JsonFile.h"
 #include "platform/media/BackgroundWork.h"
 #include "platform/media/GalleryFiles.h"
 #include "platform/store/TemporaryFile.h"
@@ -118,6 +119,56 @@ TEST(DataFolder, ASecondCopyOnTheSameFolderIsRefused) {
         EXPECT_NO_THROW(GameDriver again(makePlaceholder, folder)) << c.what;
     }
     std::filesystem::remove_all(folder);
+}
+
+// The folder is held, not its name: renamed while the game runs, it still gets every save, and a
+// folder made under the old name (a second copy may hold it) gets none.
+TEST(DataFolder, ARenamedFolderStillGetsTheSaves) {
+    namespace fs = std::filesystem;
+    const auto folder = freshFolder("renamed");
+    const fs::path moved = folder.string() + "-moved";
+    fs::remove_all(moved);
+    {
+        GameDriver game(makePlaceholder, folder);
+        auto record = SharedObject::getLocal("vantu_local_data");
+        record->data()["lastLevel"] = 5;
+        ASSERT_EQ(record->flush(), FlushStatus::Flushed);
+        {
+            auto probe = SharedObject::getLocal("probe");
+            probe->data()["x"] = 1;
+            ASSERT_EQ(probe->flush(), FlushStatus::Flushed);
+        }
+        fs::rename(folder, moved);
+        fs::create_directories(folder);
+        std::ofstream(folder / "vantu_local_data.json") << "{\"lastLevel\": 2}";
+
+        EXPECT_EQ(SharedObject::getLocal("probe")->data()["x"].asInt(), 1);
+        record->data()["lastLevel"] = 6;
+        EXPECT_EQ(record->flush(), FlushStatus::Flushed);
+        EXPECT_TRUE(writeJsonFile(serviceFile("leaderboards.json"), {{"b", {{"best", 3}}}}));
+        EXPECT_EQ(readJsonFile(serviceFile("leaderboards.json"))["b"]["best"], 3);
+        EXPECT_TRUE(record->keepFileAside("old"));
+        EXPECT_TRUE(game.traced("was moved or replaced while the game runs"));
+    }
+    const auto read = [](const fs::path& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(read(folder / "vantu_local_data.json"), "{\"lastLevel\": 2}");
+    std::vector<std::string> inNew, inMoved;
+    for (const auto& entry : fs::directory_iterator(folder))
+        inNew.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(moved))
+        inMoved.push_back(entry.path().filename().string());
+    EXPECT_EQ(inNew, std::vector<std::string>{"vantu_local_data.json"});
+    EXPECT_TRUE(fs::exists(moved / "leaderboards.json"));
+    bool keptAside = false;
+    for (const auto& name : inMoved)
+        if (name.starts_with("vantu_local_data.json.old-"))
+            keptAside = read(moved / name).find("6") != std::string::npos;
+    EXPECT_TRUE(keptAside);
+    fs::remove_all(folder);
+    fs::remove_all(moved);
 }
 
 // Quitting does not wait for a picture still being read: the run ends at once and a new start

@@ -343,6 +343,55 @@ TEST_F(Services, LeaderboardBestScoresFromTheFileAreCounts) {
     }
 }
 
+// The side files keep only the numbers the game keeps in them: whatever else a file holds is
+// neither built in memory nor written back, and a file far deeper than such a file is kept aside.
+TEST_F(Services, SideFilesKeepOnlyTheirOwnNumbers) {
+    const std::string deep = std::string(3000, '[') + std::string(3000, ']');
+    std::string zeros = "[0";
+    for (int i = 0; i < 150'000; ++i) zeros += ",0";
+    zeros += "]";
+    struct Case {
+        const char* what;
+        std::string text;
+        double bestBefore;  // negative: none
+        bool keptAside;
+    };
+    const Case cases[] = {
+        {"nested 3,000 deep", "{\"vantuleaderboard\":{\"best\":4},\"x\":" + deep + "}", -1, true},
+        {"a flat 600 KB list beside the best",
+         "{\"vantuleaderboard\":{\"best\":4,\"list\":" + zeros + "},\"x\":" + zeros + "}", 4,
+         false},
+        {"unknown objects beside the best",
+         "{\"vantuleaderboard\":{\"best\":4,\"more\":{\"a\":{\"b\":1}}},\"other\":{\"best\":2}}",
+         4, false},
+    };
+    std::filesystem::create_directories(folder);
+    const auto file = folder / "leaderboards.json";
+    auto& client = GameServicesClient::create(rt.stage());
+    client.signIn(false);
+    rt.step();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            std::filesystem::remove(entry.path());
+        std::ofstream(file) << c.text;
+        EXPECT_EQ(GameServicesClient::bestScore("vantuleaderboard"), c.bestBefore);
+        client.reportScore(9, "vantuleaderboard", 0);
+        rt.step();
+        EXPECT_EQ(GameServicesClient::bestScore("vantuleaderboard"), 9);
+        EXPECT_LT(std::filesystem::file_size(file), 100u) << "only the scores are written back";
+        int aside = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            aside += entry.path().filename().string().starts_with("leaderboards.json.corrupt-");
+        EXPECT_EQ(aside, c.keptAside ? 1 : 0);
+    }
+    // The rate prompt's file likewise: its counts are kept, the rest is not written back.
+    std::ofstream(folder / "rate_prompt.json") << "{\"launches\":3,\"x\":" + zeros + "}";
+    RatePrompt::create("1", {}, {});
+    EXPECT_EQ(RatePrompt::instance().record().launches, 4);
+    EXPECT_LT(std::filesystem::file_size(folder / "rate_prompt.json"), 200u);
+}
+
 // Labels too long for one row put the buttons one under another; every label keeps room beside
 // it, in a row or not.
 TEST_F(Services, OverlayButtonLabelsKeepRoomBesideThem) {

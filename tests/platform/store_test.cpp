@@ -377,6 +377,113 @@ TEST_F(Store, RecordThatRefersToItselfIsNotWritten) {
 }
 
 namespace {
+std::string nested(int depth, const std::string& inside) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += "{\"a\":";
+    return text + inside + std::string(std::size_t(depth), '}');
+}
+std::string zeros(std::size_t count) {
+    std::string text = "[0";
+    text.reserve(2 * count + 2);
+    for (std::size_t i = 1; i < count; ++i) text += ",0";
+    return text + "]";
+}
+}  // namespace
+
+// Another tool's member of the record, of any size or depth, never costs the game its own keys:
+// a member out of bounds is left out with a trace line, one within them is kept, and the file
+// written back, again and again, is no larger than what was read and is read back whole.
+TEST_F(Store, UnknownMembersNeverCostTheRecordItsProgress) {
+    struct Case {
+        const char* what;
+        std::string member;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"a flat array of 2.5 million zeros (5 MB)", zeros(2'500'000), false},
+        {"200 KB nested 200 deep", nested(200, zeros(100'000)), false},
+        {"one value nested 300 deep", nested(300, "1"), false},
+        {"a key of 100 KB", "{\"" + std::string(100'000, 'k') + "\":1}", false},
+        {"a list of a thousand numbers", zeros(1000), true},
+        {"a few levels of objects", nested(8, "[1,2.5,\"x\"]"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        traces.clear();
+        const std::string text =
+            "{\n  \"lastLevel\": 6,\n  \"other\": " + c.member + ",\n  \"soundfx\": 1\n}\n";
+        writeText(dir / "save.json", text);
+        {
+            auto so = reopen();
+            EXPECT_EQ(so->data()["lastLevel"].asInt(), 6);
+            EXPECT_EQ(so->data().has("other"), c.kept);
+            EXPECT_EQ(traces.size(), c.kept ? 0u : 1u);
+            if (!c.kept && !traces.empty()) {
+                EXPECT_NE(traces[0].find("without its member other"), std::string::npos)
+                    << traces[0];
+            }
+            for (int change = 0; change < 20; ++change) {
+                so->data()["soundfx"] = change % 2;
+                ASSERT_EQ(so->flush(), FlushStatus::Flushed);
+                EXPECT_LE(fs::file_size(dir / "save.json"), text.size());
+            }
+        }
+        auto so = reopen();
+        EXPECT_EQ(filesIn(dir), std::vector<std::string>{"save.json"}) << "nothing kept aside";
+        EXPECT_EQ(so->data()["lastLevel"].asInt(), 6);
+        EXPECT_EQ(so->data()["soundfx"].asInt(), 1);
+        if (c.kept) {
+            EXPECT_EQ(so->data()["other"], decodeJson(c.member));
+        }
+    }
+}
+
+TEST(StoreCodec, BoundedReadKeepsMembersUntilTheyHaveTakenTheirShare) {
+    const MemberBounds bounds{.memberDepth = 3, .memberBytes = 100, .keptBytes = 200};
+    const std::string eighty = "\"" + std::string(78, 'x') + "\"";
+    const BoundedRecord read = decodeBoundedJson(
+        "{\"a\":" + eighty + ",\"deep\":[[[[1]]]],\"b\":" + eighty + ",\"big\":[" + eighty +
+            "," + eighty + "],\"c\":" + eighty + ",\"d\":[[[1]]],\"e\":" + eighty + "}",
+        bounds);
+    EXPECT_EQ(read.value.keys(), (std::vector<std::string>{"a", "b", "d"}));
+    ASSERT_EQ(read.dropped.size(), 4u);
+    EXPECT_EQ(read.dropped[0].rfind("deep (nests deeper than 3", 0), 0u) << read.dropped[0];
+    EXPECT_EQ(read.dropped[1].rfind("big (larger than 100 bytes", 0), 0u) << read.dropped[1];
+    EXPECT_EQ(read.dropped[2].rfind("c (past 200 bytes", 0), 0u) << read.dropped[2];
+    EXPECT_EQ(read.dropped[3].rfind("e (past 200 bytes", 0), 0u) << read.dropped[3];
+    // Text that is no object is read as it always was.
+    EXPECT_THROW(decodeBoundedJson(std::string(300, '[') + std::string(300, ']'), bounds),
+                 JsonError);
+    EXPECT_EQ(decodeBoundedJson("[[[[1]]]]", bounds).value, decodeJson("[[[[1]]]]"));
+}
+
+// Small records stay indented for a reader's eyes; large or deep ones are written compactly.
+TEST(StoreCodec, OnlySmallShallowRecordsAreIndented) {
+    EXPECT_EQ(encodeJson(Value::object({{"a", 1}})), "{\n  \"a\": 1\n}\n");
+    Value deep = Value::object();
+    Value inner = deep;
+    for (int i = 0; i < 100; ++i) inner = inner["a"] = Value::object();
+    EXPECT_EQ(encodeJson(deep), nested(100, "{}") + "\n");
+    Value list = Value::array();
+    for (int i = 0; i < 20000; ++i) list.push(0);
+    EXPECT_EQ(encodeJson(Value::object({{"list", list}})), "{\"list\":" + zeros(20000) + "}\n");
+}
+
+TEST_F(Store, RecordLargerThanTheReaderTakesIsNotWritten) {
+    writeText(dir / "save.json", "{\"lastLevel\": 6}");
+    auto so = reopen();
+    so->data()["huge"] = std::string(17 << 20, 'x');
+    EXPECT_EQ(so->flush(), FlushStatus::Failed);
+    EXPECT_NE(so->lastError().find("more than the game reads back"), std::string::npos)
+        << so->lastError();
+    EXPECT_EQ(readText(dir / "save.json"), "{\"lastLevel\": 6}");
+    so->data().remove("huge");
+    EXPECT_EQ(so->flush(), FlushStatus::Flushed);
+}
+
+namespace {
 // Runs `scenario` in a child process that may not write to `folder` (a root process drops to
 // the nobody user for it) and returns its exit code; 77 means the folder stayed writable. The
 // scenario can call its argument to have the parent open the folder to everyone.
