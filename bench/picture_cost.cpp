@@ -3,29 +3,42 @@
 //
 //   picture_cost write DIR      writes the hostile pictures and honest ones at the size limits
 //   picture_cost read FILE      reads FILE and prints its outcome, CPU seconds and peak MB
+//   picture_cost together PICK THUMB...   reads PICK as the picked picture and the others as
+//                               thumbnails, all at once on the game's workers; prints peak MB
+//   picture_cost quit FILE      ends the run 0.3 s into reading FILE as the picked picture;
+//                               prints how long the end took and the threads left after it
 #include "bench/hostile_pictures.h"
+#include "platform/Runtime.h"
+#include "platform/media/BackgroundWork.h"
 #include "platform/media/BarcodeDecoder.h"
 #include "platform/media/ImageFiles.h"
 
 #include <png.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <thread>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-hostile::Bytes noisyJpeg(int side) {
+hostile::Bytes noisyJpeg(int side, bool arithmetic = false, bool progressive = false) {
     std::mt19937 random(7);
-    return hostile::jpegBytes({.width = side, .height = side, .components = 3, .quality = 95},
+    return hostile::jpegBytes({.width = side,
+                               .height = side,
+                               .components = 3,
+                               .quality = 95,
+                               .arithmetic = arithmetic,
+                               .progressive = progressive},
                               [&](int, int, int) { return std::uint8_t(random()); });
 }
 
-// Noise as a PNG of 8 or 16 bits a channel, written a row at a time.
-void writeNoisyPng(const fs::path& file, int side, int depth) {
+// Noise (or nothing but zeros) as a PNG of 8 or 16 bits a channel, written a row at a time.
+void writeNoisyPng(const fs::path& file, int side, int depth, bool zeros = false) {
     std::mt19937 random(7);
     std::FILE* out = std::fopen(file.c_str(), "wb");
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -37,7 +50,7 @@ void writeNoisyPng(const fs::path& file, int side, int depth) {
     png_write_info(png, info);
     std::vector<png_byte> row(std::size_t(side) * 3 * depth / 8);
     for (int y = 0; y < side; ++y) {
-        for (auto& b : row) b = png_byte(random());
+        for (auto& b : row) b = zeros ? 0 : png_byte(random());
         png_write_row(png, row.data());
     }
     png_write_end(png, nullptr);
@@ -58,6 +71,10 @@ void writeAll(const fs::path& dir) {
     writeNoisyPng(dir / "noise-8192-8bit.png", 8192, 8);
     writeNoisyPng(dir / "noise-8192-16bit.png", 8192, 16);
     hostile::writeBytes(dir / "noise-8192.jpg", noisyJpeg(8192));
+    writeNoisyPng(dir / "zeros-8192-16bit.png", 8192, 16, true);
+    hostile::writeBytes(dir / "noise-8192-arithmetic.jpg", noisyJpeg(8192, true));
+    hostile::writeBytes(dir / "noise-4096-progressive.jpg", noisyJpeg(4096, false, true));
+    hostile::writeBytes(dir / "noise-4096-progressive-arithmetic.jpg", noisyJpeg(4096, true, true));
 }
 
 double cpuSeconds(const rusage& u) {
@@ -87,14 +104,68 @@ int readOne(const fs::path& file) {
     return 0;
 }
 
+// Reads as the picker and the load screen do: the picked picture first, thumbnails beside it.
+int readTogether(int count, char** files) {
+    auto owner = std::make_shared<int>(0);
+    std::vector<std::string> outcomes(static_cast<std::size_t>(count));
+    {
+        platform::Runtime runtime;
+        for (int i = 0; i < count; ++i)
+            platform::runInBackground(
+                owner,
+                [file = fs::path(files[i]), i] {
+                    return platform::readImageFile(file, i == 0 ? platform::kMaxPhotoSide : 256);
+                },
+                [&outcomes, i](platform::ReadImage read) {
+                    outcomes[std::size_t(i)] = read.bitmap ? "read" : "refused: " + read.error;
+                },
+                {.first = i == 0, .key = files[i]});
+        platform::settleBackgroundWork();
+        runtime.step();
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%d pictures at once: %.2f s CPU %ld MB peak\n", count, cpuSeconds(usage),
+                usage.ru_maxrss / 1024);
+    for (int i = 0; i < count; ++i) std::printf("  %s: %s\n", files[i], outcomes[std::size_t(i)].c_str());
+    return 0;
+}
+
+int threadsOfTheProcess() {
+    int threads = 0;
+    for (auto entry = fs::directory_iterator("/proc/self/task"); entry != fs::directory_iterator();
+         ++entry)
+        ++threads;
+    return threads;
+}
+
+int quitWhileReading(const fs::path& file) {
+    auto owner = std::make_shared<int>(0);
+    auto runtime = std::make_unique<platform::Runtime>();
+    platform::runInBackground(
+        owner, [file] { return platform::readImageFile(file); }, [](platform::ReadImage) {},
+        {.first = true, .key = file.string()});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto start = std::chrono::steady_clock::now();
+    runtime.reset();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("end of the run: %.1f ms; threads left after it: %d\n", ms,
+                threadsOfTheProcess() - 1);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::strcmp(argv[1], "together") == 0) return readTogether(argc - 2, argv + 2);
+    if (argc == 3 && std::strcmp(argv[1], "quit") == 0) return quitWhileReading(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "write") == 0) {
         writeAll(argv[2]);
         return 0;
     }
     if (argc == 3 && std::strcmp(argv[1], "read") == 0) return readOne(argv[2]);
-    std::fprintf(stderr, "usage: picture_cost write DIR | picture_cost read FILE\n");
+    std::fprintf(stderr, "usage: picture_cost write DIR | read FILE | together PICK THUMB... | "
+                         "quit FILE\n");
     return 2;
 }
