@@ -141,6 +141,7 @@ struct JpegRecipe {
     bool ycck = false;
     bool arithmetic = false;   // arithmetic coding in place of Huffman's
     bool progressive = false;  // the encoder's usual progressive scans
+    bool subsampled = true;    // colour at half the resolution (else every pixel's own)
     const jpeg_scan_info* scans = nullptr;
     int scanCount = 0;
 };
@@ -161,6 +162,7 @@ Bytes jpegBytes(const JpegRecipe& r, Sample sample) {
     if (r.ycck) jpeg_set_colorspace(&c, JCS_YCCK);
     jpeg_set_quality(&c, r.quality, TRUE);
     c.arith_code = r.arithmetic;
+    if (!r.subsampled) c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = 1;
     if (r.progressive) jpeg_simple_progression(&c);
     if (r.scans) {
         c.scan_info = r.scans;

@@ -2,6 +2,7 @@
 // down, drawn over white, searched for a code), one picture a process:
 //
 //   picture_cost write DIR      writes the hostile pictures and honest ones at the size limits
+//                               (those not in DIR yet)
 //   picture_cost read FILE      reads FILE and prints its outcome, CPU seconds and peak MB
 //   picture_cost together PICK THUMB...   reads PICK as the picked picture and the others as
 //                               thumbnails, all at once on the game's workers; prints peak MB
@@ -26,14 +27,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-hostile::Bytes noisyJpeg(int side, bool arithmetic = false, bool progressive = false) {
+hostile::Bytes noisyJpeg(int side, bool arithmetic = false, bool progressive = false,
+                         bool subsampled = true) {
     std::mt19937 random(7);
     return hostile::jpegBytes({.width = side,
                                .height = side,
                                .components = 3,
                                .quality = 95,
                                .arithmetic = arithmetic,
-                               .progressive = progressive},
+                               .progressive = progressive,
+                               .subsampled = subsampled},
                               [&](int, int, int) { return std::uint8_t(random()); });
 }
 
@@ -60,6 +63,9 @@ void writeNoisyPng(const fs::path& file, int side, int depth, bool zeros = false
 
 void writeAll(const fs::path& dir) {
     fs::create_directories(dir);
+    if (!fs::exists(dir / "noise-4096-progressive-444.jpg"))
+        hostile::writeBytes(dir / "noise-4096-progressive-444.jpg", noisyJpeg(4096, false, true, false));
+    if (fs::exists(dir / "noise-8192.jpg")) return;
     hostile::writeBytes(dir / "text-length-2gb.png", hostile::pngTextLengthBomb());
     hostile::writeBytes(dir / "inflates-1gb.png", hostile::pngInflateBomb(1024));
     hostile::writeSparseJpeg(dir / "end-marker-2gb-on.jpg", 2ull << 30);

@@ -26,9 +26,10 @@ struct PictureLimits {
     std::uint64_t heldWholePixels = 4096ull * 4096;
     std::uint32_t side = 30000;
     // The CPU time a read may take, checked between rows: what the costliest honest picture of
-    // its size takes (noise; a progressive one for its size), and room for a loaded machine.
+    // its size takes (a 16-bit photo as PNG: 3.2-3.6 s at 8192 x 8192 on a loaded machine), and
+    // some room besides.
     double cpuSeconds = 0.3;
-    double cpuSecondsPerMegapixel = 0.04;
+    double cpuSecondsPerMegapixel = 0.07;
     // Where a read reserves what it holds whole before it allocates it.
     MemoryBudget* memory = &pictureMemory();
 };
