@@ -61,6 +61,14 @@ hostile::Bytes photoJpeg(int side, bool arithmetic, bool progressive = false) {
         [](int x, int y, int k) { return std::uint8_t((x / 3 + y / 5 + k * 70) & 0xFF); });
 }
 
+// Waits up to a few seconds for `count` requests to wait for room.
+bool untilWaiting(const MemoryBudget& budget, int count) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (budget.waiting() < count && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return budget.waiting() == count;
+}
+
 int threadsOfTheProcess() {
     int threads = 0;
     for (auto entry = fs::directory_iterator("/proc/self/task"); entry != fs::directory_iterator();
@@ -135,13 +143,16 @@ TEST(PictureMemory, RequestsWaitForRoomAndThePlayersGoesFirst) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(30));
             });
         };
-        std::thread thumbnail = wait("thumbnail", 70, false);
-        while (budget.waiting() < 1) std::this_thread::yield();
+        std::thread thumbnail = wait("thumbnail", 30, false);
+        EXPECT_TRUE(untilWaiting(budget, 1));
         std::thread pick = wait("pick", 70, true);
-        while (budget.waiting() < 2) std::this_thread::yield();
+        EXPECT_TRUE(untilWaiting(budget, 2));
         a = {};
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        EXPECT_TRUE(granted.empty()) << "70 bytes do not fit beside 40";
+        {
+            std::lock_guard lock(mutex);
+            EXPECT_TRUE(granted.empty()) << "the thumbnail's 30 fit, but not before the pick's 70";
+        }
         b = {};
         pick.join(), thumbnail.join();
         EXPECT_EQ(granted, (std::vector<std::string>{"pick", "thumbnail"}));
@@ -162,17 +173,17 @@ TEST_F(PictureFolder, PicturesReadAtOnceStayWithinOneMemoryBudget) {
     // bitmap: two fit in 16 MB, three do not.
     MemoryBudget budget(16u << 20);
     const PictureLimits limits{.memory = &budget};
-    auto blocker = budget.reserve(16u << 20, false, [] { return false; });
+    auto blocker = budget.reserve(10u << 20, false, [] { return false; });
     std::atomic<int> read = 0;
     std::vector<std::thread> reads;
     for (int i = 0; i < 4; ++i)
         reads.emplace_back(
             [&] { read += bool(readImageFile(progressive, kMaxPhotoSide, limits).bitmap); });
-    while (budget.waiting() < 4) std::this_thread::yield();
+    EXPECT_TRUE(untilWaiting(budget, 4)) << "no room beside the 10 MB held";
     blocker = {};
     for (auto& thread : reads) thread.join();
     EXPECT_EQ(read, 4);
-    EXPECT_GE(budget.peak(), 7u << 20) << "each read reserves what it holds whole";
+    EXPECT_GE(budget.peak(), 14u << 20) << "two reads at once, each with what it holds whole";
     EXPECT_LE(budget.peak(), 16u << 20);
 }
 
