@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -40,20 +41,29 @@ hostile::Bytes noisyJpeg(int side, bool arithmetic = false, bool progressive = f
                               [&](int, int, int) { return std::uint8_t(random()); });
 }
 
-// Noise (or nothing but zeros) as a PNG of 8 or 16 bits a channel, written a row at a time.
-void writeNoisyPng(const fs::path& file, int side, int depth, bool zeros = false) {
+// What a 16-bit (or 8-bit) PNG holds: random bytes (stored, as deflate keeps noise), zeros, or a
+// photo's: smooth high bytes, noisy low ones (deflated a byte at a time).
+enum class PngContent { Noise, Zeros, Photo };
+
+// A side x side PNG, RGB or RGBA, written a row at a time.
+void writePng(const fs::path& file, int side, int depth, PngContent content, bool alpha = false) {
     std::mt19937 random(7);
     std::FILE* out = std::fopen(file.c_str(), "wb");
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_init_io(png, out);
-    png_set_compression_level(png, 1);
-    png_set_IHDR(png, info, png_uint_32(side), png_uint_32(side), depth, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, content == PngContent::Noise ? 1 : 6);
+    if (content == PngContent::Photo) png_set_filter(png, 0, PNG_FILTER_NONE);
+    png_set_IHDR(png, info, png_uint_32(side), png_uint_32(side), depth,
+                 alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    std::vector<png_byte> row(std::size_t(side) * 3 * depth / 8);
+    std::vector<png_byte> row(std::size_t(side) * (alpha ? 4 : 3) * depth / 8);
     for (int y = 0; y < side; ++y) {
-        for (auto& b : row) b = zeros ? 0 : png_byte(random());
+        for (std::size_t i = 0; i < row.size(); ++i)
+            row[i] = content == PngContent::Zeros                  ? 0
+                     : content == PngContent::Photo && i % 2 == 0 ? png_byte(i / 64)
+                                                                   : png_byte(random());
         png_write_row(png, row.data());
     }
     png_write_end(png, nullptr);
@@ -61,26 +71,40 @@ void writeNoisyPng(const fs::path& file, int side, int depth, bool zeros = false
     std::fclose(out);
 }
 
+// Writes each picture not in the folder yet.
 void writeAll(const fs::path& dir) {
     fs::create_directories(dir);
-    if (!fs::exists(dir / "noise-4096-progressive-444.jpg"))
-        hostile::writeBytes(dir / "noise-4096-progressive-444.jpg", noisyJpeg(4096, false, true, false));
-    if (fs::exists(dir / "noise-8192.jpg")) return;
-    hostile::writeBytes(dir / "text-length-2gb.png", hostile::pngTextLengthBomb());
-    hostile::writeBytes(dir / "inflates-1gb.png", hostile::pngInflateBomb(1024));
-    hostile::writeSparseJpeg(dir / "end-marker-2gb-on.jpg", 2ull << 30);
-    hostile::writeBytes(dir / "scans-1000.jpg", hostile::scanFloodJpeg(4096, 1000));
-    hostile::writeBytes(dir / "scans-20000.jpg", hostile::scanFloodJpeg(4096, 20000));
-    hostile::writeBytes(dir / "finder-grid.png", platform::encodePng(*hostile::finderGrid()));
-    hostile::writeBytes(dir / "sides-2pow31.png",
-                        hostile::pngHeaderOnly(1u << 31, 1u << 31, false));
-    writeNoisyPng(dir / "noise-8192-8bit.png", 8192, 8);
-    writeNoisyPng(dir / "noise-8192-16bit.png", 8192, 16);
-    hostile::writeBytes(dir / "noise-8192.jpg", noisyJpeg(8192));
-    writeNoisyPng(dir / "zeros-8192-16bit.png", 8192, 16, true);
-    hostile::writeBytes(dir / "noise-8192-arithmetic.jpg", noisyJpeg(8192, true));
-    hostile::writeBytes(dir / "noise-4096-progressive.jpg", noisyJpeg(4096, false, true));
-    hostile::writeBytes(dir / "noise-4096-progressive-arithmetic.jpg", noisyJpeg(4096, true, true));
+    const auto put = [&](const char* name, const std::function<void(const fs::path&)>& write) {
+        if (!fs::exists(dir / name)) write(dir / name);
+    };
+    const auto bytes = [](const std::function<hostile::Bytes()>& make) {
+        return [make](const fs::path& file) { hostile::writeBytes(file, make()); };
+    };
+    put("text-length-2gb.png", bytes(hostile::pngTextLengthBomb));
+    put("inflates-1gb.png", bytes([] { return hostile::pngInflateBomb(1024); }));
+    put("end-marker-2gb-on.jpg", [](const fs::path& f) { hostile::writeSparseJpeg(f, 2ull << 30); });
+    put("scans-1000.jpg", bytes([] { return hostile::scanFloodJpeg(4096, 1000); }));
+    put("scans-20000.jpg", bytes([] { return hostile::scanFloodJpeg(4096, 20000); }));
+    put("finder-grid.png", bytes([] { return platform::encodePng(*hostile::finderGrid()); }));
+    put("sides-2pow31.png",
+        bytes([] { return hostile::pngHeaderOnly(1u << 31, 1u << 31, false); }));
+    put("noise-8192-8bit.png",
+        [](const fs::path& f) { writePng(f, 8192, 8, PngContent::Noise); });
+    put("noise-8192-16bit.png",
+        [](const fs::path& f) { writePng(f, 8192, 16, PngContent::Noise); });
+    put("noise-8192-16bit-rgba.png",
+        [](const fs::path& f) { writePng(f, 8192, 16, PngContent::Noise, true); });
+    put("zeros-8192-16bit-rgba.png",
+        [](const fs::path& f) { writePng(f, 8192, 16, PngContent::Zeros, true); });
+    put("photo-8192-16bit-rgba.png",
+        [](const fs::path& f) { writePng(f, 8192, 16, PngContent::Photo, true); });
+    put("noise-8192.jpg", bytes([] { return noisyJpeg(8192); }));
+    put("noise-8192-arithmetic.jpg", bytes([] { return noisyJpeg(8192, true); }));
+    put("noise-4096-progressive.jpg", bytes([] { return noisyJpeg(4096, false, true); }));
+    put("noise-4096-progressive-444.jpg",
+        bytes([] { return noisyJpeg(4096, false, true, false); }));
+    put("noise-4096-progressive-arithmetic.jpg",
+        bytes([] { return noisyJpeg(4096, true, true); }));
 }
 
 double cpuSeconds(const rusage& u) {
