@@ -143,7 +143,7 @@ TEST(PictureMemory, RequestsWaitForRoomAndThePlayersGoesFirst) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(30));
             });
         };
-        std::thread thumbnail = wait("thumbnail", 30, false);
+        std::thread thumbnail = wait("thumbnail", 40, false);
         EXPECT_TRUE(untilWaiting(budget, 1));
         std::thread pick = wait("pick", 70, true);
         EXPECT_TRUE(untilWaiting(budget, 2));
@@ -151,7 +151,7 @@ TEST(PictureMemory, RequestsWaitForRoomAndThePlayersGoesFirst) {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         {
             std::lock_guard lock(mutex);
-            EXPECT_TRUE(granted.empty()) << "the thumbnail's 30 fit, but not before the pick's 70";
+            EXPECT_TRUE(granted.empty()) << "the thumbnail's 40 fit, but not before the pick's 70";
         }
         b = {};
         pick.join(), thumbnail.join();
