@@ -82,7 +82,8 @@ void writeAll(const fs::path& dir) {
     };
     put("text-length-2gb.png", bytes(hostile::pngTextLengthBomb));
     put("inflates-1gb.png", bytes([] { return hostile::pngInflateBomb(1024); }));
-    put("end-marker-2gb-on.jpg", [](const fs::path& f) { hostile::writeSparseJpeg(f, 2ull << 30); });
+    put("end-marker-2gb-on.jpg",
+        [](const fs::path& f) { hostile::writeSparseJpeg(f, 2ull << 30); });
     put("scans-1000.jpg", bytes([] { return hostile::scanFloodJpeg(4096, 1000); }));
     put("scans-20000.jpg", bytes([] { return hostile::scanFloodJpeg(4096, 20000); }));
     put("finder-grid.png", bytes([] { return platform::encodePng(*hostile::finderGrid()); }));
@@ -157,7 +158,8 @@ int readTogether(int count, char** files) {
     getrusage(RUSAGE_SELF, &usage);
     std::printf("%d pictures at once: %.2f s CPU %ld MB peak\n", count, cpuSeconds(usage),
                 usage.ru_maxrss / 1024);
-    for (int i = 0; i < count; ++i) std::printf("  %s: %s\n", files[i], outcomes[std::size_t(i)].c_str());
+    for (int i = 0; i < count; ++i)
+        std::printf("  %s: %s\n", files[i], outcomes[std::size_t(i)].c_str());
     return 0;
 }
 

@@ -45,7 +45,8 @@ public:
     // The bytes of the bitmap made from a picture of this size.
     static std::uint64_t bitmapBytes(int width, int height, int maxSide) {
         const int factor = std::max(1, (std::max(width, height) + maxSide - 1) / maxSide);
-        return std::uint64_t((width + factor - 1) / factor) * std::uint64_t((height + factor - 1) / factor) * 4;
+        return std::uint64_t((width + factor - 1) / factor) *
+               std::uint64_t((height + factor - 1) / factor) * 4;
     }
 
 private:
