@@ -139,6 +139,9 @@ inline platform::BitmapDataPtr finderGrid(int side = 2048, int period = 8) {
 struct JpegRecipe {
     int width = 64, height = 64, components = 3, quality = 92;
     bool ycck = false;
+    bool arithmetic = false;   // arithmetic coding in place of Huffman's
+    bool progressive = false;  // the encoder's usual progressive scans
+    bool subsampled = true;    // colour at half the resolution (else every pixel's own)
     const jpeg_scan_info* scans = nullptr;
     int scanCount = 0;
 };
@@ -158,6 +161,9 @@ Bytes jpegBytes(const JpegRecipe& r, Sample sample) {
     jpeg_set_defaults(&c);
     if (r.ycck) jpeg_set_colorspace(&c, JCS_YCCK);
     jpeg_set_quality(&c, r.quality, TRUE);
+    c.arith_code = r.arithmetic;
+    if (!r.subsampled) c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = 1;
+    if (r.progressive) jpeg_simple_progression(&c);
     if (r.scans) {
         c.scan_info = r.scans;
         c.num_scans = r.scanCount;

@@ -100,7 +100,7 @@ fs::path writeHugePng(int side, bool interlaced) {
 }
 
 // What the game did before pictures were refused by their header: every size up to 30000 a side.
-constexpr platform::PictureLimits kNoPixelLimit{.pixels = std::numeric_limits<std::uint64_t>::max(),
+const platform::PictureLimits kNoPixelLimit{.pixels = std::numeric_limits<std::uint64_t>::max(),
                                                 .heldWholePixels = std::numeric_limits<std::uint64_t>::max()};
 
 void BM_HugePicture(benchmark::State& state) {

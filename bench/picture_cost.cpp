@@ -2,42 +2,68 @@
 // down, drawn over white, searched for a code), one picture a process:
 //
 //   picture_cost write DIR      writes the hostile pictures and honest ones at the size limits
+//                               (those not in DIR yet)
 //   picture_cost read FILE      reads FILE and prints its outcome, CPU seconds and peak MB
+//   picture_cost together PICK THUMB...   reads PICK as the picked picture and the others as
+//                               thumbnails, all at once on the game's workers; prints peak MB
+//   picture_cost quit FILE      ends the run 0.3 s into reading FILE as the picked picture;
+//                               prints how long the end took and the threads left after it
 #include "bench/hostile_pictures.h"
+#include "platform/Runtime.h"
+#include "platform/media/BackgroundWork.h"
 #include "platform/media/BarcodeDecoder.h"
 #include "platform/media/ImageFiles.h"
 
 #include <png.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <random>
+#include <thread>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-hostile::Bytes noisyJpeg(int side) {
+hostile::Bytes noisyJpeg(int side, bool arithmetic = false, bool progressive = false,
+                         bool subsampled = true) {
     std::mt19937 random(7);
-    return hostile::jpegBytes({.width = side, .height = side, .components = 3, .quality = 95},
+    return hostile::jpegBytes({.width = side,
+                               .height = side,
+                               .components = 3,
+                               .quality = 95,
+                               .arithmetic = arithmetic,
+                               .progressive = progressive,
+                               .subsampled = subsampled},
                               [&](int, int, int) { return std::uint8_t(random()); });
 }
 
-// Noise as a PNG of 8 or 16 bits a channel, written a row at a time.
-void writeNoisyPng(const fs::path& file, int side, int depth) {
+// What a 16-bit (or 8-bit) PNG holds: random bytes (stored, as deflate keeps noise), zeros, or a
+// photo's: smooth high bytes, noisy low ones (deflated a byte at a time).
+enum class PngContent { Noise, Zeros, Photo };
+
+// A side x side PNG, RGB or RGBA, written a row at a time.
+void writePng(const fs::path& file, int side, int depth, PngContent content, bool alpha = false) {
     std::mt19937 random(7);
     std::FILE* out = std::fopen(file.c_str(), "wb");
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_init_io(png, out);
-    png_set_compression_level(png, 1);
-    png_set_IHDR(png, info, png_uint_32(side), png_uint_32(side), depth, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, content == PngContent::Noise ? 1 : 6);
+    if (content == PngContent::Photo) png_set_filter(png, 0, PNG_FILTER_NONE);
+    png_set_IHDR(png, info, png_uint_32(side), png_uint_32(side), depth,
+                 alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    std::vector<png_byte> row(std::size_t(side) * 3 * depth / 8);
+    std::vector<png_byte> row(std::size_t(side) * (alpha ? 4 : 3) * depth / 8);
     for (int y = 0; y < side; ++y) {
-        for (auto& b : row) b = png_byte(random());
+        for (std::size_t i = 0; i < row.size(); ++i)
+            row[i] = content == PngContent::Zeros                  ? 0
+                     : content == PngContent::Photo && i % 2 == 0 ? png_byte(i / 64)
+                                                                   : png_byte(random());
         png_write_row(png, row.data());
     }
     png_write_end(png, nullptr);
@@ -45,19 +71,41 @@ void writeNoisyPng(const fs::path& file, int side, int depth) {
     std::fclose(out);
 }
 
+// Writes each picture not in the folder yet.
 void writeAll(const fs::path& dir) {
     fs::create_directories(dir);
-    hostile::writeBytes(dir / "text-length-2gb.png", hostile::pngTextLengthBomb());
-    hostile::writeBytes(dir / "inflates-1gb.png", hostile::pngInflateBomb(1024));
-    hostile::writeSparseJpeg(dir / "end-marker-2gb-on.jpg", 2ull << 30);
-    hostile::writeBytes(dir / "scans-1000.jpg", hostile::scanFloodJpeg(4096, 1000));
-    hostile::writeBytes(dir / "scans-20000.jpg", hostile::scanFloodJpeg(4096, 20000));
-    hostile::writeBytes(dir / "finder-grid.png", platform::encodePng(*hostile::finderGrid()));
-    hostile::writeBytes(dir / "sides-2pow31.png",
-                        hostile::pngHeaderOnly(1u << 31, 1u << 31, false));
-    writeNoisyPng(dir / "noise-8192-8bit.png", 8192, 8);
-    writeNoisyPng(dir / "noise-8192-16bit.png", 8192, 16);
-    hostile::writeBytes(dir / "noise-8192.jpg", noisyJpeg(8192));
+    const auto put = [&](const char* name, const std::function<void(const fs::path&)>& write) {
+        if (!fs::exists(dir / name)) write(dir / name);
+    };
+    const auto bytes = [](const std::function<hostile::Bytes()>& make) {
+        return [make](const fs::path& file) { hostile::writeBytes(file, make()); };
+    };
+    put("text-length-2gb.png", bytes(hostile::pngTextLengthBomb));
+    put("inflates-1gb.png", bytes([] { return hostile::pngInflateBomb(1024); }));
+    put("end-marker-2gb-on.jpg",
+        [](const fs::path& f) { hostile::writeSparseJpeg(f, 2ull << 30); });
+    put("scans-1000.jpg", bytes([] { return hostile::scanFloodJpeg(4096, 1000); }));
+    put("scans-20000.jpg", bytes([] { return hostile::scanFloodJpeg(4096, 20000); }));
+    put("finder-grid.png", bytes([] { return platform::encodePng(*hostile::finderGrid()); }));
+    put("sides-2pow31.png",
+        bytes([] { return hostile::pngHeaderOnly(1u << 31, 1u << 31, false); }));
+    put("noise-8192-8bit.png",
+        [](const fs::path& f) { writePng(f, 8192, 8, PngContent::Noise); });
+    put("noise-8192-16bit.png",
+        [](const fs::path& f) { writePng(f, 8192, 16, PngContent::Noise); });
+    put("noise-8192-16bit-rgba.png",
+        [](const fs::path& f) { writePng(f, 8192, 16, PngContent::Noise, true); });
+    put("zeros-8192-16bit-rgba.png",
+        [](const fs::path& f) { writePng(f, 8192, 16, PngContent::Zeros, true); });
+    put("photo-8192-16bit-rgba.png",
+        [](const fs::path& f) { writePng(f, 8192, 16, PngContent::Photo, true); });
+    put("noise-8192.jpg", bytes([] { return noisyJpeg(8192); }));
+    put("noise-8192-arithmetic.jpg", bytes([] { return noisyJpeg(8192, true); }));
+    put("noise-4096-progressive.jpg", bytes([] { return noisyJpeg(4096, false, true); }));
+    put("noise-4096-progressive-444.jpg",
+        bytes([] { return noisyJpeg(4096, false, true, false); }));
+    put("noise-4096-progressive-arithmetic.jpg",
+        bytes([] { return noisyJpeg(4096, true, true); }));
 }
 
 double cpuSeconds(const rusage& u) {
@@ -87,14 +135,69 @@ int readOne(const fs::path& file) {
     return 0;
 }
 
+// Reads as the picker and the load screen do: the picked picture first, thumbnails beside it.
+int readTogether(int count, char** files) {
+    auto owner = std::make_shared<int>(0);
+    std::vector<std::string> outcomes(static_cast<std::size_t>(count));
+    {
+        platform::Runtime runtime;
+        for (int i = 0; i < count; ++i)
+            platform::runInBackground(
+                owner,
+                [file = fs::path(files[i]), i] {
+                    return platform::readImageFile(file, i == 0 ? platform::kMaxPhotoSide : 256);
+                },
+                [&outcomes, i](platform::ReadImage read) {
+                    outcomes[std::size_t(i)] = read.bitmap ? "read" : "refused: " + read.error;
+                },
+                {.first = i == 0, .key = files[i]});
+        platform::settleBackgroundWork();
+        runtime.step();
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%d pictures at once: %.2f s CPU %ld MB peak\n", count, cpuSeconds(usage),
+                usage.ru_maxrss / 1024);
+    for (int i = 0; i < count; ++i)
+        std::printf("  %s: %s\n", files[i], outcomes[std::size_t(i)].c_str());
+    return 0;
+}
+
+int threadsOfTheProcess() {
+    int threads = 0;
+    for (auto entry = fs::directory_iterator("/proc/self/task"); entry != fs::directory_iterator();
+         ++entry)
+        ++threads;
+    return threads;
+}
+
+int quitWhileReading(const fs::path& file) {
+    auto owner = std::make_shared<int>(0);
+    auto runtime = std::make_unique<platform::Runtime>();
+    platform::runInBackground(
+        owner, [file] { return platform::readImageFile(file); }, [](platform::ReadImage) {},
+        {.first = true, .key = file.string()});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto start = std::chrono::steady_clock::now();
+    runtime.reset();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("end of the run: %.1f ms; threads left after it: %d\n", ms,
+                threadsOfTheProcess() - 1);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::strcmp(argv[1], "together") == 0) return readTogether(argc - 2, argv + 2);
+    if (argc == 3 && std::strcmp(argv[1], "quit") == 0) return quitWhileReading(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "write") == 0) {
         writeAll(argv[2]);
         return 0;
     }
     if (argc == 3 && std::strcmp(argv[1], "read") == 0) return readOne(argv[2]);
-    std::fprintf(stderr, "usage: picture_cost write DIR | picture_cost read FILE\n");
+    std::fprintf(stderr, "usage: picture_cost write DIR | read FILE | together PICK THUMB... | "
+                         "quit FILE\n");
     return 2;
 }

@@ -169,7 +169,9 @@ void LoadScreen::imageLoaded(Event&) {
 
 void LoadScreen::imageLoadFailed(platform::IOErrorEvent& e) {
     if (!accepting()) return;
-    finishRequest(e.text == platform::kPictureTooLarge ? kTooLargeMessage : kNoLevelMessage);
+    finishRequest(e.text == platform::kPictureTooLarge    ? kTooLargeMessage
+                  : e.text == platform::kPictureTooCostly ? kTooCostlyMessage
+                                                          : kNoLevelMessage);
 }
 
 void LoadScreen::_decoderEvt_fail(platform::BarcodeEvent& e) {

@@ -18,6 +18,7 @@ inline constexpr const char* kNoLevelMessage = "This picture holds no level.";
 inline constexpr const char* kBrokenLevelPrefix = "This card's level cannot be played: ";
 inline constexpr const char* kTooLargeMessage = "This picture is too large to open.";
 inline constexpr const char* kTooBusyMessage = "This picture is too busy to search.";
+inline constexpr const char* kTooCostlyMessage = "This picture takes too long to read.";
 inline constexpr const char* kLookingMessage = "Looking for a level card...";
 inline constexpr const char* kNoCameraMessage =
     "No camera on this device. Open a card picture from the gallery instead.";

@@ -4,7 +4,7 @@
 #include "platform/events/EventDispatcher.h"
 
 #include <algorithm>
-#include <chrono>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -17,8 +17,10 @@ namespace platform {
 namespace {
 
 constexpr int kWorkers = 2;  // for any work, besides the one kept for work marked first
-// How long the end of a run waits for work under way before leaving it to itself.
-constexpr auto kEndGrace = std::chrono::milliseconds(150);
+
+// The worker a thread is, for the work it runs: the run's end, and whether the player waits.
+thread_local const std::atomic<bool>* tStopping = nullptr;
+thread_local bool tFirst = false;
 
 struct Job {
     std::weak_ptr<const void> owner;
@@ -35,7 +37,8 @@ struct Workers {
     std::deque<std::shared_ptr<Job>> waiting;  // started, not yet taken by a worker
     std::vector<std::string> runningKeys;
     int running = 0;
-    bool held = false, stopping = false;
+    bool held = false;
+    std::atomic<bool> stopping = false;  // written under the mutex; work reads it as it runs
 
     // The next job a worker may take, or waiting.end().
     auto next(bool firstOnly) {
@@ -50,6 +53,7 @@ struct Workers {
     // A worker thread: runs waiting jobs until the run ends.
     static void work(const std::shared_ptr<Workers>& self, bool firstOnly) {
         Workers& w = *self;
+        tStopping = &w.stopping;
         std::unique_lock lock(w.mutex);
         for (;;) {
             w.wake.wait(lock, [&] {
@@ -62,6 +66,7 @@ struct Workers {
             ++w.running;
             if (!job->order.key.empty()) w.runningKeys.push_back(job->order.key);
             lock.unlock();
+            tFirst = job->order.first;
             BackgroundAnswer answer;
             if (!job->owner.expired()) {
                 try {
@@ -86,14 +91,16 @@ struct Workers {
 // The workers and the answers of one run.
 class BackgroundRun {
 public:
+    // Work under way sees the end at its next check (a picture read between two rows) and
+    // gives up; every worker is joined, so none outlives the run.
     ~BackgroundRun() {
-        std::unique_lock lock(shared_->mutex);
-        shared_->stopping = true;
-        shared_->waiting.clear();
+        {
+            std::lock_guard lock(shared_->mutex);
+            shared_->stopping = true;
+            shared_->waiting.clear();
+        }
         shared_->wake.notify_all();
-        shared_->idle.wait_for(lock, kEndGrace, [this] { return shared_->running == 0; });
-        lock.unlock();
-        for (auto& thread : threads_) thread.detach();
+        for (auto& thread : threads_) thread.join();
     }
 
     void start(std::shared_ptr<Job> job, Runtime& runtime) {
@@ -164,6 +171,9 @@ BackgroundRun* existingRun() {
 }
 
 }  // namespace
+
+bool backgroundWorkStopping() { return tStopping && tStopping->load(); }
+bool backgroundWorkFirst() { return tStopping && tFirst; }
 
 void startBackgroundWork(std::weak_ptr<const void> owner, std::function<BackgroundAnswer()> work,
                          BackgroundOrder order) {

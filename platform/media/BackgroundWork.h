@@ -13,9 +13,9 @@
 // worker of its own, so it never waits behind a queue of other work. Two pieces of work with the
 // same key never run at once: the later waits until the earlier is done.
 //
-// When the run ends, work not started is dropped and the run waits a moment for work under way;
-// work still running after that is left to finish on its own (its answer is dropped), so a slow
-// picture never holds the end of the game.
+// When the run ends, work not started is dropped, work under way is asked to stop (it checks
+// backgroundWorkStopping() as it goes: a picture read between rows), and the run waits for every
+// worker to end, so no worker outlives the run and a slow picture holds the end only for a row.
 //
 // Headless runs stay exact: settleBackgroundWork() waits until all started work is done, so that
 // work started in one frame answers in the next; the test driver and the headless backend call
@@ -51,6 +51,11 @@ void runInBackground(std::weak_ptr<const void> owner, Work work, Answer answer,
         },
         std::move(order));
 }
+
+// Asked by work as it runs (false on any other thread): whether its run is ending, so that it
+// should give up; whether the player waits for it (it was started first).
+bool backgroundWorkStopping();
+bool backgroundWorkFirst();
 
 // Waits until every piece of work of the run that is not held has finished.
 void settleBackgroundWork();

@@ -1,5 +1,7 @@
 #include "platform/media/ImageFiles.h"
 
+#include "platform/media/BackgroundWork.h"
+
 #include <png.h>
 // jpeglib.h needs FILE and size_t declared first.
 #include <cstdio>
@@ -10,7 +12,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
+#include <ctime>
 #include <memory>
 
 namespace platform {
@@ -39,6 +41,13 @@ public:
         if (row_ % factor_ == 0 || row_ == sourceHeight_) flush();
     }
     BitmapDataPtr bitmap() { return bitmap_; }
+
+    // The bytes of the bitmap made from a picture of this size.
+    static std::uint64_t bitmapBytes(int width, int height, int maxSide) {
+        const int factor = std::max(1, (std::max(width, height) + maxSide - 1) / maxSide);
+        return std::uint64_t((width + factor - 1) / factor) *
+               std::uint64_t((height + factor - 1) / factor) * 4;
+    }
 
 private:
     void flush() {
@@ -72,6 +81,46 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 ReadImage failed(std::string why) { return {nullptr, std::move(why)}; }
 ReadImage tooLarge() { return failed(kPictureTooLarge); }
 
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// What a read may spend, checked between rows: its thread's CPU time, within what its size
+// allows once the size is known; and nothing more once its run ends.
+class ReadWork {
+public:
+    explicit ReadWork(const PictureLimits& limits)
+        : limits_(limits), start_(threadCpuSeconds()), allowed_(limits.cpuSeconds) {}
+    void allow(std::uint64_t pixels) {
+        allowed_ = limits_.cpuSeconds + limits_.cpuSecondsPerMegapixel * double(pixels) / 1e6;
+    }
+    // Null while the read may go on, else why it stops.
+    const char* stop() const {
+        if (backgroundWorkStopping()) return kPictureReadStopped;
+        if (threadCpuSeconds() - start_ > allowed_) return kPictureTooCostly;
+        return nullptr;
+    }
+    // Waits for room for what the read holds whole; null once granted, else why it stops.
+    const char* reserve(std::uint64_t bytes) {
+        if (!limits_.memory) return nullptr;
+        memory_ = limits_.memory->reserve(bytes, backgroundWorkFirst(), backgroundWorkStopping);
+        return memory_ ? nullptr : kPictureReadStopped;
+    }
+
+private:
+    const PictureLimits& limits_;
+    double start_, allowed_;
+    MemoryBudget::Reservation memory_;
+};
+
+// Whether a failure is one of the read's own outcomes, given to the caller as it is.
+bool ownOutcome(const char* why) {
+    return why && (std::strcmp(why, kPictureTooCostly) == 0 ||
+                   std::strcmp(why, kPictureReadStopped) == 0);
+}
+
 // Bytes a picture may take before its pixels begin (metadata, profiles, previews), and after
 // them beyond what its size can need.
 constexpr std::uint64_t kHeaderBytes = 16u << 20;
@@ -79,8 +128,9 @@ constexpr char kTooManyBytes[] = "more data than a picture of its size holds";
 
 // Input bytes, counted against a budget: no file makes a reader skip or scan on without bound.
 struct Input {
-    std::FILE* file;
+    std::FILE* file = nullptr;
     std::uint64_t read = 0, budget = kHeaderBytes;
+    const char* overBudget = kTooManyBytes;  // why a read past the budget is refused
     // Takes up to n bytes; false past the budget.
     bool take(unsigned char* to, std::size_t n, std::size_t& got) {
         if (read + n > budget) return false;
@@ -99,6 +149,8 @@ void pngWarning(png_structp, png_const_charp) {}
 
 // What a PNG read keeps across libpng's jumps (held on the heap, so a jump leaves it intact).
 struct PngRead {
+    explicit PngRead(const PictureLimits& limits) : work(limits) {}
+    ReadWork work;
     Input input;
     png_uint_32 height = 0;
     bool interlaced = false;
@@ -120,8 +172,13 @@ void pngRead(png_structp png, png_bytep data, png_size_t n) {
         png_error(png, "last row read");
     }
     std::size_t got = 0;
-    if (!read->input.take(data, n, got)) png_error(png, kTooManyBytes);
+    if (!read->input.take(data, n, got)) png_error(png, read->input.overBudget);
     if (got != n) png_error(png, "file ends early");
+}
+
+void pngRowDone(png_structp png, png_uint_32, int) {
+    if (const char* why = static_cast<PngRead*>(png_get_io_ptr(png))->work.stop())
+        png_error(png, why);
 }
 
 // The size an 8-byte signature and IHDR announce, before libpng sees them.
@@ -148,7 +205,7 @@ ReadImage readPng(std::FILE* file, int maxSide, const PictureLimits& limits) {
         !pictureFits(announced.width, announced.height, announced.interlaced, limits))
         return tooLarge();
     std::string why = "not a readable PNG";
-    auto read = std::make_unique<PngRead>();
+    auto read = std::make_unique<PngRead>(limits);
     read->input.file = file;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &why, pngError, pngWarning);
     if (!png) return failed("out of memory");
@@ -171,6 +228,7 @@ ReadImage readPng(std::FILE* file, int maxSide, const PictureLimits& limits) {
     png_set_chunk_malloc_max(png, 1u << 20);
     png_set_chunk_cache_max(png, 16);
     png_set_read_fn(png, read.get(), pngRead);
+    png_set_read_status_fn(png, pngRowDone);
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info),
                       height = png_get_image_height(png, info);
@@ -180,6 +238,7 @@ ReadImage readPng(std::FILE* file, int maxSide, const PictureLimits& limits) {
         png_destroy_read_struct(&png, &info, nullptr);
         return tooLarge();
     }
+    read->work.allow(std::uint64_t(width) * height);
     // The image data is at most its filtered rows stored with deflate's worst overhead (9/8).
     const std::uint64_t rawBytes = (std::uint64_t(png_get_rowbytes(png, info)) + 1) * height;
     read->input.budget = read->input.read + rawBytes / 8 * 9 + kHeaderBytes;
@@ -191,6 +250,11 @@ ReadImage readPng(std::FILE* file, int maxSide, const PictureLimits& limits) {
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != std::size_t(width) * 4)
         png_error(png, "unexpected pixel layout");
+    const std::uint64_t heldRows = passes == 1 ? 1 : height;
+    if (const char* stopped = read->work.reserve(
+            RowReducer::bitmapBytes(int(width), int(height), maxSide) +
+            heldRows * (std::uint64_t(width) * 4 + sizeof(png_bytep))))
+        png_error(png, stopped);
     read->reducer = std::make_unique<RowReducer>(int(width), int(height), maxSide);
     read->readingRows = true;
     if (passes == 1) {
@@ -213,18 +277,24 @@ ReadImage readPng(std::FILE* file, int maxSide, const PictureLimits& limits) {
 
 // Honest progressive files have about ten scans; each scan walks every block of the picture.
 constexpr int kMaxJpegScans = 32;
+// Arithmetic-coded data takes several times as long to decode as Huffman-coded data of the same
+// size: a sample may have no more of it than reads within the work of an honest picture.
+constexpr double kArithmeticBytesPerSample = 1.0 / 32;
+constexpr std::uint64_t kArithmeticSlack = 64u << 10;  // the scans' own headers, a small picture
 
 // What a JPEG read keeps across the decoder's jumps (held on the heap, so a jump leaves it intact).
 struct JpegRead {
+    explicit JpegRead(const PictureLimits& limits) : work(limits) {}
+    ReadWork work;
     jpeg_decompress_struct cinfo{};
-    jpeg_error_mgr mgr;
-    jpeg_source_mgr source;
-    jpeg_progress_mgr progress;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
+    jpeg_error_mgr mgr{};
+    jpeg_source_mgr source{};
+    jpeg_progress_mgr progress{};
+    std::jmp_buf jump{};
+    char message[JMSG_LENGTH_MAX]{};
     const char* refusal = nullptr;  // our own reason for stopping, in place of the decoder's
     Input input;
-    unsigned char bytes[1 << 16];
+    unsigned char bytes[1 << 16]{};
     std::unique_ptr<RowReducer> reducer;
     std::vector<unsigned char> samples, rgba;
 };
@@ -246,10 +316,29 @@ void jpegRefuse(j_common_ptr cinfo, const char* why) {
     (*cinfo->err->error_exit)(cinfo);
 }
 
-void jpegScans(j_common_ptr cinfo) {
+// Called by the decoder between rows of every scan it takes in.
+void jpegProgress(j_common_ptr cinfo) {
     if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxJpegScans)
         jpegRefuse(cinfo, "more scans than a picture needs");
+    if (const char* why = jpegRead(cinfo).work.stop()) jpegRefuse(cinfo, why);
 }
+
+// The bytes a decoder holds for a picture it takes in whole: every block of coefficients.
+std::uint64_t jpegCoefficientBytes(jpeg_decompress_struct& cinfo) {
+    if (!jpeg_has_multiple_scans(&cinfo)) return 0;
+    std::uint64_t bytes = 0;
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        const jpeg_component_info& comp = cinfo.comp_info[c];
+        const auto roundUp = [](std::uint64_t n, std::uint64_t step) {
+            return (n + step - 1) / step * step;
+        };
+        bytes += roundUp(comp.width_in_blocks, unsigned(comp.h_samp_factor)) *
+                 roundUp(comp.height_in_blocks, unsigned(comp.v_samp_factor)) * sizeof(JBLOCK);
+    }
+    return bytes;
+}
+// Besides them, the decoder's tables and row buffers.
+constexpr std::uint64_t kJpegDecoderBytes = 4u << 20;
 
 void jpegSourceStart(j_decompress_ptr) {}
 void jpegSourceEnd(j_decompress_ptr) {}
@@ -257,7 +346,7 @@ boolean jpegFill(j_decompress_ptr cinfo) {
     JpegRead& read = jpegRead(reinterpret_cast<j_common_ptr>(cinfo));
     std::size_t got = 0;
     if (!read.input.take(read.bytes, sizeof read.bytes, got))
-        jpegRefuse(reinterpret_cast<j_common_ptr>(cinfo), kTooManyBytes);
+        jpegRefuse(reinterpret_cast<j_common_ptr>(cinfo), read.input.overBudget);
     if (got == 0) {
         // A file cut short ends as if its end marker followed.
         read.bytes[0] = 0xFF, read.bytes[1] = JPEG_EOI;
@@ -306,7 +395,7 @@ void toRgba(const unsigned char* in, int width, J_COLOR_SPACE space, bool invert
 }
 
 ReadImage readJpeg(std::FILE* file, int maxSide, const PictureLimits& limits) {
-    auto read = std::make_unique<JpegRead>();
+    auto read = std::make_unique<JpegRead>(limits);
     jpeg_decompress_struct& cinfo = read->cinfo;
     read->input.file = file;
     cinfo.err = jpeg_std_error(&read->mgr);
@@ -317,6 +406,7 @@ ReadImage readJpeg(std::FILE* file, int maxSide, const PictureLimits& limits) {
         const bool huge = read->mgr.msg_code == JERR_IMAGE_TOO_BIG && !read->refusal;
         jpeg_destroy_decompress(&read->cinfo);
         if (huge) return tooLarge();
+        if (ownOutcome(read->refusal)) return failed(read->refusal);
         return failed(std::string("not a readable JPEG: ") + read->message);
     }
     jpeg_create_decompress(&cinfo);
@@ -327,7 +417,7 @@ ReadImage readJpeg(std::FILE* file, int maxSide, const PictureLimits& limits) {
     read->source.resync_to_restart = jpeg_resync_to_restart;
     read->source.term_source = jpegSourceEnd;
     cinfo.src = &read->source;
-    read->progress.progress_monitor = jpegScans;
+    read->progress.progress_monitor = jpegProgress;
     cinfo.progress = &read->progress;
     jpeg_save_markers(&cinfo, JPEG_APP0 + 14, 16);
     jpeg_read_header(&cinfo, TRUE);
@@ -336,10 +426,16 @@ ReadImage readJpeg(std::FILE* file, int maxSide, const PictureLimits& limits) {
         jpeg_destroy_decompress(&cinfo);
         return tooLarge();
     }
+    read->work.allow(std::uint64_t(cinfo.image_width) * cinfo.image_height);
     // Entropy-coded data: two bytes a sample is beyond what any honest file needs.
-    read->input.budget =
-        read->input.read + kHeaderBytes +
-        std::uint64_t(cinfo.image_width) * cinfo.image_height * unsigned(cinfo.num_components) * 2;
+    const std::uint64_t samples =
+        std::uint64_t(cinfo.image_width) * cinfo.image_height * unsigned(cinfo.num_components);
+    read->input.budget = read->input.read + kHeaderBytes + samples * 2;
+    if (cinfo.arith_code) {
+        read->input.budget = read->input.read + kArithmeticSlack +
+                             std::uint64_t(double(samples) * kArithmeticBytesPerSample);
+        read->input.overBudget = kPictureTooCostly;
+    }
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     // The decoder reduces by 2, 4 or 8 itself; the reducer does the rest.
@@ -348,6 +444,15 @@ ReadImage readJpeg(std::FILE* file, int maxSide, const PictureLimits& limits) {
     while (denom < 8 && longest / (denom * 2) >= unsigned(maxSide)) denom *= 2;
     cinfo.scale_num = 1;
     cinfo.scale_denom = denom;
+    jpeg_calc_output_dimensions(&cinfo);
+    // Room for the coefficients and the bitmap, before the decoder allocates them; the decoder
+    // may take no more than that.
+    const std::uint64_t coefficients = jpegCoefficientBytes(cinfo);
+    if (coefficients > 0) cinfo.mem->max_memory_to_use = long(coefficients + kJpegDecoderBytes);
+    if (const char* why = read->work.reserve(
+            coefficients + RowReducer::bitmapBytes(int(cinfo.output_width),
+                                                   int(cinfo.output_height), maxSide)))
+        jpegRefuse(reinterpret_cast<j_common_ptr>(&cinfo), why);
     jpeg_start_decompress(&cinfo);
     const int width = int(cinfo.output_width);
     read->reducer = std::make_unique<RowReducer>(width, int(cinfo.output_height), maxSide);
@@ -355,6 +460,8 @@ ReadImage readJpeg(std::FILE* file, int maxSide, const PictureLimits& limits) {
     read->rgba.assign(std::size_t(width) * 4, 0xFF);
     const bool inverted = hasTransformMarker(cinfo);
     while (cinfo.output_scanline < cinfo.output_height) {
+        if (const char* why = read->work.stop())
+            jpegRefuse(reinterpret_cast<j_common_ptr>(&cinfo), why);
         JSAMPROW row = read->samples.data();
         jpeg_read_scanlines(&cinfo, &row, 1);
         toRgba(read->samples.data(), width, cinfo.out_color_space, inverted, read->rgba.data());

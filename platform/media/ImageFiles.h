@@ -2,6 +2,7 @@
 // Picture files of the photo gallery: PNG and JPEG in, PNG out.
 #include "platform/bitmap/BitmapData.h"
 #include "platform/media/MediaEvents.h"
+#include "platform/media/PictureMemory.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -24,6 +25,13 @@ struct PictureLimits {
     std::uint64_t pixels = 8192ull * 8192;
     std::uint64_t heldWholePixels = 4096ull * 4096;
     std::uint32_t side = 30000;
+    // The CPU time a read may take, checked between rows: what the costliest honest picture of
+    // its size takes (a 16-bit photo as PNG: 3.2-3.6 s at 8192 x 8192 on a loaded machine), and
+    // some room besides.
+    double cpuSeconds = 0.3;
+    double cpuSecondsPerMegapixel = 0.07;
+    // Where a read reserves what it holds whole before it allocates it.
+    MemoryBudget* memory = &pictureMemory();
 };
 
 // Whether a picture of this size is read (heldWhole: interlaced or progressive).
@@ -32,15 +40,17 @@ bool pictureFits(std::uint64_t width, std::uint64_t height, bool heldWhole,
 
 struct ReadImage {
     BitmapDataPtr bitmap;  // null when the file could not be read
-    std::string error;     // kPictureTooLarge for a picture refused by its size
+    std::string error;     // kPictureTooLarge, kPictureTooCostly, kPictureReadStopped, or why
 };
 
 // Reads a PNG or JPEG file (told apart by content, not name; CMYK and YCCK JPEGs too). A picture
 // with a side above maxSide is reduced while it is read, by averaging blocks of pixels, so that no
 // side exceeds maxSide and the whole picture never has to be held at full size. A picture beyond
 // `limits` is refused from its header. Whatever a file holds, it costs no more than an honest
-// picture of its size: reading stops at the last row, and a file that holds far more bytes or
-// scans than its size needs is refused. Safe to call from any thread.
+// picture of its size: reading stops at the last row, a file that holds far more bytes or scans
+// than its size needs is refused, and so is one that takes more CPU time than its size allows.
+// Whole-picture buffers wait for room in `limits.memory`. On a worker of the background work,
+// the read gives up between two rows once its run ends. Safe to call from any thread.
 ReadImage readImageFile(const std::filesystem::path& file, int maxSide = kMaxPhotoSide,
                         const PictureLimits& limits = {});
 

@@ -6,6 +6,7 @@ find_package(ZLIB REQUIRED)
 find_package(Threads REQUIRED)
 add_library(platform_media
   media/BackgroundWork.cpp
+  media/PictureMemory.cpp
   media/ImageFiles.cpp
   media/GalleryFiles.cpp
   media/GalleryPicker.cpp
@@ -18,6 +19,7 @@ target_link_libraries(platform_media PUBLIC platform platform_render platform_se
 
 game_test(platform_media_tests
   SOURCES ${PROJECT_SOURCE_DIR}/tests/platform/media_test.cpp
+          ${PROJECT_SOURCE_DIR}/tests/platform/picture_work_test.cpp
   LIBS platform_media platform_testing qr PkgConfig::MEDIA_DEPS JPEG::JPEG ZLIB::ZLIB)
 game_bench(media_bench
   SOURCES ${PROJECT_SOURCE_DIR}/bench/media_bench.cpp

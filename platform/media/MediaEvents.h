@@ -37,6 +37,10 @@ public:
 
 // The IOErrorEvent text of a picture refused by its size.
 inline constexpr const char* kPictureTooLarge = "the picture is too large";
+// ... of one that takes more work to read than any honest picture of its size.
+inline constexpr const char* kPictureTooCostly = "the picture takes more work than its size needs";
+// ... of a read given up because the run is ending (no one sees it).
+inline constexpr const char* kPictureReadStopped = "the read was stopped";
 
 class IOErrorEvent : public Event {
 public:

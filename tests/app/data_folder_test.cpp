@@ -171,41 +171,44 @@ TEST(DataFolder, ARenamedFolderStillGetsTheSaves) {
     fs::remove_all(moved);
 }
 
-// Quitting does not wait for a picture still being read: the run ends at once and a new start
-// finds the folder free, while the worker is still busy.
+// Quitting asks a worker busy with a picture to stop (reads give up between rows) and waits for
+// it: the run ends soon, no worker is left, and a new start finds the folder free.
 TEST(DataFolder, TheRunEndsAndFreesTheFolderWhileAWorkerIsBusy) {
     const auto folder = freshFolder("busy-worker");
     struct Work {
         std::promise<void> release;
         std::shared_future<void> released = release.get_future().share();
         std::promise<void> started;
+        std::atomic<bool> stopped{false};
     };
     auto work = std::make_shared<Work>();
     auto game = std::make_unique<GameDriver>(makePlaceholder, folder);
     auto owner = std::make_shared<int>(0);
     startBackgroundWork(owner, [work] {
         work->started.set_value();
-        work->released.wait();
+        while (!backgroundWorkStopping() &&
+               work->released.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+        }
+        work->stopped = true;
         return BackgroundAnswer{};
     });
     work->started.get_future().wait();
 
-    // A watchdog frees the worker if the run's end waits for it, so that a failure ends too.
+    // A watchdog frees the worker if the run's end is not passed on to it, so that a failure
+    // ends too.
     std::promise<void> ended;
-    std::atomic<bool> waitedForTheWorker{false};
+    std::atomic<bool> waitedForTheWatchdog{false};
     std::thread watchdog([&, done = ended.get_future()] {
         if (done.wait_for(std::chrono::seconds(20)) == std::future_status::ready) return;
-        waitedForTheWorker = true;
+        waitedForTheWatchdog = true;
         work->release.set_value();
     });
     game.reset();
+    EXPECT_TRUE(work->stopped) << "the run ended before its worker";
     ended.set_value();
     watchdog.join();
-    EXPECT_FALSE(waitedForTheWorker) << "the end of the run waited for a busy worker";
-    if (!waitedForTheWorker) {
-        EXPECT_NO_THROW(GameDriver again(makePlaceholder, folder)) << "the folder is still held";
-        work->release.set_value();
-    }
+    EXPECT_FALSE(waitedForTheWatchdog) << "the busy worker was not asked to stop";
+    EXPECT_NO_THROW(GameDriver again(makePlaceholder, folder)) << "the folder is still held";
     std::filesystem::remove_all(folder);
 }
 

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 
 namespace {
@@ -289,6 +290,18 @@ TEST_F(LoadScreenTest, HugePicturesAreRefusedFromTheirSizeAlone) {
     game->tap({b.x + b.width / 2, b.y + b.height / 2});
     settle();
     EXPECT_EQ(screen->message(), editor::kTooLargeMessage);
+    EXPECT_EQ(root->currentFrame(), 6);
+}
+
+// Arithmetic-coded noise would take several times an honest picture's time to read.
+TEST_F(LoadScreenTest, PicturesThatTakeTooLongToReadSaySo) {
+    std::mt19937 random(3);
+    hostile::writeBytes(game->galleryFolder() / "arithmetic.jpg",
+                        hostile::jpegBytes({.width = 512, .height = 512, .arithmetic = true},
+                                           [&](int, int, int) { return std::uint8_t(random()); }));
+    pick(0);
+    settle();
+    EXPECT_EQ(screen->message(), editor::kTooCostlyMessage);
     EXPECT_EQ(root->currentFrame(), 6);
 }
 

@@ -1,0 +1,219 @@
+// What reading a picture may cost: CPU time within its size's, memory within one budget shared by
+// every read at once, and no worker left once its run ends.
+#include "bench/hostile_pictures.h"
+#include "platform/Runtime.h"
+#include "platform/media/BackgroundWork.h"
+#include "platform/media/ImageFiles.h"
+#include "platform/media/PictureMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PictureFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("picture_work_test_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    fs::path write(const std::string& name, const hostile::Bytes& bytes) {
+        hostile::writeBytes(folder / name, bytes);
+        return folder / name;
+    }
+
+    fs::path folder;
+};
+
+hostile::Bytes noiseJpeg(int side, bool arithmetic, bool progressive = false) {
+    std::mt19937 random(11);
+    return hostile::jpegBytes({.width = side,
+                               .height = side,
+                               .quality = 95,
+                               .arithmetic = arithmetic,
+                               .progressive = progressive},
+                              [&](int, int, int) { return std::uint8_t(random()); });
+}
+
+// Smooth shades, as a photo's are.
+hostile::Bytes photoJpeg(int side, bool arithmetic, bool progressive = false) {
+    return hostile::jpegBytes(
+        {.width = side, .height = side, .arithmetic = arithmetic, .progressive = progressive},
+        [](int x, int y, int k) { return std::uint8_t((x / 3 + y / 5 + k * 70) & 0xFF); });
+}
+
+// Waits up to a few seconds for `count` requests to wait for room.
+bool untilWaiting(const MemoryBudget& budget, int count) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (budget.waiting() < count && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return budget.waiting() == count;
+}
+
+int threadsOfTheProcess() {
+    int threads = 0;
+    for (auto entry = fs::directory_iterator("/proc/self/task"); entry != fs::directory_iterator();
+         ++entry)
+        ++threads;
+    return threads;
+}
+
+}  // namespace
+
+// A read that takes more CPU time than its size allows is stopped between rows, and says why.
+TEST_F(PictureFolder, ReadsBeyondTheirSizesCpuTimeStopWithTheReason) {
+    const PictureLimits none{.cpuSeconds = 0, .cpuSecondsPerMegapixel = 0};
+    const struct {
+        const char* name;
+        hostile::Bytes bytes;
+    } pictures[] = {
+        {"baseline.jpg", photoJpeg(256, false)},
+        {"progressive.jpg", photoJpeg(256, false, true)},
+        {"arithmetic.jpg", photoJpeg(256, true)},
+        {"rows.png", encodePng(256, 256, [](int y, std::uint32_t* row) {
+             for (int x = 0; x < 256; ++x) row[x] = 0xFF000000u | std::uint32_t(x * y);
+         })},
+    };
+    for (const auto& picture : pictures) {
+        const fs::path file = write(picture.name, picture.bytes);
+        const ReadImage stopped = readImageFile(file, kMaxPhotoSide, none);
+        EXPECT_FALSE(stopped.bitmap) << picture.name;
+        EXPECT_EQ(stopped.error, kPictureTooCostly) << picture.name;
+        EXPECT_TRUE(readImageFile(file).bitmap) << picture.name << " within its size's time";
+    }
+}
+
+// Arithmetic coding costs several times Huffman's for the same data: its coded data is bounded
+// to what reads within the work of its size, whatever the machine's speed.
+TEST_F(PictureFolder, ArithmeticCodedPicturesAreReadWithinTheWorkOfTheirSize) {
+    const PictureLimits noClock{.cpuSeconds = 1e9};
+    for (const bool progressive : {false, true}) {
+        const std::string kind = progressive ? "progressive" : "baseline";
+        const ReadImage noise =
+            readImageFile(write(kind + "-noise.jpg", noiseJpeg(512, true, progressive)),
+                          kMaxPhotoSide, noClock);
+        EXPECT_EQ(noise.error, kPictureTooCostly) << kind;
+        const ReadImage huffman =
+            readImageFile(write(kind + "-huffman.jpg", noiseJpeg(512, false, progressive)),
+                          kMaxPhotoSide, noClock);
+        EXPECT_TRUE(huffman.bitmap) << kind << ": the same noise, Huffman-coded";
+        const ReadImage photo =
+            readImageFile(write(kind + "-photo.jpg", photoJpeg(512, true, progressive)),
+                          kMaxPhotoSide, noClock);
+        ASSERT_TRUE(photo.bitmap) << kind << ": " << photo.error;
+        EXPECT_EQ(photo.bitmap->width(), 512);
+    }
+}
+
+// Requests wait while the budget is spent; the one the player waits for goes before the rest.
+TEST(PictureMemory, RequestsWaitForRoomAndThePlayersGoesFirst) {
+    MemoryBudget budget(100);
+    const auto never = [] { return false; };
+    {
+        auto a = budget.reserve(60, false, never), b = budget.reserve(40, false, never);
+        EXPECT_EQ(budget.held(), 100u);
+        std::mutex mutex;
+        std::vector<std::string> granted;
+        const auto wait = [&](std::string name, std::uint64_t bytes, bool first) {
+            return std::thread([&, name, bytes, first] {
+                auto held = budget.reserve(bytes, first, never);
+                {
+                    std::lock_guard lock(mutex);
+                    granted.push_back(name);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            });
+        };
+        std::thread thumbnail = wait("thumbnail", 40, false);
+        EXPECT_TRUE(untilWaiting(budget, 1));
+        std::thread pick = wait("pick", 70, true);
+        EXPECT_TRUE(untilWaiting(budget, 2));
+        a = {};
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        {
+            std::lock_guard lock(mutex);
+            EXPECT_TRUE(granted.empty()) << "the thumbnail's 40 fit, but not before the pick's 70";
+        }
+        b = {};
+        pick.join(), thumbnail.join();
+        EXPECT_EQ(granted, (std::vector<std::string>{"pick", "thumbnail"}));
+    }
+    EXPECT_EQ(budget.held(), 0u);
+    EXPECT_EQ(budget.peak(), 100u);
+    // More than the whole budget goes alone; a wait is given up when asked.
+    auto whole = budget.reserve(150, false, never);
+    EXPECT_TRUE(whole);
+    EXPECT_FALSE(budget.reserve(1, true, [] { return true; }));
+}
+
+// Pictures read at once hold no more together than the budget: each reserves the coefficients
+// and rows it holds whole, and the bitmap it makes, before it allocates them.
+TEST_F(PictureFolder, PicturesReadAtOnceStayWithinOneMemoryBudget) {
+    const fs::path progressive = write("progressive.jpg", photoJpeg(1024, false, true));
+    // A 1024 x 1024 progressive RGB JPEG holds 3 MB of coefficients (4:2:0) and makes a 4 MB
+    // bitmap: two fit in 16 MB, three do not.
+    MemoryBudget budget(16u << 20);
+    const PictureLimits limits{.memory = &budget};
+    auto blocker = budget.reserve(10u << 20, false, [] { return false; });
+    std::atomic<int> read = 0;
+    std::vector<std::thread> reads;
+    for (int i = 0; i < 4; ++i)
+        reads.emplace_back(
+            [&] { read += bool(readImageFile(progressive, kMaxPhotoSide, limits).bitmap); });
+    EXPECT_TRUE(untilWaiting(budget, 4)) << "no room beside the 10 MB held";
+    blocker = {};
+    for (auto& thread : reads) thread.join();
+    EXPECT_EQ(read, 4);
+    EXPECT_GE(budget.peak(), 14u << 20) << "two reads at once, each with what it holds whole";
+    EXPECT_LE(budget.peak(), 16u << 20);
+}
+
+// At the end of a run, a read under way stops at its next row, and every worker has ended
+// before the run is gone.
+TEST_F(PictureFolder, NoWorkerOutlivesItsRunAndAReadUnderWayStops) {
+    const fs::path photo = write("photo.jpg", photoJpeg(512, false));
+    const int threadsBefore = threadsOfTheProcess();
+    std::atomic<bool> started = false, ended = false;
+    auto outcome = std::make_shared<std::string>();
+    {
+        Runtime rt;
+        auto owner = std::make_shared<int>(0);
+        runInBackground(
+            owner,
+            [&, outcome, photo] {
+                started = true;
+                while (!backgroundWorkStopping())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                *outcome = readImageFile(photo).error;
+                // Work a little longer than the run used to wait for its workers.
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                ended = true;
+                return 0;
+            },
+            [](int) {});
+        while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(ended) << "the run waits for its workers";
+    EXPECT_EQ(threadsOfTheProcess(), threadsBefore);
+    EXPECT_EQ(*outcome, kPictureReadStopped);
+    EXPECT_FALSE(backgroundWorkStopping()) << "asked off a worker";
+}
