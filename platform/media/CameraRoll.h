@@ -1,6 +1,7 @@
 #pragma once
 // The photo gallery, as a local stand-in: a folder of pictures. Adding a bitmap writes a new PNG
-// there; browsing shows a picker overlay of the folder's PNG and JPEG files, newest first. Every
+// there; browsing lists the folder off the main thread and then shows a picker of its PNG and
+// JPEG files, newest first, as a dialog (it waits its turn behind a dialog already up). Every
 // answer comes as an event on a later frame:
 //   requestPermission -> PermissionEvent (granted when the folder can be created and written,
 //                        else denied with the reason: "no permission", "folder missing"...)

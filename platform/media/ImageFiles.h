@@ -32,7 +32,8 @@ bool pictureFits(std::uint64_t width, std::uint64_t height, bool heldWhole,
 
 struct ReadImage {
     BitmapDataPtr bitmap;  // null when the file could not be read
-    std::string error;     // kPictureTooLarge for a picture refused by its size
+    std::string error;     // in detail; kPictureTooLarge for a picture refused by its size
+    std::string reason;    // why not, as one of the texts of MediaEvents.h (kPictureDamaged...)
 };
 
 // Reads a PNG or JPEG file (told apart by content, not name; CMYK and YCCK JPEGs too). A picture
@@ -40,7 +41,9 @@ struct ReadImage {
 // side exceeds maxSide and the whole picture never has to be held at full size. A picture beyond
 // `limits` is refused from its header. Whatever a file holds, it costs no more than an honest
 // picture of its size: reading stops at the last row, and a file that holds far more bytes or
-// scans than its size needs is refused. Safe to call from any thread.
+// scans than its size needs is refused. Only a regular file is read (checked on the file opened,
+// which is opened without waiting, so a pipe or device put under the name never blocks the
+// read). Safe to call from any thread.
 ReadImage readImageFile(const std::filesystem::path& file, int maxSide = kMaxPhotoSide,
                         const PictureLimits& limits = {});
 
