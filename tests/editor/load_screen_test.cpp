@@ -319,6 +319,24 @@ TEST_F(LoadScreenTest, APictureWithoutTheRightToReadItSaysSo) {
     look("load_no_permission");
 }
 
+// A gallery folder that cannot be read (a file stands in its place here) is told in the picker,
+// not shown as an empty gallery.
+TEST_F(LoadScreenTest, AGalleryFolderThatCannotBeReadIsToldInThePicker) {
+    fs::remove_all(game->galleryFolder());
+    std::ofstream(game->galleryFolder()) << "not a folder";
+    openPicker();
+    std::string drawn;
+    for (const auto& item : picker()->child<platform::Sprite>("card")->graphics().items())
+        if (item.isText) drawn += item.text.text + "\n";
+    EXPECT_NE(drawn.find("The gallery folder cannot be read."), std::string::npos) << drawn;
+    look("load_picker_folder_unreadable");
+    tapInPicker(-1);
+    settle();
+    EXPECT_EQ(screen->message(), "");
+    fs::remove(game->galleryFolder());
+    fs::create_directories(game->galleryFolder());
+}
+
 // A picture replaced by a pipe once the picker has listed it is refused at once (the open never
 // waits for a writer), and the button opens the picker again.
 TEST_F(LoadScreenTest, APictureReplacedByAPipeIsRefusedAndThePickerStaysFree) {
