@@ -4,6 +4,7 @@
 #include "levels/SharedLevel.h"
 #include "levels/LevelPack.h"
 #include "platform/media/BackgroundWork.h"
+#include "platform/media/BarcodeDecoder.h"
 #include "platform/media/GalleryFiles.h"
 #include "platform/media/GalleryPicker.h"
 #include "platform/media/ImageFiles.h"
@@ -236,12 +237,18 @@ TEST_F(LoadScreenTest, ACardBesideAnotherCodeIsPlayedWhicheverIsFoundFirst) {
         }
         return picture;
     };
-    const std::string poster = "https://example.org/tickets?show=2026";
+    // A long address makes a larger code than the card's, which the search gives first.
+    const std::string poster = "https://example.org/festival/tickets?show=2026-spring&seat=any" +
+                               std::string("&ref=") + std::string(300, 'x');
     const std::string card = levels::toJsonText(firstPackLevel(4, "beside"));
-    int n = 0;
+    int n = 0, posterFirst = 0;
     for (const auto& [left, right] : {std::pair{poster, card}, std::pair{card, poster}}) {
         SCOPED_TRACE(left == poster ? "poster on the left" : "poster on the right");
-        putInGallery(*photo(left, right), "poster" + std::to_string(n++) + ".png");
+        const auto picture = photo(left, right);
+        const platform::QrSearch search = platform::searchQrCode(*picture);
+        ASSERT_EQ(search.all.size(), 2u);
+        posterFirst += search.all.front() == poster;
+        putInGallery(*picture, "poster" + std::to_string(n++) + ".png");
         pick(0);
         ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 8; }, 120))
             << screen->message();
@@ -249,6 +256,7 @@ TEST_F(LoadScreenTest, ACardBesideAnotherCodeIsPlayedWhicheverIsFoundFirst) {
         root->screens.handOverSharedLevel({});
         openLoadScreen();
     }
+    EXPECT_GT(posterFirst, 0) << "the poster's code was never found first";
     levels::SharedLevel broken = firstPackLevel(3, "broken");
     broken.cubePos = broken.levels->front() + 1000;
     putInGallery(*photo(poster, levels::toJsonText(broken)), "broken.png");
