@@ -143,6 +143,9 @@ void LoadScreen::packageClick26(TouchEvent&) {
     showMessage("");
     mediaSource_->requestPermission();
     mediaSource_->browseForImage();
+    picked_ = false;
+    waitingSinceMs_ = platform::getTimer();
+    frames_.addEventListener(Event::ENTER_FRAME, this, &LoadScreen::watchPicture);
 }
 
 void LoadScreen::packageClick36(TouchEvent&) {
@@ -170,8 +173,8 @@ void LoadScreen::finishRequest(const std::string& message) {
 void LoadScreen::imageSelected(platform::MediaEvent& e) {
     if (!accepting()) return;
     showMessage(kLookingMessage);
-    pickedAtMs_ = platform::getTimer();
-    frames_.addEventListener(Event::ENTER_FRAME, this, &LoadScreen::watchPicture);
+    picked_ = true;
+    waitingSinceMs_ = platform::getTimer();
     imageLoader_->loadFilePromise(e.data);
 }
 
@@ -180,12 +183,15 @@ void LoadScreen::watchPicture(Event&) {
         frames_.removeEventListener(Event::ENTER_FRAME, this, &LoadScreen::watchPicture);
         return;
     }
-    if (platform::getTimer() - pickedAtMs_ < kPictureWaitMs) return;
-    // A read stuck on its file holds its worker, not the screen: its answer, should it ever come,
-    // goes to components no longer listened to.
-    platform::trace("picked picture given up after", kPictureWaitMs, "ms");
+    // The player may take any time to choose.
+    if (mediaSource_->pickerOpen()) waitingSinceMs_ = platform::getTimer();
+    if (platform::getTimer() - waitingSinceMs_ < kPictureWaitMs) return;
+    // A read stuck on its file or folder holds its worker, not the screen: its answer, should it
+    // ever come, goes to components no longer listened to.
+    platform::trace(picked_ ? "picked picture" : "gallery listing", "given up after",
+                    kPictureWaitMs, "ms");
     makeComponents();
-    finishRequest(kTooSlowMessage);
+    finishRequest(picked_ ? kTooSlowMessage : kGalleryTooSlowMessage);
 }
 
 void LoadScreen::browseCanceled(Event&) {

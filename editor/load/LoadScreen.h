@@ -25,8 +25,10 @@ inline constexpr const char* kNotAFileMessage = "This is not an ordinary picture
 inline constexpr const char* kGoneMessage = "This picture is no longer in the gallery.";
 inline constexpr const char* kUnreadableMessage = "This picture cannot be read.";
 inline constexpr const char* kTooSlowMessage = "This picture took too long to read.";
-// How long a picked picture may take to be read and searched before the player is told and may
-// pick another (an honest photo at the size limit takes about two seconds).
+inline constexpr const char* kGalleryTooSlowMessage = "The gallery took too long to open.";
+// How long the gallery may take to be listed, and a picked picture to be read and searched,
+// before the player is told and may try again (an honest photo at the size limit takes about two
+// seconds). The time the picker is open does not count.
 inline constexpr double kPictureWaitMs = 20000;
 inline constexpr const char* kLookingMessage = "Looking for a level card...";
 inline constexpr const char* kNoCameraMessage =
@@ -50,7 +52,8 @@ public:
     void imageLoadFailed(platform::IOErrorEvent& e);
     void _decoderEvt(platform::BarcodeEvent& e);
     void _decoderEvt_fail(platform::BarcodeEvent& e);
-    // Once a frame while a picked picture is out: gives up on it after kPictureWaitMs.
+    // Once a frame while the gallery is listed or a picked picture is out: gives up on it after
+    // kPictureWaitMs.
     void watchPicture(platform::Event& e);
 
     // The text the panel shows ("" for none).
@@ -73,7 +76,8 @@ private:
     bool tamam = false;     // a decode was requested this visit
     bool pending_ = false;  // a pick, load or decode of this visit has not answered yet
     bool leaving_ = false;
-    double pickedAtMs_ = 0;  // when the picture out now was picked
+    bool picked_ = false;      // the request has its picture (else the gallery is being listed)
+    double waitingSinceMs_ = 0;  // since when the request waits for the gallery or the picture
     platform::EventDispatcher frames_;  // hears the frames while a picture is out
     // The components of one visit; a new visit replaces them, so answers meant for an earlier
     // visit never arrive.

@@ -90,7 +90,7 @@ void CameraRoll::browseForImage() {
             Runtime* rt = Runtime::current();
             if (!rt) return;
             std::weak_ptr<bool> weak = alive_;
-            showGalleryPicker(rt->stage(), std::move(listing),
+            picker_ = showGalleryPicker(rt->stage(), std::move(listing),
                               {.onPick =
                                    [this, weak](const fs::path& file) {
                                        if (!weak.lock()) return;

@@ -389,6 +389,31 @@ TEST_F(LoadScreenTest, AReadThatNeverEndsFreesThePickerInTime) {
     EXPECT_EQ(root->screens.sharedLevel()->name, "stuck");
 }
 
+// A gallery that is never listed (its worker held here) holds the button no longer than the wait;
+// the player may browse an open picker as long as they like.
+TEST_F(LoadScreenTest, AGalleryNeverListedFreesTheButtonInTimeAndBrowsingHasNoLimit) {
+    putInGallery(*cardPicture(levels::toJsonText(firstPackLevel(2, "slow"))), "slow.png");
+    const int frames = int(editor::kPictureWaitMs / (1000 / platform::Runtime::kFrameRate));
+    platform::holdBackgroundWork(true);
+    tapPart("createPlay.package2");
+    game->step(frames - 30);
+    EXPECT_TRUE(screen->requestPending());
+    game->step(60);
+    EXPECT_FALSE(screen->requestPending());
+    EXPECT_EQ(screen->message(), editor::kGalleryTooSlowMessage);
+    platform::holdBackgroundWork(false);
+    game->step(10);
+    EXPECT_FALSE(picker()) << "the late listing opened a picker";
+
+    openPicker();
+    game->step(frames + 60);
+    ASSERT_TRUE(picker());
+    EXPECT_TRUE(screen->requestPending());
+    tapInPicker(0);
+    ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 8; }, 120));
+    EXPECT_EQ(root->screens.sharedLevel()->name, "slow");
+}
+
 // The notice card holds its text with the same margin above and below, however many lines.
 TEST_F(LoadScreenTest, TheNoticeCardFitsItsText) {
     for (const char* button : {"createPlay.package3", "createPlay.package2"}) {
