@@ -4,7 +4,10 @@
 #include "levels/SharedLevel.h"
 #include "tween/Tween.h"
 
+#include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace editor {
 
@@ -14,6 +17,22 @@ using platform::TouchEvent;
 namespace {
 constexpr int kFrame = 6;
 constexpr double kOffLeft = -660, kOffRight = 660;
+
+// What the player is told of a picture that could not be read, by the loader's reason.
+std::string readRefusal(const std::string& reason) {
+    static const std::pair<const char*, const char*> kTold[] = {
+        {platform::kPictureTooLarge, kTooLargeMessage},
+        {platform::kPictureTooCostly, kTooCostlyMessage},
+        {platform::kPictureDamaged, kDamagedMessage},
+        {platform::kNotAPicture, kNotAPictureMessage},
+        {platform::kPictureNoPermission, kNoPermissionMessage},
+        {platform::kPictureNotAFile, kNotAFileMessage},
+        {platform::kPictureGone, kGoneMessage},
+    };
+    for (const auto& [why, told] : kTold)
+        if (reason == why) return told;
+    return kUnreadableMessage;
+}
 }  // namespace
 
 void installLoadScreen(game::Game& root) {
@@ -35,20 +54,10 @@ void LoadScreen::enter(game::Game& root) {
     tamam = false;
     pending_ = false;
     leaving_ = false;
+    frames_.removeEventListener(Event::ENTER_FRAME, this, &LoadScreen::watchPicture);
     part("hammermaske")->setVisible(false);
     part("notOK")->setVisible(false);
-
-    decoder_ = std::make_unique<platform::BarcodeDecoder>();
-    decoder_->addEventListener(platform::BarcodeEvent::SUCCESS, this, &LoadScreen::_decoderEvt);
-    decoder_->addEventListener(platform::BarcodeEvent::FAIL, this, &LoadScreen::_decoderEvt_fail);
-    mediaSource_ = std::make_unique<platform::CameraRoll>();
-    mediaSource_->addEventListener(platform::MediaEvent::SELECT, this, &LoadScreen::imageSelected);
-    mediaSource_->addEventListener(Event::CANCEL, this, &LoadScreen::browseCanceled);
-    imageLoader_ = std::make_unique<platform::Loader>();
-    imageLoader_->contentLoaderInfo().addEventListener(Event::COMPLETE, this,
-                                                       &LoadScreen::imageLoaded);
-    imageLoader_->contentLoaderInfo().addEventListener(platform::IOErrorEvent::IO_ERROR, this,
-                                                       &LoadScreen::imageLoadFailed);
+    makeComponents();
 
     messageText_ = platform::make<platform::TextField>();
     messageText_->setName("loadtxt");
@@ -68,6 +77,20 @@ void LoadScreen::enter(game::Game& root) {
     root.screens.enterScreen({.panel = root.clips.createPlay,
                       .startX = {{2, kOffRight}, {7, kOffLeft}, {8, kOffLeft}},
                       .setEvents = [this] { setEvents6(); }});
+}
+
+void LoadScreen::makeComponents() {
+    decoder_ = std::make_unique<platform::BarcodeDecoder>();
+    decoder_->addEventListener(platform::BarcodeEvent::SUCCESS, this, &LoadScreen::_decoderEvt);
+    decoder_->addEventListener(platform::BarcodeEvent::FAIL, this, &LoadScreen::_decoderEvt_fail);
+    mediaSource_ = std::make_unique<platform::CameraRoll>();
+    mediaSource_->addEventListener(platform::MediaEvent::SELECT, this, &LoadScreen::imageSelected);
+    mediaSource_->addEventListener(Event::CANCEL, this, &LoadScreen::browseCanceled);
+    imageLoader_ = std::make_unique<platform::Loader>();
+    imageLoader_->contentLoaderInfo().addEventListener(Event::COMPLETE, this,
+                                                       &LoadScreen::imageLoaded);
+    imageLoader_->contentLoaderInfo().addEventListener(platform::IOErrorEvent::IO_ERROR, this,
+                                                       &LoadScreen::imageLoadFailed);
 }
 
 void LoadScreen::setEvents6() {
@@ -121,6 +144,9 @@ void LoadScreen::packageClick26(TouchEvent&) {
     showMessage("");
     mediaSource_->requestPermission();
     mediaSource_->browseForImage();
+    picked_ = false;
+    waitingSinceMs_ = platform::getTimer();
+    frames_.addEventListener(Event::ENTER_FRAME, this, &LoadScreen::watchPicture);
 }
 
 void LoadScreen::packageClick36(TouchEvent&) {
@@ -141,13 +167,32 @@ bool LoadScreen::accepting() const {
 
 void LoadScreen::finishRequest(const std::string& message) {
     pending_ = false;
+    frames_.removeEventListener(Event::ENTER_FRAME, this, &LoadScreen::watchPicture);
     showMessage(message);
 }
 
 void LoadScreen::imageSelected(platform::MediaEvent& e) {
     if (!accepting()) return;
     showMessage(kLookingMessage);
+    picked_ = true;
+    waitingSinceMs_ = platform::getTimer();
     imageLoader_->loadFilePromise(e.data);
+}
+
+void LoadScreen::watchPicture(Event&) {
+    if (!accepting()) {
+        frames_.removeEventListener(Event::ENTER_FRAME, this, &LoadScreen::watchPicture);
+        return;
+    }
+    // The player may take any time to choose.
+    if (mediaSource_->pickerOpen()) waitingSinceMs_ = platform::getTimer();
+    if (platform::getTimer() - waitingSinceMs_ < kPictureWaitMs) return;
+    // A read stuck on its file or folder holds its worker, not the screen: its answer, should it
+    // ever come, goes to components no longer listened to.
+    platform::trace(picked_ ? "picked picture" : "gallery listing", "given up after",
+                    kPictureWaitMs, "ms");
+    makeComponents();
+    finishRequest(picked_ ? kTooSlowMessage : kGalleryTooSlowMessage);
 }
 
 void LoadScreen::browseCanceled(Event&) {
@@ -169,9 +214,7 @@ void LoadScreen::imageLoaded(Event&) {
 
 void LoadScreen::imageLoadFailed(platform::IOErrorEvent& e) {
     if (!accepting()) return;
-    finishRequest(e.text == platform::kPictureTooLarge    ? kTooLargeMessage
-                  : e.text == platform::kPictureTooCostly ? kTooCostlyMessage
-                                                          : kNoLevelMessage);
+    finishRequest(readRefusal(e.text));
 }
 
 void LoadScreen::_decoderEvt_fail(platform::BarcodeEvent& e) {
@@ -181,15 +224,25 @@ void LoadScreen::_decoderEvt_fail(platform::BarcodeEvent& e) {
 
 void LoadScreen::_decoderEvt(platform::BarcodeEvent& e) {
     if (!accepting() || !tamam) return;
-    const levels::SharedLevelRead read = levels::readSharedLevel(e.data);
-    if (!read) {
+    // A photo may hold other codes beside the card's (a web address on a poster): the first that
+    // holds a level is played; else a broken level is told before no level at all.
+    std::vector<std::string> found = e.all;
+    if (found.empty()) found.push_back(e.data);
+    levels::SharedLevelRead read;
+    std::optional<levels::SharedLevelRead> broken;
+    for (const std::string& text : found) {
+        read = levels::readSharedLevel(text);
+        if (read) break;
         platform::trace("level card refused:", read.detail);
-        const bool broken = read.kind == levels::SharedLevelRead::Kind::BrokenLevel;
-        finishRequest(broken ? kBrokenLevelPrefix + read.refusal + "."
+        if (read.kind == levels::SharedLevelRead::Kind::BrokenLevel && !broken) broken = read;
+    }
+    if (!read) {
+        finishRequest(broken ? kBrokenLevelPrefix + broken->refusal + "."
                              : std::string(kNoLevelMessage));
         return;
     }
     pending_ = false;
+    frames_.removeEventListener(Event::ENTER_FRAME, this, &LoadScreen::watchPicture);
     leaving_ = true;
     showMessage("");
     root_->screens.leaveScreen({.fromWhere = kFrame,
@@ -206,10 +259,23 @@ std::string LoadScreen::message() const {
 }
 
 void LoadScreen::showMessage(const std::string& text) {
-    if (messageText_) messageText_->setText(text);
-    if (root_ && root_->clips.createPlay)
-        if (auto card = root_->clips.createPlay->getChildByName("messageCard"))
-            card->setVisible(!text.empty());
+    if (!messageText_) return;
+    messageText_->setText(text);
+    // The field and its card fit the text, however many lines it is set in.
+    const double height = messageText_->textHeight() + 2 * platform::TextField::kGutter;
+    messageText_->setHeight(height);
+    if (!root_ || !root_->clips.createPlay) return;
+    auto card = root_->clips.createPlay->child<platform::MovieClip>("messageCard");
+    if (!card) return;
+    card->setVisible(!text.empty());
+    auto face = card->child<platform::Shape>("face");
+    if (!face) {
+        face = platform::make<platform::Shape>();
+        face->setName("face");
+        card->addChild(face);
+    }
+    face->graphics().clear();
+    drawMessageCard(face->graphics(), height);
 }
 
 }  // namespace editor

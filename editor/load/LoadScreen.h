@@ -19,6 +19,18 @@ inline constexpr const char* kBrokenLevelPrefix = "This card's level cannot be p
 inline constexpr const char* kTooLargeMessage = "This picture is too large to open.";
 inline constexpr const char* kTooBusyMessage = "This picture is too busy to search.";
 inline constexpr const char* kTooCostlyMessage = "This picture takes too long to read.";
+inline constexpr const char* kDamagedMessage = "This picture is damaged.";
+inline constexpr const char* kNotAPictureMessage = "This file is not a PNG or JPEG picture.";
+inline constexpr const char* kNoPermissionMessage = "This picture cannot be read (no permission).";
+inline constexpr const char* kNotAFileMessage = "This is not an ordinary picture file.";
+inline constexpr const char* kGoneMessage = "This picture is no longer in the gallery.";
+inline constexpr const char* kUnreadableMessage = "This picture cannot be read.";
+inline constexpr const char* kTooSlowMessage = "This picture took too long to read.";
+inline constexpr const char* kGalleryTooSlowMessage = "The gallery took too long to open.";
+// How long the gallery may take to be listed, and a picked picture to be read and searched,
+// before the player is told and may try again (an honest photo at the size limit takes about two
+// seconds). The time the picker is open does not count.
+inline constexpr double kPictureWaitMs = 20000;
 inline constexpr const char* kLookingMessage = "Looking for a level card...";
 inline constexpr const char* kNoCameraMessage =
     "No camera on this device. Open a card picture from the gallery instead.";
@@ -41,6 +53,9 @@ public:
     void imageLoadFailed(platform::IOErrorEvent& e);
     void _decoderEvt(platform::BarcodeEvent& e);
     void _decoderEvt_fail(platform::BarcodeEvent& e);
+    // Once a frame while the gallery is listed or a picked picture is out: gives up on it after
+    // kPictureWaitMs.
+    void watchPicture(platform::Event& e);
 
     // The text the panel shows ("" for none).
     std::string message() const;
@@ -51,6 +66,8 @@ public:
 
 private:
     platform::MovieClipPtr part(const std::string& name) const;
+    // New components for the visit (answers of the ones before are dropped with them).
+    void makeComponents();
     // A result counts only on frame 6, with a request of this visit pending.
     bool accepting() const;
     void finishRequest(const std::string& message);
@@ -60,6 +77,9 @@ private:
     bool tamam = false;     // a decode was requested this visit
     bool pending_ = false;  // a pick, load or decode of this visit has not answered yet
     bool leaving_ = false;
+    bool picked_ = false;      // the request has its picture (else the gallery is being listed)
+    double waitingSinceMs_ = 0;  // since when the request waits for the gallery or the picture
+    platform::EventDispatcher frames_;  // hears the frames while a picture is out
     // The components of one visit; a new visit replaces them, so answers meant for an earlier
     // visit never arrive.
     std::unique_ptr<platform::BarcodeDecoder> decoder_;

@@ -135,6 +135,15 @@ SymbolDef button(const std::string& className, const std::string& effect,
 
 }  // namespace
 
+void drawMessageCard(Graphics& g, double textHeight) {
+    g.lineStyle(1.5, kNoticeLineSoft);
+    g.beginFill(kNotice);
+    g.drawRoundRect(0, 0, kMessageWidth + 2 * kMessageMarginX, textHeight + 2 * kMessageMarginY,
+                    20);
+    g.endFill();
+    g.noLine();
+}
+
 void registerLoadScreenArt() {
     Symbols::define(roundRectShape("loadPressCardGlow", kButtonW, kButtonH, 26, kAccentCoral, 0.6));
     Symbols::define(SymbolDef("loadPressRingGlow").drawing(1, [](Graphics& g) {
@@ -164,13 +173,8 @@ void registerLoadScreenArt() {
         g.endFill();
     }));
     Symbols::define(SymbolDef("loadPreviewClose").drawing(1, drawCloseButton));
-    Symbols::define(SymbolDef("loadMessageCard").drawing(1, [](Graphics& g) {
-        g.lineStyle(1.5, kNoticeLineSoft);
-        g.beginFill(kNotice);
-        g.drawRoundRect(0, 0, kMessageWidth + 40, 84, 20);
-        g.endFill();
-        g.noLine();
-    }));
+    // Its face is drawn to fit each message (drawMessageCard).
+    Symbols::define(SymbolDef("loadMessageCard"));
 
     SymbolDef panel(kLoadPanelClass);
     panel.drawing(1, drawPanelBackground);
@@ -179,7 +183,8 @@ void registerLoadScreenArt() {
     panel.place("package3", "loadCameraButton", 1, 1, {.x = 240, .y = 574});
     panel.place("close_mc", "loadCloseButton", 1, 1, {.x = 428, .y = 52});
     panel.place("messageCard", "loadMessageCard", 1, 1,
-                {.x = kMessageX - 20, .y = kMessageY - 14, .visible = false});
+                {.x = kMessageX - kMessageMarginX, .y = kMessageY - kMessageMarginY,
+                 .visible = false});
     panel.place("hammermaske", "loadPreviewFrame", 1, 1, {.x = 240, .y = 420, .visible = false});
     panel.place("notOK", "loadPreviewClose", 1, 1, {.x = 390, .y = 270, .visible = false});
     Symbols::define(std::move(panel));

@@ -94,12 +94,12 @@ QrSearch scan(std::vector<unsigned char> pixels, int width, int height) {
         for (const zbar::zbar_symbol_t* s = zbar::zbar_image_first_symbol(image); s;
              s = zbar::zbar_symbol_next(s)) {
             if (zbar::zbar_symbol_get_type(s) != zbar::ZBAR_QRCODE) continue;
-            result.bytes.assign(zbar::zbar_symbol_get_data(s),
-                                zbar::zbar_symbol_get_data_length(s));
-            result.found = true;
-            break;
+            result.all.emplace_back(zbar::zbar_symbol_get_data(s),
+                                    zbar::zbar_symbol_get_data_length(s));
         }
     }
+    result.found = !result.all.empty();
+    if (result.found) result.bytes = result.all.front();
     zbar::zbar_image_destroy(image);
     zbar::zbar_image_scanner_destroy(scanner);
     return result;
@@ -126,7 +126,8 @@ void BarcodeDecoder::decodeFromBitmapData(const BitmapDataPtr& bitmap) {
         alive_, [copy] { return copy ? searchQrCode(*copy) : QrSearch{}; },
         [this](QrSearch search) {
             if (search.found) {
-                BarcodeEvent e(BarcodeEvent::SUCCESS, std::move(search.bytes));
+                BarcodeEvent e(BarcodeEvent::SUCCESS, std::move(search.bytes),
+                               std::move(search.all));
                 dispatchEvent(e);
                 return;
             }

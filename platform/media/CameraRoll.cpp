@@ -82,25 +82,30 @@ void CameraRoll::requestPermission() {
 
 void CameraRoll::browseForImage() {
     if (!run().device.browse) return;
-    later(alive_, [this] {
-        Runtime* rt = Runtime::current();
-        if (!rt) return;
-        std::weak_ptr<bool> weak = alive_;
-        showGalleryPicker(rt->stage(), galleryPictures(run().folder),
-                          {.onPick =
-                               [this, weak](const fs::path& file) {
-                                   if (!weak.lock()) return;
-                                   MediaEvent e(MediaEvent::SELECT,
-                                                std::make_shared<MediaPromise>(file));
-                                   dispatchEvent(e);
-                               },
-                           .onCancel =
-                               [this, weak] {
-                                   if (!weak.lock()) return;
-                                   Event e(Event::CANCEL);
-                                   dispatchEvent(e);
-                               }});
-    });
+    // The folder is listed off the main thread (a large one takes long); the picker comes up with
+    // the answer.
+    runInBackground(
+        alive_, [folder = run().folder] { return listGallery(folder); },
+        [this](GalleryListing listing) {
+            Runtime* rt = Runtime::current();
+            if (!rt) return;
+            std::weak_ptr<bool> weak = alive_;
+            picker_ = showGalleryPicker(rt->stage(), std::move(listing),
+                              {.onPick =
+                                   [this, weak](const fs::path& file) {
+                                       if (!weak.lock()) return;
+                                       MediaEvent e(MediaEvent::SELECT,
+                                                    std::make_shared<MediaPromise>(file));
+                                       dispatchEvent(e);
+                                   },
+                               .onCancel =
+                                   [this, weak] {
+                                       if (!weak.lock()) return;
+                                       Event e(Event::CANCEL);
+                                       dispatchEvent(e);
+                                   }});
+        },
+        {.first = true});  // the player waits for it
 }
 
 void CameraRoll::addBitmapData(const BitmapDataPtr& bitmap) {

@@ -1,6 +1,7 @@
 #pragma once
 // The photo gallery, as a local stand-in: a folder of pictures. Adding a bitmap writes a new PNG
-// there; browsing shows a picker overlay of the folder's PNG and JPEG files, newest first. Every
+// there; browsing lists the folder off the main thread and then shows a picker of its PNG and
+// JPEG files, newest first, as a dialog (it waits its turn behind a dialog already up). Every
 // answer comes as an event on a later frame:
 //   requestPermission -> PermissionEvent (granted when the folder can be created and written,
 //                        else denied with the reason: "no permission", "folder missing"...)
@@ -9,6 +10,7 @@
 //                        reason ("no permission", "disk full", "folder missing"...); the picture
 //                        is encoded and written off the main thread, and a failure's detail traced
 #include "platform/bitmap/BitmapData.h"
+#include "platform/display/Shapes.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/media/MediaEvents.h"
 
@@ -38,11 +40,15 @@ public:
     // Stores a copy of the bitmap as it is now, under a name no other file has.
     void addBitmapData(const BitmapDataPtr& bitmap);
 
+    // Whether a picker of this handle is up, or waiting its turn among the dialogs.
+    bool pickerOpen() const { return !picker_.expired(); }
+
     // The file the last successful addBitmapData wrote.
     const std::filesystem::path& lastAdded() const { return lastAdded_; }
 
 private:
     std::filesystem::path lastAdded_;
+    std::weak_ptr<Sprite> picker_;  // owned by the stage or the dialogs waiting
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -4,6 +4,7 @@
 #include "platform/store/WriteReason.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,25 +41,39 @@ bool writeAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-std::vector<fs::path> galleryPictures(const fs::path& folder) {
+GalleryListing listGallery(const fs::path& folder) {
     struct Entry {
         fs::path path;
-        fs::file_time_type time;
+        bool dated;
+        struct timespec time;
     };
     std::vector<Entry> entries;
+    GalleryListing listing;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code fileEc;
-        if (!it->is_regular_file(fileEc) || !isPictureName(it->path())) continue;
-        const auto time = it->last_write_time(fileEc);
-        if (!fileEc) entries.push_back({it->path(), time});
+        if (!isPictureName(it->path())) continue;
+        struct stat st {};
+        const bool dated = ::stat(it->path().c_str(), &st) == 0;
+        // A picture is a file (gone since, or a link to nothing, it is none); one whose kind
+        // cannot be told is listed, and why it cannot be read is told when it is picked.
+        if (dated ? !S_ISREG(st.st_mode) : errno == ENOENT) continue;
+        entries.push_back({it->path(), dated, st.st_mtim});
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return a.time != b.time ? a.time > b.time : a.path.filename() > b.path.filename();
-    });
-    std::vector<fs::path> out;
-    for (auto& e : entries) out.push_back(std::move(e.path));
-    return out;
+    // A folder that is not there holds no pictures yet.
+    if (ec && ec != std::errc::no_such_file_or_directory) listing.error = ec.value();
+    const auto newer = [](const Entry& a, const Entry& b) {
+        if (a.dated != b.dated) return a.dated;
+        if (a.time.tv_sec != b.time.tv_sec) return a.time.tv_sec > b.time.tv_sec;
+        if (a.time.tv_nsec != b.time.tv_nsec) return a.time.tv_nsec > b.time.tv_nsec;
+        return a.path.filename() > b.path.filename();
+    };
+    std::sort(entries.begin(), entries.end(), newer);
+    for (auto& e : entries) listing.pictures.push_back(std::move(e.path));
+    return listing;
+}
+
+std::vector<fs::path> galleryPictures(const fs::path& folder) {
+    return listGallery(folder).pictures;
 }
 
 NewFile writeNewFile(const fs::path& folder, const std::string& stem, const std::string& suffix,

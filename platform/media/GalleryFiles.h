@@ -8,7 +8,15 @@
 
 namespace platform {
 
-// The PNG and JPEG files of the folder (by name), newest first; ties by name, later first.
+// The PNG and JPEG files of the folder (by name), newest first (any date: the system's own
+// seconds, not the standard clock, which ends in 2262); ties by name, later first. A picture whose
+// date cannot be read comes last. Reads the folder: call it off the main thread.
+struct GalleryListing {
+    std::vector<std::filesystem::path> pictures;
+    int error = 0;  // the system's error number when the folder could not be read (to its end)
+};
+GalleryListing listGallery(const std::filesystem::path& folder);
+// The pictures alone.
 std::vector<std::filesystem::path> galleryPictures(const std::filesystem::path& folder);
 
 struct NewFile {

@@ -3,9 +3,11 @@
 #include "platform/render/Bitmap.h"
 #include "platform/media/BackgroundWork.h"
 #include "platform/media/ImageFiles.h"
+#include "platform/services/DialogQueue.h"
 #include "platform/services/Overlay.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <memory>
 
@@ -19,14 +21,14 @@ constexpr double kCardWidth = 440, kPadding = 16, kTileSide = 128, kGap = 12, kB
 
 struct PickerState {
     std::vector<std::filesystem::path> pictures;
+    int listingError = 0;
     GalleryPickerChoice choice;
     int page = 0;
     std::weak_ptr<Sprite> overlay;
 };
 
 void closePicker(const std::shared_ptr<PickerState>& state) {
-    if (auto overlay = state->overlay.lock(); overlay && overlay->parent())
-        overlay->parent()->removeChild(overlay.get());
+    closeOverlay(state->overlay.lock());
 }
 
 SpritePtr makeButton(const std::string& name, const std::string& label, double x, double y,
@@ -129,6 +131,7 @@ void buildCard(const std::shared_ptr<PickerState>& state, Sprite& overlay, const
     std::string note = count == 0   ? ""
                        : count == 1 ? "1 picture"
                                     : std::to_string(count) + " pictures, newest first";
+    if (state->listingError && count > 0) note += ", not all could be listed";
     if (pages > 1)
         note += " (page " + std::to_string(state->page + 1) + " of " + std::to_string(pages) + ")";
     g.drawText({.text = note,
@@ -140,7 +143,9 @@ void buildCard(const std::shared_ptr<PickerState>& state, Sprite& overlay, const
                 .align = TextRun::Align::Center});
     const double gridTop = kPadding + titleHeight + noteHeight;
     if (count == 0)
-        g.drawText({.text = "No pictures in the gallery yet.", .x = kPadding, .y = gridTop + 16,
+        g.drawText({.text = state->listingError ? galleryFolderProblem(state->listingError)
+                                                : "No pictures in the gallery yet.",
+                    .x = kPadding, .y = gridTop + 16,
                     .width = kCardWidth - 2 * kPadding, .size = 18, .color = kBody,
                     .align = TextRun::Align::Center});
     const double gridLeft = (kCardWidth - (kColumns * kTileSide + (kColumns - 1) * kGap)) / 2;
@@ -187,10 +192,15 @@ void buildCard(const std::shared_ptr<PickerState>& state, Sprite& overlay, const
 
 }  // namespace
 
-SpritePtr showGalleryPicker(Stage& stage, std::vector<std::filesystem::path> pictures,
-                            GalleryPickerChoice choice) {
+std::string galleryFolderProblem(int error) {
+    return error == EACCES || error == EPERM ? "The gallery folder cannot be read (no permission)."
+                                             : "The gallery folder cannot be read.";
+}
+
+SpritePtr showGalleryPicker(Stage& stage, GalleryListing listing, GalleryPickerChoice choice) {
     auto state = std::make_shared<PickerState>();
-    state->pictures = std::move(pictures);
+    state->pictures = std::move(listing.pictures);
+    state->listingError = listing.error;
     state->choice = std::move(choice);
     auto overlay = makeOverlayBackdrop(stage, kGalleryPickerName);
     state->overlay = overlay;
@@ -199,7 +209,7 @@ SpritePtr showGalleryPicker(Stage& stage, std::vector<std::filesystem::path> pic
                               ListenerKey::tagged(overlay.get(), "backdrop"),
                               [state](Event& e) { e.stopPropagation(); });
     buildCard(state, *overlay, stage);
-    stage.addChild(overlay);
+    presentDialog(stage, overlay);
     return overlay;
 }
 

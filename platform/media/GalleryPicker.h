@@ -3,9 +3,11 @@
 // first, nine to a page) and a cancel button. Picking or cancelling closes it.
 #include "platform/display/Shapes.h"
 #include "platform/display/Stage.h"
+#include "platform/media/GalleryFiles.h"
 
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -17,11 +19,14 @@ struct GalleryPickerChoice {
     std::function<void()> onCancel;
 };
 
-// Adds the picker as the stage's top child. Thumbnails are named "photo<i>" (i counts from the
-// newest picture), the buttons "cancel", "newer" and "older". Each thumbnail is read off the
-// main thread: it shows three dots (a child "loading") until its picture (a child "picture") or a
-// question mark arrives on a later frame.
-SpritePtr showGalleryPicker(Stage& stage, std::vector<std::filesystem::path> pictures,
-                            GalleryPickerChoice choice);
+// What the picker tells in place of pictures when the folder could not be read.
+std::string galleryFolderProblem(int error);
+
+// Puts the picker on the stage as a dialog (see DialogQueue: at once, or after the dialog up now)
+// with the pictures listed; a folder that could not be read is told. Thumbnails are named
+// "photo<i>" (i counts from the newest picture), the buttons "cancel", "newer" and "older". Each
+// thumbnail is read off the main thread: it shows three dots (a child "loading") until its picture
+// (a child "picture") or a question mark arrives on a later frame.
+SpritePtr showGalleryPicker(Stage& stage, GalleryListing listing, GalleryPickerChoice choice);
 
 }  // namespace platform

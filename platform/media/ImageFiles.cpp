@@ -8,7 +8,12 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
@@ -78,8 +83,48 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-ReadImage failed(std::string why) { return {nullptr, std::move(why)}; }
-ReadImage tooLarge() { return failed(kPictureTooLarge); }
+// One of the read's own outcomes (its work spent, its run ending), given to the caller as it is;
+// null for any other failure.
+const char* ownOutcome(const std::string& why) {
+    for (const char* own : {kPictureTooCostly, kPictureReadStopped})
+        if (why == own) return own;
+    return nullptr;
+}
+
+// A failure with its detail; its reason, unless given, is the read's own outcome or damage.
+ReadImage failed(std::string why, const char* reason = nullptr) {
+    if (!reason) reason = ownOutcome(why) ? ownOutcome(why) : kPictureDamaged;
+    return {nullptr, std::move(why), reason};
+}
+ReadImage tooLarge() { return failed(kPictureTooLarge, kPictureTooLarge); }
+
+// Opens a regular file for reading, or says why not. The open does not wait (a pipe put under
+// the name would wait for a writer for ever); reads of the regular file then block as usual.
+File openRegularFile(const std::filesystem::path& path, ReadImage& refusal) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int code = errno;
+        const char* reason = code == EACCES || code == EPERM ? kPictureNoPermission
+                             : code == ENOENT                ? kPictureGone
+                                                             : kPictureUnreadable;
+        refusal = failed(std::string("cannot open the file: ") + std::strerror(code), reason);
+        return nullptr;
+    }
+    struct stat st {};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        refusal = failed("not a regular file", kPictureNotAFile);
+        return nullptr;
+    }
+    File file(::fdopen(fd, "rb"));
+    if (!file) {
+        ::close(fd);
+        refusal = failed("cannot open the file", kPictureUnreadable);
+    }
+    return file;
+}
 
 double threadCpuSeconds() {
     timespec now{};
@@ -115,11 +160,6 @@ private:
     MemoryBudget::Reservation memory_;
 };
 
-// Whether a failure is one of the read's own outcomes, given to the caller as it is.
-bool ownOutcome(const char* why) {
-    return why && (std::strcmp(why, kPictureTooCostly) == 0 ||
-                   std::strcmp(why, kPictureReadStopped) == 0);
-}
 
 // Bytes a picture may take before its pixels begin (metadata, profiles, previews), and after
 // them beyond what its size can need.
@@ -208,7 +248,7 @@ ReadImage readPng(std::FILE* file, int maxSide, const PictureLimits& limits) {
     auto read = std::make_unique<PngRead>(limits);
     read->input.file = file;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &why, pngError, pngWarning);
-    if (!png) return failed("out of memory");
+    if (!png) return failed("out of memory", kPictureUnreadable);
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
@@ -406,7 +446,7 @@ ReadImage readJpeg(std::FILE* file, int maxSide, const PictureLimits& limits) {
         const bool huge = read->mgr.msg_code == JERR_IMAGE_TOO_BIG && !read->refusal;
         jpeg_destroy_decompress(&read->cinfo);
         if (huge) return tooLarge();
-        if (ownOutcome(read->refusal)) return failed(read->refusal);
+        if (read->refusal && ownOutcome(read->refusal)) return failed(read->refusal);
         return failed(std::string("not a readable JPEG: ") + read->message);
     }
     jpeg_create_decompress(&cinfo);
@@ -483,8 +523,9 @@ bool pictureFits(std::uint64_t width, std::uint64_t height, bool heldWhole,
 
 ReadImage readImageFile(const std::filesystem::path& path, int maxSide,
                         const PictureLimits& limits) {
-    File file(std::fopen(path.c_str(), "rb"));
-    if (!file) return failed("cannot open the file");
+    ReadImage refusal;
+    File file = openRegularFile(path, refusal);
+    if (!file) return refusal;
     unsigned char magic[8] = {};
     const std::size_t got = std::fread(magic, 1, sizeof magic, file.get());
     std::rewind(file.get());
@@ -494,9 +535,9 @@ ReadImage readImageFile(const std::filesystem::path& path, int maxSide,
         if (got >= 3 && magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF)
             return readJpeg(file.get(), std::max(1, maxSide), limits);
     } catch (const std::exception& e) {
-        return failed(e.what());
+        return failed(e.what(), kPictureUnreadable);
     }
-    return failed("not a PNG or JPEG picture");
+    return failed(kNotAPicture, kNotAPicture);
 }
 
 std::vector<unsigned char> encodePng(const BitmapData& bitmap) {

@@ -40,7 +40,8 @@ bool pictureFits(std::uint64_t width, std::uint64_t height, bool heldWhole,
 
 struct ReadImage {
     BitmapDataPtr bitmap;  // null when the file could not be read
-    std::string error;     // kPictureTooLarge, kPictureTooCostly, kPictureReadStopped, or why
+    std::string error;     // in detail; kPictureTooLarge for a picture refused by its size
+    std::string reason;    // why not, as one of the texts of MediaEvents.h (kPictureDamaged...)
 };
 
 // Reads a PNG or JPEG file (told apart by content, not name; CMYK and YCCK JPEGs too). A picture
@@ -50,7 +51,9 @@ struct ReadImage {
 // picture of its size: reading stops at the last row, a file that holds far more bytes or scans
 // than its size needs is refused, and so is one that takes more CPU time than its size allows.
 // Whole-picture buffers wait for room in `limits.memory`. On a worker of the background work,
-// the read gives up between two rows once its run ends. Safe to call from any thread.
+// the read gives up between two rows once its run ends. Only a regular file is read (checked on
+// the file opened, which is opened without waiting, so a pipe or device put under the name never
+// blocks the read). Safe to call from any thread.
 ReadImage readImageFile(const std::filesystem::path& file, int maxSide = kMaxPhotoSide,
                         const PictureLimits& limits = {});
 

@@ -1,5 +1,6 @@
 #include "platform/media/Loader.h"
 
+#include "platform/Trace.h"
 #include "platform/media/BackgroundWork.h"
 #include "platform/media/ImageFiles.h"
 
@@ -10,11 +11,13 @@ void Loader::loadFilePromise(const MediaPromisePtr& promise) {
     runInBackground(
         alive_,
         [file] {
-            return file.empty() ? ReadImage{nullptr, "no picture"} : readImageFile(file);
+            return file.empty() ? ReadImage{nullptr, "no picture", kPictureUnreadable}
+                                : readImageFile(file);
         },
-        [this](ReadImage image) {
+        [this, file](ReadImage image) {
             if (!image.bitmap) {
-                IOErrorEvent e(IOErrorEvent::IO_ERROR, image.error);
+                trace("Picture not read:", file.string() + ": " + image.error);
+                IOErrorEvent e(IOErrorEvent::IO_ERROR, image.reason);
                 info_.dispatchEvent(e);
                 return;
             }

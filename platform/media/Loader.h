@@ -1,8 +1,8 @@
 #pragma once
 // Reads a picked picture into a bitmap, off the main thread, answering on a later frame:
 // Event::COMPLETE on contentLoaderInfo() with content() set, or IOErrorEvent::IO_ERROR when the
-// file cannot be read (its text kPictureTooLarge for a picture refused by its size). Photos come
-// in scaled down to kMaxPhotoSide.
+// file cannot be read (its text says why: kPictureTooLarge, kPictureDamaged... of MediaEvents.h;
+// the detail is traced). Photos come in scaled down to kMaxPhotoSide.
 #include "platform/bitmap/BitmapData.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/media/MediaEvents.h"

@@ -21,9 +21,15 @@ game_test(platform_media_tests
   SOURCES ${PROJECT_SOURCE_DIR}/tests/platform/media_test.cpp
           ${PROJECT_SOURCE_DIR}/tests/platform/picture_work_test.cpp
   LIBS platform_media platform_testing qr PkgConfig::MEDIA_DEPS JPEG::JPEG ZLIB::ZLIB)
+game_test(platform_gallery_tests
+  SOURCES ${PROJECT_SOURCE_DIR}/tests/platform/gallery_test.cpp
+  LIBS platform_media platform_testing qr)
 game_bench(media_bench
   SOURCES ${PROJECT_SOURCE_DIR}/bench/media_bench.cpp
   LIBS platform_media qr PkgConfig::MEDIA_DEPS)
+game_bench(gallery_bench
+  SOURCES ${PROJECT_SOURCE_DIR}/bench/gallery_bench.cpp
+  LIBS platform_media)
 # Reads one picture as the load screen does and prints its CPU time and peak memory.
 if(GAME_BENCH)
   add_executable(picture_cost ${PROJECT_SOURCE_DIR}/bench/picture_cost.cpp)

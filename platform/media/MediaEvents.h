@@ -35,12 +35,18 @@ public:
     std::string text;
 };
 
-// The IOErrorEvent text of a picture refused by its size.
+// Why a picture was not read: the IOErrorEvent texts a caller can tell apart.
 inline constexpr const char* kPictureTooLarge = "the picture is too large";
 // ... of one that takes more work to read than any honest picture of its size.
 inline constexpr const char* kPictureTooCostly = "the picture takes more work than its size needs";
 // ... of a read given up because the run is ending (no one sees it).
 inline constexpr const char* kPictureReadStopped = "the read was stopped";
+inline constexpr const char* kPictureDamaged = "the picture is damaged";
+inline constexpr const char* kNotAPicture = "not a PNG or JPEG picture";
+inline constexpr const char* kPictureNoPermission = "no permission to read the picture";
+inline constexpr const char* kPictureNotAFile = "not a regular file";
+inline constexpr const char* kPictureGone = "the picture is no longer there";
+inline constexpr const char* kPictureUnreadable = "the picture cannot be read";
 
 class IOErrorEvent : public Event {
 public:

@@ -4,6 +4,7 @@
 #include "levels/SharedLevel.h"
 #include "levels/LevelPack.h"
 #include "platform/media/BackgroundWork.h"
+#include "platform/media/BarcodeDecoder.h"
 #include "platform/media/GalleryFiles.h"
 #include "platform/media/GalleryPicker.h"
 #include "platform/media/ImageFiles.h"
@@ -13,10 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -92,10 +97,21 @@ protected:
         return game->stage().child<platform::Sprite>(platform::kGalleryPickerName);
     }
 
-    // Opens the picker and taps the picture at `index` (0 is the newest); -1 cancels.
-    void pick(int index) {
+    // Taps the gallery button and waits for the picker.
+    void openPicker() {
         tapPart("createPlay.package2");
         ASSERT_TRUE(game->stepUntil([&] { return picker() != nullptr; }, 5));
+    }
+
+    // Opens the picker and taps the picture at `index` (0 is the newest); -1 cancels.
+    void pick(int index) {
+        openPicker();
+        tapInPicker(index);
+    }
+
+    // Taps the picture at `index` in the open picker; -1 cancels.
+    void tapInPicker(int index) {
+        ASSERT_TRUE(picker());
         auto card = picker()->child<platform::Sprite>("card");
         auto target = card->getChildByName(index < 0 ? "cancel" : "photo" + std::to_string(index));
         ASSERT_TRUE(target);
@@ -198,12 +214,229 @@ TEST_F(LoadScreenTest, PicturesWithoutALevelAreRefusedInThePanel) {
     std::ofstream(game->galleryFolder() / "zz.png") << "not a picture";
     pick(0);
     settle();
-    EXPECT_EQ(screen->message(), editor::kNoLevelMessage);
+    EXPECT_EQ(screen->message(), editor::kNotAPictureMessage);
 
     // The screen still works: the next card opens.
     putInGallery(*cardPicture(levels::toJsonText(firstPackLevel(1, "ok"))), "good.png");
     pick(0);
     ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 8; }, 120));
+}
+
+// A photo of a card beside another code (a poster's web address): the card's level is played
+// whichever code the search finds first; a broken level beside another code says what is broken.
+TEST_F(LoadScreenTest, ACardBesideAnotherCodeIsPlayedWhicheverIsFoundFirst) {
+    const auto photo = [](const std::string& leftText, const std::string& rightText) {
+        auto picture = std::make_shared<BitmapData>(1000, 560, false, 0xFFFFFFFF);
+        for (const auto& [text, x] : {std::pair{leftText, 30.0}, std::pair{rightText, 520.0}}) {
+            qr::QRCode code;
+            code.encode(text);
+            const double scale = std::floor(450.0 / code.bitmapData()->width());
+            platform::Matrix m;
+            m.scale(scale, scale);
+            m.translate(x, 40);
+            picture->draw(*code.bitmapData(), m);
+        }
+        return picture;
+    };
+    // A long address makes a larger code than the card's, which the search gives first.
+    const std::string poster = "https://example.org/festival/tickets?show=2026-spring&seat=any" +
+                               std::string("&ref=") + std::string(300, 'x');
+    const std::string card = levels::toJsonText(firstPackLevel(4, "beside"));
+    int n = 0, posterFirst = 0;
+    for (const auto& [left, right] : {std::pair{poster, card}, std::pair{card, poster}}) {
+        SCOPED_TRACE(left == poster ? "poster on the left" : "poster on the right");
+        const auto picture = photo(left, right);
+        const platform::QrSearch search = platform::searchQrCode(*picture);
+        ASSERT_EQ(search.all.size(), 2u);
+        posterFirst += search.all.front() == poster;
+        putInGallery(*picture, "poster" + std::to_string(n++) + ".png");
+        pick(0);
+        ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 8; }, 120))
+            << screen->message();
+        EXPECT_EQ(root->screens.sharedLevel()->name, "beside");
+        root->screens.handOverSharedLevel({});
+        openLoadScreen();
+    }
+    EXPECT_GT(posterFirst, 0) << "the poster's code was never found first";
+    levels::SharedLevel broken = firstPackLevel(3, "broken");
+    broken.cubePos = broken.levels->front() + 1000;
+    putInGallery(*photo(poster, levels::toJsonText(broken)), "broken.png");
+    pick(0);
+    settle();
+    EXPECT_EQ(screen->message(),
+              std::string(editor::kBrokenLevelPrefix) + "the master cube does not start on a cube.");
+}
+
+// A picture that cannot be read says why, in a player's words: damaged, not a picture, gone
+// since the picker listed it, or without the right to read it.
+TEST_F(LoadScreenTest, APictureThatCannotBeReadSaysWhy) {
+    const auto png = platform::encodePng(*cardPicture("cut short"));
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> spoil;  // after the picker has listed the file
+        std::string message;
+    };
+    const Case cases[] = {
+        {"cut short",
+         [&](const fs::path& file) {
+             std::ofstream(file, std::ios::binary | std::ios::trunc)
+                 .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size() / 2));
+         },
+         editor::kDamagedMessage},
+        {"text", [](const fs::path& file) { std::ofstream(file, std::ios::trunc) << "hello"; },
+         editor::kNotAPictureMessage},
+        {"removed", [](const fs::path& file) { fs::remove(file); }, editor::kGoneMessage},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = putInGallery(*cardPicture("x"), std::string(c.what) + ".png");
+        openPicker();
+        c.spoil(file);
+        tapInPicker(0);
+        settle();
+        EXPECT_EQ(screen->message(), c.message) << c.what;
+        EXPECT_EQ(root->currentFrame(), 6) << c.what;
+        if (c.message == editor::kDamagedMessage) look("load_damaged");
+        if (c.message == editor::kGoneMessage) look("load_gone");
+        fs::remove(file);
+    }
+}
+
+// Root reads every file: the test gives up its rights for the pick (the effective user only, so
+// they come back after).
+TEST_F(LoadScreenTest, APictureWithoutTheRightToReadItSaysSo) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs to run as root to take a right away";
+    const fs::path file = putInGallery(*cardPicture("locked"), "locked.png");
+    fs::permissions(file, fs::perms::none);
+    // The folders stay open to others, as a gallery shared with other programs is.
+    for (const fs::path& folder : {game->dataFolder(), game->galleryFolder()})
+        fs::permissions(folder, fs::perms::others_read | fs::perms::others_exec,
+                        fs::perm_options::add);
+    struct AsNobody {
+        AsNobody() { ok = ::setegid(65534) == 0 && ::seteuid(65534) == 0; }
+        ~AsNobody() {
+            if (::seteuid(0) != 0 || ::setegid(0) != 0) std::abort();
+        }
+        bool ok = false;
+    };
+    {
+        AsNobody nobody;
+        ASSERT_TRUE(nobody.ok);
+        pick(0);
+        settle();
+    }
+    EXPECT_EQ(screen->message(), editor::kNoPermissionMessage);
+    look("load_no_permission");
+}
+
+// A gallery folder that cannot be read (a file stands in its place here) is told in the picker,
+// not shown as an empty gallery.
+TEST_F(LoadScreenTest, AGalleryFolderThatCannotBeReadIsToldInThePicker) {
+    fs::remove_all(game->galleryFolder());
+    std::ofstream(game->galleryFolder()) << "not a folder";
+    openPicker();
+    std::string drawn;
+    for (const auto& item : picker()->child<platform::Sprite>("card")->graphics().items())
+        if (item.isText) drawn += item.text.text + "\n";
+    EXPECT_NE(drawn.find("The gallery folder cannot be read."), std::string::npos) << drawn;
+    look("load_picker_folder_unreadable");
+    tapInPicker(-1);
+    settle();
+    EXPECT_EQ(screen->message(), "");
+    fs::remove(game->galleryFolder());
+    fs::create_directories(game->galleryFolder());
+}
+
+// A picture replaced by a pipe once the picker has listed it is refused at once (the open never
+// waits for a writer), and the button opens the picker again.
+TEST_F(LoadScreenTest, APictureReplacedByAPipeIsRefusedAndThePickerStaysFree) {
+    const fs::path file = putInGallery(*cardPicture("soon a pipe"), "pipe.png");
+    openPicker();
+    game->step();
+    fs::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    tapInPicker(0);
+    settle();
+    EXPECT_EQ(screen->message(), editor::kNotAFileMessage);
+    look("load_not_a_file");
+    fs::remove(file);
+    putInGallery(*cardPicture(levels::toJsonText(firstPackLevel(2, "after"))), "after.png");
+    pick(0);
+    ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 8; }, 120));
+    EXPECT_EQ(root->screens.sharedLevel()->name, "after");
+}
+
+// A read that never ends (its worker held here) holds the screen no longer than the wait: the
+// player is told, may pick again, and the late answer is dropped.
+TEST_F(LoadScreenTest, AReadThatNeverEndsFreesThePickerInTime) {
+    putInGallery(*cardPicture(levels::toJsonText(firstPackLevel(2, "stuck"))), "stuck.png");
+    openPicker();
+    game->step();
+    platform::holdBackgroundWork(true);
+    tapInPicker(0);
+    const int frames = int(editor::kPictureWaitMs / (1000 / platform::Runtime::kFrameRate));
+    game->step(frames - 30);
+    EXPECT_TRUE(screen->requestPending());
+    EXPECT_EQ(screen->message(), editor::kLookingMessage);
+    game->step(60);
+    EXPECT_FALSE(screen->requestPending());
+    EXPECT_EQ(screen->message(), editor::kTooSlowMessage);
+    look("load_too_slow");
+    platform::holdBackgroundWork(false);
+    game->step(10);
+    EXPECT_EQ(root->currentFrame(), 6) << "the late answer was taken";
+    EXPECT_EQ(screen->message(), editor::kTooSlowMessage);
+    pick(0);
+    ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 8; }, 120));
+    EXPECT_EQ(root->screens.sharedLevel()->name, "stuck");
+}
+
+// A gallery that is never listed (its worker held here) holds the button no longer than the wait;
+// the player may browse an open picker as long as they like.
+TEST_F(LoadScreenTest, AGalleryNeverListedFreesTheButtonInTimeAndBrowsingHasNoLimit) {
+    putInGallery(*cardPicture(levels::toJsonText(firstPackLevel(2, "slow"))), "slow.png");
+    const int frames = int(editor::kPictureWaitMs / (1000 / platform::Runtime::kFrameRate));
+    platform::holdBackgroundWork(true);
+    tapPart("createPlay.package2");
+    game->step(frames - 30);
+    EXPECT_TRUE(screen->requestPending());
+    game->step(60);
+    EXPECT_FALSE(screen->requestPending());
+    EXPECT_EQ(screen->message(), editor::kGalleryTooSlowMessage);
+    platform::holdBackgroundWork(false);
+    game->step(10);
+    EXPECT_FALSE(picker()) << "the late listing opened a picker";
+
+    openPicker();
+    game->step(frames + 60);
+    ASSERT_TRUE(picker());
+    EXPECT_TRUE(screen->requestPending());
+    tapInPicker(0);
+    ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 8; }, 120));
+    EXPECT_EQ(root->screens.sharedLevel()->name, "slow");
+}
+
+// The notice card holds its text with the same margin above and below, however many lines.
+TEST_F(LoadScreenTest, TheNoticeCardFitsItsText) {
+    for (const char* button : {"createPlay.package3", "createPlay.package2"}) {
+        if (std::string(button).ends_with("2")) putInGallery(*cardPicture("hello"), "a.png");
+        if (std::string(button).ends_with("2")) {
+            pick(0);
+            settle();
+        } else {
+            tapPart(button);
+            game->step();
+        }
+        SCOPED_TRACE(screen->message());
+        auto card = game->require("createPlay.messageCard");
+        auto text = std::dynamic_pointer_cast<platform::TextField>(game->require("createPlay.loadtxt"));
+        ASSERT_TRUE(card->visible());
+        const Rectangle box = card->getBounds(root->clips.createPlay.get());
+        const double top = text->y() + text->textOrigin().y;
+        const double bottom = top + text->textHeight();
+        EXPECT_NEAR(top - box.y, box.y + box.height - bottom, 3);
+        EXPECT_LE(top - box.y, 20);
+        EXPECT_GE(top - box.y, 10);
+    }
 }
 
 TEST_F(LoadScreenTest, ACancelledPickStaysSilentAndTheButtonsStayActive) {
@@ -307,8 +540,9 @@ TEST_F(LoadScreenTest, PicturesThatTakeTooLongToReadSaySo) {
 
 TEST_F(LoadScreenTest, LeavingWhileACardIsReadAndEndingTheRunAreSafe) {
     putInGallery(*cardPicture(levels::toJsonText(firstPackLevel(2, "late"))), "a.png");
+    openPicker();
     platform::holdBackgroundWork(true);
-    pick(0);
+    tapInPicker(0);
     game->step(10);
     EXPECT_TRUE(screen->requestPending());
     EXPECT_EQ(screen->message(), editor::kLookingMessage);
@@ -320,8 +554,9 @@ TEST_F(LoadScreenTest, LeavingWhileACardIsReadAndEndingTheRunAreSafe) {
     EXPECT_FALSE(root->screens.sharedLevel());
     // A pick still held back when the run ends.
     openLoadScreen();
+    openPicker();
     platform::holdBackgroundWork(true);
-    pick(0);
+    tapInPicker(0);
     game->step(3);
     game.reset();
 }

@@ -608,9 +608,8 @@ TEST_F(Media, ThumbnailsAreReadOffTheMainThread) {
     for (const char* name : {"a.png", "b.png", "c.png"})
         writeBytes(folder / name, encodePng(*gradient(300, 200)));
     writeBytes(folder / "huge.png", pngHeaderOnly(20000, 20000, false));
-    CameraRoll roll;
     holdBackgroundWork(true);
-    roll.browseForImage();
+    showGalleryPicker(rt.stage(), listGallery(folder), {});
     step();
     ASSERT_TRUE(picker());
     auto card = picker()->child<Sprite>("card");
