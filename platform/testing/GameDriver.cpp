@@ -48,6 +48,7 @@ void GameDriver::start(const RootFactory& makeRoot) {
 
 GameDriver::~GameDriver() {
     runtime_.reset();  // ends the run, its trace sink with it
+    for (ExpectedErrorTrace* guard : expected_) guard->driver_ = nullptr;
     if (ownsDataFolder_) {
         std::error_code ec;
         std::filesystem::remove_all(dataFolder_, ec);
@@ -168,12 +169,12 @@ void GameDriver::receiveTrace(std::string line) {
 }
 
 GameDriver::ExpectedErrorTrace::ExpectedErrorTrace(GameDriver& driver, std::string part)
-    : driver_(driver), part_(std::move(part)) {
-    driver_.expected_.push_back(this);
+    : driver_(&driver), part_(std::move(part)) {
+    driver_->expected_.push_back(this);
 }
 
 GameDriver::ExpectedErrorTrace::~ExpectedErrorTrace() {
-    std::erase(driver_.expected_, this);
+    if (driver_) std::erase(driver_->expected_, this);
     if (seen_ == 0) ADD_FAILURE() << "no trace \"Error: ...\" containing \"" << part_ << "\" came";
 }
 

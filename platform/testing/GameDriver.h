@@ -112,7 +112,7 @@ public:
 
     private:
         friend class GameDriver;
-        GameDriver& driver_;
+        GameDriver* driver_;  // null once the driver has ended
         std::string part_;
         int seen_ = 0;
     };

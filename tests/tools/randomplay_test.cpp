@@ -115,11 +115,12 @@ TEST(RandomPlayFromDamagedRecord, TheDamageCoversEveryKeyAndKindOfHarm) {
 }
 
 // Faults planted in a running game, each of a kind the checks exist for: the run must report
-// it, and the same run without the plant must not. The inputs are fixed so that the plant
-// happens on a board in play.
+// it, and the same run without the plant must not. The inputs are fixed: waits and swipes on the
+// board that the run's opening left.
 struct Plant {
     const char* name;
-    std::function<bool(Session&, size_t)> plant;  // true when it planted the fault
+    // Tried after each input until it says it planted the fault.
+    std::function<bool(Session&)> plant;
     const char* reported;  // part of the fault the run must report
 };
 
@@ -140,8 +141,8 @@ std::vector<Input> playerInputs() {
 TEST(RandomPlayPower, FaultsPlantedInTheGameAreFound) {
     const Plant plants[] = {
         {"a cube clip hidden",
-         [](Session& s, size_t input) {
-             if (input != 2 || !boardInPlay(s)) return false;
+         [](Session& s) {
+             if (!boardInPlay(s)) return false;
              const game::BoardState& board = *s.root().board;
              const std::string code = board.kalanKutular().front();
              s.root().board->kupContainer->getChildByName("kup_" + code)->setVisible(false);
@@ -149,19 +150,17 @@ TEST(RandomPlayPower, FaultsPlantedInTheGameAreFound) {
          },
          "drawn cells differ from the rule model"},
         {"the saved level going back",
-         [](Session& s, size_t input) {
-             if (input != 3) return false;
+         [](Session& s) {
              auto& saved = *s.root().saved.savedFile;
              saved.data()["lastLevel"] = saved.data()["lastLevel"].asInt() - 2;
              return saved.flush() == platform::FlushStatus::Flushed;
          },
          "the saved lastLevel went back"},
         {"a handler that throws",
-         [](Session& s, size_t input) {
-             if (input != 1) return false;
+         [](Session& s) {
              s.stage().addEventListener(
                  platform::TouchEvent::TOUCH_BEGIN, platform::ListenerKey::tagged(nullptr, "plant"),
-                 [](platform::Event&) { throw std::runtime_error("planted"); });
+                 [](platform::Event&) { throw std::runtime_error("planted"); }, true);
              return true;
          },
          "trace: Error:"},
@@ -174,12 +173,12 @@ TEST(RandomPlayPower, FaultsPlantedInTheGameAreFound) {
     options.keepFolder = false;
     const RunResult clean = run(options);
     ASSERT_FALSE(clean.failed()) << allFaults(clean);
+    // The opening solved level 6.
+    EXPECT_NE(clean.finalState.find("\"lastLevel\": 7"), std::string::npos) << clean.finalState;
     for (const Plant& p : plants) {
         SCOPED_TRACE(p.name);
         bool planted = false;
-        options.plant = [&](Session& s, size_t input) {
-            planted = p.plant(s, input) || planted;
-        };
+        options.plant = [&](Session& s, size_t) { planted = planted || p.plant(s); };
         const RunResult r = run(options);
         EXPECT_TRUE(planted);
         ASSERT_TRUE(r.failed());

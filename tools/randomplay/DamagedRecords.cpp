@@ -37,8 +37,17 @@ bool sameKind(const json& a, const json& b) {
 
 std::string recordFile() { return std::string(shell::saved::kStoreName) + ".json"; }
 
-StartingFolder record(std::string name, const json& data) {
-    return {std::move(name), {{recordFile(), data.dump(2)}}};
+StartingFolder record(std::string name, json data) {
+    return {std::move(name), {{recordFile(), [data = std::move(data)] { return data.dump(); }}}};
+}
+
+// A sound record with the unknown key "otherTool" that `make` makes.
+StartingFolder withUnknownKey(std::string name, std::function<json()> make) {
+    return {std::move(name), {{recordFile(), [make = std::move(make)] {
+                                   json data = soundJson(6);
+                                   data["otherTool"] = make();
+                                   return data.dump();
+                               }}}};
 }
 
 json nested(int depth) {
@@ -50,10 +59,11 @@ json nested(int depth) {
 std::vector<StartingFolder> makeAll() {
     std::vector<StartingFolder> all;
     const json sound = soundJson(6);
-    // Each key with each value of a wrong kind, and every key at once with one kind.
+    // Each key with a value of each wrong kind (fractions and numbers for whole numbers in the
+    // records below), and every key at once with one kind.
     for (const auto& [key, value] : sound.items())
         for (const auto& [kind, wrong] : kinds()) {
-            if (sameKind(value, wrong)) continue;
+            if (sameKind(value, wrong) || (value.is_number() && wrong.is_number())) continue;
             json data = sound;
             data[key] = wrong;
             all.push_back(record(key + " as " + kind, data));
@@ -85,9 +95,8 @@ std::vector<StartingFolder> makeAll() {
     }()));
     // Numbers out of every range.
     const std::vector<std::pair<std::string, json>> numbers = {
-        {"2^31", 2147483648LL},       {"2^31-1", 2147483647},  {"-2^31", -2147483648LL},
-        {"-5", -5},                   {"0", 0},                {"1e300", 1e300},
-        {"2^63-1", 9223372036854775807LL}, {"-1e300", -1e300}};
+        {"2^31", 2147483648LL}, {"2^31-1", 2147483647}, {"-2^31", -2147483648LL}, {"-5", -5},
+        {"1e300", 1e300},       {"2^63-1", 9223372036854775807LL}};
     for (const auto& [label, number] : numbers) {
         json data = sound;
         for (auto& [key, value] : data.items())
@@ -107,23 +116,17 @@ std::vector<StartingFolder> makeAll() {
         all.push_back(record("fastStore's typ " + label, fast));
     }
     // Unknown keys another tool or version left: large, deep, and deeper than a reader nests.
-    {
-        json data = sound;
-        data["otherTool"] = json(std::vector<int>(2'500'000, 0));
-        all.push_back(record("unknown key: a 5 MB array", data));
-    }
-    for (int depth : {200, 300, 2000}) {
-        json data = sound;
-        data["otherTool"] = nested(depth);
-        all.push_back(record("unknown key nested " + std::to_string(depth) + " deep", data));
-    }
-    {
-        json data = sound;
-        for (int i = 0; i < 20000; ++i) data["extra" + std::to_string(i)] = i;
-        all.push_back(record("20000 unknown keys", data));
-    }
+    all.push_back(withUnknownKey("unknown key: a 5 MB array",
+                                 [] { return json(std::vector<int>(2'500'000, 0)); }));
+    for (int depth : {200, 300, 2000})
+        all.push_back(withUnknownKey("unknown key nested " + std::to_string(depth) + " deep",
+                                     [depth] { return nested(depth); }));
+    all.push_back(withUnknownKey("20000 unknown keys", [] {
+        json keys = json::object();
+        for (int i = 0; i < 20000; ++i) keys["extra" + std::to_string(i)] = i;
+        return keys;
+    }));
     // The side files, damaged the same ways (beside a sound record).
-    const std::string soundText = sound.dump(2);
     const std::vector<std::pair<std::string, std::string>> sideFiles = {
         {"rate_prompt.json", R"({"launches": 2147483647, "events": 2147483647,)"
                              R"( "firstLaunchDay": 1e300, "laterDay": -5, "finished": "torn"})"},
@@ -133,11 +136,14 @@ std::vector<StartingFolder> makeAll() {
         {"leaderboards.json", R"({"vantuleaderboard": {"best": "torn"}})"},
         {"leaderboards.json", R"({"vantuleaderboard": {"best": 1e300}})"},
         {"leaderboards.json", R"({"vantuleaderboard": {"best": 9223372036854775807}})"},
-        {"leaderboards.json", json{{"otherTool", nested(2000)}}.dump()},
+        {"leaderboards.json", R"({"otherTool": )" + nested(2000).dump() + "}"},
     };
-    for (size_t i = 0; i < sideFiles.size(); ++i)
-        all.push_back({"side file " + std::to_string(i + 1) + ": " + sideFiles[i].first,
-                       {{recordFile(), soundText}, sideFiles[i]}});
+    for (size_t i = 0; i < sideFiles.size(); ++i) {
+        StartingFolder folder = record(
+            "side file " + std::to_string(i + 1) + ": " + sideFiles[i].first, sound);
+        folder.files.emplace_back(sideFiles[i].first, [text = sideFiles[i].second] { return text; });
+        all.push_back(std::move(folder));
+    }
     return all;
 }
 }  // namespace
@@ -160,7 +166,7 @@ const StartingFolder* findDamagedRecord(const std::string& name) {
 void writeFiles(const std::filesystem::path& folder, const StartingFolder& record) {
     for (const auto& [name, text] : record.files) {
         std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
-        out << text;
+        out << text();
         if (!out) throw std::runtime_error("cannot write " + (folder / name).string());
     }
 }

@@ -4,6 +4,7 @@
 // side files of the rate prompt and the leaderboards likewise. A random-play run can start from
 // one of them instead of an empty folder.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,8 +14,9 @@ namespace randomplay {
 // A data folder a run starts from.
 struct StartingFolder {
     std::string name;  // says what it holds, e.g. "fastStore as string"
-    // The files written into the data folder before the game starts: name and text.
-    std::vector<std::pair<std::string, std::string>> files;
+    // The files written into the data folder before the game starts: name, and what makes the
+    // text (made when written, so that listing the folders costs nothing).
+    std::vector<std::pair<std::string, std::function<std::string()>>> files;
 };
 
 // Every damaged folder, in a fixed order.

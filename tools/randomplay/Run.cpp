@@ -6,7 +6,10 @@
 #include "tools/randomplay/Generator.h"
 #include "tools/randomplay/Session.h"
 
+#include "levels/LevelPack.h"
 #include "shell/SavedState.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +20,21 @@
 namespace randomplay {
 
 namespace {
+// The level a starting record holds under `key` when it is one of the pack's, else 0.
+long long keptLevel(const StartingFolder& folder, const char* key, const levels::LevelPack* pack) {
+    const std::string recordFile = std::string(shell::saved::kStoreName) + ".json";
+    for (const auto& [name, text] : folder.files) {
+        if (name != recordFile) continue;
+        const auto record = nlohmann::json::parse(text(), nullptr, false);
+        if (!record.is_object() || !record.contains(key) || !record[key].is_number_integer() ||
+            !pack)
+            return 0;
+        const long long level = record[key].get<long long>();
+        return level >= 1 && level <= (long long)(pack->size()) ? level : 0;
+    }
+    return 0;
+}
+
 std::string stateOf(Session& session) {
     std::ostringstream out;
     shell::MainTimeline& root = session.root();
@@ -54,6 +72,9 @@ RunResult run(const RunOptions& options) {
                 if (damaged) writeFiles(folder, *damaged);
             });
         if (damaged) {
+            const game::Progress& progress = session.root().progress;
+            checks.keepLevels(keptLevel(*damaged, "lastLevel", progress.pack().get()),
+                              keptLevel(*damaged, "lastLevel_2", progress.pack2().get()));
             // The damaged record must not stand between the player and a board.
             std::vector<std::string> faults = checks.check(session);
             for (std::string& fault : playOnToABoard(session)) faults.push_back(std::move(fault));

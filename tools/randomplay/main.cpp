@@ -44,6 +44,13 @@ std::string damagedOfLog(const std::string& file) {
     return "";
 }
 
+void printWhere(const RunResult& r) {
+    if (r.inputs.empty())
+        std::cout << "  before the first input\n";
+    else
+        std::cout << "  at input " << r.inputs.size() << ": " << format(r.inputs.back()) << '\n';
+}
+
 void printFaults(const RunResult& r) {
     for (const std::string& fault : r.faults) std::cout << "  " << fault << '\n';
 }
@@ -73,7 +80,7 @@ int replay(const std::string& file, bool shrinkIt, size_t until, bool keepGoing)
               << " inputs, " << r.frames << " frames: " << (r.failed() ? "FAILED" : "ok") << '\n';
     if (!r.failed()) return 0;
     if (r.kinds.empty()) {
-        std::cout << "  at input " << r.inputs.size() << ": " << format(r.inputs.back()) << '\n';
+        printWhere(r);
         printFaults(r);
     }
     printKinds(r);
@@ -158,8 +165,7 @@ int main(int argc, char** argv) {
         if (r.failed()) {
             ++failed;
             if (r.kinds.empty()) {
-                std::cout << "  at input " << r.inputs.size() << ": " << format(r.inputs.back())
-                          << '\n';
+                printWhere(r);
                 printFaults(r);
             }
             printKinds(r);
