@@ -62,7 +62,10 @@ protected:
     // Like a player, waits until the menu answers: its logo is still landing before that.
     void waitForTheMenu() {
         ASSERT_TRUE(game->stepUntil(
-            [&] { return root->clips.shareButton->hasEventListener(platform::TouchEvent::TOUCH_BEGIN); },
+            [&] {
+                return root->clips.shareButton->hasEventListener(
+                    platform::TouchEvent::TOUCH_BEGIN);
+            },
             400));
     }
 

@@ -181,7 +181,7 @@ TEST(RandomPlayPower, FaultsPlantedInTheGameAreFound) {
         options.plant = [&](Session& s, size_t) { planted = planted || p.plant(s); };
         const RunResult r = run(options);
         EXPECT_TRUE(planted);
-        ASSERT_TRUE(r.failed());
+        EXPECT_TRUE(r.failed());
         EXPECT_NE(allFaults(r).find(p.reported), std::string::npos) << allFaults(r);
     }
 }

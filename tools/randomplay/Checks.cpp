@@ -86,10 +86,10 @@ void Checks::checkSaved(Session& session, std::vector<std::string>& faults) {
                              " is not a whole number: " + it->dump());
             return;
         }
-        const long long now =
-            it->is_number_unsigned()
-                ? (long long)(std::min<unsigned long long>(it->get<unsigned long long>(), LLONG_MAX))
-                : it->get<long long>();
+        const auto ceiling = static_cast<unsigned long long>(LLONG_MAX);
+        const long long now = it->is_number_unsigned()
+                                  ? (long long)(std::min(it->get<unsigned long long>(), ceiling))
+                                  : it->get<long long>();
         if (pack && (now < 1 || now > (long long)(pack->size()))) {
             faults.push_back(std::string("the saved ") + key + " " + it->dump() +
                              " lies outside its pack of " + std::to_string(pack->size()));

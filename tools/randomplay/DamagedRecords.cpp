@@ -64,6 +64,8 @@ std::vector<StartingFolder> makeAll() {
     for (const auto& [key, value] : sound.items())
         for (const auto& [kind, wrong] : kinds()) {
             if (sameKind(value, wrong) || (value.is_number() && wrong.is_number())) continue;
+            // A record without soundfx (or with null there) is a new one: kept aside, not read.
+            if (key == "soundfx" && wrong.is_null()) continue;
             json data = sound;
             data[key] = wrong;
             all.push_back(record(key + " as " + kind, data));
@@ -141,7 +143,8 @@ std::vector<StartingFolder> makeAll() {
     for (size_t i = 0; i < sideFiles.size(); ++i) {
         StartingFolder folder = record(
             "side file " + std::to_string(i + 1) + ": " + sideFiles[i].first, sound);
-        folder.files.emplace_back(sideFiles[i].first, [text = sideFiles[i].second] { return text; });
+        folder.files.emplace_back(sideFiles[i].first,
+                                  [text = sideFiles[i].second] { return text; });
         all.push_back(std::move(folder));
     }
     return all;
