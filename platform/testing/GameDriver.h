@@ -3,15 +3,15 @@
 // clock, touches at stage coordinates, objects found by instance path, PNGs of the stage, and the
 // trace lines the game wrote.
 //
-// A trace line that begins with "Error:" (a handler or frame script that threw) fails the running
-// test, unless the test said it expects it:
-//
-//   auto expected = game.expectErrorTrace("cannot open");  // allowed while `expected` lives
-//
 //   GameDriver game(makeGameRoot);
 //   game.stepUntil([&] { return game.find("levelPlay.undo_mc") != nullptr; });
 //   game.tap({240, 400});
 //   auto main = game.rootAs<MainTimeline>();
+//
+// A trace line that begins with "Error:" (a handler or frame script that threw) fails the running
+// test, unless the test said it expects it:
+//
+//   auto expected = game.expectErrorTrace("cannot open");  // allowed while `expected` lives
 #include "platform/Runtime.h"
 #include "platform/display/DisplayObjectContainer.h"
 
@@ -101,7 +101,7 @@ public:
     void writeLookPng(const std::string& name);
 
     // Allows "Error:" trace lines that contain `part` while the returned guard lives; the guard
-    // fails the test when it ends without having seen one.
+    // fails the test when it ends without having seen one. It may outlive the driver.
     class ExpectedErrorTrace {
     public:
         ExpectedErrorTrace(GameDriver& driver, std::string part);
@@ -131,10 +131,11 @@ private:
     // Follows the path from the root; on a miss, `missing` gets the path up to the missing part.
     DisplayObjectPtr walk(const std::string& path, std::string* missing) const;
 
-    std::filesystem::path dataFolder_, galleryFolder_;
-    bool ownsDataFolder_ = false;
+    // Keeps the line, and judges it when it reports an error.
     void receiveTrace(std::string line);
 
+    std::filesystem::path dataFolder_, galleryFolder_;
+    bool ownsDataFolder_ = false;
     std::vector<std::string> traces_;
     std::vector<ExpectedErrorTrace*> expected_;  // the live guards, newest last
     TraceHandler unexpectedErrorTrace_ = failTheTest;
