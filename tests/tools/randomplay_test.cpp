@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -94,8 +95,15 @@ TEST_P(RandomPlayFromDamagedRecord, PlaysOnToASolvedBoardWithoutAnError) {
     EXPECT_GT(r.frames, 0);
 }
 
+// Named by number and what is damaged ("12_fastStore_as_string").
 INSTANTIATE_TEST_SUITE_P(EveryDamagedRecord, RandomPlayFromDamagedRecord,
-                         testing::Range(size_t(0), damagedRecords().size()));
+                         testing::Range(size_t(0), damagedRecords().size()),
+                         [](const testing::TestParamInfo<size_t>& param) {
+                             std::string name = std::to_string(param.param) + "_";
+                             for (char c : damagedRecords()[param.param].name)
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
 
 TEST(RandomPlayFromDamagedRecord, TheDamageCoversEveryKeyAndKindOfHarm) {
     auto has = [](const std::string& name) { return findDamagedRecord(name) != nullptr; };
