@@ -4,6 +4,9 @@
 #include "platform/backend/Headless.h"
 #include "platform/backend/Services.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -27,7 +30,9 @@ GameDriver::GameDriver(const RootFactory& makeRoot) {
     start(makeRoot);
 }
 
-GameDriver::GameDriver(const RootFactory& makeRoot, const std::filesystem::path& dataFolder) {
+GameDriver::GameDriver(const RootFactory& makeRoot, const std::filesystem::path& dataFolder,
+                       TraceHandler onUnexpectedError)
+    : unexpectedErrorTrace_(std::move(onUnexpectedError)) {
     dataFolder_ = dataFolder;
     start(makeRoot);
 }
@@ -35,7 +40,7 @@ GameDriver::GameDriver(const RootFactory& makeRoot, const std::filesystem::path&
 void GameDriver::start(const RootFactory& makeRoot) {
     galleryFolder_ = dataFolder_ / "gallery";
     runtime_ = std::make_unique<Runtime>();  // a new run: fresh state, silent mixer
-    setTraceSink([this](const std::string& line) { traces_.push_back(line); });
+    setTraceSink([this](const std::string& line) { receiveTrace(line); });
     std::string error;
     if (!useDataFolders({dataFolder_, galleryFolder_}, &error)) throw std::runtime_error(error);
     runtime_->setRoot(makeRoot());
@@ -43,6 +48,7 @@ void GameDriver::start(const RootFactory& makeRoot) {
 
 GameDriver::~GameDriver() {
     runtime_.reset();  // ends the run, its trace sink with it
+    for (ExpectedErrorTrace* guard : expected_) guard->driver_ = nullptr;
     if (ownsDataFolder_) {
         std::error_code ec;
         std::filesystem::remove_all(dataFolder_, ec);
@@ -143,6 +149,33 @@ std::optional<std::filesystem::path> GameDriver::lookDir() {
 
 void GameDriver::writeLookPng(const std::string& name) {
     if (auto dir = lookDir()) writePng(*dir / (name + ".png"), 2);
+}
+
+void GameDriver::failTheTest(const std::string& line) {
+    ADD_FAILURE() << "unexpected trace: " << line;
+}
+
+void GameDriver::receiveTrace(std::string line) {
+    if (isErrorTrace(line)) {
+        auto expecting = std::find_if(expected_.rbegin(), expected_.rend(), [&](auto* guard) {
+            return line.find(guard->part_) != std::string::npos;
+        });
+        if (expecting != expected_.rend())
+            ++(*expecting)->seen_;
+        else if (unexpectedErrorTrace_)
+            unexpectedErrorTrace_(line);
+    }
+    traces_.push_back(std::move(line));
+}
+
+GameDriver::ExpectedErrorTrace::ExpectedErrorTrace(GameDriver& driver, std::string part)
+    : driver_(&driver), part_(std::move(part)) {
+    driver_->expected_.push_back(this);
+}
+
+GameDriver::ExpectedErrorTrace::~ExpectedErrorTrace() {
+    if (driver_) std::erase(driver_->expected_, this);
+    if (seen_ == 0) ADD_FAILURE() << "no trace \"Error: ...\" containing \"" << part_ << "\" came";
 }
 
 bool GameDriver::traced(const std::string& part) const {

@@ -7,6 +7,11 @@
 //   game.stepUntil([&] { return game.find("levelPlay.undo_mc") != nullptr; });
 //   game.tap({240, 400});
 //   auto main = game.rootAs<MainTimeline>();
+//
+// A trace line that begins with "Error:" (a handler or frame script that threw) fails the running
+// test, unless the test said it expects it:
+//
+//   auto expected = game.expectErrorTrace("cannot open");  // allowed while `expected` lives
 #include "platform/Runtime.h"
 #include "platform/display/DisplayObjectContainer.h"
 
@@ -22,13 +27,19 @@ namespace platform {
 class GameDriver {
 public:
     using RootFactory = std::function<DisplayObjectPtr()>;
+    using TraceHandler = std::function<void(const std::string&)>;
+    // Fails the running GoogleTest test with the line.
+    static void failTheTest(const std::string& line);
 
     // Makes an empty temporary data folder (gallery inside it), then the runtime with its folders
     // pointed there, then the root (so the root opens its saved state there) and puts the root
     // on the stage.
     explicit GameDriver(const RootFactory& makeRoot);
     // Same, with the data folder given by the test (kept on exit; for saves set up beforehand).
-    GameDriver(const RootFactory& makeRoot, const std::filesystem::path& dataFolder);
+    // `onUnexpectedError` is what an "Error:" trace line that no guard expects does; a tool that
+    // judges traces itself passes an empty function.
+    GameDriver(const RootFactory& makeRoot, const std::filesystem::path& dataFolder,
+               TraceHandler onUnexpectedError = failTheTest);
     // Ends the run and removes the temporary data folder.
     ~GameDriver();
     GameDriver(const GameDriver&) = delete;
@@ -89,6 +100,27 @@ public:
     static std::optional<std::filesystem::path> lookDir();
     void writeLookPng(const std::string& name);
 
+    // Allows "Error:" trace lines that contain `part` while the returned guard lives; the guard
+    // fails the test when it ends without having seen one. It may outlive the driver.
+    class ExpectedErrorTrace {
+    public:
+        ExpectedErrorTrace(GameDriver& driver, std::string part);
+        ~ExpectedErrorTrace();
+        ExpectedErrorTrace(const ExpectedErrorTrace&) = delete;
+        ExpectedErrorTrace& operator=(const ExpectedErrorTrace&) = delete;
+        int seen() const { return seen_; }
+
+    private:
+        friend class GameDriver;
+        GameDriver* driver_;  // null once the driver has ended
+        std::string part_;
+        int seen_ = 0;
+    };
+    [[nodiscard]] ExpectedErrorTrace expectErrorTrace(std::string part) {
+        return ExpectedErrorTrace(*this, std::move(part));
+    }
+    static bool isErrorTrace(const std::string& line) { return line.rfind("Error:", 0) == 0; }
+
     // Trace lines written since the driver started (or since clearTraces).
     const std::vector<std::string>& traces() const { return traces_; }
     bool traced(const std::string& part) const;
@@ -99,9 +131,14 @@ private:
     // Follows the path from the root; on a miss, `missing` gets the path up to the missing part.
     DisplayObjectPtr walk(const std::string& path, std::string* missing) const;
 
+    // Keeps the line, and judges it when it reports an error.
+    void receiveTrace(std::string line);
+
     std::filesystem::path dataFolder_, galleryFolder_;
     bool ownsDataFolder_ = false;
     std::vector<std::string> traces_;
+    std::vector<ExpectedErrorTrace*> expected_;  // the live guards, newest last
+    TraceHandler unexpectedErrorTrace_ = failTheTest;
     std::unique_ptr<Runtime> runtime_;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/store/SharedObject.h"
 #include "platform/testing/GameDriver.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -13,6 +14,16 @@ using app::PlaceholderRoot;
 
 namespace {
 DisplayObjectPtr makePlaceholder() { return make<PlaceholderRoot>(); }
+
+// A touch whose handler throws `what`: the dispatcher catches it and traces "Error: ...".
+void touchAThrowingHandler(GameDriver& game, const std::string& what) {
+    game.stage().addEventListener(
+        TouchEvent::TOUCH_BEGIN, ListenerKey::tagged(nullptr, "throws"),
+        [what](Event&) { throw std::runtime_error(what); });
+    game.tap({240, 400});
+    game.stage().removeEventListener(TouchEvent::TOUCH_BEGIN,
+                                     ListenerKey::tagged(nullptr, "throws"));
+}
 }  // namespace
 
 TEST(GameDriver, StartsTheRootWithItsOwnDataFolderAndCleansUp) {
@@ -147,4 +158,37 @@ TEST(GameDriver, WritesThePictureOfTheStage) {
     EXPECT_NE(pixel(120, 200), pixel(10, 10));
     cairo_surface_destroy(s);
     EXPECT_FALSE(game.writePng(game.dataFolder() / "missing-folder" / "stage.png"));
+}
+
+TEST(GameDriverErrorTraces, AHandlerThatThrowsFailsTheTest) {
+    GameDriver game(makePlaceholder);
+    EXPECT_NONFATAL_FAILURE(touchAThrowingHandler(game, "half built"), "half built");
+    ASSERT_TRUE(game.traced("Error:"));
+    // Other traces are no failure.
+    game.tap({100, 100});
+    EXPECT_TRUE(game.traced("touch ended at 100 100"));
+}
+
+TEST(GameDriverErrorTraces, AnExpectedErrorPassesWhileItsGuardLives) {
+    GameDriver game(makePlaceholder);
+    {
+        auto expected = game.expectErrorTrace("torn record");
+        touchAThrowingHandler(game, "torn record");
+        touchAThrowingHandler(game, "torn record again");
+        EXPECT_EQ(expected.seen(), 2);
+        // Another error is not covered by the guard.
+        EXPECT_NONFATAL_FAILURE(touchAThrowingHandler(game, "something else"), "something else");
+    }
+    // Once the guard is gone, the same error fails again.
+    EXPECT_NONFATAL_FAILURE(touchAThrowingHandler(game, "torn record"), "torn record");
+}
+
+TEST(GameDriverErrorTraces, AGuardWhoseErrorNeverCameFailsTheTest) {
+    GameDriver game(makePlaceholder);
+    EXPECT_NONFATAL_FAILURE(
+        {
+            auto expected = game.expectErrorTrace("never");
+            game.tap({100, 100});
+        },
+        "\"never\"");
 }

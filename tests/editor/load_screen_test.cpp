@@ -65,8 +65,19 @@ protected:
     }
     void TearDown() override { game.reset(); }
 
+    // Like a player, waits until the menu answers: its logo is still landing before that.
+    void waitForTheMenu() {
+        ASSERT_TRUE(game->stepUntil(
+            [&] {
+                return root->clips.shareButton->hasEventListener(
+                    platform::TouchEvent::TOUCH_BEGIN);
+            },
+            400));
+    }
+
     // As the menu's share item does: fromWhere 2, then frame 6; waits until the panel is in.
     void openLoadScreen() {
+        if (root->currentFrame() == 2) waitForTheMenu();
         root->screens.fromWhere = 2;
         root->gotoAndStop(6);
         ASSERT_TRUE(game->stepUntil(
@@ -615,7 +626,7 @@ namespace {
 TEST_F(LoadScreenTest, OnlyComingBackFromASharedLevelFadesTheMusicOut) {
     for (int from : {7, 8}) {
         root->gotoAndStop(2);
-        game->step(40);
+        waitForTheMenu();
         root->sound.sT.volume = 0.4;
         root->screens.fromWhere = from;
         root->gotoAndStop(6);

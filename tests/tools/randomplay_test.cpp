@@ -1,13 +1,28 @@
-// The random-play check's own parts: its input log reads back what it wrote, and a run replays
-// exactly from its log.
+// The random-play check's own parts: its input log reads back what it wrote, a run replays
+// exactly from its log, every damaged data folder plays on to a board, and faults planted in the
+// game are found.
+#include "tools/randomplay/DamagedRecords.h"
 #include "tools/randomplay/InputLog.h"
 #include "tools/randomplay/Run.h"
+#include "tools/randomplay/Session.h"
+
+#include "platform/store/SharedObject.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
 
 namespace {
 
 using namespace randomplay;
+
+std::string allFaults(const RunResult& r) {
+    std::string all;
+    for (const std::string& fault : r.faults) all += fault + "\n";
+    for (const auto& kind : r.kinds) all += kind.fault + "\n";
+    return all;
+}
 
 TEST(RandomPlayLog, EveryKindOfInputReadsBackAsWritten) {
     const char* lines[] = {
@@ -63,3 +78,119 @@ TEST(RandomPlayRun, ARunReplaysExactlyFromItsLog) {
 }
 
 }  // namespace
+
+// Each damaged folder in its own test, so that they run side by side.
+class RandomPlayFromDamagedRecord : public testing::TestWithParam<size_t> {};
+
+TEST_P(RandomPlayFromDamagedRecord, PlaysOnToASolvedBoardWithoutAnError) {
+    const StartingFolder& folder = damagedRecords()[GetParam()];
+    SCOPED_TRACE(folder.name);
+    RunOptions options;
+    options.seed = GetParam() + 1;
+    options.inputs = 0;  // the opening only: quick play, the level solved, the way home
+    options.startFrom = folder;
+    options.keepFolder = false;
+    const RunResult r = run(options);
+    EXPECT_FALSE(r.failed()) << allFaults(r);
+    EXPECT_GT(r.frames, 0);
+}
+
+// Named by number and what is damaged ("12_fastStore_as_string").
+INSTANTIATE_TEST_SUITE_P(EveryDamagedRecord, RandomPlayFromDamagedRecord,
+                         testing::Range(size_t(0), damagedRecords().size()),
+                         [](const testing::TestParamInfo<size_t>& param) {
+                             std::string name = std::to_string(param.param) + "_";
+                             for (char c : damagedRecords()[param.param].name)
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
+
+TEST(RandomPlayFromDamagedRecord, TheDamageCoversEveryKeyAndKindOfHarm) {
+    auto has = [](const std::string& name) { return findDamagedRecord(name) != nullptr; };
+    for (const char* key : {"soundfx", "lastLevel", "lastLevel_2", "fastStore", "rated",
+                            "hammer3", "hammer40", "selectedColor", "fastplaytutorial"}) {
+        EXPECT_TRUE(has(std::string(key) + " as string")) << key;
+        EXPECT_TRUE(has(std::string(key) + " as array")) << key;
+        // Without soundfx, or with null there, a record is a new one.
+        if (std::string(key) != "soundfx") {
+            EXPECT_TRUE(has(std::string(key) + " as null")) << key;
+            EXPECT_TRUE(has(std::string("without ") + key)) << key;
+        }
+    }
+    for (const char* name : {"fastStore as bool", "fastStore as number", "lastLevel 2^31",
+                             "hammer3 2^31-1", "every number 1e300", "lastLevel -5",
+                             "unknown key: a 5 MB array", "unknown key nested 300 deep"})
+        EXPECT_TRUE(has(name)) << name;
+}
+
+// Faults planted in a running game, each of a kind the checks exist for: the run must report
+// it, and the same run without the plant must not. The inputs are fixed: waits and swipes on the
+// board that the run's opening left.
+struct Plant {
+    const char* name;
+    // Tried after each input until it says it planted the fault.
+    std::function<bool(Session&)> plant;
+    const char* reported;  // part of the fault the run must report
+};
+
+bool boardInPlay(Session& s) {
+    const game::BoardState* board = s.root().board.get();
+    return (s.root().currentFrame() == 4 || s.root().currentFrame() == 8) && board &&
+           board->phase == game::BoardPhase::Playing;
+}
+
+std::vector<Input> playerInputs() {
+    std::vector<Input> inputs;
+    for (const char* line : {"wait 240", "wait 60", "drag 200 380 240 400 3", "wait 90",
+                             "drag 260 360 230 340 3", "wait 90", "wait 90", "wait 90"})
+        inputs.push_back(*parse(line));
+    return inputs;
+}
+
+TEST(RandomPlayPower, FaultsPlantedInTheGameAreFound) {
+    const Plant plants[] = {
+        {"a cube clip hidden",
+         [](Session& s) {
+             if (!boardInPlay(s)) return false;
+             const game::BoardState& board = *s.root().board;
+             const std::string code = board.kalanKutular().front();
+             s.root().board->kupContainer->getChildByName("kup_" + code)->setVisible(false);
+             return true;
+         },
+         "drawn cells differ from the rule model"},
+        {"the saved level going back",
+         [](Session& s) {
+             auto& saved = *s.root().saved.savedFile;
+             saved.data()["lastLevel"] = saved.data()["lastLevel"].asInt() - 2;
+             return saved.flush() == platform::FlushStatus::Flushed;
+         },
+         "the saved lastLevel went back"},
+        {"a handler that throws",
+         [](Session& s) {
+             s.stage().addEventListener(
+                 platform::TouchEvent::TOUCH_BEGIN, platform::ListenerKey::tagged(nullptr, "plant"),
+                 [](platform::Event&) { throw std::runtime_error("planted"); }, true);
+             return true;
+         },
+         "trace: Error:"},
+    };
+    const std::vector<Input> inputs = playerInputs();
+    RunOptions options;
+    options.seed = 5;
+    options.replay = &inputs;
+    options.startFrom = soundRecord(6);
+    options.keepFolder = false;
+    const RunResult clean = run(options);
+    ASSERT_FALSE(clean.failed()) << allFaults(clean);
+    // The opening solved level 6.
+    EXPECT_NE(clean.finalState.find("\"lastLevel\": 7"), std::string::npos) << clean.finalState;
+    for (const Plant& p : plants) {
+        SCOPED_TRACE(p.name);
+        bool planted = false;
+        options.plant = [&](Session& s, size_t) { planted = planted || p.plant(s); };
+        const RunResult r = run(options);
+        EXPECT_TRUE(planted);
+        EXPECT_TRUE(r.failed());
+        EXPECT_NE(allFaults(r).find(p.reported), std::string::npos) << allFaults(r);
+    }
+}

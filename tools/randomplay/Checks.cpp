@@ -1,11 +1,13 @@
 #include "tools/randomplay/Checks.h"
 
-#include "shell/SavedState.h"
+#include "levels/LevelPack.h"
 #include "platform/testing/TouchProbe.h"
+#include "shell/SavedState.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <climits>
 #include <fstream>
 #include <sstream>
 
@@ -76,7 +78,7 @@ void Checks::checkSaved(Session& session, std::vector<std::string>& faults) {
         faults.push_back("the saved record does not parse");
         return;
     }
-    auto level = [&](const char* key, int& highest) {
+    auto level = [&](const char* key, long long& highest, const levels::LevelPack* pack) {
         const auto it = saved.find(key);
         if (it == saved.end()) return;
         if (!it->is_number_integer()) {
@@ -84,14 +86,23 @@ void Checks::checkSaved(Session& session, std::vector<std::string>& faults) {
                              " is not a whole number: " + it->dump());
             return;
         }
-        const int now = it->get<int>();
+        const auto ceiling = static_cast<unsigned long long>(LLONG_MAX);
+        const long long now = it->is_number_unsigned()
+                                  ? (long long)(std::min(it->get<unsigned long long>(), ceiling))
+                                  : it->get<long long>();
+        if (pack && (now < 1 || now > (long long)(pack->size()))) {
+            faults.push_back(std::string("the saved ") + key + " " + it->dump() +
+                             " lies outside its pack of " + std::to_string(pack->size()));
+            return;
+        }
         if (now < highest)
             faults.push_back(std::string("the saved ") + key + " went back from " +
                              std::to_string(highest) + " to " + std::to_string(now));
         highest = std::max(highest, now);
     };
-    level("lastLevel", unlocked_);
-    level("lastLevel_2", unlocked2_);
+    const game::Progress& progress = session.root().progress;
+    level("lastLevel", unlocked_, progress.pack().get());
+    level("lastLevel_2", unlocked2_, progress.pack2().get());
 }
 
 void Checks::checkBoard(Session& session, std::vector<std::string>& faults) {

@@ -1,7 +1,8 @@
 #pragma once
 // What must hold after every input of a random-play run:
-// - the saved record parses and its unlocked levels never go back (across restarts too), and no
-//   file of the data folder is ever kept aside as unreadable;
+// - the saved record parses, its unlocked levels lie within their packs and never go back (across
+//   restarts too, and from what a record the run started from held), and no file of the data
+//   folder is ever kept aside as unreadable;
 // - no trace reports an error;
 // - on a play board, the drawn cells match the rule model;
 // - every shown control that listens for touches is reached by a tap at its middle, unless
@@ -21,6 +22,11 @@ public:
     void attach(Session& session);
     // Before the game is destroyed: what it traced since the last check.
     void detach(Session& session);
+    // The levels a record the run started from had unlocked, which must be kept.
+    void keepLevels(int lastLevel, int lastLevel2) {
+        unlocked_ = lastLevel;
+        unlocked2_ = lastLevel2;
+    }
     // The faults found since the last call (empty when all holds).
     std::vector<std::string> check(Session& session);
 
@@ -29,7 +35,7 @@ private:
     void checkBoard(Session& session, std::vector<std::string>& faults);
     void checkTraces(Session& session, std::vector<std::string>& faults);
 
-    int unlocked_ = 0, unlocked2_ = 0;
+    long long unlocked_ = 0, unlocked2_ = 0;
     size_t tracesSeen_ = 0;
     std::vector<std::string> pending_;  // found between checks
 };

@@ -32,22 +32,6 @@ Input make(K kind, std::vector<Point> points = {}, int number = 0) {
     return in;
 }
 
-// The stored solutions of both packs, by pack and level; empty when the file is not found.
-const std::map<int, std::vector<std::vector<std::string>>>& solutions() {
-    static const auto all = [] {
-        std::map<int, std::vector<std::vector<std::string>>> found;
-        const char* source = std::getenv("GAME_SOURCE_DIR");
-        std::ifstream in(std::string(source ? source : RANDOMPLAY_SOURCE_DIR) +
-                         "/tests/data/levels.json");
-        const auto data = nlohmann::json::parse(in, nullptr, false);
-        if (!data.is_object()) return found;
-        found[1] = data["lev"]["solutions"].get<std::vector<std::vector<std::string>>>();
-        found[2] = data["lev_2"]["solutions"].get<std::vector<std::vector<std::string>>>();
-        return found;
-    }();
-    return all;
-}
-
 const std::vector<std::string> kTexts = {
     "a",
     "Kule",
@@ -65,6 +49,25 @@ const std::vector<std::string> kTexts = {
     "çok uzun bir seviye adı, kartın kenarına kadar",
 };
 }  // namespace
+
+const std::map<int, std::vector<std::vector<std::string>>>& storedSolutions() {
+    static const auto all = [] {
+        std::map<int, std::vector<std::vector<std::string>>> found;
+        const char* source = std::getenv("GAME_SOURCE_DIR");
+        std::ifstream in(std::string(source ? source : RANDOMPLAY_SOURCE_DIR) +
+                         "/tests/data/levels.json");
+        const auto data = nlohmann::json::parse(in, nullptr, false);
+        if (!data.is_object()) return found;
+        found[1] = data["lev"]["solutions"].get<std::vector<std::vector<std::string>>>();
+        found[2] = data["lev_2"]["solutions"].get<std::vector<std::vector<std::string>>>();
+        return found;
+    }();
+    return all;
+}
+
+Point swipeEnd(const std::string& move, Point from) {
+    return {from.x + (move[0] == '+' ? 30 : -30), from.y + (move[1] == '+' ? 20 : -20)};
+}
 
 Point Generator::anywhere() { return {uniform(0, 480), uniform(0, 800)}; }
 
@@ -105,7 +108,7 @@ void Generator::queueSolution(Session& session) {
     shell::MainTimeline& root = session.root();
     const game::BoardState* s = root.board.get();
     const int pack = root.progress.levelType(), level = root.progress.curr();
-    const auto& all = solutions();
+    const auto& all = storedSolutions();
     if (root.currentFrame() != 4 || !s || s->oyunhazir() || s->loadagirdi() || s->passnew() ||
         !all.count(pack) || level < 1 || size_t(level) > all.at(pack).size())
         return;
@@ -114,8 +117,7 @@ void Generator::queueSolution(Session& session) {
         return;  // moved since it began
     for (const std::string& move : all.at(pack)[size_t(level - 1)]) {
         const Point from{240 + uniform(-30, 30), 380 + uniform(-40, 40)};
-        const Point to{from.x + (move[0] == '+' ? 30 : -30), from.y + (move[1] == '+' ? 20 : -20)};
-        queued_.push_back(make(K::Drag, {from, to}, 3));
+        queued_.push_back(make(K::Drag, {from, swipeEnd(move, from)}, 3));
         queued_.push_back(make(K::Wait, {}, between(40, 90)));
     }
 }

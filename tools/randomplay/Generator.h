@@ -8,9 +8,17 @@
 #include "tools/randomplay/Session.h"
 
 #include <deque>
+#include <map>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace randomplay {
+
+// The stored solutions of both packs, by pack and level; empty when the file is not found.
+const std::map<int, std::vector<std::vector<std::string>>>& storedSolutions();
+// The end of a swipe from `from` that makes a stored move ("+-" and the like).
+platform::Point swipeEnd(const std::string& move, platform::Point from);
 
 class Generator {
 public:

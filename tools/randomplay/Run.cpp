@@ -1,10 +1,15 @@
 #include "tools/randomplay/Run.h"
 
+#include "tools/randomplay/BoardReached.h"
 #include "tools/randomplay/Checks.h"
+#include "tools/randomplay/DamagedRecords.h"
 #include "tools/randomplay/Generator.h"
 #include "tools/randomplay/Session.h"
 
+#include "levels/LevelPack.h"
 #include "shell/SavedState.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +20,21 @@
 namespace randomplay {
 
 namespace {
+// The level a starting record holds under `key` when it is one of the pack's, else 0.
+long long keptLevel(const StartingFolder& folder, const char* key, const levels::LevelPack* pack) {
+    const std::string recordFile = std::string(shell::saved::kStoreName) + ".json";
+    for (const auto& [name, text] : folder.files) {
+        if (name != recordFile) continue;
+        const auto record = nlohmann::json::parse(text(), nullptr, false);
+        if (!record.is_object() || !record.contains(key) || !record[key].is_number_integer() ||
+            !pack)
+            return 0;
+        const long long level = record[key].get<long long>();
+        return level >= 1 && level <= (long long)(pack->size()) ? level : 0;
+    }
+    return 0;
+}
+
 std::string stateOf(Session& session) {
     std::ostringstream out;
     shell::MainTimeline& root = session.root();
@@ -32,7 +52,9 @@ RunResult run(const RunOptions& options) {
     std::ofstream log;
     if (!options.logFile.empty()) {
         log.open(options.logFile);
-        log << "# seed " << options.seed << '\n' << std::flush;
+        log << "# seed " << options.seed << '\n';
+        if (options.startFrom) log << "# start " << options.startFrom->name << '\n';
+        log << std::flush;
     }
     const auto began = std::chrono::steady_clock::now();
     auto outOfTime = [&] {
@@ -41,10 +63,30 @@ RunResult run(const RunOptions& options) {
         return spent.count() >= options.seconds;
     };
     try {
+        const std::optional<StartingFolder>& damaged = options.startFrom;
         Checks checks;
         Session session(
             options.seed, [&](Session& s) { checks.attach(s); },
-            [&](Session& s) { checks.detach(s); });
+            [&](Session& s) { checks.detach(s); },
+            [&](const std::filesystem::path& folder) {
+                if (damaged) writeFiles(folder, *damaged);
+            });
+        if (damaged) {
+            const game::Progress& progress = session.root().progress;
+            checks.keepLevels(keptLevel(*damaged, "lastLevel", progress.pack().get()),
+                              keptLevel(*damaged, "lastLevel_2", progress.pack2().get()));
+            // The damaged record must not stand between the player and a board.
+            std::vector<std::string> faults = checks.check(session);
+            for (std::string& fault : playOnToABoard(session)) faults.push_back(std::move(fault));
+            for (std::string& fault : checks.check(session)) faults.push_back(std::move(fault));
+            result.frames = session.frames();
+            if (!faults.empty()) {
+                for (const std::string& fault : faults)
+                    result.faults.push_back("from the record '" + damaged->name + "': " + fault);
+                session.keepFolder = options.keepFolder;
+                return result;
+            }
+        }
         Generator generator(options.seed);
         bool homeLast = false;
         for (size_t i = 0;; ++i) {
@@ -62,6 +104,7 @@ RunResult run(const RunOptions& options) {
             result.inputs.push_back(in);
             if (log.is_open()) log << format(in) << '\n' << std::flush;
             session.apply(in);
+            if (options.plant) options.plant(session, i);
             result.restarts += in.kind == Input::Kind::Restart;
             result.episodes += homeLast;
             result.faults = checks.check(session);
@@ -113,10 +156,12 @@ std::string signature(const RunResult& result) {
     return result.faults.empty() ? "" : signature(result.faults.front());
 }
 
-std::vector<Input> shrink(uint64_t seed, std::vector<Input> inputs, const std::string& wanted) {
+std::vector<Input> shrink(uint64_t seed, std::vector<Input> inputs, const std::string& wanted,
+                          const std::optional<StartingFolder>& startFrom) {
     auto stillFails = [&](const std::vector<Input>& candidate) {
         RunOptions options;
         options.seed = seed;
+        options.startFrom = startFrom;
         options.replay = &candidate;
         const RunResult r = run(options);
         return r.failed() && signature(r) == wanted;

@@ -1,14 +1,18 @@
 #pragma once
 // One random-play run: the game started on a fresh folder, inputs from a seed (or a log), the
 // checks after every input, until a fault or the end.
+#include "tools/randomplay/DamagedRecords.h"
 #include "tools/randomplay/InputLog.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace randomplay {
+
+class Session;
 
 struct RunOptions {
     uint64_t seed = 1;
@@ -20,6 +24,11 @@ struct RunOptions {
     std::string failurePng;        // where to draw the stage when a check fails
     // Go on after a fault, reporting each kind of fault once (to see what else a run finds).
     bool keepGoing = false;
+    // Start from this data folder (a damaged one, see damagedRecords()) and first play on from
+    // the menu's quick play to a solved board.
+    std::optional<StartingFolder> startFrom;
+    // For tests of the checks: runs after every input, before the checks, to plant a fault.
+    std::function<void(Session&, size_t input)> plant;
 };
 
 struct RunResult {
@@ -49,6 +58,7 @@ std::string signature(const RunResult& result);
 
 // Drops chunks of a failing log while the replay still fails the same way; prints progress to
 // standard error. Returns the shortest log found.
-std::vector<Input> shrink(uint64_t seed, std::vector<Input> inputs, const std::string& wanted);
+std::vector<Input> shrink(uint64_t seed, std::vector<Input> inputs, const std::string& wanted,
+                          const std::optional<StartingFolder>& startFrom = std::nullopt);
 
 }  // namespace randomplay

@@ -28,8 +28,10 @@ bool isWayBack(const std::string& name) {
 }  // namespace
 
 Session::Session(uint64_t seed, std::function<void(Session&)> onStart,
-                 std::function<void(Session&)> onStop)
+                 std::function<void(Session&)> onStop,
+                 const std::function<void(const std::filesystem::path&)>& prepare)
     : seed_(seed), onStart_(std::move(onStart)), onStop_(std::move(onStop)), folder_(makeFolder()) {
+    if (prepare) prepare(folder_);
     start();
 }
 
@@ -50,7 +52,9 @@ void Session::start() {
     board::ConfettiShower::random() = [rng] {
         return std::uniform_real_distribution<double>(0, 1)(*rng);
     };
-    driver_ = std::make_unique<platform::GameDriver>(makeGameRoot, folder_);
+    // The checks judge every trace.
+    driver_ = std::make_unique<platform::GameDriver>(makeGameRoot, folder_,
+                                                     platform::GameDriver::TraceHandler{});
     root_ = driver_->rootAs<shell::MainTimeline>();
     if (!root_) throw std::runtime_error("the game's root is not the root timeline");
     active_ = true;

@@ -14,10 +14,12 @@ namespace randomplay {
 
 class Session {
 public:
-    // A fresh data folder is made (and removed at the end unless keepFolder is set). `onStart`
-    // runs after each start of the game, `onStop` before each restart.
+    // A fresh data folder is made (and removed at the end unless keepFolder is set); `prepare`
+    // may fill it before the first start. `onStart` runs after each start of the game, `onStop`
+    // before each restart.
     Session(uint64_t seed, std::function<void(Session&)> onStart,
-            std::function<void(Session&)> onStop = {});
+            std::function<void(Session&)> onStop = {},
+            const std::function<void(const std::filesystem::path&)>& prepare = {});
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
