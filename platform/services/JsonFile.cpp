@@ -17,13 +17,13 @@ using Json = nlohmann::json;
 
 // The side files hold a handful of numbers.
 constexpr std::size_t kMaxSideFileSize = 1 << 20;
-constexpr int kMaxSideFileDepth = 64;
 constexpr int kKeptDepth = 2;  // the object and the objects in it
 constexpr std::size_t kMaxKeyLength = 256;
 constexpr int kMaxKeptValues = 1000;
 
 // Keeps the plain values of the top object and of the objects in it, from the parser's events;
-// whatever else the file holds is counted, not built.
+// whatever else the file holds is counted, not built, however deep it nests (the parser keeps
+// one bit a level, and the file is at most kMaxSideFileSize).
 class SideFileReader {
 public:
     Json result;
@@ -69,8 +69,6 @@ private:
         return true;
     }
     bool open(bool object) {
-        if (depth_ >= kMaxSideFileDepth)
-            return fail("nests deeper than " + std::to_string(kMaxSideFileDepth) + " levels");
         if (depth_ == 0) {
             if (!object) return fail("not an object");
             result = Json::object();

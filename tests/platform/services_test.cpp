@@ -344,7 +344,7 @@ TEST_F(Services, LeaderboardBestScoresFromTheFileAreCounts) {
 }
 
 // The side files keep only the numbers the game keeps in them: whatever else a file holds is
-// neither built in memory nor written back, and a file far deeper than such a file is kept aside.
+// neither built in memory nor written back, however deep it nests.
 TEST_F(Services, SideFilesKeepOnlyTheirOwnNumbers) {
     const std::string deep = std::string(3000, '[') + std::string(3000, ']');
     std::string zeros = "[0";
@@ -357,7 +357,7 @@ TEST_F(Services, SideFilesKeepOnlyTheirOwnNumbers) {
         bool keptAside;
     };
     const Case cases[] = {
-        {"nested 3,000 deep", "{\"vantuleaderboard\":{\"best\":4},\"x\":" + deep + "}", -1, true},
+        {"nested 3,000 deep", "{\"vantuleaderboard\":{\"best\":4},\"x\":" + deep + "}", 4, false},
         {"a flat 600 KB list beside the best",
          "{\"vantuleaderboard\":{\"best\":4,\"list\":" + zeros + "},\"x\":" + zeros + "}", 4,
          false},

@@ -312,10 +312,6 @@ TEST_F(Menu, QuickPlayStaysWithinWhatTheSavedProgressUnlocked) {
                    {"lastLevel_2", c.lastLevel_2},
                    {"fastplaytutorial", true}});
         MainTimeline& game = launchToMenu();
-        // Known fault: a fastStore that is not an object still throws when its level is entered,
-        // and the board is left unbuilt. Drop this once such a value is read as its default.
-        std::optional<platform::GameDriver::ExpectedErrorTrace> torn;
-        if (!c.fastStore.is_object()) torn.emplace(*driver, "cannot access member 'typ'");
         tapOn("centerPlayButton.gamePlayButton");
         ASSERT_TRUE(driver->stepUntil([&] { return game.currentFrame() == 4; }, 200));
         EXPECT_EQ(game.progress.levelType(), c.type);
