@@ -158,6 +158,21 @@ TEST(RandomPlayPower, FaultsPlantedInTheGameAreFound) {
              return true;
          },
          "drawn cells differ from the rule model"},
+        {"a normal cube drawn special",
+         [](Session& s) {
+             if (!boardInPlay(s)) return false;
+             const game::BoardState& board = *s.root().board;
+             for (const std::string& code : board.kalanKutular()) {
+                 const levels::Cell c{code[0] - '0', code[1] - '0', code[2] - '0'};
+                 if (board.model.special(c)) continue;
+                 auto cell = std::dynamic_pointer_cast<platform::MovieClip>(
+                     board.kupContainer->getChildByName("kup_" + code));
+                 cell->gotoAndStop(2);
+                 return true;
+             }
+             return false;
+         },
+         "drawn special"},
         {"the saved level going back",
          [](Session& s) {
              auto& saved = *s.root().saved.savedFile;
@@ -193,4 +208,30 @@ TEST(RandomPlayPower, FaultsPlantedInTheGameAreFound) {
         EXPECT_TRUE(r.failed());
         EXPECT_NE(allFaults(r).find(p.reported), std::string::npos) << allFaults(r);
     }
+}
+
+// The last level of a pack solved: the board fades and the play screen closes by itself, keeping
+// the risen master cube in the faded board while the screen slides away. That is no fault.
+TEST(RandomPlayChecks, AFinishedPacksClosingScreenIsNoFault) {
+    const StartingFolder* folder = findDamagedRecord("every number 2^31");
+    ASSERT_NE(folder, nullptr);
+    std::vector<Input> waits;  // a player watching, looked at every half second
+    for (int i = 0; i < 16; ++i) waits.push_back(*parse("wait 30"));
+    RunOptions options;
+    options.seed = 5;
+    options.replay = &waits;
+    options.startFrom = *folder;
+    options.keepFolder = false;
+    int packEnds = 0, closings = 0;
+    options.plant = [&](Session& s, size_t) {
+        const game::BoardState* board = s.root().board.get();
+        if (s.root().currentFrame() != 4 || !board) return;
+        packEnds += board->phase == game::BoardPhase::PackEnd;
+        closings += board->phase == game::BoardPhase::Left;
+    };
+    const RunResult r = run(options);
+    EXPECT_FALSE(r.failed()) << allFaults(r);
+    // The opening solved a pack's last level, and the run looked on while its screen closed.
+    EXPECT_GT(packEnds, 0);
+    EXPECT_GT(closings, 0);
 }

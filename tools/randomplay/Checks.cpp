@@ -109,11 +109,13 @@ void Checks::checkBoard(Session& session, std::vector<std::string>& faults) {
     shell::MainTimeline& root = session.root();
     const int frame = root.currentFrame();
     const game::BoardState* s = root.board.get();
-    if ((frame != 4 && frame != 8) || !s || !s->kupContainer || s->oyunhazir() || s->loadagirdi() ||
-        s->passnew())
+    // Only a board in play is the rule model's: intros and level ends rebuild it, and a screen
+    // being left (a finished pack's closes by itself) keeps its faded board while it slides away.
+    if ((frame != 4 && frame != 8) || !s || !s->kupContainer ||
+        s->phase != game::BoardPhase::Playing)
         return;
     // The win sequence takes the cubes away, the last one after the master cube's rise.
-    if (s->phase == game::BoardPhase::Won || s->model.solved()) return;
+    if (s->model.solved()) return;
     // The hammer's cursor is drawn on one cell (frames past 2) while its panel is open.
     const bool hammerOpen = root.clips.hammerSwipe && root.clips.hammerSwipe->visible();
     std::string wrong;
