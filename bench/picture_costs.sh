@@ -1,0 +1,20 @@
+#!/bin/sh
+# CPU time and peak memory of reading each test picture as the load screen does, as
+# `picture_cost read` reports them: the median of ROUNDS reads each. Writes the pictures first
+# when DIR lacks them.
+#   bench/picture_costs.sh [build folder] [DIR] [ROUNDS]
+set -eu
+build=${1:-build-rel}
+dir=${2:-/tmp/picture-costs}
+rounds=${3:-3}
+tool="$build/platform/picture_cost"
+mkdir -p "$dir"
+"$tool" write "$dir" >/dev/null
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+for file in "$dir"/*; do
+    runs=$(i=0; while [ $i -lt "$rounds" ]; do "$tool" read "$file" || true; i=$((i + 1)); done)
+    cpu=$(printf '%s\n' "$runs" | awk '{ print $2 }' | median)
+    mem=$(printf '%s\n' "$runs" | awk '{ print $5 }' | median)
+    rest=$(printf '%s\n' "$runs" | head -n 1 | sed 's/.* MB peak  //')
+    printf '%-40s %5s s CPU %5s MB peak  %s\n' "$(basename "$file")" "$cpu" "$mem" "$rest"
+done
