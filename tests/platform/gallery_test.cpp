@@ -13,6 +13,8 @@
 #include "platform/services/Overlay.h"
 #include "qr/QRCode.h"
 
+#include "tests/platform/GalleryFolderFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -66,45 +68,9 @@ void asAnotherUser(const std::function<int()>& check) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-class Gallery : public ::testing::Test {
+class Gallery : public GalleryFolderFixture {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("gallery_test_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read |
-                                    fs::perms::group_exec | fs::perms::others_read |
-                                    fs::perms::others_exec);
-        CameraRoll::setFolder(folder);
-        CameraRoll::setDevice({});
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(folder, fs::perms::owner_all, ec);
-        fs::remove_all(folder, ec);
-    }
-
-    SpritePtr picker() { return rt.stage().child<Sprite>(kGalleryPickerName); }
-    // A frame, after the media work of earlier frames has finished (as the headless driver steps).
-    void step() {
-        settleBackgroundWork();
-        rt.step();
-    }
-    void tapChild(const std::string& name) {
-        auto p = picker();
-        ASSERT_TRUE(p);
-        auto target = p->child<Sprite>("card")->getChildByName(name);
-        ASSERT_TRUE(target) << name;
-        Rectangle b = target->getBounds(&rt.stage());
-        rt.touch(TouchPhase::Begin, b.x + b.width / 2, b.y + b.height / 2);
-        rt.touch(TouchPhase::End, b.x + b.width / 2, b.y + b.height / 2);
-        step();
-    }
-
-    fs::path folder;
-    Runtime rt;
+    Gallery() : GalleryFolderFixture("gallery_test_") {}
 };
 
 // A read of `file` on another thread; a pipe that blocks it is given a writer that leaves at

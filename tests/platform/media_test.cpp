@@ -11,6 +11,8 @@
 #include "platform/store/TemporaryFile.h"
 #include "qr/QRCode.h"
 
+#include "tests/platform/GalleryFolderFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -96,38 +98,9 @@ BitmapDataPtr qrBitmap(const std::string& text) {
     return code.bitmapData();
 }
 
-class Media : public ::testing::Test {
+class Media : public GalleryFolderFixture {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("media_test_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        CameraRoll::setFolder(folder);
-        CameraRoll::setDevice({});
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    SpritePtr picker() { return rt.stage().child<Sprite>(kGalleryPickerName); }
-    // A frame, after the media work of earlier frames has finished (as the headless driver steps).
-    void step() {
-        settleBackgroundWork();
-        rt.step();
-    }
-    void tapChild(const std::string& name) {
-        auto p = picker();
-        ASSERT_TRUE(p);
-        auto target = p->child<Sprite>("card")->getChildByName(name);
-        ASSERT_TRUE(target) << name;
-        Rectangle b = target->getBounds(&rt.stage());
-        rt.touch(TouchPhase::Begin, b.x + b.width / 2, b.y + b.height / 2);
-        rt.touch(TouchPhase::End, b.x + b.width / 2, b.y + b.height / 2);
-        step();
-    }
-
-    fs::path folder;
-    Runtime rt;
+    Media() : GalleryFolderFixture("media_test_") {}
 };
 
 // The bitmap as an interlaced PNG (8-bit RGBA).
