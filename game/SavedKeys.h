@@ -4,6 +4,7 @@
 // a value of another type (or null) reads as the key's fallback, and a number outside the range
 // reads as the nearer end of it. Start-up writes back what did not read as itself (repair), so
 // later writers find every key as they expect it.
+#include "levels/LevelPack.h"
 #include "platform/store/Value.h"
 
 namespace game {
@@ -23,8 +24,8 @@ struct FlagKey {
 
 namespace keys {
 
-inline constexpr int kFirstPackLevels = 150;
-inline constexpr int kSecondPackLevels = 100;
+inline constexpr int kFirstPackLevels = int(levels::kLevCount);
+inline constexpr int kSecondPackLevels = int(levels::kLev2Count);
 inline constexpr int kMasterColours = 6;  // colour frames of the master cube
 inline constexpr int kMaxHammers = 999;   // per stock
 

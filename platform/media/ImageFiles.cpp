@@ -93,7 +93,8 @@ const char* ownOutcome(const std::string& why) {
 
 // A failure with its detail; its reason, unless given, is the read's own outcome or damage.
 ReadImage failed(std::string why, const char* reason = nullptr) {
-    if (!reason) reason = ownOutcome(why) ? ownOutcome(why) : kPictureDamaged;
+    if (!reason) reason = ownOutcome(why);
+    if (!reason) reason = kPictureDamaged;
     return {nullptr, std::move(why), reason};
 }
 ReadImage tooLarge() { return failed(kPictureTooLarge, kPictureTooLarge); }
@@ -159,7 +160,6 @@ private:
     double start_, allowed_;
     MemoryBudget::Reservation memory_;
 };
-
 
 // Bytes a picture may take before its pixels begin (metadata, profiles, previews), and after
 // them beyond what its size can need.

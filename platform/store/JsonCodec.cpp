@@ -162,6 +162,10 @@ private:
         return false;
     }
     void memberDone() {
+        if (memberBytes_ <= bounds_->smallMember) {
+            memberBytes_ = 0;
+            return;
+        }
         keptBytes_ += memberBytes_;
         if (keptBytes_ > bounds_->keptBytes) {
             keptBytes_ -= memberBytes_;
@@ -183,7 +187,7 @@ private:
     std::string key_;
     std::string member_;           // the top-level member being read
     std::size_t memberBytes_ = 0;  // its compact text so far
-    std::size_t keptBytes_ = 0;    // that of the members kept
+    std::size_t keptBytes_ = 0;    // that of the larger members kept
     int passing_ = 0;              // containers still open in a dropped member
 };
 

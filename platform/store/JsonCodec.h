@@ -27,12 +27,14 @@ std::string encodeJson(const Value& value);
 Value decodeJson(std::string_view text);
 
 // How much of an object's members a bounded read keeps. A member nested deeper than `memberDepth`
-// or whose compact text is larger than `memberBytes` is dropped, and so is every member once
-// those kept reach `keptBytes` in all; the members the game writes are far below these.
+// or whose compact text is larger than `memberBytes` is dropped, and so is every larger member once
+// those kept reach `keptBytes` in all. A member of at most `smallMember` bytes, as each the game
+// writes is, is always kept, wherever it stands (the file's own size limit bounds how many).
 struct MemberBounds {
     int memberDepth = 32;
     std::size_t memberBytes = 64 << 10;
     std::size_t keptBytes = 1 << 20;
+    std::size_t smallMember = 256;
 };
 struct BoundedRecord {
     Value value;

@@ -440,8 +440,26 @@ TEST_F(Store, UnknownMembersNeverCostTheRecordItsProgress) {
     }
 }
 
+// The game's own keys may stand after another tool's members: however near those come to their
+// share, a key of the game is kept (fillers of every size near the share are tried).
+TEST_F(Store, TheGamesKeysAreKeptAfterOtherMembersHaveTakenTheirShare) {
+    for (std::size_t filler = 65'400; filler <= 65'527; filler += 7) {
+        SCOPED_TRACE(filler);
+        std::string text = "{";
+        for (int i = 10; i < 27; ++i)
+            text += "\"o" + std::to_string(i) + "\":\"" + std::string(filler, 'x') + "\",";
+        text += "\"lastLevel\":6,\"fastStore\":{\"typ\":2,\"lvl\":40}}";
+        writeText(dir / "save.json", text);
+        auto so = reopen();
+        EXPECT_EQ(so->data()["lastLevel"].asInt(), 6);
+        EXPECT_EQ(so->data()["fastStore"]["lvl"].asInt(), 40);
+        EXPECT_FALSE(so->data().has("o26")) << "members past the share are still left out";
+    }
+}
+
 TEST(StoreCodec, BoundedReadKeepsMembersUntilTheyHaveTakenTheirShare) {
-    const MemberBounds bounds{.memberDepth = 3, .memberBytes = 100, .keptBytes = 200};
+    const MemberBounds bounds{
+        .memberDepth = 3, .memberBytes = 100, .keptBytes = 200, .smallMember = 16};
     const std::string eighty = "\"" + std::string(78, 'x') + "\"";
     const BoundedRecord read = decodeBoundedJson(
         "{\"a\":" + eighty + ",\"deep\":[[[[1]]]],\"b\":" + eighty + ",\"big\":[" + eighty +
