@@ -2,7 +2,7 @@
 
 #include "levels/BoardModel.h"
 #include "levels/Isometric.h"
-#include "levels/Utf8.h"
+#include "platform/text/Utf8.h"
 
 #include <charconv>
 #include <cmath>
@@ -33,7 +33,7 @@ void appendEscape(std::string& out, std::uint32_t unit) {
 void appendAsciiString(std::string& out, std::string_view text) {
     out += '"';
     for (std::size_t i = 0; i < text.size();) {
-        const std::uint32_t cp = nextCodePoint(text, i);
+        const std::uint32_t cp = platform::nextCodePoint(text, i);
         if (cp == '"') out += "\\\"";
         else if (cp == '\\') out += "\\\\";
         else if (cp >= 0x20 && cp <= 0x7E) out += char(cp);

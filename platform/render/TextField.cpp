@@ -3,6 +3,7 @@
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
 #include "platform/render/TextLayout.h"
+#include "platform/text/Utf8.h"
 
 #include <algorithm>
 #include <string_view>
@@ -14,31 +15,13 @@ namespace {
 constexpr int kBackspace = 8;
 constexpr int kEnter = 13;
 
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
-// Bytes of the UTF-8 character that starts with `lead`; 0 when it cannot start one.
-size_t sequenceLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead >> 5) == 0x6) return 2;
-    if ((lead >> 4) == 0xE) return 3;
-    if ((lead >> 3) == 0x1E) return 4;
-    return 0;
-}
-
 // Whole UTF-8 characters of `s`; malformed bytes are dropped.
 std::vector<std::string_view> characters(std::string_view s) {
     std::vector<std::string_view> out;
-    size_t i = 0;
-    while (i < s.size()) {
-        size_t n = sequenceLength(static_cast<unsigned char>(s[i]));
-        bool whole = n > 0 && i + n <= s.size();
-        for (size_t k = 1; whole && k < n; ++k) whole = isContinuation(s[i + k]);
-        if (!whole) {
-            ++i;
-            continue;
-        }
-        out.push_back(s.substr(i, n));
-        i += n;
+    for (std::size_t i = 0; i < s.size();) {
+        const CodePoint read = decodeAt(s, i);
+        if (read.valid) out.push_back(s.substr(i, read.size));
+        i += read.size;
     }
     return out;
 }
@@ -64,9 +47,7 @@ void TextField::setText(const std::string& utf8) {
 void TextField::appendText(const std::string& utf8) { setText(text_ + utf8); }
 
 int TextField::length() const {
-    return int(std::count_if(text_.begin(), text_.end(), [](char c) {
-        return !isContinuation(static_cast<unsigned char>(c));
-    }));
+    return int(codePointCount(text_));
 }
 
 void TextField::setSize(double px) {
@@ -166,9 +147,7 @@ void TextField::onKeyDown(KeyboardEvent& e) {
     }
     if (e.keyCode == kBackspace) {
         if (text_.empty()) return;
-        size_t end = text_.size() - 1;
-        while (end > 0 && isContinuation(static_cast<unsigned char>(text_[end]))) --end;
-        edited(text_.substr(0, end));
+        edited(text_.substr(0, lastCodePointStart(text_, text_.size())));
         return;
     }
     std::string typed;

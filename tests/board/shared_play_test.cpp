@@ -213,6 +213,13 @@ TEST_F(SharedPlayTest, TheNameOfAnyCardIsShownReadablyInsideTheTitle) {
         {"tabs and breaks between words", "one\ttwo\r\nthree\u2028four", "one two three four"},
         {"stacked marks", stacked, ""},
         {"two marks on a letter", "Vie\u0323\u0302t", "Vie\u0323\u0302t"},
+        {"joined emoji, flags and keycaps", [] {
+             std::string words;
+             for (int i = 0; i < 12; ++i)
+                 words += "\U0001F468\u200D\U0001F469\u200D\U0001F467 "  // a family
+                          "\U0001F1EB\U0001F1F7 1\uFE0F\u20E3 ";  // a flag, a keycap
+             return words;
+         }(), ""},
     };
     int shot = 0;
     for (const Case& c : cases) {

@@ -64,6 +64,14 @@ TEST_F(InputField, BackspaceRemovesOneCharacterAndEnterEndsEntry) {
     EXPECT_EQ(field->text(), "k");
 }
 
+// Typed text is read as the rest of the game reads UTF-8: sequences that are not characters
+// (overlong forms, surrogates, values past U+10FFFF, stray bytes) are dropped.
+TEST_F(InputField, TypingDropsMalformedUtf8) {
+    type(0, "a\xC0\x80" "b\xED\xA0\x80" "c\xF4\x90\x80\x80\xBF");
+    EXPECT_EQ(field->text(), "abc");
+    EXPECT_EQ(field->length(), 3);
+}
+
 TEST(TextFieldMeasure, SizesFollowTheText) {
     auto t = make<TextField>();
     t->setSize(20);
