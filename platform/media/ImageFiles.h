@@ -34,7 +34,7 @@ struct PictureLimits {
     double cpuSeconds = 1.0;
     double cpuSecondsPerMegapixel = 0.8;
     // Arithmetic-coded JPEG data a coded sample may take so far into the picture: honest photos
-    // at quality 95 take under a third of it (0.12-0.15 byte), noise at quality 95 0.7 byte.
+    // at quality 95 take about a third of it (0.12-0.16 byte), noise at quality 95 0.7 byte.
     double arithmeticBytesPerSample = 0.5;
     // For tests: the read's CPU time counts this many times over, as on a machine that much
     // slower.

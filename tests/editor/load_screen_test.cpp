@@ -549,7 +549,10 @@ TEST_F(LoadScreenTest, HugePicturesAreRefusedFromTheirSizeAlone) {
 TEST_F(LoadScreenTest, PicturesThatTakeTooLongToReadSaySo) {
     std::mt19937 random(3);
     hostile::writeBytes(game->galleryFolder() / "arithmetic.jpg",
-                        hostile::jpegBytes({.width = 512, .height = 512, .arithmetic = true},
+                        hostile::jpegBytes({.width = 1024,
+                                            .height = 1024,
+                                            .quality = 95,
+                                            .arithmetic = true},
                                            [&](int, int, int) { return std::uint8_t(random()); }));
     pick(0);
     settle();
