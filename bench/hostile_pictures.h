@@ -6,6 +6,8 @@
 #include <jpeglib.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -132,6 +134,67 @@ inline platform::BitmapDataPtr finderGrid(int side = 2048, int period = 8) {
             if (ring <= 3 && ring != 2) px[std::size_t(y) * side + x] = 0xFF000000;
         }
     return bitmap;
+}
+
+// A sample (k: 0 red, 1 green, 2 blue) of a made-up photo of any size: a sky shading into a
+// ground, large shapes with hard edges, fine texture that stands for foliage and fabric, and the
+// grain of a camera sensor. It codes about as a camera photo does, unlike noise or flat colour.
+inline std::uint8_t photoSample(int x, int y, int k, int width, int height) {
+    const double u = double(x) / width, v = double(y) / height;
+    double value = v < 0.4 ? 200 - 90 * v + 25 * k : 90 + 60 * std::sin(7 * u + 3 * v) - 20 * k;
+    // Shapes: discs and bars, each with a hard edge and its own shade.
+    const double dx = u - 0.3, dy = v - 0.55;
+    if (dx * dx + dy * dy < 0.02) value = 40 + 120 * u + 30 * k;
+    if (std::fmod(u * 9 + v * 2, 1.0) < 0.08 && v > 0.5) value = 230 - 40 * k;
+    // Texture: fine ripples whose strength drifts across the picture.
+    const double strength = 18 * (0.5 + 0.5 * std::sin(11 * u - 5 * v));
+    value += strength * std::sin(x * 0.9 + std::sin(y * 0.31) * 3) * std::cos(y * 0.7 + k);
+    // Grain: a hash of the position, a few levels either way.
+    std::uint32_t h = std::uint32_t(x) * 73856093u ^ std::uint32_t(y) * 19349663u ^
+                      std::uint32_t(k) * 83492791u;
+    h ^= h >> 13, h *= 0x5bd1e995u, h ^= h >> 15;
+    value += double(h % 9) - 4;
+    return std::uint8_t(std::clamp(value, 0.0, 255.0));
+}
+
+// An RGB PNG given a sample at a time (as photoSample gives them), 8 or 16 bits a sample (the
+// low byte the sensor's noise), interlaced or not, unfiltered and deflated quickly.
+template <class Sample>
+Bytes rgbPng(int width, int height, int depth, bool interlaced, Sample sample) {
+    struct Pass {
+        int x0, y0, dx, dy;
+    };
+    const std::vector<Pass> passes =
+        interlaced ? std::vector<Pass>{{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                       {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}
+                   : std::vector<Pass>{{0, 0, 1, 1}};
+    Bytes raw;
+    std::uint32_t grain = 7;
+    for (const Pass& p : passes) {
+        if (p.x0 >= width) continue;
+        for (int y = p.y0; y < height; y += p.dy) {
+            raw.push_back(0);
+            for (int x = p.x0; x < width; x += p.dx)
+                for (int k = 0; k < 3; ++k) {
+                    raw.push_back(sample(x, y, k));
+                    grain = grain * 1664525u + 1013904223u;
+                    if (depth == 16) raw.push_back(std::uint8_t(grain >> 24));
+                }
+        }
+    }
+    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes ihdr;
+    putBe32(ihdr, std::uint32_t(width));
+    putBe32(ihdr, std::uint32_t(height));
+    ihdr.insert(ihdr.end(), {std::uint8_t(depth), 2, 0, 0, std::uint8_t(interlaced ? 1 : 0)});
+    pngChunk(out, "IHDR", ihdr);
+    Bytes deflated(compressBound(uLong(raw.size())));
+    uLongf size = uLongf(deflated.size());
+    compress2(deflated.data(), &size, raw.data(), uLong(raw.size()), Z_BEST_SPEED);
+    deflated.resize(size);
+    pngChunk(out, "IDAT", deflated);
+    pngChunk(out, "IEND", {});
+    return out;
 }
 
 // JPEG bytes of a picture given a sample at a time: components 1 (grey), 3 (RGB) or 4 (CMYK

@@ -1,11 +1,13 @@
 // The CPU time and peak memory of reading one picture as the load screen does (read, scaled
 // down, drawn over white, searched for a code), one picture a process:
 //
-//   picture_cost write DIR      writes the hostile pictures and honest ones at the size limits
-//                               (those not in DIR yet)
-//   picture_cost read FILE      reads FILE and prints its outcome, CPU seconds and peak MB
+//   picture_cost write DIR      writes the hostile pictures, honest ones at the size limits and
+//                               honest photos of every common coding (those not in DIR yet)
+//   picture_cost read FILE      reads FILE and prints its outcome, CPU seconds and peak MB, and
+//                               the CPU seconds of the read alone beside those it may take
 //   picture_cost together PICK THUMB...   reads PICK as the picked picture and the others as
 //                               thumbnails, all at once on the game's workers; prints peak MB
+//   picture_cost arithmetic FILE   the least arithmetic-coded data a sample FILE is read with
 //   picture_cost quit FILE      ends the run 0.3 s into reading FILE as the picked picture;
 //                               prints how long the end took and the threads left after it
 #include "bench/hostile_pictures.h"
@@ -17,6 +19,7 @@
 #include <png.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -71,6 +74,54 @@ void writePng(const fs::path& file, int side, int depth, PngContent content, boo
     std::fclose(out);
 }
 
+// An honest photo (hostile::photoSample) as a JPEG at quality 95 of any coding.
+hostile::Bytes photoJpeg(int width, int height, bool arithmetic, bool progressive,
+                         bool subsampled) {
+    return hostile::jpegBytes({.width = width,
+                               .height = height,
+                               .quality = 95,
+                               .arithmetic = arithmetic,
+                               .progressive = progressive,
+                               .subsampled = subsampled},
+                              [&](int x, int y, int k) {
+                                  return hostile::photoSample(x, y, k, width, height);
+                              });
+}
+
+// An honest photo as an RGB PNG of 8 or 16 bits, interlaced or not, as image editors save it
+// (adaptive filters, default compression); 16 bits carry the sensor's noise in the low byte.
+void writePhotoPng(const fs::path& file, int width, int height, int depth, bool interlaced) {
+    std::mt19937 random(7);
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, out);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), depth, PNG_COLOR_TYPE_RGB,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const int bytes = depth / 8;
+    std::vector<png_byte> rows(std::size_t(width) * 3 * bytes * (interlaced ? height : 1));
+    std::vector<png_bytep> pointers;
+    for (int y = 0; y < height; ++y) {
+        png_byte* row = &rows[interlaced ? std::size_t(y) * width * 3 * bytes : 0];
+        for (int x = 0; x < width; ++x)
+            for (int k = 0; k < 3; ++k) {
+                png_byte* at = row + (std::size_t(x) * 3 + k) * bytes;
+                at[0] = hostile::photoSample(x, y, k, width, height);
+                if (bytes == 2) at[1] = png_byte(random());
+            }
+        if (interlaced)
+            pointers.push_back(row);
+        else
+            png_write_row(png, row);
+    }
+    if (interlaced) png_write_image(png, pointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(out);
+}
+
 // Writes each picture not in the folder yet.
 void writeAll(const fs::path& dir) {
     fs::create_directories(dir);
@@ -106,6 +157,33 @@ void writeAll(const fs::path& dir) {
         bytes([] { return noisyJpeg(4096, false, true, false); }));
     put("noise-4096-progressive-arithmetic.jpg",
         bytes([] { return noisyJpeg(4096, true, true); }));
+    // Honest photos of every common coding: 12 and 24 megapixels, and 16 (the limit) for those
+    // held whole.
+    const struct {
+        const char* name;
+        int width, height;
+    } sizes[] = {{"12mp", 4000, 3000}, {"24mp", 6000, 4000}, {"16mp", 4608, 3456}};
+    for (const auto& size : sizes) {
+        const std::string at = std::string("photo-") + size.name;
+        const bool whole = size.width == 4608;
+        const int w = size.width, h = size.height;
+        for (const bool arithmetic : {false, true})
+            for (const bool subsampled : {true, false}) {
+                const std::string coding = std::string(arithmetic ? "-arithmetic" : "") +
+                                           (subsampled ? "-420" : "-444");
+                if (!whole)
+                    put((at + "-baseline" + coding + ".jpg").c_str(), bytes([=] {
+                            return photoJpeg(w, h, arithmetic, false, subsampled);
+                        }));
+                if (w * h <= 4096 * 4096)
+                    put((at + "-progressive" + coding + ".jpg").c_str(),
+                        bytes([=] { return photoJpeg(w, h, arithmetic, true, subsampled); }));
+            }
+        for (const int depth : {8, 16})
+            put((at + "-" + std::to_string(depth) + "bit" + (whole ? "-interlaced" : "") + ".png")
+                    .c_str(),
+                [=](const fs::path& f) { writePhotoPng(f, w, h, depth, whole); });
+    }
 }
 
 double cpuSeconds(const rusage& u) {
@@ -113,11 +191,45 @@ double cpuSeconds(const rusage& u) {
            double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// The pixels a PNG or JPEG header announces; 0 for anything else.
+std::uint64_t announcedPixels(const fs::path& file) {
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return 0;
+    unsigned char head[24] = {};
+    const std::size_t got = std::fread(head, 1, sizeof head, in);
+    std::uint64_t pixels = 0;
+    if (got == sizeof head && png_sig_cmp(head, 0, 8) == 0) {
+        const auto be32 = [&](int at) {
+            return std::uint64_t(head[at]) << 24 | std::uint64_t(head[at + 1]) << 16 |
+                   std::uint64_t(head[at + 2]) << 8 | head[at + 3];
+        };
+        if (platform::pictureFits(be32(16), be32(20), false)) pixels = be32(16) * be32(20);
+    } else if (got >= 3 && head[0] == 0xFF && head[1] == 0xD8) {
+        std::rewind(in);
+        jpeg_decompress_struct cinfo{};
+        jpeg_error_mgr err{};
+        cinfo.err = jpeg_std_error(&err);
+        jpeg_create_decompress(&cinfo);
+        jpeg_stdio_src(&cinfo, in);
+        if (jpeg_read_header(&cinfo, TRUE) == JPEG_HEADER_OK)
+            pixels = std::uint64_t(cinfo.image_width) * cinfo.image_height;
+        jpeg_destroy_decompress(&cinfo);
+    }
+    std::fclose(in);
+    return pixels;
+}
+
 int readOne(const fs::path& file) {
-    rusage before{}, after{};
+    // Only pictures with a header a decoder accepts get here: the hostile ones are made so.
+    const std::uint64_t pixels = announcedPixels(file);
+    const platform::PictureLimits limits;
+    const double budget =
+        limits.cpuSeconds + limits.cpuSecondsPerMegapixel * double(pixels) / 1e6;
+    rusage before{}, readEnd{}, after{};
     getrusage(RUSAGE_SELF, &before);
     std::string outcome;
     const platform::ReadImage read = platform::readImageFile(file);
+    getrusage(RUSAGE_SELF, &readEnd);
     if (!read.bitmap) {
         outcome = "refused: " + read.error;
     } else {
@@ -130,8 +242,27 @@ int readOne(const fs::path& file) {
                   (platform::decodeQrBytes(*white, bytes) ? ", code found" : ", no code");
     }
     getrusage(RUSAGE_SELF, &after);
-    std::printf("%-24s %6.2f s CPU %6ld MB peak  %s\n", file.filename().c_str(),
-                cpuSeconds(after) - cpuSeconds(before), after.ru_maxrss / 1024, outcome.c_str());
+    const double readCpu = cpuSeconds(readEnd) - cpuSeconds(before);
+    std::printf("%-24s %6.2f s CPU %6ld MB peak  read %.2f s of its %.2f s (%.1fx)  %s\n",
+                file.filename().c_str(), cpuSeconds(after) - cpuSeconds(before),
+                after.ru_maxrss / 1024, readCpu, budget, budget / std::max(readCpu, 1e-3),
+                outcome.c_str());
+    return 0;
+}
+
+// The least arithmetic-coded data a coded sample (PictureLimits::arithmeticBytesPerSample) with
+// which the file is read, to within 1%, found by halving.
+int leastArithmeticData(const fs::path& file) {
+    double refused = 0, read = 4;
+    while (read - refused > read / 100) {
+        const double tried = (refused + read) / 2;
+        const platform::PictureLimits limits{.cpuSeconds = 1e9, .arithmeticBytesPerSample = tried};
+        (platform::readImageFile(file, platform::kMaxPhotoSide, limits).bitmap ? read : refused) =
+            tried;
+    }
+    std::printf("%-24s read with %.3f bytes a sample, of the %.3f allowed (%.1fx)\n",
+                file.filename().c_str(), read, platform::PictureLimits{}.arithmeticBytesPerSample,
+                platform::PictureLimits{}.arithmeticBytesPerSample / read);
     return 0;
 }
 
@@ -197,7 +328,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc == 3 && std::strcmp(argv[1], "read") == 0) return readOne(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "arithmetic") == 0) return leastArithmeticData(argv[2]);
     std::fprintf(stderr, "usage: picture_cost write DIR | read FILE | together PICK THUMB... | "
-                         "quit FILE\n");
+                         "quit FILE | arithmetic FILE\n");
     return 2;
 }

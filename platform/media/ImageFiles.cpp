@@ -145,9 +145,11 @@ public:
     // Null while the read may go on, else why it stops.
     const char* stop() const {
         if (backgroundWorkStopping()) return kPictureReadStopped;
-        if (threadCpuSeconds() - start_ > allowed_) return kPictureTooCostly;
+        if ((threadCpuSeconds() - start_) * limits_.cpuSlowdown > allowed_)
+            return kPictureTooCostly;
         return nullptr;
     }
+    const PictureLimits& limits() const { return limits_; }
     // Waits for room for what the read holds whole; null once granted, else why it stops.
     const char* reserve(std::uint64_t bytes) {
         if (!limits_.memory) return nullptr;
@@ -165,6 +167,7 @@ private:
 // them beyond what its size can need.
 constexpr std::uint64_t kHeaderBytes = 16u << 20;
 constexpr char kTooManyBytes[] = "more data than a picture of its size holds";
+constexpr char kFileEndsEarly[] = "the file ends early";
 
 // Input bytes, counted against a budget: no file makes a reader skip or scan on without bound.
 struct Input {
@@ -213,7 +216,7 @@ void pngRead(png_structp png, png_bytep data, png_size_t n) {
     }
     std::size_t got = 0;
     if (!read->input.take(data, n, got)) png_error(png, read->input.overBudget);
-    if (got != n) png_error(png, "file ends early");
+    if (got != n) png_error(png, kFileEndsEarly);
 }
 
 void pngRowDone(png_structp png, png_uint_32, int) {
@@ -318,9 +321,9 @@ ReadImage readPng(std::FILE* file, int maxSide, const PictureLimits& limits) {
 // Honest progressive files have about ten scans; each scan walks every block of the picture.
 constexpr int kMaxJpegScans = 32;
 // Arithmetic-coded data takes several times as long to decode as Huffman-coded data of the same
-// size: a sample may have no more of it than reads within the work of an honest picture.
-constexpr double kArithmeticBytesPerSample = 1.0 / 32;
-constexpr std::uint64_t kArithmeticSlack = 64u << 10;  // the scans' own headers, a small picture
+// size, so it is bounded by the samples it codes (PictureLimits::arithmeticBytesPerSample),
+// besides the scans' own headers and a small picture's tables.
+constexpr std::uint64_t kArithmeticSlack = 128u << 10;
 
 // What a JPEG read keeps across the decoder's jumps (held on the heap, so a jump leaves it intact).
 struct JpegRead {
@@ -334,6 +337,7 @@ struct JpegRead {
     char message[JMSG_LENGTH_MAX]{};
     const char* refusal = nullptr;  // our own reason for stopping, in place of the decoder's
     Input input;
+    std::uint64_t dataStart = 0;  // input read when the first scan begins
     unsigned char bytes[1 << 16]{};
     std::unique_ptr<RowReducer> reducer;
     std::vector<unsigned char> samples, rgba;
@@ -377,6 +381,30 @@ std::uint64_t jpegCoefficientBytes(jpeg_decompress_struct& cinfo) {
     }
     return bytes;
 }
+// The samples the entropy-coded data codes: every block of every component.
+std::uint64_t jpegCodedSamples(const jpeg_decompress_struct& cinfo) {
+    std::uint64_t samples = 0;
+    for (int c = 0; c < cinfo.num_components; ++c)
+        samples += std::uint64_t(cinfo.comp_info[c].width_in_blocks) *
+                   cinfo.comp_info[c].height_in_blocks * DCTSIZE2;
+    return samples;
+}
+
+// Arithmetic-coded data allowed once `rows` of the output's rows are out: in proportion to the
+// rows the decoder has taken in (one iMCU row beyond them), and for the whole picture at once
+// when all its scans are taken in before the first row.
+void allowArithmeticData(JpegRead& read, JDIMENSION rows) {
+    jpeg_decompress_struct& cinfo = read.cinfo;
+    double share = 1;
+    if (!jpeg_has_multiple_scans(&cinfo)) {
+        const JDIMENSION ahead = JDIMENSION(cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size);
+        share = std::min(1.0, double(rows + 2 * ahead) / double(cinfo.output_height));
+    }
+    read.input.budget = read.dataStart + kArithmeticSlack +
+                        std::uint64_t(double(jpegCodedSamples(cinfo)) * share *
+                                      read.work.limits().arithmeticBytesPerSample);
+}
+
 // Besides them, the decoder's tables and row buffers.
 constexpr std::uint64_t kJpegDecoderBytes = 4u << 20;
 
@@ -387,11 +415,8 @@ boolean jpegFill(j_decompress_ptr cinfo) {
     std::size_t got = 0;
     if (!read.input.take(read.bytes, sizeof read.bytes, got))
         jpegRefuse(reinterpret_cast<j_common_ptr>(cinfo), read.input.overBudget);
-    if (got == 0) {
-        // A file cut short ends as if its end marker followed.
-        read.bytes[0] = 0xFF, read.bytes[1] = JPEG_EOI;
-        got = 2;
-    }
+    // The file ends before its end marker: whatever it held past the cut is lost.
+    if (got == 0) jpegRefuse(reinterpret_cast<j_common_ptr>(cinfo), kFileEndsEarly);
     read.source.next_input_byte = read.bytes;
     read.source.bytes_in_buffer = got;
     return TRUE;
@@ -471,11 +496,7 @@ ReadImage readJpeg(std::FILE* file, int maxSide, const PictureLimits& limits) {
     const std::uint64_t samples =
         std::uint64_t(cinfo.image_width) * cinfo.image_height * unsigned(cinfo.num_components);
     read->input.budget = read->input.read + kHeaderBytes + samples * 2;
-    if (cinfo.arith_code) {
-        read->input.budget = read->input.read + kArithmeticSlack +
-                             std::uint64_t(double(samples) * kArithmeticBytesPerSample);
-        read->input.overBudget = kPictureTooCostly;
-    }
+    read->dataStart = read->input.read;
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     // The decoder reduces by 2, 4 or 8 itself; the reducer does the rest.
@@ -493,6 +514,10 @@ ReadImage readJpeg(std::FILE* file, int maxSide, const PictureLimits& limits) {
             coefficients + RowReducer::bitmapBytes(int(cinfo.output_width),
                                                    int(cinfo.output_height), maxSide)))
         jpegRefuse(reinterpret_cast<j_common_ptr>(&cinfo), why);
+    if (cinfo.arith_code) {
+        read->input.overBudget = kPictureTooCostly;
+        allowArithmeticData(*read, 0);
+    }
     jpeg_start_decompress(&cinfo);
     const int width = int(cinfo.output_width);
     read->reducer = std::make_unique<RowReducer>(width, int(cinfo.output_height), maxSide);
@@ -502,6 +527,7 @@ ReadImage readJpeg(std::FILE* file, int maxSide, const PictureLimits& limits) {
     while (cinfo.output_scanline < cinfo.output_height) {
         if (const char* why = read->work.stop())
             jpegRefuse(reinterpret_cast<j_common_ptr>(&cinfo), why);
+        if (cinfo.arith_code) allowArithmeticData(*read, cinfo.output_scanline);
         JSAMPROW row = read->samples.data();
         jpeg_read_scanlines(&cinfo, &row, 1);
         toRgba(read->samples.data(), width, cinfo.out_color_space, inverted, read->rgba.data());

@@ -25,11 +25,20 @@ struct PictureLimits {
     std::uint64_t pixels = 8192ull * 8192;
     std::uint64_t heldWholePixels = 4096ull * 4096;
     std::uint32_t side = 30000;
-    // The CPU time a read may take, checked between rows: what the costliest honest picture of
-    // its size takes (a 16-bit photo as PNG: 3.2-3.6 s at 8192 x 8192 on a loaded machine), and
-    // some room besides.
-    double cpuSeconds = 0.3;
-    double cpuSecondsPerMegapixel = 0.07;
+    // Hostile pictures are bounded by work, whatever the machine's speed: rows, inflated bytes,
+    // scans and coded bytes a sample (see readImageFile). The CPU time a read may take, checked
+    // between rows, is only a backstop for what those miss: six or more times what the costliest
+    // honest picture of its size takes here (an arithmetic-coded progressive JPEG with colour at
+    // full resolution, about 0.13 s a megapixel), so a machine four times slower still reads
+    // every honest picture.
+    double cpuSeconds = 1.0;
+    double cpuSecondsPerMegapixel = 0.8;
+    // Arithmetic-coded JPEG data a coded sample may take so far into the picture: honest photos
+    // at quality 95 take about a third of it (0.12-0.16 byte), noise at quality 95 0.7 byte.
+    double arithmeticBytesPerSample = 0.5;
+    // For tests: the read's CPU time counts this many times over, as on a machine that much
+    // slower.
+    double cpuSlowdown = 1.0;
     // Where a read reserves what it holds whole before it allocates it.
     MemoryBudget* memory = &pictureMemory();
 };
@@ -50,6 +59,7 @@ struct ReadImage {
 // `limits` is refused from its header. Whatever a file holds, it costs no more than an honest
 // picture of its size: reading stops at the last row, a file that holds far more bytes or scans
 // than its size needs is refused, and so is one that takes more CPU time than its size allows.
+// A file cut off before its end is damaged: what followed the cut is never made up.
 // Whole-picture buffers wait for room in `limits.memory`. On a worker of the background work,
 // the read gives up between two rows once its run ends. Only a regular file is read (checked on
 // the file opened, which is opened without waiting, so a pipe or device put under the name never

@@ -282,18 +282,26 @@ TEST_F(LoadScreenTest, ACardBesideAnotherCodeIsPlayedWhicheverIsFoundFirst) {
 // since the picker listed it, or without the right to read it.
 TEST_F(LoadScreenTest, APictureThatCannotBeReadSaysWhy) {
     const auto png = platform::encodePng(*cardPicture("cut short"));
+    // A photo of a level card, cut off before its end: the code's lower rows are lost.
+    const auto card = cardPicture(levels::toJsonText(firstPackLevel(2, "photo")));
+    const auto jpeg = hostile::jpegBytes(
+        {.width = card->width(), .height = card->height()}, [&](int x, int y, int k) {
+            return std::uint8_t(card->getPixel32(x, y) >> (16 - 8 * k) & 0xFF);
+        });
+    const auto cutTo = [](const std::vector<unsigned char>& bytes, std::size_t size) {
+        return [&bytes, size](const fs::path& file) {
+            std::ofstream(file, std::ios::binary | std::ios::trunc)
+                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(size));
+        };
+    };
     struct Case {
         const char* what;
         std::function<void(const fs::path&)> spoil;  // after the picker has listed the file
         std::string message;
     };
     const Case cases[] = {
-        {"cut short",
-         [&](const fs::path& file) {
-             std::ofstream(file, std::ios::binary | std::ios::trunc)
-                 .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size() / 2));
-         },
-         editor::kDamagedMessage},
+        {"cut short", cutTo(png, png.size() / 2), editor::kDamagedMessage},
+        {"photo cut short", cutTo(jpeg, jpeg.size() * 2 / 3), editor::kDamagedMessage},
         {"text", [](const fs::path& file) { std::ofstream(file, std::ios::trunc) << "hello"; },
          editor::kNotAPictureMessage},
         {"removed", [](const fs::path& file) { fs::remove(file); }, editor::kGoneMessage},
@@ -541,7 +549,10 @@ TEST_F(LoadScreenTest, HugePicturesAreRefusedFromTheirSizeAlone) {
 TEST_F(LoadScreenTest, PicturesThatTakeTooLongToReadSaySo) {
     std::mt19937 random(3);
     hostile::writeBytes(game->galleryFolder() / "arithmetic.jpg",
-                        hostile::jpegBytes({.width = 512, .height = 512, .arithmetic = true},
+                        hostile::jpegBytes({.width = 1024,
+                                            .height = 1024,
+                                            .quality = 95,
+                                            .arithmetic = true},
                                            [&](int, int, int) { return std::uint8_t(random()); }));
     pick(0);
     settle();

@@ -61,6 +61,52 @@ hostile::Bytes photoJpeg(int side, bool arithmetic, bool progressive = false) {
         [](int x, int y, int k) { return std::uint8_t((x / 3 + y / 5 + k * 70) & 0xFF); });
 }
 
+// Honest photos of every common coding: JPEG at quality 95 (baseline and progressive, colour at
+// half and at full resolution, Huffman- and arithmetic-coded) and PNG (8 and 16 bits, plain and
+// interlaced); only those whose name holds `only`.
+struct CodedPhoto {
+    std::string name;
+    hostile::Bytes bytes;
+};
+std::vector<CodedPhoto> honestPhotos(int width, int height, const std::string& only = "") {
+    std::vector<std::uint8_t> samples(std::size_t(width) * height * 3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int k = 0; k < 3; ++k)
+                samples[(std::size_t(y) * width + x) * 3 + k] =
+                    hostile::photoSample(x, y, k, width, height);
+    const auto sample = [&](int x, int y, int k) {
+        return samples[(std::size_t(y) * width + x) * 3 + k];
+    };
+    const auto jpeg = [&](bool arithmetic, bool progressive, bool subsampled) {
+        return hostile::jpegBytes({.width = width,
+                                   .height = height,
+                                   .quality = 95,
+                                   .arithmetic = arithmetic,
+                                   .progressive = progressive,
+                                   .subsampled = subsampled},
+                                  sample);
+    };
+    std::vector<CodedPhoto> photos;
+    for (const bool arithmetic : {false, true})
+        for (const bool progressive : {false, true})
+            for (const bool subsampled : {true, false}) {
+                const std::string name = std::string(arithmetic ? "arithmetic-" : "") +
+                                         (progressive ? "progressive-" : "baseline-") +
+                                         (subsampled ? "420" : "444") + ".jpg";
+                if (name.find(only) != std::string::npos)
+                    photos.push_back({name, jpeg(arithmetic, progressive, subsampled)});
+            }
+    for (const int depth : {8, 16})
+        for (const bool interlaced : {false, true}) {
+            const std::string name =
+                std::to_string(depth) + "-bit" + (interlaced ? "-interlaced" : "") + ".png";
+            if (name.find(only) != std::string::npos)
+                photos.push_back({name, hostile::rgbPng(width, height, depth, interlaced, sample)});
+        }
+    return photos;
+}
+
 // Waits up to a few seconds for `count` requests to wait for room.
 bool untilWaiting(const MemoryBudget& budget, int count) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -102,18 +148,38 @@ TEST_F(PictureFolder, ReadsBeyondTheirSizesCpuTimeStopWithTheReason) {
     }
 }
 
+// Every honest photo is read within the CPU time its size allows on a machine four times slower
+// than this one (its time counted four times over), whatever its coding.
+TEST_F(PictureFolder, HonestPhotosOfEveryCodingAreReadOnAMachineFourTimesSlower) {
+    const PictureLimits fourTimesSlower{.cpuSeconds = 0, .cpuSlowdown = 4};
+    for (const CodedPhoto& photo : honestPhotos(1024, 768)) {
+        const ReadImage read =
+            readImageFile(write(photo.name, photo.bytes), kMaxPhotoSide, fourTimesSlower);
+        ASSERT_TRUE(read.bitmap) << photo.name << ": " << read.error;
+        EXPECT_EQ(read.bitmap->width(), 1024) << photo.name;
+    }
+}
+
 // Arithmetic coding costs several times Huffman's for the same data: its coded data is bounded
 // to what reads within the work of its size, whatever the machine's speed.
 TEST_F(PictureFolder, ArithmeticCodedPicturesAreReadWithinTheWorkOfTheirSize) {
     const PictureLimits noClock{.cpuSeconds = 1e9};
+    // Honest photos at quality 95 take well under the data allowed: a third of it reads them.
+    const PictureLimits third{.cpuSeconds = 1e9,
+                              .arithmeticBytesPerSample =
+                                  PictureLimits{}.arithmeticBytesPerSample / 3};
+    for (const CodedPhoto& photo : honestPhotos(1024, 768, "arithmetic")) {
+        const ReadImage read = readImageFile(write(photo.name, photo.bytes), kMaxPhotoSide, third);
+        EXPECT_TRUE(read.bitmap) << photo.name << ": " << read.error;
+    }
     for (const bool progressive : {false, true}) {
         const std::string kind = progressive ? "progressive" : "baseline";
         const ReadImage noise =
-            readImageFile(write(kind + "-noise.jpg", noiseJpeg(512, true, progressive)),
+            readImageFile(write(kind + "-noise.jpg", noiseJpeg(1024, true, progressive)),
                           kMaxPhotoSide, noClock);
         EXPECT_EQ(noise.error, kPictureTooCostly) << kind;
         const ReadImage huffman =
-            readImageFile(write(kind + "-huffman.jpg", noiseJpeg(512, false, progressive)),
+            readImageFile(write(kind + "-huffman.jpg", noiseJpeg(1024, false, progressive)),
                           kMaxPhotoSide, noClock);
         EXPECT_TRUE(huffman.bitmap) << kind << ": the same noise, Huffman-coded";
         const ReadImage photo =
@@ -121,6 +187,21 @@ TEST_F(PictureFolder, ArithmeticCodedPicturesAreReadWithinTheWorkOfTheirSize) {
                           kMaxPhotoSide, noClock);
         ASSERT_TRUE(photo.bitmap) << kind << ": " << photo.error;
         EXPECT_EQ(photo.bitmap->width(), 512);
+    }
+}
+
+// A file cut off before its end lost what followed the cut: whatever the coding, and wherever
+// the cut, it is damaged rather than read with the rest made up.
+TEST_F(PictureFolder, FilesCutOffBeforeTheirEndAreDamaged) {
+    for (const CodedPhoto& photo : honestPhotos(256, 192)) {
+        ASSERT_TRUE(readImageFile(write(photo.name, photo.bytes)).bitmap) << photo.name;
+        for (const int percent : {30, 60, 90}) {
+            const hostile::Bytes cut(photo.bytes.begin(),
+                                     photo.bytes.begin() + long(photo.bytes.size() * percent / 100));
+            const ReadImage read = readImageFile(write("cut-" + photo.name, cut));
+            EXPECT_FALSE(read.bitmap) << photo.name << " cut at " << percent << "%";
+            EXPECT_EQ(read.reason, kPictureDamaged) << photo.name << " cut at " << percent << "%";
+        }
     }
 }
 
