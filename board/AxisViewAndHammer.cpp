@@ -86,8 +86,14 @@ void PlayBoard::axisViewClosedAtOnce() {
     childClip(l.axis_mc, "axis_mc")->gotoAndStop(1);
     l.axis_mc->setY(kButtonClosedY - s.reklamPayi);
     l.axisView->setY(kViewClosedY);
-    if (auto area = std::dynamic_pointer_cast<platform::MovieClip>(root_.clips.pressArea))
-        area->gotoAndStop(2);
+    swipeAreaFollowsView();
+}
+
+void PlayBoard::swipeAreaFollowsView() {
+    auto area = std::dynamic_pointer_cast<platform::MovieClip>(root_.clips.pressArea);
+    if (!area) return;
+    const bool seen = platform::seenAlpha(*layer().axisView, root_.clips.levelPlay->alpha()) > 0;
+    area->gotoAndStop(state().axisFrame == 1 && seen ? 1 : 2);
 }
 
 void PlayBoard::axisDown(platform::Event&) {
@@ -98,8 +104,7 @@ void PlayBoard::axisDown(platform::Event&) {
     Tween::killTweensOf(l.axisView);
     Tween::killTweensOf(l.axis_mc);
     const bool open = s.axisFrame == 1;
-    if (auto area = std::dynamic_pointer_cast<platform::MovieClip>(root_.clips.pressArea))
-        area->gotoAndStop(open ? 1 : 2);
+    swipeAreaFollowsView();
     const double viewY = open ? kViewOpenY - s.reklamPayi : kViewClosedY;
     const double buttonY = (open ? kButtonOpenY : kButtonClosedY) - s.reklamPayi;
     Tween::to(l.axisView, kSlideSeconds, {{prop::y, viewY}}, {.ease = Strong::easeOut});

@@ -79,6 +79,8 @@ public:
     // The view closed without a slide, as a level end, its skip and every intro leave it: the
     // panel and the button down, the icon and the swipe area on their closed-view frames.
     void axisViewClosedAtOnce();
+    // The swipe area leaves the open view's place out only while the view can be seen there.
+    void swipeAreaFollowsView();
     void hammerDown(platform::Event& e);
     // What one confirmed blow of the hammer panel takes: the cube, or a special cube's mark.
     enum class Blow { Cube, Special };
