@@ -137,7 +137,6 @@ void PlayBoard::hammerDown(platform::Event& e) {
 
 void PlayBoard::removeCube(levels::Cell cell, Blow blow) {
     BoardState& s = state();
-    PlayLayer& l = layer();
     auto clip = cubes_.cubeClip(cell);
     clip->setAlpha(0);
     clip->setVisible(false);
@@ -147,8 +146,7 @@ void PlayBoard::removeCube(levels::Cell cell, Blow blow) {
         s.model.leave(cell);
 
     root_.progress.spendHammer();
-    childText(childClip(l.hammer_mc, "hammertxt"), "hammernumtxt")
-        ->setText(std::to_string(root_.progress.hammersum()));
+    showHammerCount();
     if (root_.clips.hammerSwipe) root_.clips.hammerSwipe->setVisible(false);
 
     // The undo step was taken before the blow: it would bring back a cube nobody sees.
@@ -159,6 +157,14 @@ void PlayBoard::removeCube(levels::Cell cell, Blow blow) {
     if (s.model.cubeCount() == 1) solveDecided();
     setDirection();
     updateAxis();
+}
+
+void PlayBoard::showHammerCount() {
+    auto badge = childClip(layer().hammer_mc, "hammertxt");
+    const std::string count = std::to_string(root_.progress.hammersum());
+    // Two digits fit the round badge; three and four take its wider frames.
+    badge->gotoAndStop(std::clamp(int(count.size()) - 1, 1, badge->totalFrames()));
+    childText(badge, "hammernumtxt")->setText(count);
 }
 
 void PlayBoard::cancelOpenHammerPanel() {

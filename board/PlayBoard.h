@@ -86,6 +86,8 @@ public:
     enum class Blow { Cube, Special };
     // The hammer panel's confirmed cell: a hammer is spent and the master cube re-placed.
     void removeCube(levels::Cell cell, Blow blow);
+    // The hammers left, on the hammer button's badge.
+    void showHammerCount();
     // Takes the hammer panel's listeners off before the screen is left.
     void closeHammerPanel();
     // Closes an open hammer panel as its cancel does (its copies would outlive the board).
