@@ -86,8 +86,14 @@ void PlayBoard::axisViewClosedAtOnce() {
     childClip(l.axis_mc, "axis_mc")->gotoAndStop(1);
     l.axis_mc->setY(kButtonClosedY - s.reklamPayi);
     l.axisView->setY(kViewClosedY);
-    if (auto area = std::dynamic_pointer_cast<platform::MovieClip>(root_.clips.pressArea))
-        area->gotoAndStop(2);
+    swipeAreaFollowsView();
+}
+
+void PlayBoard::swipeAreaFollowsView() {
+    auto area = std::dynamic_pointer_cast<platform::MovieClip>(root_.clips.pressArea);
+    if (!area) return;
+    const bool seen = platform::seenAlpha(*layer().axisView, root_.clips.levelPlay->alpha()) > 0;
+    area->gotoAndStop(state().axisFrame == 1 && seen ? 1 : 2);
 }
 
 void PlayBoard::axisDown(platform::Event&) {
@@ -98,8 +104,7 @@ void PlayBoard::axisDown(platform::Event&) {
     Tween::killTweensOf(l.axisView);
     Tween::killTweensOf(l.axis_mc);
     const bool open = s.axisFrame == 1;
-    if (auto area = std::dynamic_pointer_cast<platform::MovieClip>(root_.clips.pressArea))
-        area->gotoAndStop(open ? 1 : 2);
+    swipeAreaFollowsView();
     const double viewY = open ? kViewOpenY - s.reklamPayi : kViewClosedY;
     const double buttonY = (open ? kButtonOpenY : kButtonClosedY) - s.reklamPayi;
     Tween::to(l.axisView, kSlideSeconds, {{prop::y, viewY}}, {.ease = Strong::easeOut});
@@ -132,7 +137,6 @@ void PlayBoard::hammerDown(platform::Event& e) {
 
 void PlayBoard::removeCube(levels::Cell cell, Blow blow) {
     BoardState& s = state();
-    PlayLayer& l = layer();
     auto clip = cubes_.cubeClip(cell);
     clip->setAlpha(0);
     clip->setVisible(false);
@@ -142,8 +146,7 @@ void PlayBoard::removeCube(levels::Cell cell, Blow blow) {
         s.model.leave(cell);
 
     root_.progress.spendHammer();
-    childText(childClip(l.hammer_mc, "hammertxt"), "hammernumtxt")
-        ->setText(std::to_string(root_.progress.hammersum()));
+    showHammerCount();
     if (root_.clips.hammerSwipe) root_.clips.hammerSwipe->setVisible(false);
 
     // The undo step was taken before the blow: it would bring back a cube nobody sees.
@@ -154,6 +157,14 @@ void PlayBoard::removeCube(levels::Cell cell, Blow blow) {
     if (s.model.cubeCount() == 1) solveDecided();
     setDirection();
     updateAxis();
+}
+
+void PlayBoard::showHammerCount() {
+    auto badge = childClip(layer().hammer_mc, "hammertxt");
+    const std::string count = std::to_string(root_.progress.hammersum());
+    // Two digits fit the round badge; three and four take its wider frames.
+    badge->gotoAndStop(std::clamp(int(count.size()) - 1, 1, badge->totalFrames()));
+    childText(badge, "hammernumtxt")->setText(count);
 }
 
 void PlayBoard::cancelOpenHammerPanel() {

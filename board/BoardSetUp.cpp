@@ -134,8 +134,7 @@ void PlayBoard::enterScreen() {
         control->setVisible(false);
     }
     if (rules_.hammer) {
-        auto hammertxt = childClip(l.hammer_mc, "hammertxt");
-        childText(hammertxt, "hammernumtxt")->setText(std::to_string(root_.progress.hammersum()));
+        showHammerCount();
         if (root_.clips.hammerSwipe) {
             if (auto tutorial = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(
                     root_.clips.hammerSwipe)) {

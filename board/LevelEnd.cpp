@@ -101,14 +101,17 @@ void PlayBoard::levelEndTransition(bool packEnd) {
     std::vector<platform::DisplayObjectPtr> controls{l.refresh_mc, l.undo_mc, l.close_mc};
     if (rules_.hammer) controls.push_back(l.hammer_mc);
     controls.insert(controls.end(), {l.axis_mc, l.axisView, l.directions});
+    // Faded past seeing, an open view leaves its place to the swipe area before the fade ends.
     Tween::to(controls, 0.5, {{prop::alpha, 0}},
-              {.ease = Strong::easeOut, .onComplete = life_.whileAlive([this] {
+              {.ease = Strong::easeOut,
+               .onComplete = life_.whileAlive([this] {
                    PlayLayer& layer = this->layer();
                    for (auto& c : {layer.refresh_mc, layer.close_mc, layer.hammer_mc,
                                    layer.undo_mc, layer.axis_mc})
                        c->setVisible(false);
                    axisViewClosedAtOnce();
-               })});
+               }),
+               .onUpdate = life_.whileAlive([this] { swipeAreaFollowsView(); })});
     Tween::to(l.levelGecis, 1.0, {{prop::scaleX, 2}, {prop::scaleY, 2}, {prop::alpha, 1}},
               {.ease = Strong::easeOut, .onComplete = life_.whileAlive([this, packEnd] {
                    PlayLayer& layer = this->layer();

@@ -79,11 +79,15 @@ public:
     // The view closed without a slide, as a level end, its skip and every intro leave it: the
     // panel and the button down, the icon and the swipe area on their closed-view frames.
     void axisViewClosedAtOnce();
+    // The swipe area leaves the open view's place out only while the view can be seen there.
+    void swipeAreaFollowsView();
     void hammerDown(platform::Event& e);
     // What one confirmed blow of the hammer panel takes: the cube, or a special cube's mark.
     enum class Blow { Cube, Special };
     // The hammer panel's confirmed cell: a hammer is spent and the master cube re-placed.
     void removeCube(levels::Cell cell, Blow blow);
+    // The hammers left, on the hammer button's badge.
+    void showHammerCount();
     // Takes the hammer panel's listeners off before the screen is left.
     void closeHammerPanel();
     // Closes an open hammer panel as its cancel does (its copies would outlive the board).

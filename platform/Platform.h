@@ -12,6 +12,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/MovieClip.h"
+#include "platform/display/Seen.h"
 #include "platform/display/Shapes.h"
 #include "platform/display/Stage.h"
 #include "platform/display/Symbol.h"

@@ -73,6 +73,29 @@ SymbolDef axisButton() {
     return d;
 }
 
+// The hammer count's badge: frame 1 a disc for one or two digits, frames 2 and 3 a pill for
+// three and four, grown to the left so that its right end stays where the disc's is.
+constexpr double kCountR = 11, kCountTextW = 44;
+constexpr double kCountWidths[] = {2 * kCountR, 36, 46};
+SymbolDef hammerCount() {
+    SymbolDef d("boardHammerCount");
+    d.frames(3).stopAt({1, 2, 3});
+    for (int f = 1; f <= 3; ++f)
+        d.drawing(f, [w = kCountWidths[f - 1]](Graphics& g) {
+            g.lineStyle(2, kPaper);
+            g.beginFill(kCoralDeep);
+            g.drawRoundRect(kCountR - w, -kCountR, w, 2 * kCountR, 2 * kCountR);
+            g.endFill();
+            g.noLine();
+        });
+    // The number stays centred on the badge.
+    const auto textX = [](int f) { return kCountR - kCountWidths[f - 1] / 2 - kCountTextW / 2; };
+    d.place("hammernumtxt", "boardHammerNumber", 1, 3, {.x = textX(1), .y = -10})
+        .key(2, {.x = textX(2)})
+        .key(3, {.x = textX(3)});
+    return d;
+}
+
 // A ring that grows and fades once, then rests empty on its last frame.
 SymbolDef pressEffect() {
     SymbolDef d("boardPressEffect");
@@ -113,17 +136,8 @@ void defineButtons() {
                         .place("pulse", "boardRestartPulse", 1, 1, {.frame = 1})
                         .place("arkaEfekt", "boardPressEffect", 1, 1, {.frame = kPressFrames}));
     defineTextField("boardHammerNumber", {.size = 13, .color = kPaper, .bold = true,
-                                          .width = 28, .height = 20, .text = "0"});
-    Symbols::define(SymbolDef("boardHammerCount")
-                        .drawing(1,
-                                 [](Graphics& g) {
-                                     g.lineStyle(2, kPaper);
-                                     g.beginFill(kCoralDeep);
-                                     g.drawCircle(0, 0, 11);
-                                     g.endFill();
-                                     g.noLine();
-                                 })
-                        .place("hammernumtxt", "boardHammerNumber", 1, 1, {.x = -14, .y = -10}));
+                                          .width = kCountTextW, .height = 20, .text = "0"});
+    Symbols::define(hammerCount());
     Symbols::define(button("boardHammerButton", "hammer", [](Graphics& g) { drawHammerIcon(g, 1); })
                         .place("hammertxt", "boardHammerCount", 1, 1, {.x = 19, .y = -18}));
     Symbols::define(axisButton());

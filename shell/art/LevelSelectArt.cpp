@@ -13,8 +13,11 @@ using platform::TextRun;
 
 namespace {
 
+// The panel's y of a stage y: the panel hangs above the stage's top.
+constexpr double panelY(double stageY) { return stageY - kLevelViewY; }
+
 // The controls stand clear of the bar's number: the play button's shadow ends above it.
-constexpr double kStepR = 28, kPlayR = 42, kControlsY = 656, kBarY = 768;
+constexpr double kStepR = 28, kPlayR = 42, kControlsY = panelY(656), kBarY = panelY(768);
 constexpr double kPointerW = 16;
 // The bar sits left of the middle: the pointer of the last level but one stands furthest right
 // (the last level's pointer steps back by its width), and its number is the widest.
@@ -23,7 +26,7 @@ constexpr int kStepFrames = 12;
 const Props kAtRest{.frame = kPressRest};
 
 void drawTitle(Graphics& g) {
-    g.drawText({.text = "choose a level", .x = 0, .y = 46, .width = 480, .size = 30,
+    g.drawText({.text = "choose a level", .x = 0, .y = panelY(46), .width = 480, .size = 30,
                 .color = kInk, .bold = true, .align = TextRun::Align::Center});
 }
 
@@ -157,7 +160,7 @@ void registerLevelSelectArt() {
     const double y = kControlsY;
     Symbols::define(SymbolDef("levelViewPanel")
                         .drawing(1, drawTitle)
-                        .place("close_mc", "levelCloseButton", 1, 1, {.x = 52, .y = 64})
+                        .place("close_mc", "levelCloseButton", 1, 1, {.x = 52, .y = panelY(64)})
                         .place("preLevel_big", "levelStepBack10", 1, 1,
                                {.x = 50, .y = y, .frame = kStepFrames})
                         .place("preLevel", "levelStepBack", 1, 1,

@@ -37,7 +37,7 @@ const std::vector<Instance>& rootInstances() {
         {"shareButton", "menuShareItem", {2}, {.x = 240, .y = 692}},
         {"colorButton", "Symbol2pp_25", {2}, {.x = 326, .y = 676}},
         {"soundButton", "menuSoundItem", {2}, {.x = 412, .y = 636}},
-        {"levelView", "levelViewPanel", {3}, {.x = 480}},
+        {"levelView", "levelViewPanel", {3}, {.x = 480, .y = kLevelViewY}},
         // The screens before play leave to the left; the play layer follows from the right.
         {"levelPlay", "Symbol34_131", {4, 8}, {.x = 480}},
         {"pressArea", "swipeArea_165", {4, 8}},

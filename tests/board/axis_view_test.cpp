@@ -241,3 +241,43 @@ INSTANTIATE_TEST_SUITE_P(Ends, ViewOpenAtALevelEnd,
 
 }  // namespace
 }  // namespace board::testing
+
+namespace board::testing {
+namespace {
+
+// A restart with the view open or closed. The player waits for the restart's fade to take the
+// view away, then taps where it stood: the tap cuts the transition short either way.
+class ARestartWithTheView : public HammerTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void waitSeconds(double seconds) { steps(int(std::lround(seconds * 60))); }
+};
+
+TEST_P(ARestartWithTheView, IsCutShortByATapWhereTheViewWasOnceItHasFaded) {
+    const bool viewOpen = GetParam();
+    openBoard({331, 332, 333, 433}, 333);
+    if (viewOpen) {
+        press(layer().axis_mc);
+        waitSeconds(2.5);
+    }
+    const platform::Rectangle view = layer().axisView->getBounds(&driver->stage());
+    move("++");
+    waitSeconds(1);
+    press(layer().refresh_mc);
+    ASSERT_EQ(s().phase, game::BoardPhase::Restarting);
+    waitSeconds(0.93);
+    ASSERT_EQ(s().phase, game::BoardPhase::Restarting) << "the fade is not over yet";
+    if (viewOpen) {
+        ASSERT_LT(layer().axisView->alpha(), 0.001) << "the view has faded out";
+        ASSERT_TRUE(view.contains(100, 720));
+    }
+    tapAt(100, 720);
+    EXPECT_EQ(s().phase, game::BoardPhase::Playing) << "the intro ran on";
+    EXPECT_FALSE(layer().levelGecis->visible());
+    EXPECT_EQ(s().masterKonum(), (Konum{3, 3, 3})) << "the level was built again";
+}
+
+INSTANTIATE_TEST_SUITE_P(ViewOpenOrClosed, ARestartWithTheView, ::testing::Bool(),
+                         [](const auto& test) { return test.param ? "open" : "closed"; });
+
+}  // namespace
+}  // namespace board::testing

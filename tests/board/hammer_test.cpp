@@ -1,6 +1,7 @@
 // The hammer as the player uses it: the panel, its cursor, breaking a cube, the stock of
 // hammers kept across runs of the game, and what undo may do after a blow.
 #include "HammerSteps.h"
+#include "platform/render/TextInk.h"
 
 namespace board::testing {
 namespace {
@@ -210,6 +211,51 @@ INSTANTIATE_TEST_SUITE_P(
                       SpendCase{"across two stocks", {0, 0, 1, 1}, true, {0, 0, 0, 0}},
                       SpendCase{"a special cube for the last one", {0, 0, 0, 1}, true,
                                 {0, 0, 0, 0}}));
+
+// The badge on the hammer button shows the whole count, whatever the stocks hold (up to 999
+// each), in a face no smaller than the count of a first run, inside its own drawn shape and on
+// the stage; after a blow it follows the count back down.
+TEST_F(HammerTest, TheBadgeShowsEveryCountWhole) {
+    struct Case {
+        std::array<int, 4> stocks;
+        bool blow;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 3}, false, "3"},          {{0, 0, 0, 99}, false, "99"},
+        {{0, 0, 0, 100}, false, "100"},      {{0, 0, 0, 999}, false, "999"},
+        {{999, 999, 0, 0}, false, "1998"},   {{999, 999, 999, 999}, false, "3996"},
+        {{0, 0, 0, 100}, true, "99"},        {{0, 0, 1, 999}, true, "999"},
+    };
+    double firstRunSize = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown + (c.blow ? " after a blow" : ""));
+        setStocks(c.stocks[0], c.stocks[1], c.stocks[2], c.stocks[3]);
+        openBoard({331, 431, 441}, 331);
+        if (c.blow) breakCube("X");
+        steps(40);  // the controls fade in
+        auto badge = childClip(layer().hammer_mc, "hammertxt");
+        auto text = childText(badge, "hammernumtxt");
+        EXPECT_EQ(text->text(), c.shown);
+        if (firstRunSize == 0) firstRunSize = text->size();
+        EXPECT_GE(text->size(), firstRunSize - 2) << "too small to read";
+        const platform::Rectangle ink = platform::textFieldInkBounds(*text);
+        EXPECT_GE(ink.x, 0) << "cut by its box";
+        EXPECT_LE(ink.right(), text->boxWidth()) << "cut by its box";
+        const platform::Point topLeft = text->localToGlobal({ink.x, ink.y});
+        const platform::Point bottomRight = text->localToGlobal({ink.right(), ink.bottom()});
+        std::optional<platform::Rectangle> shape;
+        for (const platform::PaintedObject& p : platform::paintedObjects(driver->stage()))
+            if (p.object == badge.get()) shape = p.box;
+        ASSERT_TRUE(shape) << "the badge is not drawn";
+        EXPECT_GE(topLeft.x, shape->x + 2) << "sticks out of the badge";
+        EXPECT_LE(bottomRight.x, shape->right() - 2) << "sticks out of the badge";
+        EXPECT_GE(topLeft.y, shape->y + 2) << "sticks out of the badge";
+        EXPECT_LE(bottomRight.y, shape->bottom() - 2) << "sticks out of the badge";
+        EXPECT_LE(shape->right(), platform::Runtime::kStageWidth) << "cut by the stage";
+        driver->writeLookPng("hammer_badge_" + c.shown + (c.blow ? "_after_blow" : ""));
+    }
+}
 
 TEST_F(HammerTest, WithoutHammersTheButtonOpensNothing) {
     setStocks(0, 0, 0, 0);

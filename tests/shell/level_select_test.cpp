@@ -80,6 +80,37 @@ std::string whatCovers(platform::Stage& stage, const platform::DisplayObject& la
     return names;
 }
 
+bool isWithin(const platform::DisplayObject* o, const platform::DisplayObject* ancestor) {
+    for (; o; o = o->parent())
+        if (o == ancestor) return true;
+    return false;
+}
+
+// The box on the stage of all that a frame paints of `part`, inside it included.
+std::optional<platform::Rectangle> paintedBox(const platform::Stage& stage,
+                                              const platform::DisplayObject& part) {
+    std::optional<platform::Rectangle> box;
+    for (const platform::PaintedObject& p : platform::paintedObjects(stage)) {
+        if (!isWithin(p.object, &part) || p.box.width <= 0 || p.box.height <= 0) continue;
+        if (!box) {
+            box = p.box;
+            continue;
+        }
+        const double right = std::max(box->right(), p.box.right());
+        const double bottom = std::max(box->bottom(), p.box.bottom());
+        box->x = std::min(box->x, p.box.x);
+        box->y = std::min(box->y, p.box.y);
+        box->width = right - box->x;
+        box->height = bottom - box->y;
+    }
+    return box;
+}
+
+bool nearer(const platform::Rectangle& a, const platform::Rectangle& b, double gap) {
+    return a.x < b.right() + gap && b.x < a.right() + gap && a.y < b.bottom() + gap &&
+           b.y < a.bottom() + gap;
+}
+
 }  // namespace
 
 TEST_F(Levels, StepsByOneAndTenWithinTheUnlockedLevels) {
@@ -107,9 +138,13 @@ TEST_F(Levels, StepsByOneAndTenWithinTheUnlockedLevels) {
 }
 
 // Every level number of both packs, where the bar puts it, is drawn whole: inside its text box
-// and on the stage, measured as the text is set, and with nothing painted over it.
+// and on the stage, measured as the text is set, and with nothing painted over it. Every
+// preview stands clear of every control, the bar with its number at every level's place
+// included.
 TEST_F(Levels, EveryLevelNumberOfBothPacksIsDrawnWhole) {
-    constexpr double kMargin = 4;
+    constexpr double kMargin = 4, kPreviewGap = 4;
+    const char* const kControls[] = {"levelSelect", "basildi", "preLevel", "nextLevel",
+                                     "preLevel_big", "nextLevel_big", "close_mc", "progress"};
     savedWith({{"lastLevel", 150}, {"lastLevel_2", 100}});
     for (int pack : {1, 2}) {
         launchToMenu();
@@ -118,6 +153,8 @@ TEST_F(Levels, EveryLevelNumberOfBothPacksIsDrawnWhole) {
         const int count = pack == 1 ? 150 : 100;
         double widest = 0, rightmost = 0;
         int rightmostLevel = 1;
+        std::vector<std::pair<int, platform::Rectangle>> previews;
+        std::vector<std::pair<std::string, platform::Rectangle>> controls;
         for (int n = 1; n <= count; ++n) {
             SCOPED_TRACE(text->text());
             levelSelect().gotoLevel(n);
@@ -136,10 +173,31 @@ TEST_F(Levels, EveryLevelNumberOfBothPacksIsDrawnWhole) {
             if (n == 1 || n == 50 || n == 70 || n == count)
                 driver->writeLookPng("level_number_pack" + std::to_string(pack) + "_" +
                                      std::to_string(n));
+            const auto preview = paintedBox(driver->stage(), *levelSelect().kupContainer3);
+            EXPECT_TRUE(preview) << "no preview drawn";
+            if (preview) previews.push_back({n, *preview});
+            for (const char* name : kControls)
+                if (auto box = paintedBox(driver->stage(),
+                                          *driver->require(std::string("levelView.") + name)))
+                    controls.push_back({name, *box});
             widest = std::max(widest, ink.width);
             if (right > rightmost) rightmost = right, rightmostLevel = n;
         }
         EXPECT_GT(widest, 40) << "the numbers were not measured";
+        int lowestLevel = 1;
+        double lowest = 0;
+        for (const auto& [level, preview] : previews) {
+            if (preview.bottom() > lowest) lowest = preview.bottom(), lowestLevel = level;
+            std::set<std::string> near;
+            for (const auto& [name, control] : controls)
+                if (nearer(preview, control, kPreviewGap)) near.insert(name);
+            for (const std::string& name : near)
+                ADD_FAILURE() << "the preview of level " << level << " of pack " << pack
+                              << " comes within " << kPreviewGap << " px of " << name;
+        }
+        levelSelect().gotoLevel(lowestLevel);
+        steps(121);
+        driver->writeLookPng("level_preview_lowest_pack" + std::to_string(pack));
         levelSelect().gotoLevel(rightmostLevel);
         steps(121);
         driver->writeLookPng("level_number_rightmost_pack" + std::to_string(pack));
