@@ -28,7 +28,11 @@ Json toJson(const Value& v, int depth) {
         case Value::Kind::String: return v.asString();
         case Value::Kind::Object: {
             Json out = Json::object();
-            for (auto& key : v.keys()) out[key] = toJson(v[key], depth + 1);
+            auto& members = out.get_ref<Json::object_t&>();
+            // Members come in key order, so each goes in at the end.
+            v.forEachMember([&](const std::string& key, const Value& member) {
+                members.emplace_hint(members.end(), key, toJson(member, depth + 1));
+            });
             return out;
         }
         case Value::Kind::Array: {
@@ -121,7 +125,7 @@ public:
             own_ = bounds_->ownKeys.contains(member_);
             // A member that cannot fit in what is left of the share is passed over unread.
             if (!own_ && keptBytes_ + memberBytes_ + 2 > bounds_->keptBytes) {
-                noteDropped(pastTheShare());
+                noteDropped([this] { return pastTheShare(); });
                 skipMember_ = true;
                 return true;
             }
@@ -220,8 +224,10 @@ private:
     std::string pastTheShare() const {
         return "past " + std::to_string(bounds_->keptBytes) + " bytes of members";
     }
-    void noteDropped(const std::string& why) {
-        if (dropped.size() < kListedDrops) dropped.push_back(member_ + " (" + why + ")");
+    // `why` is asked for only while members are still listed by name.
+    template <class Why>
+    void noteDropped(const Why& why) {
+        if (dropped.size() < kListedDrops) dropped.push_back(member_ + " (" + why() + ")");
         ++droppedCount;
     }
     // Leaves the member being read out; what is still open of it is passed over.
@@ -229,7 +235,7 @@ private:
         open_.front().remove(member_);
         passing_ = int(open_.size()) - 1;
         open_.resize(1);
-        noteDropped(why);
+        noteDropped([&] { return why; });
         memberBytes_ = 0;
     }
 
