@@ -1,11 +1,14 @@
 // Start-up, the script of the root's frame 1: initial values, the level packs, the sounds, the
 // saved state, activation handlers and the game-services sign-in. The intro logo then plays and
 // sends the root to the menu.
+#include "game/SavedKeys.h"
 #include "platform/Platform.h"
 #include "shell/MainTimeline.h"
 #include "shell/SavedState.h"
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace shell {
 
@@ -36,9 +39,28 @@ void MainTimeline::initialValues() {
     sound.soundCount = 0;
 }
 
+namespace {
+
+// Every key the game writes into its record: read wherever it stands, whatever else the record
+// holds (another tool's members share one bound).
+std::vector<std::string> gameKeys() {
+    namespace k = game::keys;
+    std::vector<std::string> names = {k::fastStore};
+    for (const game::IntKey& key :
+         {k::soundfx, k::soundmusic, k::menuopened, k::firstTime, k::lastLevel, k::lastLevel_2,
+          k::currentLevel, k::currentLevel_2, k::handCursor, k::selectedColor, k::levelCursor,
+          k::hammer3, k::hammer8, k::hammer14, k::hammer40})
+        names.push_back(key.name);
+    for (const game::FlagKey& key : {k::rated, k::hammertutorial, k::fastplaytutorial})
+        names.push_back(key.name);
+    return names;
+}
+
+}  // namespace
+
 void MainTimeline::openSavedState() {
     // An unreadable record is moved aside by the store, which then starts empty: a first run.
-    saved.savedFile = platform::SharedObject::getLocal(saved::kStoreName);
+    saved.savedFile = platform::SharedObject::getLocal(saved::kStoreName, gameKeys());
     Value& data = saved.savedFile->data();
     if (saved::isNewRecord(data)) {
         // A record with other keys but no "soundfx" is kept aside before it is replaced (where

@@ -27,6 +27,11 @@ std::filesystem::path scoresFile() {
     return serviceFile("leaderboards.json");
 }
 
+// The scores, with the best of that leaderboard wherever it stands in the file.
+nlohmann::json readScores(const std::string& leaderboardId) {
+    return readJsonFile(scoresFile(), {leaderboardId, "best"});
+}
+
 // Runs fn on a later frame, unless the client has gone by then.
 void later(const std::shared_ptr<bool>& alive, std::function<void()> fn) {
     if (Runtime* rt = Runtime::current()) {
@@ -136,7 +141,7 @@ void GameServicesClient::reportScore(double score, const std::string& leaderboar
     later(alive_, [this, score, leaderboardId] {
         if (!signedIn_) return;
         // Only the best scores are written back, whatever else the file held.
-        const nlohmann::json read = readJsonFile(scoresFile());
+        const nlohmann::json read = readScores(leaderboardId);
         nlohmann::json kept = nlohmann::json::object();
         for (const auto& [id, board] : read.items())
             if (double best = storedBest(read, id); best >= 0)
@@ -149,7 +154,7 @@ void GameServicesClient::reportScore(double score, const std::string& leaderboar
 }
 
 double GameServicesClient::bestScore(const std::string& leaderboardId) {
-    return storedBest(readJsonFile(scoresFile()), leaderboardId);
+    return storedBest(readScores(leaderboardId), leaderboardId);
 }
 
 }  // namespace platform

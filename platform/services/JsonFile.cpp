@@ -26,6 +26,9 @@ constexpr int kMaxKeptValues = 1000;
 // one bit a level, and the file is at most kMaxSideFileSize).
 class SideFileReader {
 public:
+    explicit SideFileReader(const std::set<std::string, std::less<>>& ownKeys)
+        : ownKeys_(ownKeys) {}
+
     Json result;
     std::string error;
     int leftOut = 0;
@@ -53,16 +56,21 @@ private:
     // Where a value at the current place goes, or null when it is left out.
     Json* slot() {
         if (depth_ < 1 || depth_ > kKeptDepth || keptObjects_ != depth_ ||
-            key_.size() > kMaxKeyLength || kept_ >= kMaxKeptValues)
+            key_.size() > kMaxKeyLength || (kept_ >= kMaxKeptValues && !own()))
             return nullptr;
         Json& object = depth_ == 1 ? result : result[outerKey_];
         return &object[key_];
+    }
+    bool own() const { return ownKeys_.contains(key_); }
+    // Counts a value kept; the reader's own are not counted.
+    void keptOne() {
+        if (!own()) ++kept_;
     }
     bool add(Json value) {
         if (depth_ == 0) return fail("not an object");
         if (Json* place = slot()) {
             *place = std::move(value);
-            ++kept_;
+            keptOne();
         } else {
             ++leftOut;
         }
@@ -78,7 +86,7 @@ private:
             Json& inner = result[outerKey_];
             if (!inner.is_object()) inner = Json::object();
             keptObjects_ = 2;
-            ++kept_;
+            keptOne();
         } else {
             ++leftOut;
         }
@@ -95,6 +103,7 @@ private:
         return false;
     }
 
+    const std::set<std::string, std::less<>>& ownKeys_;
     int depth_ = 0;        // containers open
     int keptObjects_ = 0;  // how many of the open containers are kept (the outermost ones)
     int kept_ = 0;
@@ -107,12 +116,13 @@ std::filesystem::path serviceFile(const std::string& name) {
     return SharedObject::dataDirectory() / name;
 }
 
-nlohmann::json readJsonFile(const std::filesystem::path& path) {
+nlohmann::json readJsonFile(const std::filesystem::path& path,
+                            const std::set<std::string, std::less<>>& ownKeys) {
     if (lookUp(path, false) == ENOENT) return Json::object();
     std::string text;
     std::string problem = readSmallFile(path, text, kMaxSideFileSize);
     if (problem.empty()) {
-        SideFileReader reader;
+        SideFileReader reader(ownKeys);
         if (Json::sax_parse(text, &reader)) {
             if (reader.leftOut > 0)
                 trace("Service file", path.string(), "is read without", reader.leftOut,

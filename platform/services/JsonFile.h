@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace platform {
@@ -16,8 +17,10 @@ std::filesystem::path serviceFile(const std::string& name);
 // state, only regular files of a bounded size are read; a file that is not a JSON object or nests
 // far deeper than such a file does is kept aside as "<file>.corrupt-<timestamp>". Arrays, values
 // nested deeper than two objects, keys longer than 256 bytes and values past the first 1000 are
-// left out, with a trace line.
-nlohmann::json readJsonFile(const std::filesystem::path& path);
+// left out, with a trace line; the values under `ownKeys` (the reader's own, in the object or in
+// the objects in it) are kept wherever they stand and are not counted.
+nlohmann::json readJsonFile(const std::filesystem::path& path,
+                            const std::set<std::string, std::less<>>& ownKeys = {});
 // Replaces the file atomically; false when it could not be written, or when the text would be
 // larger than readJsonFile reads.
 bool writeJsonFile(const std::filesystem::path& path, const nlohmann::json& value);

@@ -3,6 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -25,7 +28,11 @@ Json toJson(const Value& v, int depth) {
         case Value::Kind::String: return v.asString();
         case Value::Kind::Object: {
             Json out = Json::object();
-            for (auto& key : v.keys()) out[key] = toJson(v[key], depth + 1);
+            auto& members = out.get_ref<Json::object_t&>();
+            // Members come in key order, so each goes in at the end.
+            v.forEachMember([&](const std::string& key, const Value& member) {
+                members.emplace_hint(members.end(), key, toJson(member, depth + 1));
+            });
             return out;
         }
         case Value::Kind::Array: {
@@ -48,35 +55,62 @@ std::size_t quotedLength(const std::string& s) {
     return n;
 }
 
-std::size_t numberLength(double d) {
-    char buf[32];
-    auto end = std::to_chars(buf, buf + sizeof buf, d).ptr;
-    return std::size_t(end - buf) + 2;  // room for ".0"
+// The length of a number as the writer writes it (non-finite ones as null).
+std::size_t writtenLength(double d) {
+    if (!std::isfinite(d)) return 4;
+    char buf[64];
+    return std::size_t(nlohmann::detail::to_chars(buf, buf + sizeof buf, d) - buf);
+}
+
+std::size_t writtenLength(std::int64_t i) {
+    char buf[24];
+    return std::size_t(std::to_chars(buf, buf + sizeof buf, i).ptr - buf);
 }
 
 // Builds a Value straight from the parser's events, refusing deep nesting before it recurses.
 // With bounds, members of a top-level object that break them are left out as they are read: the
-// parser keeps one bit a level, and what it reads of such a member is passed over.
+// parser keeps one bit a level, and what it reads of such a member is passed over. Each value is
+// charged the length the writer gives it, so what is kept is what will be written.
 class ValueBuilder {
 public:
-    explicit ValueBuilder(const MemberBounds* bounds = nullptr) : bounds_(bounds) {}
+    // `unreadable`: the ordinals, among the text's nulls, of those that stand for a number no
+    // double holds (markUnreadableNumbers).
+    explicit ValueBuilder(const MemberBounds* bounds = nullptr,
+                          std::vector<std::size_t> unreadable = {})
+        : bounds_(bounds), unreadable_(std::move(unreadable)) {}
 
     Value result;
     std::string error;
+    bool overflow = false;  // the text holds a number no double holds
     std::vector<std::string> dropped;
+    std::size_t droppedCount = 0;
 
-    bool null() { return add(nullptr, 4); }
-    bool boolean(bool b) { return add(b, b ? 4 : 5); }
-    bool number_integer(Json::number_integer_t i) { return add(i, std::to_string(i).size()); }
+    bool null() {
+        const bool unreadable =
+            nextUnreadable_ < unreadable_.size() && unreadable_[nextUnreadable_] == nulls_;
+        ++nulls_;
+        if (!unreadable) return passOver() || add(nullptr, 4);
+        ++nextUnreadable_;
+        if (passOver()) return true;
+        if (!bounded()) return fail("a number out of range");
+        drop("holds a number out of range");
+        return true;
+    }
+    bool boolean(bool b) { return passOver() || add(b, b ? 4 : 5); }
+    bool number_integer(Json::number_integer_t i) {
+        return passOver() || add(std::int64_t(i), writtenLength(std::int64_t(i)));
+    }
     bool number_unsigned(Json::number_unsigned_t u) {
+        if (passOver()) return true;
         if (u > Json::number_unsigned_t(std::numeric_limits<std::int64_t>::max()))
-            return add(double(u), numberLength(double(u)));
-        return add(std::int64_t(u), std::to_string(u).size());
+            return add(double(u), writtenLength(double(u)));
+        return add(std::int64_t(u), writtenLength(std::int64_t(u)));
     }
     bool number_float(Json::number_float_t d, const std::string&) {
-        return add(d, numberLength(d));
+        return passOver() || add(d, writtenLength(d));
     }
     bool string(std::string& s) {
+        if (passOver()) return true;
         const std::size_t length = quotedLength(s);
         return add(std::move(s), length);
     }
@@ -88,6 +122,13 @@ public:
             // Counted with the member, whose value is then dropped when the key is too large.
             member_ = k;
             memberBytes_ = quotedLength(k) + 1;
+            own_ = bounds_->ownKeys.contains(member_);
+            // A member that cannot fit in what is left of the share is passed over unread.
+            if (!own_ && keptBytes_ + memberBytes_ + 2 > bounds_->keptBytes) {
+                noteDropped([this] { return pastTheShare(); });
+                skipMember_ = true;
+                return true;
+            }
         } else {
             charge(quotedLength(k) + 1);
         }
@@ -98,6 +139,7 @@ public:
     bool start_array(std::size_t) { return open(Value::array()); }
     bool end_array() { return close(); }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+        overflow = e.id == 406;
         return fail(e.what());
     }
 
@@ -105,8 +147,15 @@ private:
     // Whether the members being read are those of a bounded top-level object.
     bool bounded() const { return bounds_ && !open_.empty() && open_.front().isObject(); }
 
+    // True for a plain value that belongs to a member being left out.
+    bool passOver() {
+        if (passing_ > 0) return true;
+        if (!skipMember_) return false;
+        skipMember_ = false;
+        return true;
+    }
     bool add(Value v, std::size_t length) {
-        if (passing_ > 0 || !charge(length + 1)) return true;
+        if (!charge(length + 1)) return true;
         place(std::move(v));
         if (bounded() && open_.size() == 1) memberDone();
         return true;
@@ -120,7 +169,8 @@ private:
             open_.back()[key_] = std::move(v);
     }
     bool open(Value container) {
-        if (passing_ > 0) {
+        if (passing_ > 0 || skipMember_) {
+            skipMember_ = false;
             ++passing_;
             return true;
         }
@@ -162,34 +212,75 @@ private:
         return false;
     }
     void memberDone() {
-        if (memberBytes_ <= bounds_->smallMember) {
-            memberBytes_ = 0;
-            return;
-        }
-        keptBytes_ += memberBytes_;
-        if (keptBytes_ > bounds_->keptBytes) {
-            keptBytes_ -= memberBytes_;
-            drop("past " + std::to_string(bounds_->keptBytes) + " bytes of members");
+        if (!own_) {
+            keptBytes_ += memberBytes_;
+            if (keptBytes_ > bounds_->keptBytes) {
+                keptBytes_ -= memberBytes_;
+                drop(pastTheShare());
+            }
         }
         memberBytes_ = 0;
+    }
+    std::string pastTheShare() const {
+        return "past " + std::to_string(bounds_->keptBytes) + " bytes of members";
+    }
+    // `why` is asked for only while members are still listed by name.
+    template <class Why>
+    void noteDropped(const Why& why) {
+        if (dropped.size() < kListedDrops) dropped.push_back(member_ + " (" + why() + ")");
+        ++droppedCount;
     }
     // Leaves the member being read out; what is still open of it is passed over.
     void drop(const std::string& why) {
         open_.front().remove(member_);
         passing_ = int(open_.size()) - 1;
         open_.resize(1);
-        dropped.push_back(member_ + " (" + why + ")");
+        noteDropped([&] { return why; });
         memberBytes_ = 0;
     }
 
     const MemberBounds* bounds_;
+    std::vector<std::size_t> unreadable_;
+    std::size_t nextUnreadable_ = 0;
+    std::size_t nulls_ = 0;  // nulls of the text so far
     std::vector<Value> open_;  // containers being filled, innermost last
     std::string key_;
     std::string member_;           // the top-level member being read
-    std::size_t memberBytes_ = 0;  // its compact text so far
-    std::size_t keptBytes_ = 0;    // that of the larger members kept
+    bool own_ = false;             // it is one of the caller's own
+    bool skipMember_ = false;      // its value is passed over unread
+    std::size_t memberBytes_ = 0;  // its text as written, so far
+    std::size_t keptBytes_ = 0;    // that of the other members kept
     int passing_ = 0;              // containers still open in a dropped member
 };
+
+// Replaces each number literal outside strings that no double holds by "null" and blanks (the
+// same length); returns the ordinal of each among the nulls of the text.
+std::vector<std::size_t> markUnreadableNumbers(std::string& text) {
+    std::vector<std::size_t> marked;
+    std::size_t nulls = 0;
+    auto inNumber = [&](std::size_t i) {
+        return i < text.size() && std::strchr("+-.0123456789eE", text[i]) && text[i] != '\0';
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+        } else if (c == 'n') {
+            ++nulls;  // the only bare word with an n
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            std::size_t end = i;
+            while (inNumber(end)) ++end;
+            const std::string literal = text.substr(i, end - i);
+            if (literal.size() >= 4 && std::isinf(std::strtod(literal.c_str(), nullptr))) {
+                text.replace(i, literal.size(), "null" + std::string(literal.size() - 4, ' '));
+                marked.push_back(nulls++);
+            }
+            i = end - 1;
+        }
+    }
+    return marked;
+}
 
 }  // namespace
 
@@ -210,11 +301,23 @@ Json toJsonTree(const Value& value) { return toJson(value, 0); }
 
 namespace {
 
+BoundedRecord parse(std::string_view text, ValueBuilder& builder) {
+    if (!Json::sax_parse(text.begin(), text.end(), &builder))
+        throw JsonError(builder.error.empty() ? "not JSON" : builder.error);
+    return {std::move(builder.result), std::move(builder.dropped), builder.droppedCount};
+}
+
 BoundedRecord decode(std::string_view text, const MemberBounds* bounds) {
     ValueBuilder builder(bounds);
-    bool ok = Json::sax_parse(text.begin(), text.end(), &builder);
-    if (!ok) throw JsonError(builder.error.empty() ? "not JSON" : builder.error);
-    return {std::move(builder.result), std::move(builder.dropped)};
+    try {
+        return parse(text, builder);
+    } catch (const JsonError&) {
+        if (!bounds || !builder.overflow) throw;
+    }
+    // Read again with each number the parser cannot hold standing as a marked null.
+    std::string readable(text);
+    ValueBuilder again(bounds, markUnreadableNumbers(readable));
+    return parse(readable, again);
 }
 
 }  // namespace

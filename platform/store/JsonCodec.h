@@ -5,6 +5,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -26,23 +27,25 @@ std::string encodeJson(const Value& value);
 // Throws JsonError for text that is not JSON or nests too deep.
 Value decodeJson(std::string_view text);
 
-// How much of an object's members a bounded read keeps. A member nested deeper than `memberDepth`
-// or whose compact text is larger than `memberBytes` is dropped, and so is every larger member once
-// those kept reach `keptBytes` in all. A member of at most `smallMember` bytes, as each the game
-// writes is, is always kept, wherever it stands (the file's own size limit bounds how many).
+// How much of an object's members a bounded read keeps. The caller's own members (`ownKeys`) are
+// always kept; every other member counts, as the writer writes it, towards one share of
+// `keptBytes` for them all, and one that would pass it is dropped. Any member nested deeper than
+// `memberDepth`, larger than `memberBytes` or holding a number no double can hold is dropped too.
 struct MemberBounds {
     int memberDepth = 32;
     std::size_t memberBytes = 64 << 10;
     std::size_t keptBytes = 1 << 20;
-    std::size_t smallMember = 256;
+    std::set<std::string, std::less<>> ownKeys;
 };
 struct BoundedRecord {
     Value value;
-    std::vector<std::string> dropped;  // "<key> (<why>)" of each member left out
+    std::vector<std::string> dropped;  // "<key> (<why>)" of the first kListedDrops members left out
+    std::size_t droppedCount = 0;      // of all members left out
 };
+inline constexpr std::size_t kListedDrops = 20;
 // Like decodeJson, but when the text holds an object its members are kept within `bounds`
-// (however deep a dropped member nests, it costs no memory). Other text is read as decodeJson
-// reads it.
+// (however deep or large a dropped member is, it costs no memory), and a number no double can
+// hold drops its member rather than the whole text. Other text is read as decodeJson reads it.
 BoundedRecord decodeBoundedJson(std::string_view text, const MemberBounds& bounds);
 // The text encodeJson writes for a JSON tree.
 std::string jsonText(const nlohmann::json& tree);

@@ -67,13 +67,14 @@ fs::path SharedObject::defaultDataDirectory() {
     return fs::path(home) / ".local" / "share" / kGameFolder;
 }
 
-std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name) {
+std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name,
+                                                     const std::vector<std::string>& ownKeys) {
     if (!validName(name)) throw std::invalid_argument("invalid store name '" + name + "'");
     fs::path path = dataDirectory() / (name + ".json");
     auto& stores = run().open;
     if (auto open = stores[path.string()].lock()) return open;
     auto store = std::make_shared<SharedObject>(name, path);
-    store->load();
+    store->load(ownKeys);
     stores[path.string()] = store;
     return store;
 }
@@ -81,7 +82,7 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name) {
 SharedObject::SharedObject(std::string name, fs::path path)
     : name_(std::move(name)), path_(std::move(path)) {}
 
-void SharedObject::load() {
+void SharedObject::load(const std::vector<std::string>& ownKeys) {
     const int lookedUp = lookUp(path_);
     if (lookedUp == ENOENT) return;  // a new store
 
@@ -92,11 +93,16 @@ void SharedObject::load() {
         problem = readSmallFile(path_, text, kMaxFileSize);
     if (problem.empty()) {
         try {
-            BoundedRecord record = decodeBoundedJson(text, MemberBounds{});
+            MemberBounds bounds;
+            bounds.ownKeys.insert(ownKeys.begin(), ownKeys.end());
+            BoundedRecord record = decodeBoundedJson(text, bounds);
             if (record.value.isObject()) {
                 data_ = std::move(record.value);
                 for (const std::string& member : record.dropped)
                     trace("Saved data", path_.string(), "is read without its member", member);
+                if (record.droppedCount > record.dropped.size())
+                    trace("Saved data", path_.string(), "is read without",
+                          record.droppedCount - record.dropped.size(), "more members");
                 return;
             }
             problem = std::string("holds ") + kindName(record.value.kind()) + ", not an object";

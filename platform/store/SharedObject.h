@@ -7,8 +7,9 @@
 //   so->data()["window"] = Value::object({{"width", 480}});
 //   so->flush();                            // written at once, atomically
 //
-// Members of the file out of the bounds of MemberBounds (another tool's data, nested deep or
-// large) are left out with a trace line; the rest of the record is read as it is. Records are
+// The caller names its own keys when it opens the store; every other member of the file
+// (another tool's data) is kept within the bounds of MemberBounds, 1 MB for them all, and one out
+// of them is left out with a trace line; the rest of the record is read as it is. Records are
 // written compactly unless small (encodeJson), and never larger than the reader takes back.
 // A file that cannot be read or is not a JSON object is renamed to
 // "<name>.json.corrupt-<timestamp>" with a trace line, and the store starts empty. When that
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -30,8 +32,10 @@ class SharedObject {
 public:
     // The store of that name in the current data folder. While a caller holds it, later calls
     // return the same object. Names are letters, digits, '_', '-' and '.' (not first), at most
-    // 200 characters; any other name throws std::invalid_argument.
-    static std::shared_ptr<SharedObject> getLocal(const std::string& name);
+    // 200 characters; any other name throws std::invalid_argument. Members under `ownKeys` are
+    // read whatever else the file holds (a store already open keeps those it was opened with).
+    static std::shared_ptr<SharedObject> getLocal(const std::string& name,
+                                                  const std::vector<std::string>& ownKeys = {});
 
     // Where stores live in this run: the folder set here (command line, tests), else the default
     // below.
@@ -60,7 +64,7 @@ public:
     SharedObject(std::string name, std::filesystem::path path);  // use getLocal
 
 private:
-    void load();
+    void load(const std::vector<std::string>& ownKeys);
     bool moveCorruptFileAside();
     // `reason` is the few words the player is told (writeReason).
     FlushStatus fail(const std::string& error, const std::string& reason);

@@ -172,6 +172,13 @@ std::vector<std::string> Value::keys() const {
     return out;
 }
 
+void Value::forEachMember(
+    const std::function<void(const std::string&, const Value&)>& fn) const {
+    if (!isObject()) return;
+    for (auto& [key, value] : std::get<std::shared_ptr<ObjectData>>(data_)->members)
+        if (!value.isUndefined()) fn(key, value);
+}
+
 std::size_t Value::length() const { return arrayData().items.size(); }
 
 const Value& Value::at(std::size_t index) const {

@@ -8,6 +8,7 @@
 // An object member that is undefined counts as absent (has() is false, it is not saved).
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -65,6 +66,8 @@ public:
     Value& operator[](const std::string& key);
     void remove(const std::string& key);
     std::vector<std::string> keys() const;  // present members, in key order
+    // Calls fn(key, value) for each present member, in key order (none on anything but an object).
+    void forEachMember(const std::function<void(const std::string&, const Value&)>& fn) const;
 
     // Array items. Past the end the const reader gives undefined and the non-const one throws
     // std::out_of_range; push appends. On anything but an array they throw std::runtime_error.

@@ -8,6 +8,8 @@
 #include "shell/Shell.h"
 #include "tools/replay/ReplaySession.h"
 
+#include <fstream>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,6 +72,31 @@ INSTANTIATE_TEST_SUITE_P(Moments, ClosedDuringTheWin,
                          ::testing::Values(CloseCase{18, false}, CloseCase{42, false},
                                            CloseCase{90, false}, CloseCase{18, true},
                                            CloseCase{42, true}, CloseCase{90, true}));
+
+// A record the game reads is written back at the solve, whatever another tool keeps in it: here
+// 32,360 lists of thirty 1e14 (5.2 MB, three times that as the writer writes 1e14).
+TEST_F(BoardTest, ASolveIsKeptBesideAnotherToolsLongNumbers) {
+    std::string list = "[1e14";
+    for (int i = 1; i < 30; ++i) list += ",1e14";
+    list += "]";
+    std::string record = "{";
+    for (int i = 0; i < 32'360; ++i) record += "\"m" + std::to_string(i) + "\":" + list + ",";
+    auto kept = savedOnDisk();
+    kept["lastLevel"] = 50;
+    kept["rated"] = true;
+    record += kept.dump().substr(1);
+    root.reset();
+    driver.reset();
+    std::ofstream(folder / (std::string(shell::saved::kStoreName) + ".json")) << record;
+    driver = std::make_unique<platform::GameDriver>(makeGameRoot, folder);
+    root = driver->rootAs<shell::MainTimeline>();
+    ASSERT_TRUE(replay::Session(*driver).reachMenu());
+    ASSERT_EQ(root->progress.lastLevel(), 50);
+    openLevel(1, 50);
+    for (const std::string& d : storedSolution(1, 50)) move(d);
+    EXPECT_EQ(savedOnDisk()["lastLevel"], 51) << "the solve is written as it is made";
+    EXPECT_FALSE(driver->stage().getChildByName("saveNoticeOverlay")) << "no word of a failed save";
+}
 
 ino_t fileId(const std::filesystem::path& file) {
     struct stat st {};

@@ -392,6 +392,44 @@ TEST_F(Services, SideFilesKeepOnlyTheirOwnNumbers) {
     EXPECT_LT(std::filesystem::file_size(folder / "rate_prompt.json"), 200u);
 }
 
+// The game's own values in the side files are kept wherever they stand: after a thousand values
+// of another tool, as plain values, in an object of their own, or as other leaderboards.
+TEST_F(Services, SideFilesKeepTheGamesValuesAfterAThousandOfAnotherTool) {
+    auto thousand = [](const std::string& form) {
+        std::string text;
+        for (int i = 0; i < 1000; ++i) text += "\"v" + std::to_string(i) + "\":" + form + ",";
+        return text;
+    };
+    const std::string before[] = {
+        thousand("0"),
+        "\"other\":{" + thousand("true") + "\"end\":1},",
+        thousand("{\"best\":1}"),
+    };
+    std::filesystem::create_directories(folder);
+    auto& client = GameServicesClient::create(rt.stage());
+    client.signIn(false);
+    rt.step();
+    for (const std::string& other : before) {
+        SCOPED_TRACE(other.substr(0, 40));
+        std::ofstream(folder / "rate_prompt.json")
+            << "{" << other << "\"finished\":true,\"launches\":40,\"firstLaunchDay\":19000}";
+        RatePrompt::create("1", {}, {.minLaunches = 2});
+        const RatePromptRecord r = RatePrompt::instance().record();
+        EXPECT_TRUE(r.finished);
+        EXPECT_EQ(r.launches, 41);
+        EXPECT_EQ(r.firstLaunchDay, 19000);
+        EXPECT_FALSE(RatePrompt::instance().notifyLaunch()) << "the player has answered";
+        RatePrompt::shutdown();
+
+        std::ofstream(folder / "leaderboards.json")
+            << "{" << other << "\"vantuleaderboard\":{" << other << "\"best\":200}}";
+        EXPECT_EQ(GameServicesClient::bestScore("vantuleaderboard"), 200);
+        client.reportScore(3, "vantuleaderboard", 0);
+        rt.step();
+        EXPECT_EQ(GameServicesClient::bestScore("vantuleaderboard"), 200);
+    }
+}
+
 // Labels too long for one row put the buttons one under another; every label keeps room beside
 // it, in a row or not.
 TEST_F(Services, OverlayButtonLabelsKeepRoomBesideThem) {

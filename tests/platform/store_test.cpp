@@ -54,8 +54,9 @@ protected:
         fs::remove_all(root);
     }
     // Opens the store afresh from its file (no one else holds it).
-    std::shared_ptr<SharedObject> reopen(const std::string& name = "save") {
-        return SharedObject::getLocal(name);
+    std::shared_ptr<SharedObject> reopen(const std::string& name = "save",
+                                         const std::vector<std::string>& ownKeys = {}) {
+        return SharedObject::getLocal(name, ownKeys);
     }
 
     fs::path root, dir;
@@ -450,16 +451,115 @@ TEST_F(Store, TheGamesKeysAreKeptAfterOtherMembersHaveTakenTheirShare) {
             text += "\"o" + std::to_string(i) + "\":\"" + std::string(filler, 'x') + "\",";
         text += "\"lastLevel\":6,\"fastStore\":{\"typ\":2,\"lvl\":40}}";
         writeText(dir / "save.json", text);
-        auto so = reopen();
+        auto so = reopen("save", {"lastLevel", "fastStore"});
         EXPECT_EQ(so->data()["lastLevel"].asInt(), 6);
         EXPECT_EQ(so->data()["fastStore"]["lvl"].asInt(), 40);
         EXPECT_FALSE(so->data().has("o26")) << "members past the share are still left out";
     }
 }
 
+namespace {
+// `count` members of another tool named t0, t1, ... holding `value`, then the game's keys.
+std::string manyMembers(int count, const std::string& value) {
+    std::string text = "{";
+    for (int i = 0; i < count; ++i) text += "\"t" + std::to_string(i) + "\":" + value + ",";
+    return text + "\"lastLevel\":50,\"soundfx\":1,\"fastStore\":{\"typ\":1,\"lvl\":50}}";
+}
+std::string thirtyTimes(const std::string& number) {
+    std::string list = "[" + number;
+    for (int i = 1; i < 30; ++i) list += "," + number;
+    return list + "]";
+}
+}  // namespace
+
+// All of another tool's members share one bound however small each is, measured as the writer
+// writes them (1e14 is written as 100000000000000.0), so a record the reader takes is always
+// written back, within that bound; the game's own keys are kept wherever they stand.
+TEST_F(Store, OtherMembersShareOneBoundAsTheyAreWritten) {
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"150,000 small members (1.6 MB)", manyMembers(150'000, "1")},
+        {"32,360 lists of thirty 1e14 (5.2 MB, 17.9 MB as written)",
+         manyMembers(32'360, thirtyTimes("1e14"))},
+        {"3,000 lists of thirty 1e14, each small as read (0.5 MB, 1.6 MB as written)",
+         manyMembers(3'000, thirtyTimes("1e14"))},
+    };
+    const std::vector<std::string> own = {"lastLevel", "soundfx", "fastStore"};
+    const std::size_t bound = MemberBounds{}.keptBytes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        traces.clear();
+        writeText(dir / "save.json", c.text);
+        {
+            auto so = reopen("save", own);
+            EXPECT_EQ(so->data()["lastLevel"].asInt(), 50);
+            EXPECT_EQ(so->data()["fastStore"]["lvl"].asInt(), 50);
+            EXPECT_TRUE(so->data().has("t0"));
+            EXPECT_LE(traces.size(), kListedDrops + 1) << "one line each for the first few";
+            EXPECT_NE(traces.empty() ? "" : traces.back(), "") << "members were left out";
+            if (!traces.empty()) {
+                EXPECT_NE(traces.back().find("more members"), std::string::npos) << traces.back();
+            }
+            so->data()["soundfx"] = 0;
+            ASSERT_EQ(so->flush(), FlushStatus::Flushed) << so->lastError();
+            EXPECT_LE(fs::file_size(dir / "save.json"), bound + 200);
+        }
+        auto so = reopen("save", own);
+        EXPECT_EQ(so->data()["lastLevel"].asInt(), 50);
+        EXPECT_EQ(so->data()["soundfx"].asInt(), 0);
+    }
+}
+
+// A number no double holds (1e999, 400 digits) drops only the member it stands in, like a
+// member out of bounds; numbers that merely lose precision or come to 0 stay, and so does text
+// that only looks like such a number.
+TEST_F(Store, ANumberNoDoubleHoldsDropsOnlyItsMember) {
+    const std::string huge = std::string(400, '9');
+    struct Case {
+        std::string text;
+        std::vector<std::string> dropped;
+    };
+    const Case cases[] = {
+        {R"({"x": 1e999, "lastLevel": 6})", {"x"}},
+        {R"({"a": null, "x": [1, {"y": -2e308}, null], "lastLevel": 6, "b": [null]})", {"x"}},
+        {"{\"lastLevel\": 6, \"x\": " + huge + ", \"y\": [" + huge + ".5e3]}", {"x", "y"}},
+        {R"({"s": "1e999", "x": {"n": null, "m": 1E+999}, "z": [1e-999, 1e308], "lastLevel": 6})",
+         {"x"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        traces.clear();
+        writeText(dir / "save.json", c.text);
+        auto so = reopen();
+        EXPECT_EQ(filesIn(dir), std::vector<std::string>{"save.json"}) << "nothing kept aside";
+        EXPECT_EQ(so->data()["lastLevel"].asInt(), 6);
+        Value expected = decodeJson(R"({"a": null, "b": [null], "s": "1e999", "z": [0, 1e308]})");
+        for (const std::string& key : expected.keys()) {
+            if (c.text.find("\"" + key + "\"") != std::string::npos) {
+                EXPECT_EQ(so->data()[key], expected[key]) << key;
+            }
+        }
+        for (const std::string& key : c.dropped) EXPECT_FALSE(so->data().has(key)) << key;
+        ASSERT_EQ(traces.size(), c.dropped.size());
+        for (std::size_t i = 0; i < traces.size(); ++i)
+            EXPECT_NE(traces[i].find("member " + c.dropped[i] + " (holds a number out of range)"),
+                      std::string::npos)
+                << traces[i];
+    }
+    // Where there are no members to drop, such a number leaves the text unreadable, as before.
+    EXPECT_THROW(decodeJson(R"({"x": 1e999})"), JsonError);
+    EXPECT_THROW(decodeBoundedJson("[1e999]", MemberBounds{}), JsonError);
+}
+
 TEST(StoreCodec, BoundedReadKeepsMembersUntilTheyHaveTakenTheirShare) {
-    const MemberBounds bounds{
-        .memberDepth = 3, .memberBytes = 100, .keptBytes = 200, .smallMember = 16};
+    const MemberBounds bounds{.memberDepth = 3, .memberBytes = 100, .keptBytes = 200};
     const std::string eighty = "\"" + std::string(78, 'x') + "\"";
     const BoundedRecord read = decodeBoundedJson(
         "{\"a\":" + eighty + ",\"deep\":[[[[1]]]],\"b\":" + eighty + ",\"big\":[" + eighty +

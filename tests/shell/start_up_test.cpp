@@ -153,6 +153,30 @@ TEST_F(StartUp, CorruptOrIncompleteRecordIsKeptAsideAndTheGameStartsAsOnAFirstRu
     }
 }
 
+// Another tool's members, each small, take no more than their share of the record however many
+// there are, and the game's keys after them are all read.
+TEST_F(StartUp, TheGamesKeysAreReadAfterAnotherToolsManySmallMembers) {
+    std::string record = "{";
+    for (int i = 0; i < 150'000; ++i) record += "\"t" + std::to_string(i) + "\":1,";
+    record += R"("soundfx":0,"soundmusic":0,"menuopened":0,"firstTime":0,"lastLevel":50,
+        "lastLevel_2":3,"handCursor":0,"selectedColor":4,"levelCursor":1,"rated":true,
+        "hammer3":1,"hammer8":2,"hammer14":0,"hammer40":1,"hammertutorial":true,
+        "fastStore":{"typ":2,"lvl":3},"fastplaytutorial":true,"currentLevel":7})";
+    writeSavedFile(record);
+    MainTimeline& game = launch();
+    expectCopied(game.progress, {{"lastLevel", &P::lastLevel, 50},
+                                 {"lastLevel_2", &P::lastLevel_2, 3},
+                                 {"soundFX", &P::soundFX, 0},
+                                 {"selectedColor", &P::selectedColor, 4},
+                                 {"hammersum", &P::hammersum, 4}});
+    EXPECT_EQ(game.progress.fastStore()["lvl"].asInt(), 3);
+    ASSERT_EQ(game.saved.savedFile->flush(), platform::FlushStatus::Flushed);
+    const nlohmann::json written = savedOnDisk();
+    EXPECT_EQ(written["currentLevel"], 7);
+    EXPECT_EQ(written["fastplaytutorial"], true);
+    EXPECT_LE(std::filesystem::file_size(savedPath()), (1u << 20) + 1000);
+}
+
 TEST_F(StartUp, SignInTracesMissingOrDisabledServices) {
     launch({.supported = false});
     steps(2);
