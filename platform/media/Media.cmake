@@ -8,6 +8,8 @@ add_library(platform_media
   media/BackgroundWork.cpp
   media/PictureMemory.cpp
   media/ImageFiles.cpp
+  media/FileReads.cpp
+  media/PictureReads.cpp
   media/GalleryFiles.cpp
   media/GalleryPicker.cpp
   media/CameraRoll.cpp

@@ -1,0 +1,137 @@
+#include "platform/media/FileReads.h"
+
+#include "platform/media/BackgroundWork.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+struct Watched {
+    int opens = 0;
+    std::optional<std::uint64_t> stallAt;
+};
+
+// Never destroyed: a read left stalled at the end of a test may go on during the process's exit.
+struct Hook {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::map<std::string, Watched> files;
+    int stalled = 0;
+    long lifts = 0;
+};
+Hook& hook() {
+    static Hook& h = *new Hook;
+    return h;
+}
+// Whether any file is watched: the common case takes no lock.
+std::atomic<bool> gWatching = false;
+
+struct StalledStream {
+    int fd;
+    std::string file;
+    std::uint64_t at = 0;
+};
+
+ssize_t readStalled(void* cookie, char* to, std::size_t n) {
+    auto& stream = *static_cast<StalledStream*>(cookie);
+    Hook& h = hook();
+    {
+        std::unique_lock lock(h.mutex);
+        const auto found = h.files.find(stream.file);
+        if (found != h.files.end() && found->second.stallAt &&
+            stream.at + n > *found->second.stallAt) {
+            WaitOutsideTheGame outside;
+            ++h.stalled;
+            h.changed.notify_all();
+            const long lifts = h.lifts;
+            h.changed.wait(lock, [&] { return h.lifts != lifts; });
+            --h.stalled;
+        }
+    }
+    const ssize_t got = ::read(stream.fd, to, n);
+    if (got > 0) stream.at += std::uint64_t(got);
+    return got;
+}
+
+int closeStalled(void* cookie) {
+    auto* stream = static_cast<StalledStream*>(cookie);
+    const int result = ::close(stream->fd);
+    delete stream;
+    return result;
+}
+
+}  // namespace
+
+std::FILE* openFileStream(int fd, const std::filesystem::path& file) {
+    if (gWatching) {
+        Hook& h = hook();
+        std::lock_guard lock(h.mutex);
+        if (const auto found = h.files.find(file.string()); found != h.files.end()) {
+            ++found->second.opens;
+            auto* stream = new StalledStream{fd, file.string()};
+            std::FILE* f = ::fopencookie(stream, "rb", {readStalled, nullptr, nullptr,
+                                                        closeStalled});
+            if (!f) delete stream;
+            return f;
+        }
+    }
+    return ::fdopen(fd, "rb");
+}
+
+namespace file_reads {
+
+void watch(const std::filesystem::path& file, std::optional<std::uint64_t> stallAt) {
+    Hook& h = hook();
+    std::lock_guard lock(h.mutex);
+    h.files[file.string()] = {0, stallAt};
+    gWatching = true;
+}
+
+void lift() {
+    Hook& h = hook();
+    std::lock_guard lock(h.mutex);
+    for (auto& [name, watched] : h.files) watched.stallAt.reset();
+    ++h.lifts;
+    h.changed.notify_all();
+}
+
+void forget() {
+    lift();
+    Hook& h = hook();
+    std::lock_guard lock(h.mutex);
+    h.files.clear();
+    gWatching = false;
+}
+
+int opens(const std::filesystem::path& file) {
+    Hook& h = hook();
+    std::lock_guard lock(h.mutex);
+    const auto found = h.files.find(file.string());
+    return found == h.files.end() ? 0 : found->second.opens;
+}
+
+int stalled() {
+    Hook& h = hook();
+    std::lock_guard lock(h.mutex);
+    return h.stalled;
+}
+
+bool untilStalled(int count) {
+    Hook& h = hook();
+    std::unique_lock lock(h.mutex);
+    return h.changed.wait_for(lock, std::chrono::seconds(10), [&] { return h.stalled >= count; });
+}
+
+}  // namespace file_reads
+
+}  // namespace platform
