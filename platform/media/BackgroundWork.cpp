@@ -42,6 +42,7 @@ struct Worker {
     const bool firstOnly;
     std::shared_ptr<Job> job;  // the work it runs; null while idle
     bool outside = false;      // the work waits outside the game
+    const void* waitsFor = nullptr;  // the work waits for this other work
     bool stuck = false;        // left the pool: ends once its work is done
     bool ended = false;
     bool leftAtTheEnd = false;
@@ -80,11 +81,26 @@ struct Workers {
         });
     }
 
-    // Whether no work of the pool is started or under way, but for work waiting outside.
-    bool settled() const {
-        return waiting.empty() && std::none_of(pool.begin(), pool.end(), [](const auto& worker) {
-                   return worker->job && !worker->outside;
-               });
+    // The worker that runs a piece of work, in the pool or set aside; null when none does.
+    const Worker* runnerOf(const void* job) const {
+        for (const auto* list : {&pool, &aside})
+            for (const auto& worker : *list)
+                if (worker->job.get() == job) return worker.get();
+        return nullptr;
+    }
+    // Whether a worker waits outside the game, itself or through the work it waits for.
+    bool waitsOutside(const Worker& worker) const {
+        if (worker.outside || worker.stuck) return true;
+        const Worker* other = worker.waitsFor ? runnerOf(worker.waitsFor) : nullptr;
+        return other && other != &worker && (other->outside || other->stuck);
+    }
+    // Whether no work of the pool can go on: every worker is idle with nothing it may take, or
+    // waits outside.
+    bool settled() {
+        return std::none_of(pool.begin(), pool.end(), [&](const auto& worker) {
+            return worker->job ? !waitsOutside(*worker)
+                               : !held && next(worker->firstOnly) != waiting.end();
+        });
     }
 
     // A worker thread: runs waiting jobs until the run ends or the worker is set aside.
@@ -230,7 +246,11 @@ private:
                 worker.watched = nullptr;
                 continue;
             }
-            const double cpu = cpuSeconds(worker.cpuClock);
+            // Work waiting for other work progresses as that one does.
+            const Worker* other = worker.waitsFor ? w.runnerOf(worker.waitsFor) : nullptr;
+            const double cpu = other && other->stuck ? worker.lastCpu
+                               : other               ? -1 - nowMs
+                                                     : cpuSeconds(worker.cpuClock);
             if (worker.watched != worker.job.get() || cpu != worker.lastCpu) {
                 worker.watched = worker.job.get();
                 worker.lastCpu = cpu;
@@ -244,7 +264,7 @@ private:
             ++w.stuck;
             worker.thread.detach();
             const bool firstOnly = worker.firstOnly;
-            std::erase_if(w.aside, [](const auto& other) { return other->ended; });
+            std::erase_if(w.aside, [](const auto& left) { return left->ended; });
             w.aside.push_back(w.pool[i]);
             w.pool.erase(w.pool.begin() + std::ptrdiff_t(i));
             addWorker(firstOnly);
@@ -321,6 +341,19 @@ WaitOutsideTheGame::~WaitOutsideTheGame() {
     if (!tWorkers) return;
     std::lock_guard lock(tWorkers->mutex);
     tWorker->outside = false;
+}
+
+WaitForOtherWork::WaitForOtherWork(const void* tag) {
+    if (!tWorkers) return;
+    std::lock_guard lock(tWorkers->mutex);
+    tWorker->waitsFor = tag;
+    tWorkers->idle.notify_all();
+}
+
+WaitForOtherWork::~WaitForOtherWork() {
+    if (!tWorkers) return;
+    std::lock_guard lock(tWorkers->mutex);
+    tWorker->waitsFor = nullptr;
 }
 
 int stuckBackgroundWorkers() {

@@ -89,6 +89,16 @@ public:
     WaitOutsideTheGame& operator=(const WaitOutsideTheGame&) = delete;
 };
 
+// Marks the calling work, for its lifetime, as waiting for another piece of work under way (by
+// its tag): it is stuck when that one is, and settling waits for it as for that one.
+class WaitForOtherWork {
+public:
+    explicit WaitForOtherWork(const void* tag);
+    ~WaitForOtherWork();
+    WaitForOtherWork(const WaitForOtherWork&) = delete;
+    WaitForOtherWork& operator=(const WaitForOtherWork&) = delete;
+};
+
 // Workers of the current run set aside as stuck and not yet ended (tests).
 int stuckBackgroundWorkers();
 // Workers left stuck at the end of a run, of any run, not yet ended (tests).

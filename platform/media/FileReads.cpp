@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -48,19 +49,36 @@ ssize_t readStalled(void* cookie, char* to, std::size_t n) {
     {
         std::unique_lock lock(h.mutex);
         const auto found = h.files.find(stream.file);
-        if (found != h.files.end() && found->second.stallAt &&
-            stream.at + n > *found->second.stallAt) {
-            WaitOutsideTheGame outside;
-            ++h.stalled;
-            h.changed.notify_all();
-            const long lifts = h.lifts;
-            h.changed.wait(lock, [&] { return h.lifts != lifts; });
-            --h.stalled;
+        if (found != h.files.end() && found->second.stallAt) {
+            const std::uint64_t stallAt = *found->second.stallAt;
+            if (stream.at < stallAt) {
+                // The bytes before the stall come at once.
+                n = std::size_t(std::min<std::uint64_t>(n, stallAt - stream.at));
+            } else {
+                ++h.stalled;
+                h.changed.notify_all();
+                {
+                    WaitOutsideTheGame outside;
+                    const long lifts = h.lifts;
+                    h.changed.wait(lock, [&] { return h.lifts != lifts; });
+                }
+                --h.stalled;
+                h.changed.notify_all();
+            }
         }
     }
     const ssize_t got = ::read(stream.fd, to, n);
     if (got > 0) stream.at += std::uint64_t(got);
     return got;
+}
+
+int seekStalled(void* cookie, off64_t* offset, int whence) {
+    auto& stream = *static_cast<StalledStream*>(cookie);
+    const off64_t at = ::lseek64(stream.fd, *offset, whence);
+    if (at < 0) return -1;
+    *offset = at;
+    stream.at = std::uint64_t(at);
+    return 0;
 }
 
 int closeStalled(void* cookie) {
@@ -79,8 +97,7 @@ std::FILE* openFileStream(int fd, const std::filesystem::path& file) {
         if (const auto found = h.files.find(file.string()); found != h.files.end()) {
             ++found->second.opens;
             auto* stream = new StalledStream{fd, file.string()};
-            std::FILE* f = ::fopencookie(stream, "rb", {readStalled, nullptr, nullptr,
-                                                        closeStalled});
+            std::FILE* f = ::fopencookie(stream, "rb", {readStalled, nullptr, seekStalled, closeStalled});
             if (!f) delete stream;
             return f;
         }
@@ -99,10 +116,12 @@ void watch(const std::filesystem::path& file, std::optional<std::uint64_t> stall
 
 void lift() {
     Hook& h = hook();
-    std::lock_guard lock(h.mutex);
+    std::unique_lock lock(h.mutex);
     for (auto& [name, watched] : h.files) watched.stallAt.reset();
     ++h.lifts;
     h.changed.notify_all();
+    // Returns once every stalled read goes on again (work that waits outside no more).
+    h.changed.wait(lock, [&] { return h.stalled == 0; });
 }
 
 void forget() {

@@ -18,7 +18,7 @@ namespace file_reads {
 // Watches a file from now on: its opens are counted from 0, and with `stallAt`, a read that
 // would take a byte at or past it blocks until lift().
 void watch(const std::filesystem::path& file, std::optional<std::uint64_t> stallAt = {});
-// Lets every stalled read go on, and later reads pass.
+// Lets every stalled read go on, and later reads pass; returns once they go on.
 void lift();
 // Forgets every watched file (lifting their stalls).
 void forget();

@@ -26,6 +26,9 @@ game_test(platform_media_tests
 game_test(platform_gallery_tests
   SOURCES ${PROJECT_SOURCE_DIR}/tests/platform/gallery_test.cpp
   LIBS platform_media platform_testing qr)
+game_test(platform_stall_tests
+  SOURCES ${PROJECT_SOURCE_DIR}/tests/platform/stalled_reads_test.cpp
+  LIBS platform_media platform_testing qr JPEG::JPEG)
 game_bench(media_bench
   SOURCES ${PROJECT_SOURCE_DIR}/bench/media_bench.cpp
   LIBS platform_media qr PkgConfig::MEDIA_DEPS)

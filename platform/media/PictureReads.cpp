@@ -1,5 +1,7 @@
 #include "platform/media/PictureReads.h"
 
+#include "platform/media/BackgroundWork.h"
+
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -10,7 +12,8 @@ namespace platform {
 namespace {
 
 struct SharedRead {
-    bool done = false;  // guarded by the reads' mutex
+    const void* work = backgroundWorkTag();  // the background work that reads
+    bool done = false;                       // guarded by the reads' mutex
     PictureRead result;
 };
 
@@ -33,6 +36,7 @@ std::shared_ptr<const PictureRead> readPictureOnce(const std::filesystem::path& 
     std::weak_ptr<SharedRead>& slot = r.byFile[file.string()];
     if (auto under = slot.lock()) {
         // The wait heeds no stop: the read it waits for does, and ends at its next row.
+        WaitForOtherWork waiting(under->work);
         r.done.wait(lock, [&] { return under->done; });
         // A read stopped by the end of an earlier run is no answer for this one.
         if (under->result.photo.reason != std::string(kPictureReadStopped))
