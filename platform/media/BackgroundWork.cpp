@@ -22,6 +22,9 @@ namespace platform {
 namespace {
 
 constexpr int kWorkers = 2;  // for any work, besides the one kept for work marked first
+// CPU time that shows work going on, over kStalledWorkMs (a stuck worker may still wake now and
+// then; any honest work spends far more).
+constexpr double kProgressCpuSeconds = 0.001;
 
 // Workers left stuck at the end of a run and not yet ended, of every run of the process.
 std::atomic<int> gLeftAtTheEnd = 0;
@@ -248,10 +251,11 @@ private:
             }
             // Work waiting for other work progresses as that one does.
             const Worker* other = worker.waitsFor ? w.runnerOf(worker.waitsFor) : nullptr;
-            const double cpu = other && other->stuck ? worker.lastCpu
-                               : other               ? -1 - nowMs
-                                                     : cpuSeconds(worker.cpuClock);
-            if (worker.watched != worker.job.get() || cpu != worker.lastCpu) {
+            const double cpu = cpuSeconds(worker.cpuClock);
+            const bool progressed = worker.watched != worker.job.get() ||
+                                    (other ? !other->stuck
+                                           : cpu - worker.lastCpu >= kProgressCpuSeconds);
+            if (progressed) {
                 worker.watched = worker.job.get();
                 worker.lastCpu = cpu;
                 worker.sinceMs = nowMs;

@@ -25,7 +25,8 @@ struct Watched {
 // Never destroyed: a read left stalled at the end of a test may go on during the process's exit.
 struct Hook {
     std::mutex mutex;
-    std::condition_variable changed;
+    std::condition_variable lifted;   // wakes stalled reads alone, as nothing else would
+    std::condition_variable changed;  // the number of stalled reads
     std::map<std::string, Watched> files;
     int stalled = 0;
     long lifts = 0;
@@ -60,7 +61,7 @@ ssize_t readStalled(void* cookie, char* to, std::size_t n) {
                 {
                     WaitOutsideTheGame outside;
                     const long lifts = h.lifts;
-                    h.changed.wait(lock, [&] { return h.lifts != lifts; });
+                    h.lifted.wait(lock, [&] { return h.lifts != lifts; });
                 }
                 --h.stalled;
                 h.changed.notify_all();
@@ -119,7 +120,7 @@ void lift() {
     std::unique_lock lock(h.mutex);
     for (auto& [name, watched] : h.files) watched.stallAt.reset();
     ++h.lifts;
-    h.changed.notify_all();
+    h.lifted.notify_all();
     // Returns once every stalled read goes on again (work that waits outside no more).
     h.changed.wait(lock, [&] { return h.stalled == 0; });
 }

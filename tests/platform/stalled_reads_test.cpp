@@ -119,8 +119,11 @@ TEST_F(StalledShare, APickOfAPictureWhoseThumbnailIsUnderWayReadsTheFileOnce) {
 // Three stalled files and a stalled progressive photo hold no worker and no memory once past the
 // limit: the card beside them shows and is picked, within the cap of what stuck reads may hold.
 TEST_F(StalledShare, StalledReadsGiveTheirWorkersAndMemoryToTheReadsBehindThem) {
+    // Stalled past the first 64 KB the reader takes, once its coefficients are reserved.
     const fs::path photo = folder / "a-photo.jpg";
-    file_reads::watch(photo, writeBytes(photo, progressivePhoto(1024)) / 2);
+    const auto photoBytes = writeBytes(photo, progressivePhoto(1536));
+    ASSERT_GT(photoBytes, 2u << 16);
+    file_reads::watch(photo, photoBytes - 1000);
     for (const char* name : {"b.png", "c.png"}) {
         const auto bytes = writeBytes(folder / name, encodePng(*card("stalled", 400)));
         file_reads::watch(folder / name, bytes / 2);
@@ -138,14 +141,18 @@ TEST_F(StalledShare, StalledReadsGiveTheirWorkersAndMemoryToTheReadsBehindThem) 
     ASSERT_TRUE(file_reads::untilStalled(2)) << "both workers stall";
     wait(kStalledWorkMs / 2);
     EXPECT_EQ(pictures(4), 0) << "the card waits behind the stalled reads";
-    EXPECT_GT(pictureMemory().held(), 0u) << "the stalled photo holds its coefficients";
-    wait(kStalledWorkMs);
+    // Past the limit, both stuck workers are replaced: the photo's read stalls in turn, holding
+    // its coefficients, and the card shows beside it.
+    wait(kStalledWorkMs / 2 + 100);
     ASSERT_TRUE(file_reads::untilStalled(3));
+    step();
+    EXPECT_EQ(stuckBackgroundWorkers(), 2);
+    EXPECT_EQ(pictures(4), 1);
+    EXPECT_GT(pictureMemory().held(), 8u << 20) << "the stalled photo's coefficients";
     wait(kStalledWorkMs + 100);
     EXPECT_EQ(stuckBackgroundWorkers(), 3);
-    EXPECT_EQ(pictures(4), 1) << "the card shows beside the stalled pictures";
     EXPECT_EQ(pictureMemory().held(), 0u) << "the stuck reads hold nothing of the budget";
-    EXPECT_GT(pictureMemory().heldAside(), 0u);
+    EXPECT_GT(pictureMemory().heldAside(), 8u << 20);
     EXPECT_LE(pictureMemory().heldAside(), kPictureMemoryAside);
     tapChild("photo3");
     step();
