@@ -38,14 +38,14 @@ Hook& hook() {
 // Whether any file is watched: the common case takes no lock.
 std::atomic<bool> gWatching = false;
 
-struct StalledStream {
+struct WatchedStream {
     int fd;
     std::string file;
     std::uint64_t at = 0;
 };
 
-ssize_t readStalled(void* cookie, char* to, std::size_t n) {
-    auto& stream = *static_cast<StalledStream*>(cookie);
+ssize_t readWatched(void* cookie, char* to, std::size_t n) {
+    auto& stream = *static_cast<WatchedStream*>(cookie);
     Hook& h = hook();
     {
         std::unique_lock lock(h.mutex);
@@ -73,8 +73,8 @@ ssize_t readStalled(void* cookie, char* to, std::size_t n) {
     return got;
 }
 
-int seekStalled(void* cookie, off64_t* offset, int whence) {
-    auto& stream = *static_cast<StalledStream*>(cookie);
+int seekWatched(void* cookie, off64_t* offset, int whence) {
+    auto& stream = *static_cast<WatchedStream*>(cookie);
     const off64_t at = ::lseek64(stream.fd, *offset, whence);
     if (at < 0) return -1;
     *offset = at;
@@ -82,8 +82,8 @@ int seekStalled(void* cookie, off64_t* offset, int whence) {
     return 0;
 }
 
-int closeStalled(void* cookie) {
-    auto* stream = static_cast<StalledStream*>(cookie);
+int closeWatched(void* cookie) {
+    auto* stream = static_cast<WatchedStream*>(cookie);
     const int result = ::close(stream->fd);
     delete stream;
     return result;
@@ -97,8 +97,9 @@ std::FILE* openFileStream(int fd, const std::filesystem::path& file) {
         std::lock_guard lock(h.mutex);
         if (const auto found = h.files.find(file.string()); found != h.files.end()) {
             ++found->second.opens;
-            auto* stream = new StalledStream{fd, file.string()};
-            std::FILE* f = ::fopencookie(stream, "rb", {readStalled, nullptr, seekStalled, closeStalled});
+            auto* stream = new WatchedStream{fd, file.string()};
+            std::FILE* f =
+                ::fopencookie(stream, "rb", {readWatched, nullptr, seekWatched, closeWatched});
             if (!f) delete stream;
             return f;
         }

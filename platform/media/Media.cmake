@@ -40,4 +40,8 @@ if(GAME_BENCH)
   add_executable(picture_cost ${PROJECT_SOURCE_DIR}/bench/picture_cost.cpp)
   target_link_libraries(picture_cost PRIVATE platform_media PkgConfig::MEDIA_DEPS JPEG::JPEG ZLIB::ZLIB)
   target_include_directories(picture_cost PRIVATE ${PROJECT_SOURCE_DIR})
+  # Ends a run with a stalled gallery, and picks a picture whose thumbnail is being read.
+  add_executable(stall_cost ${PROJECT_SOURCE_DIR}/bench/stall_cost.cpp)
+  target_link_libraries(stall_cost PRIVATE platform_media)
+  target_include_directories(stall_cost PRIVATE ${PROJECT_SOURCE_DIR})
 endif()
