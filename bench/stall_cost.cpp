@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -56,8 +57,8 @@ void stepUntil(Runtime& rt, Done done) {
 }
 
 // A run with the gallery's picker up and a picture picked; `stall` stalls every read half way.
-// Returns how long the end of the run took, in milliseconds.
-double endOfRun(const fs::path& dir, bool stall) {
+// Returns how long the end of the run took, in milliseconds, and the workers it left stalled.
+std::pair<double, int> endOfRun(const fs::path& dir, bool stall) {
     std::vector<fs::path> pictures = galleryPictures(dir);
     for (const auto& file : pictures)
         file_reads::watch(file, stall ? std::optional(fs::file_size(file) / 2) : std::nullopt);
@@ -74,8 +75,10 @@ double endOfRun(const fs::path& dir, bool stall) {
     const auto start = Clock::now();
     rt.reset();
     const double ms = msSince(start);
+    const int left = workersLeftAtTheEnd();
     file_reads::forget();
-    return ms;
+    while (workersLeftAtTheEnd() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return {ms, left};
 }
 
 int quit(const fs::path& dir) {
@@ -83,10 +86,13 @@ int quit(const fs::path& dir) {
         std::fprintf(stderr, "stall_cost quit: DIR needs three pictures or more\n");
         return 2;
     }
-    for (int round = 0; round < 3; ++round)
-        std::printf("end of the run: %.1f ms with every read stalled, %.1f ms with none\n",
-                    endOfRun(dir, true), endOfRun(dir, false));
-    std::printf("workers left stalled: %d\n", workersLeftAtTheEnd());
+    for (int round = 0; round < 3; ++round) {
+        const auto [stalled, left] = endOfRun(dir, true);
+        const auto [idle, none] = endOfRun(dir, false);
+        std::printf("end of the run: %.1f ms with every read stalled (%d workers left stalled), "
+                    "%.1f ms with none (%d left)\n",
+                    stalled, left, idle, none);
+    }
     return 0;
 }
 
