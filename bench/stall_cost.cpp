@@ -5,12 +5,15 @@
 //   stall_cost pick FILE   picks FILE while its thumbnail is being read, and prints the time to
 //                          the picture, the CPU time and how often the file was opened; beside
 //                          it, the thumbnail read and then the pick read one after the other
+//   stall_cost search      ends a run 50 ms into the code search of a 4095 x 4095 picture; prints
+//                          how long the end took, beside the whole search
 //   stall_cost thumbnail FILE   CPU time of FILE's thumbnail, read at photo size and reduced
 //                          (as the picker reads it), beside a read at the thumbnail's size
 //
 // Stalls are made by the file reads' test hook (FileReads.h), as no share can be stopped here.
 #include "platform/Runtime.h"
 #include "platform/media/BackgroundWork.h"
+#include "platform/media/BarcodeDecoder.h"
 #include "platform/media/CameraRoll.h"
 #include "platform/media/FileReads.h"
 #include "platform/media/GalleryPicker.h"
@@ -143,6 +146,32 @@ int pick(const fs::path& file) {
     return 0;
 }
 
+int search() {
+    // Smooth shades, as a photo's: nothing refuses the search early.
+    auto picture = std::make_shared<BitmapData>(4095, 4095, false, 0);
+    for (int y = 0; y < 4095; ++y)
+        for (int x = 0; x < 4095; ++x)
+            picture->setPixel32(
+                x, y, 0xFF000000u | std::uint32_t((x / 16 + y / 16) & 0xFF) * 0x10101u);
+    for (int round = 0; round < 3; ++round) {
+        auto start = Clock::now();
+        searchQrCode(*picture);
+        const double whole = msSince(start);
+        double end = 0;
+        {
+            Runtime rt;
+            auto owner = std::make_shared<int>(0);
+            runInBackground(owner, [picture] { return searchQrCode(*picture).found; }, [](bool) {});
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            start = Clock::now();
+        }
+        end = msSince(start);
+        std::printf("code search: the end of the run %.1f ms into it took %.1f ms; the whole "
+                    "search %.1f ms\n", 50.0, end, whole);
+    }
+    return 0;
+}
+
 double cpuOf(const std::function<void()>& work) {
     const double cpu = processCpuSeconds();
     work();
@@ -166,6 +195,7 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "quit") == 0) return quit(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "pick") == 0) return pick(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "thumbnail") == 0) return thumbnail(argv[2]);
-    std::fprintf(stderr, "usage: stall_cost quit DIR | pick FILE | thumbnail FILE\n");
+    if (argc == 2 && std::strcmp(argv[1], "search") == 0) return search();
+    std::fprintf(stderr, "usage: stall_cost quit DIR | pick FILE | thumbnail FILE | search\n");
     return 2;
 }
