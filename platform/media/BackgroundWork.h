@@ -14,8 +14,8 @@
 // worker of its own, so it never waits behind a queue of other work. Two pieces of work with the
 // same key never run at once: the later waits until the earlier is done.
 //
-// A worker whose work has made no progress (no CPU time spent) for kStalledWorkMs of the run's
-// clock is stuck outside the game (a file system that stopped answering): it leaves the pool, a
+// A worker whose work has made no progress (under a millisecond of CPU time) for kStalledWorkMs
+// of the run's clock is stuck outside the game (a file system that stopped answering): it leaves the pool, a
 // new worker takes its place, and what its work holds of the picture memory is set aside (see
 // PictureMemory.h), so the work behind it goes on. The stuck work still answers if it ever ends
 // while the run lasts. At most kMaxStuckWorkers are set aside at once; beyond that a stuck
