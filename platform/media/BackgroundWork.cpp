@@ -2,9 +2,14 @@
 
 #include "platform/Runtime.h"
 #include "platform/events/EventDispatcher.h"
+#include "platform/media/PictureMemory.h"
+
+#include <pthread.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -17,10 +22,12 @@ namespace platform {
 namespace {
 
 constexpr int kWorkers = 2;  // for any work, besides the one kept for work marked first
+// CPU time that shows work going on, over kStalledWorkMs (a stuck worker may still wake now and
+// then; any honest work spends far more).
+constexpr double kProgressCpuSeconds = 0.001;
 
-// The worker a thread is, for the work it runs: the run's end, and whether the player waits.
-thread_local const std::atomic<bool>* tStopping = nullptr;
-thread_local bool tFirst = false;
+// Workers left stuck at the end of a run and not yet ended, of every run of the process.
+std::atomic<int> gLeftAtTheEnd = 0;
 
 struct Job {
     std::weak_ptr<const void> owner;
@@ -30,13 +37,40 @@ struct Job {
     bool done = false;        // guarded by the workers' mutex
 };
 
+struct Workers;
+
+// One worker thread. Its fields are guarded by the workers' mutex, unless told otherwise.
+struct Worker {
+    explicit Worker(bool onlyFirst) : firstOnly(onlyFirst) {}
+    const bool firstOnly;
+    std::shared_ptr<Job> job;  // the work it runs; null while idle
+    bool outside = false;      // the work waits outside the game
+    const void* waitsFor = nullptr;  // the work waits for this other work
+    bool stuck = false;        // left the pool: ends once its work is done
+    bool ended = false;
+    bool leftAtTheEnd = false;
+    clockid_t cpuClock{};
+    bool hasClock = false;
+    // Main thread only.
+    std::thread thread;
+    const Job* watched = nullptr;  // the work whose progress is watched
+    double lastCpu = -1, sinceMs = 0;
+};
+
+// The worker a thread is, for the work it runs: the run's end, and whether the player waits.
+thread_local Workers* tWorkers = nullptr;
+thread_local Worker* tWorker = nullptr;
+thread_local const Job* tJob = nullptr;
+
 // What the workers share; it outlives the run while a worker is still at work.
 struct Workers {
     std::mutex mutex;
     std::condition_variable wake, idle;
     std::deque<std::shared_ptr<Job>> waiting;  // started, not yet taken by a worker
     std::vector<std::string> runningKeys;
-    int running = 0;
+    std::vector<std::shared_ptr<Worker>> pool;   // not stuck
+    std::vector<std::shared_ptr<Worker>> aside;  // stuck
+    int stuck = 0;                               // set aside and not yet ended
     bool held = false;
     std::atomic<bool> stopping = false;  // written under the mutex; work reads it as it runs
 
@@ -50,23 +84,48 @@ struct Workers {
         });
     }
 
-    // A worker thread: runs waiting jobs until the run ends.
-    static void work(const std::shared_ptr<Workers>& self, bool firstOnly) {
+    // The worker that runs a piece of work, in the pool or set aside; null when none does.
+    const Worker* runnerOf(const void* job) const {
+        for (const auto* list : {&pool, &aside})
+            for (const auto& worker : *list)
+                if (worker->job.get() == job) return worker.get();
+        return nullptr;
+    }
+    // Whether a worker waits outside the game, itself or through the work it waits for.
+    bool waitsOutside(const Worker& worker) const {
+        if (worker.outside || worker.stuck) return true;
+        const Worker* other = worker.waitsFor ? runnerOf(worker.waitsFor) : nullptr;
+        return other && other != &worker && (other->outside || other->stuck);
+    }
+    // Whether no work of the pool can go on: every worker is idle with nothing it may take, or
+    // waits outside.
+    bool settled() {
+        return std::none_of(pool.begin(), pool.end(), [&](const auto& worker) {
+            return worker->job ? !waitsOutside(*worker)
+                               : !held && next(worker->firstOnly) != waiting.end();
+        });
+    }
+
+    // A worker thread: runs waiting jobs until the run ends or the worker is set aside.
+    static void work(const std::shared_ptr<Workers>& self, const std::shared_ptr<Worker>& me) {
         Workers& w = *self;
-        tStopping = &w.stopping;
+        tWorkers = &w;
+        tWorker = me.get();
         std::unique_lock lock(w.mutex);
+        me->hasClock = ::pthread_getcpuclockid(::pthread_self(), &me->cpuClock) == 0;
         for (;;) {
             w.wake.wait(lock, [&] {
-                return w.stopping || (!w.held && w.next(firstOnly) != w.waiting.end());
+                return w.stopping || me->stuck ||
+                       (!w.held && w.next(me->firstOnly) != w.waiting.end());
             });
-            if (w.stopping) return;
-            auto found = w.next(firstOnly);
+            if (w.stopping || me->stuck) break;
+            auto found = w.next(me->firstOnly);
             std::shared_ptr<Job> job = std::move(*found);
             w.waiting.erase(found);
-            ++w.running;
+            me->job = job;
             if (!job->order.key.empty()) w.runningKeys.push_back(job->order.key);
             lock.unlock();
-            tFirst = job->order.first;
+            tJob = job.get();
             BackgroundAnswer answer;
             if (!job->owner.expired()) {
                 try {
@@ -76,38 +135,66 @@ struct Workers {
                     answer = [error = std::current_exception()] { std::rethrow_exception(error); };
                 }
             }
+            tJob = nullptr;
             lock.lock();
             job->answer = std::move(answer);
             job->done = true;
-            --w.running;
+            me->job = nullptr;
             if (const auto& key = job->order.key; !key.empty())
                 w.runningKeys.erase(std::find(w.runningKeys.begin(), w.runningKeys.end(), key));
             w.idle.notify_all();
             w.wake.notify_all();  // work of the same key may go now
         }
+        me->ended = true;
+        if (me->stuck) --w.stuck;
+        if (me->leftAtTheEnd) --gLeftAtTheEnd;
+        w.idle.notify_all();
     }
 };
+
+double cpuSeconds(clockid_t clock) {
+    timespec now{};
+    if (::clock_gettime(clock, &now) != 0) return -1;
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
 // The workers and the answers of one run.
 class BackgroundRun {
 public:
-    // Work under way sees the end at its next check (a picture read between two rows) and
-    // gives up; every worker is joined, so none outlives the run.
+    // Work under way sees the end at its next check (a picture read between two rows) and gives
+    // up; the workers that end within kEndWaitMs are joined, the others left to end on their own.
     ~BackgroundRun() {
+        std::vector<std::shared_ptr<Worker>> pool;
         {
-            std::lock_guard lock(shared_->mutex);
+            std::unique_lock lock(shared_->mutex);
             shared_->stopping = true;
             shared_->waiting.clear();
+            shared_->wake.notify_all();
+            shared_->idle.wait_for(lock, std::chrono::milliseconds(kEndWaitMs), [&] {
+                return std::all_of(shared_->pool.begin(), shared_->pool.end(),
+                                   [](const auto& worker) { return worker->ended; });
+            });
+            for (const auto& list : {shared_->pool, shared_->aside})
+                for (const auto& worker : list)
+                    if (!worker->ended) {
+                        worker->leftAtTheEnd = true;
+                        ++gLeftAtTheEnd;
+                    }
+            pool = std::move(shared_->pool);
         }
-        shared_->wake.notify_all();
-        for (auto& thread : threads_) thread.join();
+        for (const auto& worker : pool) {
+            if (worker->leftAtTheEnd)
+                worker->thread.detach();
+            else
+                worker->thread.join();
+        }
     }
 
     void start(std::shared_ptr<Job> job, Runtime& runtime) {
         {
             std::lock_guard lock(shared_->mutex);
-            for (std::size_t i = threads_.size(); i <= std::size_t(kWorkers); ++i)
-                threads_.emplace_back(Workers::work, shared_, i == std::size_t(kWorkers));
+            if (shared_->pool.empty())
+                for (int i = 0; i <= kWorkers; ++i) addWorker(i == kWorkers);
             auto& waiting = shared_->waiting;
             auto place = waiting.end();
             if (job->order.first)
@@ -126,7 +213,7 @@ public:
     void settle() {
         Workers& w = *shared_;
         std::unique_lock lock(w.mutex);
-        w.idle.wait(lock, [&] { return w.held || (w.waiting.empty() && w.running == 0); });
+        w.idle.wait(lock, [&] { return w.held || w.settled(); });
     }
 
     void hold(bool held) {
@@ -138,10 +225,64 @@ public:
         shared_->idle.notify_all();
     }
 
+    int stuck() {
+        std::lock_guard lock(shared_->mutex);
+        return shared_->stuck;
+    }
+
 private:
+    // Under the mutex.
+    void addWorker(bool firstOnly) {
+        auto worker = std::make_shared<Worker>(firstOnly);
+        worker->thread = std::thread(Workers::work, shared_, worker);
+        shared_->pool.push_back(std::move(worker));
+    }
+
+    // On the main thread, once a frame: sets aside every worker whose work has spent no CPU time
+    // for kStalledWorkMs, and puts a new worker in its place.
+    void setAsideStuckWorkers(double nowMs) {
+        Workers& w = *shared_;
+        std::lock_guard lock(w.mutex);
+        for (std::size_t i = 0; i < w.pool.size(); ++i) {
+            Worker& worker = *w.pool[i];
+            if (!worker.job || !worker.hasClock) {
+                worker.watched = nullptr;
+                continue;
+            }
+            // Work waiting for other work progresses as that one does.
+            const Worker* other = worker.waitsFor ? w.runnerOf(worker.waitsFor) : nullptr;
+            const double cpu = cpuSeconds(worker.cpuClock);
+            const bool progressed = worker.watched != worker.job.get() ||
+                                    (other ? !other->stuck
+                                           : cpu - worker.lastCpu >= kProgressCpuSeconds);
+            if (progressed) {
+                worker.watched = worker.job.get();
+                worker.lastCpu = cpu;
+                worker.sinceMs = nowMs;
+                continue;
+            }
+            if (nowMs - worker.sinceMs < kStalledWorkMs || w.stuck >= kMaxStuckWorkers ||
+                !pictureMemory().setAside(worker.job.get()))
+                continue;
+            worker.stuck = true;
+            ++w.stuck;
+            worker.thread.detach();
+            const bool firstOnly = worker.firstOnly;
+            std::erase_if(w.aside, [](const auto& left) { return left->ended; });
+            w.aside.push_back(w.pool[i]);
+            w.pool.erase(w.pool.begin() + std::ptrdiff_t(i));
+            addWorker(firstOnly);
+            --i;
+        }
+        w.wake.notify_all();
+        w.idle.notify_all();
+    }
+
     // On the main thread, once a frame while work is out: hands over the finished answers in the
     // order their work was started.
     void answer() {
+        Runtime* runtime = Runtime::current();
+        if (runtime) setAsideStuckWorkers(runtime->timeMs());
         std::vector<std::shared_ptr<Job>> ready;
         {
             std::lock_guard lock(shared_->mutex);
@@ -152,14 +293,12 @@ private:
             });
         }
         polling_ = !answers_.empty();
-        if (polling_)
-            if (Runtime* runtime = Runtime::current()) runtime->post([this] { answer(); });
+        if (polling_ && runtime) runtime->post([this] { answer(); });
         for (const auto& job : ready)
             if (job->answer && !job->owner.expired()) runGuarded("background answer", job->answer);
     }
 
     std::shared_ptr<Workers> shared_ = std::make_shared<Workers>();
-    std::vector<std::thread> threads_;
     // Main thread only: every job whose answer has not been handed over, oldest first.
     std::deque<std::shared_ptr<Job>> answers_;
     bool polling_ = false;
@@ -172,8 +311,9 @@ BackgroundRun* existingRun() {
 
 }  // namespace
 
-bool backgroundWorkStopping() { return tStopping && tStopping->load(); }
-bool backgroundWorkFirst() { return tStopping && tFirst; }
+bool backgroundWorkStopping() { return tWorkers && tWorkers->stopping.load(); }
+bool backgroundWorkFirst() { return tJob && tJob->order.first; }
+const void* backgroundWorkTag() { return tJob; }
 
 void startBackgroundWork(std::weak_ptr<const void> owner, std::function<BackgroundAnswer()> work,
                          BackgroundOrder order) {
@@ -193,5 +333,38 @@ void settleBackgroundWork() {
 void holdBackgroundWork(bool held) {
     RunContext::require("background work").get<BackgroundRun>().hold(held);
 }
+
+WaitOutsideTheGame::WaitOutsideTheGame() {
+    if (!tWorkers) return;
+    std::lock_guard lock(tWorkers->mutex);
+    tWorker->outside = true;
+    tWorkers->idle.notify_all();
+}
+
+WaitOutsideTheGame::~WaitOutsideTheGame() {
+    if (!tWorkers) return;
+    std::lock_guard lock(tWorkers->mutex);
+    tWorker->outside = false;
+}
+
+WaitForOtherWork::WaitForOtherWork(const void* tag) {
+    if (!tWorkers) return;
+    std::lock_guard lock(tWorkers->mutex);
+    tWorker->waitsFor = tag;
+    tWorkers->idle.notify_all();
+}
+
+WaitForOtherWork::~WaitForOtherWork() {
+    if (!tWorkers) return;
+    std::lock_guard lock(tWorkers->mutex);
+    tWorker->waitsFor = nullptr;
+}
+
+int stuckBackgroundWorkers() {
+    BackgroundRun* run = existingRun();
+    return run ? run->stuck() : 0;
+}
+
+int workersLeftAtTheEnd() { return gLeftAtTheEnd; }
 
 }  // namespace platform

@@ -3,7 +3,8 @@
 // on a worker thread; its answer is handed to the main thread at the start of a later frame (the
 // answers ready by then in the order their work was started; one still at work holds back no
 // other), unless the owner has gone by then (work whose owner has gone before it starts is
-// skipped). The work must not touch the display tree or any other object of the main thread.
+// skipped). The work must not touch the display tree or any other object of the main thread: it
+// holds only what it owns (copies, shared or weak pointers), as it may outlive the run.
 //
 //   runInBackground(alive_, [file] { return readImageFile(file); },
 //                   [this](ReadImage image) { ... },  // on the main thread, a later frame
@@ -13,19 +14,32 @@
 // worker of its own, so it never waits behind a queue of other work. Two pieces of work with the
 // same key never run at once: the later waits until the earlier is done.
 //
+// A worker whose work has made no progress (under a millisecond of CPU time) for kStalledWorkMs
+// of the run's clock is stuck outside the game (a file system that stopped answering): it leaves the pool, a
+// new worker takes its place, and what its work holds of the picture memory is set aside (see
+// PictureMemory.h), so the work behind it goes on. The stuck work still answers if it ever ends
+// while the run lasts. At most kMaxStuckWorkers are set aside at once; beyond that a stuck
+// worker keeps its place.
+//
 // When the run ends, work not started is dropped, work under way is asked to stop (it checks
-// backgroundWorkStopping() as it goes: a picture read between rows), and the run waits for every
-// worker to end, so no worker outlives the run and a slow picture holds the end only for a row.
+// backgroundWorkStopping() as it goes: a picture read between rows), and the run waits up to
+// kEndWaitMs for its workers; one still stuck then is left to end on its own, holding only what
+// its work owns, and touches nothing of the game again. So the end never waits on a file system.
 //
 // Headless runs stay exact: settleBackgroundWork() waits until all started work is done, so that
 // work started in one frame answers in the next; the test driver and the headless backend call
 // it before each frame. holdBackgroundWork(true) keeps work from starting, and settling from
-// waiting for it, until it is released (tests see the frames go on while work waits).
+// waiting for it, until it is released (tests see the frames go on while work waits). Work
+// waiting outside the game (see WaitOutsideTheGame) is not waited for either.
 #include <functional>
 #include <memory>
 #include <string>
 
 namespace platform {
+
+inline constexpr double kStalledWorkMs = 2000;
+inline constexpr int kMaxStuckWorkers = 8;
+inline constexpr int kEndWaitMs = 500;
 
 // The main thread's part of a finished piece of work.
 using BackgroundAnswer = std::function<void()>;
@@ -56,10 +70,38 @@ void runInBackground(std::weak_ptr<const void> owner, Work work, Answer answer,
 // should give up; whether the player waits for it (it was started first).
 bool backgroundWorkStopping();
 bool backgroundWorkFirst();
+// The piece of work the calling thread runs (null off a worker): what it holds is set aside by
+// this tag when its worker is stuck.
+const void* backgroundWorkTag();
 
 // Waits until every piece of work of the run that is not held has finished.
 void settleBackgroundWork();
 // Holds work of the current run back from starting (true) or lets it go (false).
 void holdBackgroundWork(bool held);
+
+// Marks the calling worker, for its lifetime, as waiting on something outside the game (a test's
+// stalled file): settling does not wait for it.
+class WaitOutsideTheGame {
+public:
+    WaitOutsideTheGame();
+    ~WaitOutsideTheGame();
+    WaitOutsideTheGame(const WaitOutsideTheGame&) = delete;
+    WaitOutsideTheGame& operator=(const WaitOutsideTheGame&) = delete;
+};
+
+// Marks the calling work, for its lifetime, as waiting for another piece of work under way (by
+// its tag): it is stuck when that one is, and settling waits for it as for that one.
+class WaitForOtherWork {
+public:
+    explicit WaitForOtherWork(const void* tag);
+    ~WaitForOtherWork();
+    WaitForOtherWork(const WaitForOtherWork&) = delete;
+    WaitForOtherWork& operator=(const WaitForOtherWork&) = delete;
+};
+
+// Workers of the current run set aside as stuck and not yet ended (tests).
+int stuckBackgroundWorkers();
+// Workers left stuck at the end of a run, of any run, not yet ended (tests).
+int workersLeftAtTheEnd();
 
 }  // namespace platform

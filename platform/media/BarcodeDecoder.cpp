@@ -12,10 +12,12 @@ namespace platform {
 
 namespace {
 
-// Luminance over white, one byte a pixel.
+// Luminance over white, one byte a pixel; empty when the run ends first.
 std::vector<unsigned char> grey(const BitmapData& bitmap) {
     std::vector<unsigned char> out(bitmap.pixels().size());
+    const std::size_t width = std::size_t(std::max(1, bitmap.width()));
     for (std::size_t i = 0; i < out.size(); ++i) {
+        if (i % width == 0 && backgroundWorkStopping()) return {};
         const std::uint32_t p = bitmap.pixels()[i];
         const unsigned a = p >> 24, r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
         const unsigned y = (r * 299 + g * 587 + b * 114) / 1000;
@@ -48,7 +50,7 @@ FinderMarks countFinderMarks(const std::vector<unsigned char>& pixels, int width
     const int lines = columns ? width : height, length = columns ? height : width;
     const std::size_t step = columns ? std::size_t(width) : 1,
                       lineStep = columns ? 1 : std::size_t(width);
-    for (int line = 0; line < lines; ++line) {
+    for (int line = 0; line < lines && !backgroundWorkStopping(); ++line) {
         now.clear();
         zbar::zbar_scanner_new_scan(scanner);
         const unsigned char* p = pixels.data() + line * lineStep;
@@ -76,9 +78,16 @@ bool tooBusyToSearch(const std::vector<unsigned char>& pixels, int width, int he
            std::min(rows.stacked, columns.stacked) > kMaxStackedMarks;
 }
 
+// The search gives up between its steps, and between the lines of the marks' count, once its
+// run ends; zbar's own scan, the last step, runs to its end.
 QrSearch scan(std::vector<unsigned char> pixels, int width, int height) {
     QrSearch result;
-    if (tooBusyToSearch(pixels, width, height)) {
+    const bool busy = tooBusyToSearch(pixels, width, height);
+    if (backgroundWorkStopping()) {
+        result.stopped = true;
+        return result;
+    }
+    if (busy) {
         result.tooBusy = true;
         return result;
     }
@@ -109,7 +118,9 @@ QrSearch scan(std::vector<unsigned char> pixels, int width, int height) {
 
 QrSearch searchQrCode(const BitmapData& bitmap) {
     if (bitmap.disposed()) return {};
-    return scan(grey(bitmap), bitmap.width(), bitmap.height());
+    std::vector<unsigned char> pixels = grey(bitmap);
+    if (backgroundWorkStopping()) return {.stopped = true};
+    return scan(std::move(pixels), bitmap.width(), bitmap.height());
 }
 
 bool decodeQrBytes(const BitmapData& bitmap, std::string& bytes) {

@@ -39,10 +39,12 @@ private:
 struct QrSearch {
     bool found = false;
     bool tooBusy = false;  // refused unsearched: too many finder-like marks
+    bool stopped = false;  // given up: the run ended
     std::string bytes;     // the first QR code's bytes
     std::vector<std::string> all;  // every QR code's bytes, in the order found
 };
-// Searches a bitmap for a QR code, in bounded time. Used by the decoder.
+// Searches a bitmap for a QR code, in bounded time; on a worker, it stops at the run's end (but
+// for zbar's own last scan). Used by the decoder.
 QrSearch searchQrCode(const BitmapData& bitmap);
 // The bytes of the first QR code found in a bitmap, or nothing; tests read cards with it.
 bool decodeQrBytes(const BitmapData& bitmap, std::string& bytes);

@@ -2,7 +2,7 @@
 
 #include "platform/render/Bitmap.h"
 #include "platform/media/BackgroundWork.h"
-#include "platform/media/ImageFiles.h"
+#include "platform/media/PictureReads.h"
 #include "platform/services/DialogQueue.h"
 #include "platform/services/Overlay.h"
 
@@ -44,9 +44,9 @@ SpritePtr makeButton(const std::string& name, const std::string& label, double x
 }
 
 // Shows the picture in its tile, or a question mark when it cannot be read.
-void fillThumbnail(Sprite& tile, const ReadImage& image) {
+void fillThumbnail(Sprite& tile, const BitmapDataPtr& thumbnail) {
     if (auto loading = tile.getChildByName("loading")) tile.removeChild(loading.get());
-    if (!image.bitmap) {
+    if (!thumbnail) {
         tile.graphics().drawText({.text = "?",
                                   .x = 0,
                                   .y = kTileSide / 2 - 20,
@@ -58,13 +58,13 @@ void fillThumbnail(Sprite& tile, const ReadImage& image) {
         return;
     }
     const double inner = kTileSide - 12;
-    const double s = std::min(inner / image.bitmap->width(), inner / image.bitmap->height());
-    auto picture = make<Bitmap>(image.bitmap, Bitmap::PixelSnapping::Never, true);
+    const double s = std::min(inner / thumbnail->width(), inner / thumbnail->height());
+    auto picture = make<Bitmap>(thumbnail, Bitmap::PixelSnapping::Never, true);
     picture->setName("picture");
     picture->setScaleX(s);
     picture->setScaleY(s);
-    picture->setX((kTileSide - image.bitmap->width() * s) / 2);
-    picture->setY((kTileSide - image.bitmap->height() * s) / 2);
+    picture->setX((kTileSide - thumbnail->width() * s) / 2);
+    picture->setY((kTileSide - thumbnail->height() * s) / 2);
     tile.addChild(picture);
 }
 
@@ -87,12 +87,12 @@ SpritePtr makeThumbnail(const std::shared_ptr<PickerState>& state, int index, do
     tile->addChild(loading);
     const auto& file = state->pictures[std::size_t(index)];
     std::weak_ptr<Sprite> weakTile = tile;
+    // Read at photo size, so that a pick of the picture takes this read over.
     runInBackground(
-        weakTile, [file] { return readImageFile(file, int(kTileSide) * 2); },
-        [weakTile](ReadImage image) {
-            if (auto t = weakTile.lock()) fillThumbnail(*t, image);
-        },
-        {.key = file.string()});
+        weakTile, [file] { return readPictureOnce(file)->thumbnail; },
+        [weakTile](const BitmapDataPtr& thumbnail) {
+            if (auto t = weakTile.lock()) fillThumbnail(*t, thumbnail);
+        });
     std::weak_ptr<PickerState> weak = state;
     tile->addEventListener(TouchEvent::TOUCH_BEGIN, ListenerKey::tagged(tile.get(), "pick"),
                            [weak, file](Event& e) {

@@ -1,6 +1,7 @@
 #include "platform/media/ImageFiles.h"
 
 #include "platform/media/BackgroundWork.h"
+#include "platform/media/FileReads.h"
 
 #include <png.h>
 // jpeglib.h needs FILE and size_t declared first.
@@ -119,7 +120,7 @@ File openRegularFile(const std::filesystem::path& path, ReadImage& refusal) {
         refusal = failed("not a regular file", kPictureNotAFile);
         return nullptr;
     }
-    File file(::fdopen(fd, "rb"));
+    File file(openFileStream(fd, path));
     if (!file) {
         ::close(fd);
         refusal = failed("cannot open the file", kPictureUnreadable);
@@ -564,6 +565,21 @@ ReadImage readImageFile(const std::filesystem::path& path, int maxSide,
         return failed(e.what(), kPictureUnreadable);
     }
     return failed(kNotAPicture, kNotAPicture);
+}
+
+BitmapDataPtr reduceBitmap(const BitmapData& bitmap, int maxSide) {
+    RowReducer reducer(bitmap.width(), bitmap.height(), std::max(1, maxSide));
+    std::vector<unsigned char> rgba(std::size_t(bitmap.width()) * 4);
+    for (int y = 0; y < bitmap.height(); ++y) {
+        const std::uint32_t* row = &bitmap.pixels()[std::size_t(y) * bitmap.width()];
+        for (int x = 0; x < bitmap.width(); ++x) {
+            unsigned char* q = &rgba[std::size_t(x) * 4];
+            q[0] = (row[x] >> 16) & 0xFF, q[1] = (row[x] >> 8) & 0xFF, q[2] = row[x] & 0xFF,
+            q[3] = row[x] >> 24;
+        }
+        reducer.addRow(rgba.data());
+    }
+    return reducer.bitmap();
 }
 
 std::vector<unsigned char> encodePng(const BitmapData& bitmap) {

@@ -67,6 +67,9 @@ struct ReadImage {
 ReadImage readImageFile(const std::filesystem::path& file, int maxSide = kMaxPhotoSide,
                         const PictureLimits& limits = {});
 
+// The bitmap reduced as a picture is while it is read, so that no side exceeds maxSide.
+BitmapDataPtr reduceBitmap(const BitmapData& bitmap, int maxSide);
+
 // The bitmap as PNG bytes (8-bit RGBA); empty on failure.
 std::vector<unsigned char> encodePng(const BitmapData& bitmap);
 // A picture of any size as PNG bytes, row by row: fillRow(y, row) writes `width` ARGB values.

@@ -2,7 +2,7 @@
 
 #include "platform/Trace.h"
 #include "platform/media/BackgroundWork.h"
-#include "platform/media/ImageFiles.h"
+#include "platform/media/PictureReads.h"
 
 namespace platform {
 
@@ -12,7 +12,7 @@ void Loader::loadFilePromise(const MediaPromisePtr& promise) {
         alive_,
         [file] {
             return file.empty() ? ReadImage{nullptr, "no picture", kPictureUnreadable}
-                                : readImageFile(file);
+                                : readPictureOnce(file)->photo;
         },
         [this, file](ReadImage image) {
             if (!image.bitmap) {
@@ -25,8 +25,8 @@ void Loader::loadFilePromise(const MediaPromisePtr& promise) {
             Event e(Event::COMPLETE);
             info_.dispatchEvent(e);
         },
-        // The player waits for this picture; its thumbnail, if still being read, goes first.
-        {.first = true, .key = file.string()});
+        // The player waits for this picture; a read of its thumbnail under way is taken over.
+        {.first = true});
 }
 
 }  // namespace platform

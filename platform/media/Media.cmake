@@ -8,6 +8,8 @@ add_library(platform_media
   media/BackgroundWork.cpp
   media/PictureMemory.cpp
   media/ImageFiles.cpp
+  media/FileReads.cpp
+  media/PictureReads.cpp
   media/GalleryFiles.cpp
   media/GalleryPicker.cpp
   media/CameraRoll.cpp
@@ -24,6 +26,9 @@ game_test(platform_media_tests
 game_test(platform_gallery_tests
   SOURCES ${PROJECT_SOURCE_DIR}/tests/platform/gallery_test.cpp
   LIBS platform_media platform_testing qr)
+game_test(platform_stall_tests
+  SOURCES ${PROJECT_SOURCE_DIR}/tests/platform/stalled_reads_test.cpp
+  LIBS platform_media platform_testing qr JPEG::JPEG)
 game_bench(media_bench
   SOURCES ${PROJECT_SOURCE_DIR}/bench/media_bench.cpp
   LIBS platform_media qr PkgConfig::MEDIA_DEPS)
@@ -35,4 +40,8 @@ if(GAME_BENCH)
   add_executable(picture_cost ${PROJECT_SOURCE_DIR}/bench/picture_cost.cpp)
   target_link_libraries(picture_cost PRIVATE platform_media PkgConfig::MEDIA_DEPS JPEG::JPEG ZLIB::ZLIB)
   target_include_directories(picture_cost PRIVATE ${PROJECT_SOURCE_DIR})
+  # Ends a run with a stalled gallery, and picks a picture whose thumbnail is being read.
+  add_executable(stall_cost ${PROJECT_SOURCE_DIR}/bench/stall_cost.cpp)
+  target_link_libraries(stall_cost PRIVATE platform_media)
+  target_include_directories(stall_cost PRIVATE ${PROJECT_SOURCE_DIR})
 endif()

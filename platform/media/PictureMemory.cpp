@@ -1,5 +1,7 @@
 #include "platform/media/PictureMemory.h"
 
+#include "platform/media/BackgroundWork.h"
+
 #include <algorithm>
 #include <chrono>
 #include <utility>
@@ -16,6 +18,7 @@ MemoryBudget::Reservation& MemoryBudget::Reservation::operator=(Reservation&& ot
         release();
         budget_ = std::exchange(other.budget_, nullptr);
         bytes_ = std::exchange(other.bytes_, 0);
+        tag_ = std::exchange(other.tag_, nullptr);
     }
     return *this;
 }
@@ -23,8 +26,13 @@ MemoryBudget::Reservation& MemoryBudget::Reservation::operator=(Reservation&& ot
 void MemoryBudget::Reservation::release() {
     if (!budget_) return;
     {
-        std::lock_guard lock(budget_->mutex_);
-        budget_->held_ -= bytes_;
+        MemoryBudget& b = *budget_;
+        std::lock_guard lock(b.mutex_);
+        (b.setAside_.count(tag_) ? b.aside_ : b.held_) -= bytes_;
+        if (tag_ && (b.heldBy_[tag_] -= bytes_) == 0) {
+            b.heldBy_.erase(tag_);
+            b.setAside_.erase(tag_);
+        }
     }
     budget_->freed_.notify_all();
     budget_ = nullptr;
@@ -51,10 +59,33 @@ MemoryBudget::Reservation MemoryBudget::reserve(std::uint64_t bytes, bool first,
         freed_.notify_all();
         return {};
     }
+    // What work set aside reserves anew counts as any other read's.
+    const void* tag = backgroundWorkTag();
+    if (setAside_.count(tag)) tag = nullptr;
     held_ += bytes;
+    if (tag) heldBy_[tag] += bytes;
     peak_ = std::max(peak_, held_);
     if (first) freed_.notify_all();
-    return {this, bytes};
+    return {this, bytes, tag};
+}
+
+bool MemoryBudget::setAside(const void* tag) {
+    {
+        std::lock_guard lock(mutex_);
+        const auto found = heldBy_.find(tag);
+        if (found == heldBy_.end() || setAside_.count(tag)) return true;
+        if (aside_ + found->second > asideCap_) return false;
+        held_ -= found->second;
+        aside_ += found->second;
+        setAside_.insert(tag);
+    }
+    freed_.notify_all();
+    return true;
+}
+
+std::uint64_t MemoryBudget::heldAside() const {
+    std::lock_guard lock(mutex_);
+    return aside_;
 }
 
 std::uint64_t MemoryBudget::held() const {
@@ -73,7 +104,7 @@ std::uint64_t MemoryBudget::peak() const {
 }
 
 MemoryBudget& pictureMemory() {
-    static MemoryBudget budget(kPictureMemoryBudget);
+    static MemoryBudget& budget = *new MemoryBudget(kPictureMemoryBudget);
     return budget;
 }
 

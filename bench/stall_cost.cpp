@@ -1,0 +1,201 @@
+// What a stalled gallery and a pick under way cost, as the game meets them (a Release build):
+//
+//   stall_cost quit DIR    ends a run whose gallery reads are stalled (thumbnails and the pick),
+//                          beside one whose reads all finished; prints how long each end took
+//   stall_cost pick FILE   picks FILE while its thumbnail is being read, and prints the time to
+//                          the picture, the CPU time and how often the file was opened; beside
+//                          it, the thumbnail read and then the pick read one after the other
+//   stall_cost search      ends a run 50 ms into the code search of a 4095 x 4095 picture; prints
+//                          how long the end took, beside the whole search
+//   stall_cost thumbnail FILE   CPU time of FILE's thumbnail, read at photo size and reduced
+//                          (as the picker reads it), beside a read at the thumbnail's size
+//
+// Stalls are made by the file reads' test hook (FileReads.h), as no share can be stopped here.
+#include "platform/Runtime.h"
+#include "platform/media/BackgroundWork.h"
+#include "platform/media/BarcodeDecoder.h"
+#include "platform/media/CameraRoll.h"
+#include "platform/media/FileReads.h"
+#include "platform/media/GalleryPicker.h"
+#include "platform/media/ImageFiles.h"
+#include "platform/media/Loader.h"
+#include "platform/media/PictureReads.h"
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <utility>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform;
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double processCpuSeconds() {
+    rusage use{};
+    ::getrusage(RUSAGE_SELF, &use);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(use.ru_utime) + seconds(use.ru_stime);
+}
+
+// Steps frames, each after the work of the one before, until `done` or a minute has passed.
+template <class Done>
+void stepUntil(Runtime& rt, Done done) {
+    const auto start = Clock::now();
+    while (!done() && msSince(start) < 60000) {
+        settleBackgroundWork();
+        rt.step();
+    }
+}
+
+// A run with the gallery's picker up and a picture picked; `stall` stalls every read half way.
+// Returns how long the end of the run took, in milliseconds, and the workers it left stalled.
+std::pair<double, int> endOfRun(const fs::path& dir, bool stall) {
+    std::vector<fs::path> pictures = galleryPictures(dir);
+    for (const auto& file : pictures)
+        file_reads::watch(file, stall ? std::optional(fs::file_size(file) / 2) : std::nullopt);
+    auto rt = std::make_unique<Runtime>();
+    CameraRoll::setFolder(dir);
+    Loader loader;
+    showGalleryPicker(rt->stage(), listGallery(dir), {});
+    loader.loadFilePromise(std::make_shared<MediaPromise>(pictures.back()));
+    if (stall)
+        file_reads::untilStalled(3);
+    else
+        stepUntil(*rt, [&] { return loader.content() != nullptr; });
+    rt->step();
+    const auto start = Clock::now();
+    rt.reset();
+    const double ms = msSince(start);
+    const int left = workersLeftAtTheEnd();
+    file_reads::forget();
+    while (workersLeftAtTheEnd() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return {ms, left};
+}
+
+int quit(const fs::path& dir) {
+    if (galleryPictures(dir).size() < 3) {
+        std::fprintf(stderr, "stall_cost quit: DIR needs three pictures or more\n");
+        return 2;
+    }
+    for (int round = 0; round < 3; ++round) {
+        const auto [stalled, left] = endOfRun(dir, true);
+        const auto [idle, none] = endOfRun(dir, false);
+        std::printf("end of the run: %.1f ms with every read stalled (%d workers left stalled), "
+                    "%.1f ms with none (%d left)\n",
+                    stalled, left, idle, none);
+    }
+    return 0;
+}
+
+struct PickCost {
+    double ms = 0, cpu = 0;
+    int opens = 0;
+    bool read = false;
+};
+
+// The pick as the game makes it: the picker's thumbnail read is under way when FILE is picked.
+PickCost pickDuringThumbnail(const fs::path& file) {
+    file_reads::watch(file);
+    Runtime rt;
+    Loader loader;
+    const double cpu = processCpuSeconds();
+    const auto start = Clock::now();
+    showGalleryPicker(rt.stage(), {{file}, 0}, {});
+    // The thumbnail's read is taken by a worker at once; the pick comes a frame later.
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    loader.loadFilePromise(std::make_shared<MediaPromise>(file));
+    stepUntil(rt, [&] { return loader.content() != nullptr; });
+    PickCost cost{msSince(start), processCpuSeconds() - cpu, file_reads::opens(file),
+                  loader.content() != nullptr};
+    file_reads::forget();
+    return cost;
+}
+
+// What the pick cost when it waited for the thumbnail's own read and then read the file again.
+PickCost pickAfterThumbnail(const fs::path& file) {
+    file_reads::watch(file);
+    const double cpu = processCpuSeconds();
+    const auto start = Clock::now();
+    readImageFile(file, kThumbnailSide);
+    const bool read = readImageFile(file).bitmap != nullptr;
+    PickCost cost{msSince(start), processCpuSeconds() - cpu, file_reads::opens(file), read};
+    file_reads::forget();
+    return cost;
+}
+
+int pick(const fs::path& file) {
+    for (int round = 0; round < 3; ++round) {
+        const PickCost now = pickDuringThumbnail(file), before = pickAfterThumbnail(file);
+        std::printf("pick during its thumbnail's read: %.2f s, %.2f s CPU, opened %d time(s)%s; "
+                    "thumbnail read, then the pick's: %.2f s, %.2f s CPU, opened %d times\n",
+                    now.ms / 1000, now.cpu, now.opens, now.read ? "" : " (not read)",
+                    before.ms / 1000, before.cpu, before.opens);
+    }
+    return 0;
+}
+
+int search() {
+    // Smooth shades, as a photo's: nothing refuses the search early.
+    auto picture = std::make_shared<BitmapData>(4095, 4095, false, 0);
+    for (int y = 0; y < 4095; ++y)
+        for (int x = 0; x < 4095; ++x)
+            picture->setPixel32(
+                x, y, 0xFF000000u | std::uint32_t((x / 16 + y / 16) & 0xFF) * 0x10101u);
+    for (int round = 0; round < 3; ++round) {
+        auto start = Clock::now();
+        searchQrCode(*picture);
+        const double whole = msSince(start);
+        double end = 0;
+        {
+            Runtime rt;
+            auto owner = std::make_shared<int>(0);
+            runInBackground(owner, [picture] { return searchQrCode(*picture).found; }, [](bool) {});
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            start = Clock::now();
+        }
+        end = msSince(start);
+        std::printf("code search: the end of the run %.1f ms into it took %.1f ms; the whole "
+                    "search %.1f ms\n", 50.0, end, whole);
+    }
+    return 0;
+}
+
+double cpuOf(const std::function<void()>& work) {
+    const double cpu = processCpuSeconds();
+    work();
+    return processCpuSeconds() - cpu;
+}
+
+int thumbnail(const fs::path& file) {
+    for (int round = 0; round < 3; ++round) {
+        const double shared = cpuOf([&] { readPictureOnce(file); });
+        const double own = cpuOf([&] { readImageFile(file, kThumbnailSide); });
+        std::printf("thumbnail: %.3f s CPU read at photo size and reduced, %.3f s read at its "
+                    "own size\n",
+                    shared, own);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "quit") == 0) return quit(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "pick") == 0) return pick(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "thumbnail") == 0) return thumbnail(argv[2]);
+    if (argc == 2 && std::strcmp(argv[1], "search") == 0) return search();
+    std::fprintf(stderr, "usage: stall_cost quit DIR | pick FILE | thumbnail FILE | search\n");
+    return 2;
+}

@@ -1,0 +1,254 @@
+// A gallery on a share that stops answering, and pictures wanted twice at once: a stalled read
+// gives its worker and its memory back, the run's end waits for no file system, a picture is read
+// once for its thumbnail and its pick, and the code search stops with its run.
+#include "bench/hostile_pictures.h"
+#include "platform/Runtime.h"
+#include "platform/media/BackgroundWork.h"
+#include "platform/media/BarcodeDecoder.h"
+#include "platform/media/FileReads.h"
+#include "platform/media/GalleryPicker.h"
+#include "platform/media/ImageFiles.h"
+#include "platform/media/Loader.h"
+#include "platform/media/PictureMemory.h"
+#include "qr/QRCode.h"
+
+#include "tests/platform/GalleryFolderFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <memory>
+#include <thread>
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::uintmax_t writeBytes(const fs::path& file, const std::vector<unsigned char>& bytes) {
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bytes.size();
+}
+
+// A level card: a QR code on white, `scale` times its drawn size.
+BitmapDataPtr card(const std::string& text, int side, double scale = 1) {
+    qr::QRCode code;
+    code.encode(text);
+    auto bitmap = std::make_shared<BitmapData>(side, side, false, 0xFFFFFFFF);
+    Matrix m;
+    m.scale(scale, scale);
+    m.translate(40 * scale, 40 * scale);
+    bitmap->draw(*code.bitmapData(), m);
+    return bitmap;
+}
+
+hostile::Bytes progressivePhoto(int side) {
+    return hostile::jpegBytes(
+        {.width = side, .height = side, .progressive = true},
+        [](int x, int y, int k) { return std::uint8_t((x / 3 + y / 5 + k * 70) & 0xFF); });
+}
+
+// Waits (real time, a few seconds at most) until `done` holds.
+template <class Done>
+bool eventually(Done done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return done();
+}
+
+class StalledShare : public GalleryFolderFixture {
+protected:
+    StalledShare() : GalleryFolderFixture("stalled_share_test_") {}
+    void TearDown() override {
+        file_reads::forget();
+        GalleryFolderFixture::TearDown();
+    }
+    // Frames for `ms` of the run's clock, as a player waits.
+    void wait(double ms) {
+        const double end = rt.timeMs() + ms;
+        while (rt.timeMs() < end) step();
+    }
+    int pictures(int tiles) {
+        auto grid = picker()->child<Sprite>("card");
+        int shown = 0;
+        for (int i = 0; i < tiles; ++i)
+            shown += grid->child<Sprite>("photo" + std::to_string(i))->getChildByName("picture") !=
+                     nullptr;
+        return shown;
+    }
+};
+
+}  // namespace
+
+// The pick of a picture whose thumbnail is being read takes that read over: the file is opened
+// once, and the pick answers with the picture at photo size.
+TEST_F(StalledShare, APickOfAPictureWhoseThumbnailIsUnderWayReadsTheFileOnce) {
+    const fs::path file = folder / "card.png";
+    const auto bytes = writeBytes(file, encodePng(*card("read once", 600)));
+    file_reads::watch(file, bytes / 2);
+    Loader loader;
+    int loaded = 0;
+    loader.contentLoaderInfo().addEventListener(Event::COMPLETE, ListenerKey::tagged(this, "l"),
+                                                [&](Event&) { ++loaded; });
+    showGalleryPicker(rt.stage(), listGallery(folder),
+                      {.onPick = [&](const fs::path& picked) {
+                          loader.loadFilePromise(std::make_shared<MediaPromise>(picked));
+                      }});
+    step();
+    ASSERT_TRUE(file_reads::untilStalled(1)) << "the thumbnail's read is under way";
+    tapChild("photo0");
+    step(), step();
+    EXPECT_EQ(loaded, 0) << "the pick waits for the read under way";
+    file_reads::lift();
+    step();
+    EXPECT_EQ(loaded, 1);
+    ASSERT_TRUE(loader.content());
+    EXPECT_EQ(loader.content()->width(), 600) << "at photo size, not the thumbnail's";
+    EXPECT_EQ(file_reads::opens(file), 1);
+    std::string bytesFound;
+    EXPECT_TRUE(decodeQrBytes(*loader.content(), bytesFound));
+    EXPECT_EQ(bytesFound, "read once");
+}
+
+// Three stalled files and a stalled progressive photo hold no worker and no memory once past the
+// limit: the card beside them shows and is picked, within the cap of what stuck reads may hold.
+TEST_F(StalledShare, StalledReadsGiveTheirWorkersAndMemoryToTheReadsBehindThem) {
+    // Stalled past the first 64 KB the reader takes, once its coefficients are reserved.
+    const fs::path photo = folder / "a-photo.jpg";
+    const auto photoBytes = writeBytes(photo, progressivePhoto(1536));
+    ASSERT_GT(photoBytes, 2u << 16);
+    file_reads::watch(photo, photoBytes - 1000);
+    for (const char* name : {"b.png", "c.png"}) {
+        const auto bytes = writeBytes(folder / name, encodePng(*card("stalled", 400)));
+        file_reads::watch(folder / name, bytes / 2);
+    }
+    const fs::path good = folder / "d-card.png";
+    writeBytes(good, encodePng(*card("goes on", 400)));
+    // The listing puts the newest first: make the card the oldest, read last.
+    fs::last_write_time(good, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    Loader loader;
+    showGalleryPicker(rt.stage(), listGallery(folder),
+                      {.onPick = [&](const fs::path& picked) {
+                          loader.loadFilePromise(std::make_shared<MediaPromise>(picked));
+                      }});
+    step();
+    ASSERT_TRUE(file_reads::untilStalled(2)) << "both workers stall";
+    wait(kStalledWorkMs / 2);
+    EXPECT_EQ(pictures(4), 0) << "the card waits behind the stalled reads";
+    // Past the limit, both stuck workers are replaced: the photo's read stalls in turn, holding
+    // its coefficients, and the card shows beside it.
+    wait(kStalledWorkMs / 2 + 100);
+    ASSERT_TRUE(file_reads::untilStalled(3));
+    step();
+    EXPECT_EQ(stuckBackgroundWorkers(), 2);
+    EXPECT_EQ(pictures(4), 1);
+    EXPECT_GT(pictureMemory().held(), 8u << 20) << "the stalled photo's coefficients";
+    wait(kStalledWorkMs + 100);
+    EXPECT_EQ(stuckBackgroundWorkers(), 3);
+    EXPECT_EQ(pictureMemory().held(), 0u) << "the stuck reads hold nothing of the budget";
+    EXPECT_GT(pictureMemory().heldAside(), 8u << 20);
+    EXPECT_LE(pictureMemory().heldAside(), kPictureMemoryAside);
+    tapChild("photo3");
+    step();
+    ASSERT_TRUE(loader.content());
+    EXPECT_EQ(loader.content()->width(), 400);
+    // The share answers again: the stuck reads end and free what they held.
+    file_reads::lift();
+    EXPECT_TRUE(eventually([&] {
+        step();
+        return stuckBackgroundWorkers() == 0;
+    }));
+    EXPECT_EQ(pictureMemory().heldAside(), 0u);
+}
+
+// Stuck reads are set aside up to a cap: beyond it, a stuck worker keeps its place.
+TEST_F(StalledShare, NoMoreThanTheCapOfStuckWorkersIsSetAside) {
+    std::vector<fs::path> files;
+    for (int i = 0; i < kMaxStuckWorkers + 2; ++i) {
+        files.push_back(folder / ("stalled" + std::to_string(i) + ".png"));
+        file_reads::watch(files.back(), writeBytes(files.back(), encodePng(*card("x", 100))) / 2);
+    }
+    auto owner = std::make_shared<int>(0);
+    for (const auto& file : files)
+        runInBackground(owner, [file] { return readImageFile(file).reason; }, [](auto) {});
+    // Two workers take other work: each time they are stuck, two more are set aside.
+    for (int stuck = 0; stuck < kMaxStuckWorkers; stuck += 2) {
+        ASSERT_TRUE(file_reads::untilStalled(stuck + 2));
+        wait(kStalledWorkMs + 100);
+    }
+    ASSERT_TRUE(file_reads::untilStalled(kMaxStuckWorkers + 2));
+    wait(kStalledWorkMs + 100);
+    EXPECT_EQ(stuckBackgroundWorkers(), kMaxStuckWorkers);
+    EXPECT_EQ(file_reads::stalled(), kMaxStuckWorkers + 2) << "two stay in the pool";
+    file_reads::lift();
+    EXPECT_TRUE(eventually([&] {
+        step();
+        return stuckBackgroundWorkers() == 0;
+    }));
+}
+
+// The run ends without waiting for a read stuck in its file system; the worker left behind
+// touches nothing of the game when the share answers again, and ends.
+TEST(StalledRunEnd, TheRunEndsWithoutWaitingForAStalledRead) {
+    const fs::path file = fs::temp_directory_path() /
+                          ("stalled_run_end_" + std::to_string(::getpid()) + ".png");
+    file_reads::watch(file, writeBytes(file, encodePng(*card("stalled", 300))) / 2);
+    auto answered = std::make_shared<std::atomic<int>>(0);
+    // Should the run wait for the read, it would wait until this lifts the stall.
+    std::promise<void> checked;
+    std::thread watchdog([done = checked.get_future()] {
+        done.wait_for(std::chrono::seconds(3));
+        file_reads::lift();
+    });
+    {
+        Runtime rt;
+        auto owner = std::make_shared<int>(0);
+        runInBackground(
+            owner, [file] { return readImageFile(file).reason; },
+            [answered](const std::string&) { ++*answered; });
+        ASSERT_TRUE(file_reads::untilStalled(1));
+    }
+    EXPECT_EQ(file_reads::stalled(), 1) << "the run ended while the read was stalled";
+    EXPECT_EQ(workersLeftAtTheEnd(), 1);
+    checked.set_value();
+    watchdog.join();
+    EXPECT_TRUE(eventually([] { return workersLeftAtTheEnd() == 0; }));
+    EXPECT_EQ(*answered, 0);
+    file_reads::forget();
+    fs::remove(file);
+}
+
+// The code search gives up when its run ends, rather than search on to its end.
+TEST(StalledRunEnd, TheCodeSearchStopsAtTheEndOfItsRun) {
+    const auto bitmap = card("search stopped", 4000, 8);
+    std::string found;
+    ASSERT_TRUE(decodeQrBytes(*bitmap, found)) << "the picture holds a code";
+    struct Outcome {
+        std::atomic<bool> started = false, done = false;
+        QrSearch search;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    {
+        Runtime rt;
+        auto owner = std::make_shared<int>(0);
+        runInBackground(
+            owner,
+            [bitmap, outcome] {
+                outcome->started = true;
+                outcome->search = searchQrCode(*bitmap);
+                outcome->done = true;
+                return 0;
+            },
+            [](int) {});
+        ASSERT_TRUE(eventually([&] { return outcome->started.load(); }));
+    }
+    ASSERT_TRUE(eventually([&] { return outcome->done.load(); }));
+    EXPECT_TRUE(outcome->search.stopped);
+    EXPECT_FALSE(outcome->search.found);
+}
