@@ -3,9 +3,12 @@
 // sends the root to the menu.
 #include "platform/Platform.h"
 #include "shell/MainTimeline.h"
+#include "shell/ResetNotices.h"
 #include "shell/SavedState.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace shell {
 
@@ -43,11 +46,18 @@ void MainTimeline::openSavedState() {
     if (saved::isNewRecord(data)) {
         // A record with other keys but no "soundfx" is kept aside before it is replaced (where
         // the folder cannot be written, nothing is written over it either).
-        if (!data.keys().empty()) saved.savedFile->keepFileAside("incomplete");
+        if (!data.keys().empty())
+            saved.savedFile->keepFileAside("incomplete", saved::incompleteNotice());
         saved::writeFirstRunKeys(data);
         saved.savedFile->flush();
         services.setGameCenter("reportrecord", progress.lastLevel());
     }
+    // Progress or hammers that the upgrades or the repair below set back: the file is kept
+    // aside as it is before anything is written over it.
+    std::vector<const game::IntKey*> lost = game::keysRepairLoses(data);
+    for (const game::IntKey* key : saved::keysUpgradeLoses(data))
+        if (std::find(lost.begin(), lost.end(), key) == lost.end()) lost.push_back(key);
+    if (!lost.empty()) saved.savedFile->keepFileAside("reset", saved::partlyResetNotice(lost));
     saved::upgrade(data, [this] { saved.savedFile->flush(); });
     // Values of the wrong type or out of range are read as their defaults, and written so.
     if (game::repairRecord(data)) saved.savedFile->flush();
