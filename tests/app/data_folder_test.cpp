@@ -366,8 +366,10 @@ TEST(DataFolder, ASaveSetBackIsKeptAsideAndToldOnceAtStartWithTheNameItWasKeptAs
         {"soundfx null", R"({"soundfx": null, "lastLevel": 49, "hammer3": 4})",
          "resetSaveOverlay", "incomplete", {"incomplete", "starts afresh"}},
         {"progress that is no number",
-         R"({"soundfx": 1, "lastLevel": "fifty", "lastLevel_2": 30, "hammer3": 4})",
-         "resetSaveOverlay", "reset", {"levels you unlocked in pack 1", "as you left it"}},
+         R"({"soundfx": 1, "lastLevel": "fifty", "lastLevel_2": "thirty", "hammer14": true})",
+         "resetSaveOverlay", "reset",
+         {"unlocked in pack 1, the levels you unlocked in pack 2 and your hammers",
+          "as you left it"}},
         {"hammers above the stock",
          R"({"soundfx": 1, "lastLevel": 49, "hammer3": 4, "hammer40": 100000})",
          "resetSaveOverlay", "reset", {"your hammers"}},
@@ -395,7 +397,8 @@ TEST(DataFolder, ASaveSetBackIsKeptAsideAndToldOnceAtStartWithTheNameItWasKeptAs
             for (const std::string& words : c.said)
                 EXPECT_NE(text.find(words), std::string::npos) << text;
             EXPECT_NE(text.find(keptAs.filename().string()), std::string::npos) << text;
-            game.writeLookPng(std::string("set_back_notice_") + c.keptAs);
+            game.writeLookPng(std::string("set_back_notice_") + c.keptAs + "_" +
+                              std::to_string(&c - cases));
             closeNotice(game.stage(), c.overlay);
             game.step(200);
             EXPECT_TRUE(noticeText(game.stage(), c.overlay).empty()) << "told once";
