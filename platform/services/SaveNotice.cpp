@@ -37,7 +37,8 @@ void showKeptAsideNotice(Stage& stage, const std::string& name, const std::files
         lines.push_back(breakable(file.filename().string()) +
                         " is left as it is, and nothing will be saved over it.");
     else
-        lines.push_back("The old file was kept aside as " + breakable(keptAs.filename().string()) + ".");
+        lines.push_back("The old file was kept aside as " +
+                        breakable(keptAs.filename().string()) + ".");
     if (!notice.outcome.empty()) lines.push_back(notice.outcome);
     showNotice(stage, name, notice.title, std::move(lines));
 }

@@ -140,7 +140,8 @@ TEST_P(DamagedRecord, StartsToABoardFromQuickPlayAndLevelSelectAndIsRepaired) {
     const KeyCase& c = GetParam();
     for (const json& damaged : damagedValues(c)) {
         json expected = c.fallback;
-        if (damaged.is_string() && damaged == c.text) expected = std::stoi(c.text.get<std::string>());
+        if (damaged.is_string() && damaged == c.text)
+            expected = std::stoi(c.text.get<std::string>());
         if (damaged == kTwoTo31 && !c.far.is_null()) expected = c.far;
         if (damaged == -kTwoTo31 && !c.farBelow.is_null()) expected = c.farBelow;
         const bool flag = c.fallback.is_boolean();
