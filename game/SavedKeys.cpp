@@ -116,8 +116,9 @@ bool readsLess(const Value& record, const IntKey& key) {
 std::vector<const IntKey*> keysRepairLoses(const Value& record) {
     std::vector<const IntKey*> lost;
     for (const IntKey* key : kIntKeys)
-        if ((key->keeps == Keeps::Progress || key->keeps == Keeps::Hammers) &&
-            readsLess(record, *key))
+        if ((key->keeps == Keeps::Progress && !numberIn(record[key->name]) &&
+             readsLess(record, *key)) ||
+            (key->keeps == Keeps::Hammers && readsLess(record, *key)))
             lost.push_back(key);
     return lost;
 }

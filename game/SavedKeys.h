@@ -17,7 +17,8 @@
 namespace game {
 
 // What a key keeps for the player. A repair that reads less than the record holds under a key
-// of progress or hammers loses something the player had.
+// of progress or hammers loses something the player had, except progress beyond the pack's last
+// level (every level of it stays unlocked).
 enum class Keeps { Setting, Progress, Hammers, Nothing };
 
 // An integer key.

@@ -82,12 +82,14 @@ std::vector<json> damagedValues(const KeyCase& c) {
 }
 
 // Whether the player is told that a damaged value set something back: a value of progress or
-// hammers that is no number or too large is, and so is a record without soundfx (it is kept
-// aside and the game starts afresh) or without hammer3 beside other stocks (all go to 0).
+// hammers that is no number (or a stock too large) is, and so is a record without soundfx (it
+// is kept aside and the game starts afresh) or without hammer3 beside other stocks (all go to 0).
 bool toldOf(const KeyCase& c, const json& damaged) {
     const std::string key = c.key;
     if (damaged.is_null()) return key == "soundfx" || key == "hammer3";
     if (!c.told || damaged == -kTwoTo31) return false;
+    // Progress beyond the pack keeps every level of it unlocked.
+    if (damaged == kTwoTo31) return key.starts_with("hammer");
     return damaged != c.text;  // the number as text is read as it is
 }
 

@@ -16,7 +16,7 @@ struct Reading {
     const IntKey* key;
     Value stored;
     int read;
-    bool readsLess;  // the player had more than is read
+    bool lost;  // the player had more than is read
 };
 
 std::string shown(const Value& v) { return v.isString() ? '"' + v.asString() + '"' : v.asString(); }
@@ -29,7 +29,8 @@ TEST(SavedKeys, ReadNumbersWrittenAsPlainDecimalTextAndSwitchesOnForAnyNumberBut
         {&keys::hammer3, "7", 7, false},
         {&keys::hammer3, "7.9", 7, false},
         {&keys::lastLevel, "-3", 1, false},
-        {&keys::lastLevel, "151", 150, true},
+        {&keys::lastLevel, "151", 150, false},  // every level of the pack stays unlocked
+        {&keys::lastLevel_2, 1000, 100, false},
         {&keys::hammer8, "100000000000000000000000", 999, true},
         {&keys::selectedColor, "4", 4, false},
         // Any other text is no number.
@@ -68,7 +69,7 @@ TEST(SavedKeys, ReadNumbersWrittenAsPlainDecimalTextAndSwitchesOnForAnyNumberBut
         EXPECT_EQ(game::readInt(record, *c.key), c.read);
         const bool told = c.key->keeps == game::Keeps::Progress ||
                           c.key->keeps == game::Keeps::Hammers;
-        EXPECT_EQ(game::keysRepairLoses(record).size(), told && c.readsLess ? 1u : 0u);
+        EXPECT_EQ(game::keysRepairLoses(record).size(), told && c.lost ? 1u : 0u);
     }
 }
 
