@@ -33,7 +33,7 @@ void Progress::setInitialValues() {
     levelCursor_ = 0;
     pack_ = std::make_shared<levels::lev>();
     pack2_ = std::make_shared<levels::lev_2>();
-    fastStore_ = Value::object({{"typ", 1}, {"lvl", 1}});
+    fastStore_ = quickPlayObject({1, 1});
     selectedPack_ = pack_;
     selectedColor_ = 1;
     selectedLang_ = 1;
@@ -48,7 +48,7 @@ void Progress::copyFromRecord() {
     levelCursor_ = readInt(data, keys::levelCursor);
     for (size_t i = 0; i < hammers_.size(); ++i) hammers_[i] = readInt(data, *kHammerKeys[i]);
     sumHammers();
-    fastStore_ = data[keys::fastStore];
+    fastStore_ = data[keys::fastStore.name];
 }
 
 // Each stock is within 0..keys::kMaxHammers, so the sum is too small to overflow.
@@ -98,7 +98,7 @@ void Progress::placeAt(int type, int level, int highest,
 
 void Progress::levelSelectHintDone() {
     levelCursor_ = 1;
-    write("levelCursor", 1);
+    write(keys::levelCursor.name, 1);
 }
 
 // The quick-play record names the pack and the level together, in one write.
@@ -107,11 +107,11 @@ void Progress::playShownLevel() {
     Value& data = record();
     if (!fastStore_.isObject()) {
         fastStore_ = Value::object();
-        data["fastStore"] = fastStore_;
+        data[keys::fastStore.name] = fastStore_;
     }
     fastStore_["typ"] = levelType_;
     fastStore_["lvl"] = curr_;
-    if (!data["fastStore"].sameObject(fastStore_)) data["fastStore"] = fastStore_;
+    if (!data[keys::fastStore.name].sameObject(fastStore_)) data[keys::fastStore.name] = fastStore_;
     saved_.savedFile->flush();
 }
 
@@ -119,7 +119,7 @@ void Progress::playShownLevel() {
 void Progress::enterPackLevel() {
     keepInPack();
     fastStore_["typ"] = levelType_;
-    record()["fastStore"]["typ"] = levelType_;
+    record()[keys::fastStore.name]["typ"] = levelType_;
     saved_.savedFile->flush();
 }
 
@@ -139,7 +139,7 @@ bool Progress::recordLevelEnd(LevelEndRoad road, int next) {
     Value& data = record();
     if (road != LevelEndRoad::PackEnd) data[place().currentKey->name] = next;
     if (road == LevelEndRoad::Unlock) data[place().lastKey->name] = next;
-    data["fastStore"]["lvl"] = next;
+    data[keys::fastStore.name]["lvl"] = next;
     return saved_.savedFile->flush() == platform::FlushStatus::Flushed;
 }
 
@@ -177,17 +177,17 @@ bool Progress::hammerTutorialDue() {
 
 void Progress::setSoundFX(int on) {
     soundFX_ = on;
-    write("soundfx", on);
+    write(keys::soundfx.name, on);
 }
 
 void Progress::setSoundMusic(int on) {
     soundMusic_ = on;
-    write("soundmusic", on);
+    write(keys::soundmusic.name, on);
 }
 
 void Progress::setColor(int frame) {
     selectedColor_ = frame;
-    write("selectedColor", frame);
+    write(keys::selectedColor.name, frame);
 }
 
 }  // namespace game

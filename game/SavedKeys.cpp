@@ -1,8 +1,12 @@
 #include "game/SavedKeys.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace game {
 
@@ -10,20 +14,50 @@ using platform::Value;
 
 namespace {
 
-constexpr IntKey kIntKeys[] = {
-    keys::soundfx,  keys::soundmusic,     keys::menuopened,    keys::firstTime,
-    keys::lastLevel, keys::lastLevel_2,   keys::currentLevel,  keys::currentLevel_2,
-    keys::handCursor, keys::selectedColor, keys::levelCursor,  keys::hammer3,
-    keys::hammer8,  keys::hammer14,       keys::hammer40,
+constexpr const IntKey* kIntKeys[] = {
+    &keys::soundfx,    &keys::soundmusic,    &keys::menuopened,  &keys::firstTime,
+    &keys::lastLevel,  &keys::lastLevel_2,   &keys::currentLevel, &keys::currentLevel_2,
+    &keys::handCursor, &keys::selectedColor, &keys::levelCursor, &keys::hammer3,
+    &keys::hammer8,    &keys::hammer14,      &keys::hammer40,
 };
-constexpr FlagKey kFlagKeys[] = {keys::rated, keys::hammertutorial, keys::fastplaytutorial};
+constexpr const FlagKey* kFlagKeys[] = {&keys::rated, &keys::hammertutorial,
+                                        &keys::fastplaytutorial};
+
+// Digits with an optional leading minus and an optional fraction ("50", "-1", "7.0"): what a
+// hand edit or another tool writes for a number.
+bool plainDecimal(const std::string& text) {
+    size_t i = text.starts_with('-') ? 1 : 0;
+    const size_t digitsFrom = i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    if (i == digitsFrom) return false;
+    if (i == text.size()) return true;
+    if (text[i] != '.' || ++i == text.size()) return false;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    return i == text.size();
+}
+
+// The number a value stands for: a number, or plain decimal text. None for anything else.
+std::optional<double> numberIn(const Value& v) {
+    if (v.isInteger()) return double(v.asInt());
+    if (v.kind() == Value::Kind::Number && std::isfinite(v.asNumber())) return v.asNumber();
+    if (!v.isString()) return {};
+    const std::string text = v.asString();
+    if (!plainDecimal(text)) return {};
+    double number = 0;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), number, std::chars_format::fixed);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(number))
+        return {};
+    return number;
+}
 
 // A number of the record within [low, high]; `fallback` for anything that is not a number.
+// Integers are clamped as they are, so one beyond a double's precision stays exact.
 int numberWithin(const Value& v, int low, int high, int fallback) {
     if (v.isInteger()) return int(std::clamp<std::int64_t>(v.asInt(), low, high));
-    if (v.kind() == Value::Kind::Number && std::isfinite(v.asNumber()))
-        return int(std::clamp<double>(std::trunc(v.asNumber()), low, high));
-    return fallback;
+    const std::optional<double> number = numberIn(v);
+    if (!number) return fallback;
+    return int(std::clamp<double>(std::trunc(*number), low, high));
 }
 
 bool present(const Value& record, const char* key) { return !record[key].isUndefined(); }
@@ -37,8 +71,20 @@ bool keepInteger(Value& slot, int value) {
 
 }  // namespace
 
+std::vector<std::string> savedKeyNames() {
+    std::vector<std::string> names = {keys::fastStore.name};
+    for (const IntKey* key : kIntKeys) names.emplace_back(key->name);
+    for (const FlagKey* key : kFlagKeys) names.emplace_back(key->name);
+    return names;
+}
+
 int readInt(const Value& record, const IntKey& key) {
-    return numberWithin(record[key.name], key.low, key.high, key.fallback);
+    const Value& v = record[key.name];
+    if (key.isSwitch) {
+        const std::optional<double> number = numberIn(v);
+        return number ? int(*number != 0) : key.fallback;
+    }
+    return numberWithin(v, key.low, key.high, key.fallback);
 }
 
 bool readFlag(const Value& record, const FlagKey& key) {
@@ -46,8 +92,14 @@ bool readFlag(const Value& record, const FlagKey& key) {
     return v.isBoolean() ? v.asBool() : key.fallback;
 }
 
+Value firstRunValue(const IntKey& key) { return key.firstRun.value(); }
+Value firstRunValue(const FlagKey& key) { return key.firstRun; }
+Value firstRunValue(const SpotKey& key) {
+    return quickPlayObject({key.firstRunTyp, key.firstRunLvl});
+}
+
 QuickPlaySpot readQuickPlay(const Value& record) {
-    const Value& spot = record[keys::fastStore];
+    const Value& spot = record[keys::fastStore.name];
     const bool isObject = spot.isObject();
     const int typ = isObject ? numberWithin(spot["typ"], 1, 2, 1) : 1;
     const IntKey& last = typ == 1 ? keys::lastLevel : keys::lastLevel_2;
@@ -56,22 +108,45 @@ QuickPlaySpot readQuickPlay(const Value& record) {
     return {typ, lvl};
 }
 
+Value quickPlayObject(QuickPlaySpot spot) {
+    return Value::object({{"typ", spot.typ}, {"lvl", spot.lvl}});
+}
+
+bool readsLess(const Value& record, const IntKey& key) {
+    const Value& v = record[key.name];
+    if (v.isUndefinedOrNull()) return false;
+    if (v.isInteger()) return v.asInt() > key.high;
+    const std::optional<double> number = numberIn(v);
+    return !number || std::trunc(*number) > key.high;
+}
+
+std::vector<const IntKey*> keysRepairLoses(const Value& record) {
+    std::vector<const IntKey*> lost;
+    for (const IntKey* key : kIntKeys)
+        if ((key->keeps == Keeps::Progress && !numberIn(record[key->name]) &&
+             readsLess(record, *key)) ||
+            (key->keeps == Keeps::Hammers && readsLess(record, *key)))
+            lost.push_back(key);
+    return lost;
+}
+
 bool repairRecord(Value& record) {
     bool changed = false;
-    for (const IntKey& key : kIntKeys)
-        if (present(record, key.name)) changed |= keepInteger(record[key.name], readInt(record, key));
-    for (const FlagKey& key : kFlagKeys) {
-        Value& slot = record[key.name];
+    for (const IntKey* key : kIntKeys)
+        if (present(record, key->name))
+            changed |= keepInteger(record[key->name], readInt(record, *key));
+    for (const FlagKey* key : kFlagKeys) {
+        Value& slot = record[key->name];
         if (slot.isUndefined() || slot.isBoolean()) continue;
-        slot = key.fallback;
+        slot = key->fallback;
         changed = true;
     }
     // The game writes into the quick-play record's members, so it is always an object; an
     // object is mended in place (the field that holds it stays the same object).
     const QuickPlaySpot spot = readQuickPlay(record);
-    Value& slot = record[keys::fastStore];
+    Value& slot = record[keys::fastStore.name];
     if (!slot.isObject()) {
-        slot = Value::object({{"typ", spot.typ}, {"lvl", spot.lvl}});
+        slot = quickPlayObject(spot);
         return true;
     }
     changed |= keepInteger(slot["typ"], spot.typ);

@@ -3,58 +3,67 @@
 namespace shell::saved {
 
 using platform::Value;
+namespace keys = game::keys;
 
 namespace {
+
 bool absent(const Value& data, const char* key) { return data[key].isUndefinedOrNull(); }
+
+constexpr const game::IntKey* kHammerStocks[] = {&keys::hammer3, &keys::hammer8, &keys::hammer14,
+                                                 &keys::hammer40};
+
 }  // namespace
 
-bool isNewRecord(const Value& data) { return absent(data, "soundfx"); }
+bool isNewRecord(const Value& data) { return absent(data, keys::soundfx.name); }
 
 void writeFirstRunKeys(Value& data) {
-    data["soundfx"] = 1;
-    data["soundmusic"] = 1;
-    data["menuopened"] = 0;
-    data["firstTime"] = 0;
-    data["lastLevel"] = 1;
-    data["lastLevel_2"] = 1;
-    data["handCursor"] = 0;
-    data["selectedColor"] = 1;
-    data["levelCursor"] = 0;
-    data["rated"] = false;
-    data["hammer3"] = 3;
-    data["hammer8"] = 0;
-    data["hammer14"] = 0;
-    data["hammer40"] = 0;
-    data["hammertutorial"] = false;
-    data["fastStore"] = Value::object({{"typ", 1}, {"lvl", 1}});
-    data["fastplaytutorial"] = false;
+    auto write = [&](const auto& key) { data[key.name] = game::firstRunValue(key); };
+    write(keys::soundfx);
+    write(keys::soundmusic);
+    write(keys::menuopened);
+    write(keys::firstTime);
+    write(keys::lastLevel);
+    write(keys::lastLevel_2);
+    write(keys::handCursor);
+    write(keys::selectedColor);
+    write(keys::levelCursor);
+    write(keys::rated);
+    for (const game::IntKey* stock : kHammerStocks) write(*stock);
+    write(keys::hammertutorial);
+    write(keys::fastStore);
+    write(keys::fastplaytutorial);
 }
 
 void upgrade(Value& data, const std::function<void()>& flush) {
     const Value& read = data;
-    auto fill = [&](const char* key, Value value) {
-        if (!absent(read, key)) return;
-        data[key] = std::move(value);
+    auto fill = [&](const auto& key) {
+        if (!absent(read, key.name)) return;
+        data[key.name] = key.fallback;
         flush();
     };
-    fill("fastplaytutorial", false);
+    fill(keys::fastplaytutorial);
     // Players of earlier versions have seen the level-select hint.
-    fill("levelCursor", 1);
-    fill("hammertutorial", false);
-    if (absent(read, "fastStore")) {
-        data["fastStore"] = Value::object({{"typ", 1}, {"lvl", read["lastLevel"]}});
+    fill(keys::levelCursor);
+    fill(keys::hammertutorial);
+    if (absent(read, keys::fastStore.name)) {
+        data[keys::fastStore.name] = game::quickPlayObject(game::readQuickPlay(read));
         flush();
     }
-    fill("lastLevel_2", 1);
-    fill("rated", false);
+    fill(keys::lastLevel_2);
+    fill(keys::rated);
     // No free hammers for existing players.
-    if (absent(read, "hammer3")) {
-        data["hammer3"] = 0;
-        data["hammer8"] = 0;
-        data["hammer14"] = 0;
-        data["hammer40"] = 0;
+    if (absent(read, keys::hammer3.name)) {
+        for (const game::IntKey* stock : kHammerStocks) data[stock->name] = stock->fallback;
         flush();
     }
+}
+
+std::vector<const game::IntKey*> keysUpgradeLoses(const Value& data) {
+    std::vector<const game::IntKey*> lost;
+    if (!absent(data, keys::hammer3.name)) return lost;
+    for (const game::IntKey* stock : kHammerStocks)
+        if (game::readInt(data, *stock) > stock->fallback) lost.push_back(stock);
+    return lost;
 }
 
 }  // namespace shell::saved

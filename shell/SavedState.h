@@ -1,9 +1,11 @@
 #pragma once
 // The player's saved record ("vantu_local_data"): the keys of a first run and the upgrades that
-// bring records of earlier versions up to date.
+// bring records of earlier versions up to date, with the values of game/SavedKeys.h.
+#include "game/SavedKeys.h"
 #include "platform/Platform.h"
 
 #include <functional>
+#include <vector>
 
 namespace shell::saved {
 
@@ -16,5 +18,7 @@ void writeFirstRunKeys(platform::Value& data);
 // Fills in the keys that earlier versions did not write, each upgrade on its own; `flush` runs
 // after every upgrade that applied.
 void upgrade(platform::Value& data, const std::function<void()>& flush);
+// The hammer stocks the upgrades would set to 0 although they hold hammers.
+std::vector<const game::IntKey*> keysUpgradeLoses(const platform::Value& data);
 
 }  // namespace shell::saved

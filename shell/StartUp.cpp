@@ -4,8 +4,10 @@
 #include "game/SavedKeys.h"
 #include "platform/Platform.h"
 #include "shell/MainTimeline.h"
+#include "shell/ResetNotices.h"
 #include "shell/SavedState.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -39,37 +41,25 @@ void MainTimeline::initialValues() {
     sound.soundCount = 0;
 }
 
-namespace {
-
-// Every key the game writes into its record: read wherever it stands, whatever else the record
-// holds (another tool's members share one bound).
-std::vector<std::string> gameKeys() {
-    namespace k = game::keys;
-    std::vector<std::string> names = {k::fastStore};
-    for (const game::IntKey& key :
-         {k::soundfx, k::soundmusic, k::menuopened, k::firstTime, k::lastLevel, k::lastLevel_2,
-          k::currentLevel, k::currentLevel_2, k::handCursor, k::selectedColor, k::levelCursor,
-          k::hammer3, k::hammer8, k::hammer14, k::hammer40})
-        names.push_back(key.name);
-    for (const game::FlagKey& key : {k::rated, k::hammertutorial, k::fastplaytutorial})
-        names.push_back(key.name);
-    return names;
-}
-
-}  // namespace
-
 void MainTimeline::openSavedState() {
     // An unreadable record is moved aside by the store, which then starts empty: a first run.
-    saved.savedFile = platform::SharedObject::getLocal(saved::kStoreName, gameKeys());
+    saved.savedFile = platform::SharedObject::getLocal(saved::kStoreName, game::savedKeyNames());
     Value& data = saved.savedFile->data();
     if (saved::isNewRecord(data)) {
         // A record with other keys but no "soundfx" is kept aside before it is replaced (where
         // the folder cannot be written, nothing is written over it either).
-        if (!data.keys().empty()) saved.savedFile->keepFileAside("incomplete");
+        if (!data.keys().empty())
+            saved.savedFile->keepFileAside("incomplete", saved::incompleteNotice());
         saved::writeFirstRunKeys(data);
         saved.savedFile->flush();
         services.setGameCenter("reportrecord", progress.lastLevel());
     }
+    // Progress or hammers that the upgrades or the repair below set back: the file is kept
+    // aside as it is before anything is written over it.
+    std::vector<const game::IntKey*> lost = game::keysRepairLoses(data);
+    for (const game::IntKey* key : saved::keysUpgradeLoses(data))
+        if (std::find(lost.begin(), lost.end(), key) == lost.end()) lost.push_back(key);
+    if (!lost.empty()) saved.savedFile->keepFileAside("reset", saved::partlyResetNotice(lost));
     saved::upgrade(data, [this] { saved.savedFile->flush(); });
     // Values of the wrong type or out of range are read as their defaults, and written so.
     if (game::repairRecord(data)) saved.savedFile->flush();

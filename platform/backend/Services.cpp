@@ -65,8 +65,8 @@ bool cannotWrite(const std::error_code& ec) {
     return ec.value() == EACCES || ec.value() == EPERM || ec.value() == EROFS;
 }
 
-// The store's failed writes and unreadable files are told on the stage, on the next frame (a
-// write may happen in the middle of a touch handler).
+// The store's failed writes, unreadable files and files set back are told on the stage, on the
+// next frame (a write may happen in the middle of a touch handler).
 void tellSaveProblems() {
     setSaveHandlers(
         {.failing =
@@ -81,6 +81,13 @@ void tellSaveProblems() {
                  if (Runtime* rt = Runtime::current())
                      rt->post(
                          [rt, file, keptAs] { showUnreadableNotice(rt->stage(), file, keptAs); });
+             },
+         .reset =
+             [](const fs::path& file, const fs::path& keptAs, const ResetNotice& notice) {
+                 if (Runtime* rt = Runtime::current())
+                     rt->post([rt, file, keptAs, notice] {
+                         showResetNotice(rt->stage(), file, keptAs, notice);
+                     });
              }});
 }
 

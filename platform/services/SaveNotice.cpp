@@ -29,6 +29,20 @@ void showNotice(Stage& stage, const std::string& name, const std::string& title,
                         .closeOnBackdrop = true});
 }
 
+// What happened, where the old file is, and what follows.
+void showKeptAsideNotice(Stage& stage, const std::string& name, const std::filesystem::path& file,
+                         const std::filesystem::path& keptAs, const ResetNotice& notice) {
+    std::vector<std::string> lines = notice.happened;
+    if (keptAs.empty())
+        lines.push_back(breakable(file.filename().string()) +
+                        " is left as it is, and nothing will be saved over it.");
+    else
+        lines.push_back("The old file was kept aside as " +
+                        breakable(keptAs.filename().string()) + ".");
+    if (!notice.outcome.empty()) lines.push_back(notice.outcome);
+    showNotice(stage, name, notice.title, std::move(lines));
+}
+
 }  // namespace
 
 void showSaveNotice(Stage& stage, const std::string& reason) {
@@ -46,14 +60,15 @@ void showSaveFailedNotice(Stage& stage, const std::filesystem::path& file,
 
 void showUnreadableNotice(Stage& stage, const std::filesystem::path& file,
                           const std::filesystem::path& keptAs) {
-    std::vector<std::string> lines{"Your saved progress could not be read."};
-    if (keptAs.empty())
-        lines.push_back(breakable(file.filename().string()) +
-                        " is left as it is, and nothing will be saved over it.");
-    else
-        lines.push_back("It was kept aside as " + breakable(keptAs.filename().string()) + ".");
-    lines.push_back("The game starts afresh.");
-    showNotice(stage, "unreadableSaveOverlay", "Progress unreadable", std::move(lines));
+    showKeptAsideNotice(stage, "unreadableSaveOverlay", file, keptAs,
+                        {.title = "Progress unreadable",
+                         .happened = {"Your saved progress could not be read."},
+                         .outcome = "The game starts afresh."});
+}
+
+void showResetNotice(Stage& stage, const std::filesystem::path& file,
+                     const std::filesystem::path& keptAs, const ResetNotice& notice) {
+    showKeptAsideNotice(stage, "resetSaveOverlay", file, keptAs, notice);
 }
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #pragma once
 // The notices a player gets about saved data: the data folder cannot be written (at start), a
-// save failed during play, or the saved data could not be read and was kept aside.
+// save failed during play, or the saved data could not be read, or had to be set back, and was
+// kept aside.
 #include "platform/display/Stage.h"
+#include "platform/store/SaveWatch.h"
 
 #include <filesystem>
 #include <string>
@@ -18,5 +20,9 @@ void showSaveFailedNotice(Stage& stage, const std::filesystem::path& file, const
 // that it was left in place when `keptAs` is empty).
 void showUnreadableNotice(Stage& stage, const std::filesystem::path& file,
                           const std::filesystem::path& keptAs);
+// Shows what the game set back of the saved progress (`notice`) and under which name the file
+// as it was was kept aside (or that it was left in place when `keptAs` is empty).
+void showResetNotice(Stage& stage, const std::filesystem::path& file,
+                     const std::filesystem::path& keptAs, const ResetNotice& notice);
 
 }  // namespace platform

@@ -45,4 +45,10 @@ void noteUnreadable(const std::filesystem::path& file, const std::filesystem::pa
     if (state && state->handlers.unreadable) state->handlers.unreadable(file, keptAs);
 }
 
+void noteReset(const std::filesystem::path& file, const std::filesystem::path& keptAs,
+               const ResetNotice& notice) {
+    SaveWatchRun* state = run();
+    if (state && state->handlers.reset) state->handlers.reset(file, keptAs, notice);
+}
+
 }  // namespace platform

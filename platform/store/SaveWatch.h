@@ -1,19 +1,29 @@
 #pragma once
 // Keeps count of the run's saved files that fail to be written, and tells the player through the
 // run's handlers: once when a run of failures begins (not on every failed write), and again only
-// after every failing file has been written since. Also passes on files that could not be read.
+// after every failing file has been written since. Also passes on files that could not be read
+// and files the game set back.
 //
 //   setSaveHandlers({.failing = [](const SaveFailure& f) { ... }});
 //   noteWrite(file, result.ok() ? "" : writeReason(result.code));
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
 struct SaveFailure {
     std::filesystem::path file;  // the file (or folder) that could not be written
     std::string reason;          // writeReason() or another short text
+};
+
+// What the player is told of saved data the game set back in part or whole, in the player's
+// words: what happened (before the line naming where the old file was kept) and what follows.
+struct ResetNotice {
+    std::string title;
+    std::vector<std::string> happened;
+    std::string outcome;
 };
 
 struct SaveHandlers {
@@ -23,6 +33,10 @@ struct SaveHandlers {
     // be moved and stays where it is).
     std::function<void(const std::filesystem::path& file, const std::filesystem::path& keptAs)>
         unreadable;
+    // A saved file kept aside because the game set it back, and where (empty as above).
+    std::function<void(const std::filesystem::path& file, const std::filesystem::path& keptAs,
+                       const ResetNotice& notice)>
+        reset;
 };
 
 // The handlers of the current run (none until set: then failures are only counted).
@@ -36,5 +50,7 @@ void noteWrite(const std::filesystem::path& file, const std::string& reason);
 // of failures begins without telling again.
 void noteToldFailure(const std::filesystem::path& file);
 void noteUnreadable(const std::filesystem::path& file, const std::filesystem::path& keptAs);
+void noteReset(const std::filesystem::path& file, const std::filesystem::path& keptAs,
+               const ResetNotice& notice);
 
 }  // namespace platform

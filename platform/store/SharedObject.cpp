@@ -117,20 +117,24 @@ void SharedObject::load(const std::vector<std::string>& ownKeys) {
               aside.path.string(), "and starting empty");
         noteUnreadable(path_, aside.path);
     } else {
-        corruptFileInPlace_ = true;
+        asideDue_ = "corrupt";
         trace("Saved data", path_.string(), "is unreadable (" + problem + ") and", aside.error +
               "; starting empty, and it will not be overwritten");
         noteUnreadable(path_, {});
     }
 }
 
-bool SharedObject::keepFileAside(const std::string& why) {
+bool SharedObject::keepFileAside(const std::string& why, const ResetNotice& notice) {
     if (lookUp(path_, false) == ENOENT) return true;
     FileResult aside = moveAside(path_, why);
-    if (aside.ok())
+    if (aside.ok()) {
         trace("Saved data", path_.string(), "kept as", aside.path.string());
-    else
-        trace("Saved data", path_.string(), "could not be kept aside:", aside.error);
+    } else {
+        asideDue_ = why;
+        trace("Saved data", path_.string(), "could not be kept aside:", aside.error +
+              "; it will not be overwritten");
+    }
+    if (!notice.title.empty()) noteReset(path_, aside.ok() ? aside.path : fs::path(), notice);
     return aside.ok();
 }
 
@@ -142,13 +146,13 @@ FlushStatus SharedObject::fail(const std::string& error, const std::string& reas
 }
 
 FlushStatus SharedObject::flush() {
-    if (corruptFileInPlace_) {
-        FileResult aside = moveAside(path_);
+    if (!asideDue_.empty()) {
+        FileResult aside = moveAside(path_, asideDue_);
         if (!aside.ok())
-            return fail("the unreadable file is still in place (" + aside.error + ")",
+            return fail("the old file is still in place (" + aside.error + ")",
                         writeReason(aside.code));
-        corruptFileInPlace_ = false;
-        trace("Saved data: the unreadable", path_.string(), "is now kept as", aside.path.string());
+        asideDue_.clear();
+        trace("Saved data: the old", path_.string(), "is now kept as", aside.path.string());
     }
     if (std::error_code ec = makeFolder(path_.parent_path()))
         return fail("cannot create " + path_.parent_path().string() + ": " + ec.message(),

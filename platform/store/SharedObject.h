@@ -13,8 +13,10 @@
 // written compactly unless small (encodeJson), and never larger than the reader takes back.
 // A file that cannot be read or is not a JSON object is renamed to
 // "<name>.json.corrupt-<timestamp>" with a trace line, and the store starts empty. When that
-// rename fails, flushes are refused until it succeeds, so the old file is never overwritten.
+// rename (or keepFileAside's) fails, flushes are refused until it succeeds, so the old file is
+// never overwritten.
 // Both, and every flush that fails or succeeds, are reported to the run's save watch.
+#include "platform/store/SaveWatch.h"
 #include "platform/store/Value.h"
 
 #include <filesystem>
@@ -49,9 +51,11 @@ public:
     const Value& data() const { return data_; }
 
     // Moves the file as it is on disk aside to "<name>.json.<why>-<timestamp>" (the record in
-    // memory stays), with a trace line; for a record about to be replaced wholesale. True when
-    // there was no file or it is now aside.
-    bool keepFileAside(const std::string& why);
+    // memory stays), with a trace line; for a record about to be set back in part or whole.
+    // A notice with a title is told to the player with the name the file was kept under. When
+    // the file cannot be moved, flushes are refused until it is. True when there was no file or
+    // it is now aside.
+    bool keepFileAside(const std::string& why, const ResetNotice& notice = {});
 
     // Writes the record now. Never throws; on failure the record stays in memory, lastError()
     // says why and a trace line reports it (once per distinct error).
@@ -72,7 +76,9 @@ private:
     std::string name_;
     std::filesystem::path path_;
     Value data_ = Value::object();
-    bool corruptFileInPlace_ = false;
+    // Why the file on disk is still to be kept aside before anything is written over it
+    // ("corrupt", or keepFileAside's); empty when nothing waits.
+    std::string asideDue_;
     std::string lastError_;
 };
 

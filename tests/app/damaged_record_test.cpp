@@ -6,6 +6,7 @@
 #include "shell/SavedState.h"
 #include "shell/Shell.h"
 #include "tests/app/GameFixture.h"
+#include "tests/app/NoticeText.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -33,33 +34,37 @@ const json kPlayedRecord = {
 };
 
 // A key and what the game reads for a damaged value there: `fallback` for a value of the wrong
-// type, `far` for the number 2^31 (`farBelow` for -2^31). Flags and the quick-play record have
-// no number of their own.
+// type, `far` for the number 2^31 (`farBelow` for -2^31), and the number `text` spells. Flags
+// and the quick-play record have no number of their own. A key that keeps the player's progress
+// or hammers tells what it sets back.
 struct KeyCase {
     const char* key;
     json fallback, far, farBelow;
+    json text = nullptr;
+    bool told = false;
 };
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.key; }
 
 const json kNotANumber;  // null: a number is of the wrong type for this key
 
 const KeyCase kKeys[] = {
-    {"soundfx", 1, 1, 0},
-    {"soundmusic", 1, 1, 0},
-    {"menuopened", 0, 1, 0},
+    // A switch is on for any number but 0.
+    {"soundfx", 1, 1, 1, "0"},
+    {"soundmusic", 1, 1, 1, "0"},
+    {"menuopened", 0, 1, 0, "1"},
     {"firstTime", 0, 1, 0},
-    {"lastLevel", 1, 150, 1},
-    {"lastLevel_2", 1, 100, 1},
-    {"currentLevel", 1, 150, 1},
+    {"lastLevel", 1, 150, 1, "50", true},
+    {"lastLevel_2", 1, 100, 1, "30", true},
+    {"currentLevel", 1, 150, 1, "40"},
     {"currentLevel_2", 1, 100, 1},
     {"handCursor", 0, 1, 0},
-    {"selectedColor", 1, 6, 1},
-    {"levelCursor", 1, 1, 0},
+    {"selectedColor", 1, 6, 1, "5"},
+    {"levelCursor", 1, 1, 0, "0"},
     {"rated", false, kNotANumber, kNotANumber},
-    {"hammer3", 0, 999, 0},
-    {"hammer8", 0, 999, 0},
-    {"hammer14", 0, 999, 0},
-    {"hammer40", 0, 999, 0},
+    {"hammer3", 0, 999, 0, "7", true},
+    {"hammer8", 0, 999, 0, "12", true},
+    {"hammer14", 0, 999, 0, "0", true},
+    {"hammer40", 0, 999, 0, "999", true},
     {"hammertutorial", false, kNotANumber, kNotANumber},
     // A torn quick-play record starts at the first pack's highest unlocked level.
     {"fastStore", {{"typ", 1}, {"lvl", 6}}, kNotANumber, kNotANumber},
@@ -68,10 +73,24 @@ const KeyCase kKeys[] = {
 
 constexpr long long kTwoTo31 = 2147483648LL;
 
-// The damaged values put under a key.
-std::vector<json> damagedValues() {
-    return {"torn", json::array({1, 2}), kTwoTo31, -kTwoTo31, true, nullptr,
-            json::object({{"typ", 2}})};
+// The damaged values put under a key, and its number as text.
+std::vector<json> damagedValues(const KeyCase& c) {
+    std::vector<json> values = {"torn", json::array({1, 2}), kTwoTo31, -kTwoTo31, true, nullptr,
+                                json::object({{"typ", 2}})};
+    if (!c.text.is_null()) values.push_back(c.text);
+    return values;
+}
+
+// Whether the player is told that a damaged value set something back: a value of progress or
+// hammers that is no number (or a stock too large) is, and so is a record without soundfx (it
+// is kept aside and the game starts afresh) or without hammer3 beside other stocks (all go to 0).
+bool toldOf(const KeyCase& c, const json& damaged) {
+    const std::string key = c.key;
+    if (damaged.is_null()) return key == "soundfx" || key == "hammer3";
+    if (!c.told || damaged == -kTwoTo31) return false;
+    // Progress beyond the pack keeps every level of it unlocked.
+    if (damaged == kTwoTo31) return key.starts_with("hammer");
+    return damaged != c.text;  // the number as text is read as it is
 }
 
 class DamagedRecord : public GameFixture, public ::testing::WithParamInterface<KeyCase> {
@@ -93,6 +112,14 @@ protected:
         game = std::make_unique<platform::GameDriver>(makeGameRoot, folder);
         root = game->rootAs<shell::MainTimeline>();
     }
+    // The record kept aside at start, if any.
+    fs::path keptAside() const {
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().starts_with(recordPath().filename().string() +
+                                                             "."))
+                return entry.path();
+        return {};
+    }
     json recordOnDisk() const {
         std::ifstream in(recordPath());
         return json::parse(in, nullptr, false);
@@ -113,8 +140,10 @@ protected:
 
 TEST_P(DamagedRecord, StartsToABoardFromQuickPlayAndLevelSelectAndIsRepaired) {
     const KeyCase& c = GetParam();
-    for (const json& damaged : damagedValues()) {
+    for (const json& damaged : damagedValues(c)) {
         json expected = c.fallback;
+        if (damaged.is_string() && damaged == c.text)
+            expected = std::stoi(c.text.get<std::string>());
         if (damaged == kTwoTo31 && !c.far.is_null()) expected = c.far;
         if (damaged == -kTwoTo31 && !c.farBelow.is_null()) expected = c.farBelow;
         const bool flag = c.fallback.is_boolean();
@@ -130,6 +159,21 @@ TEST_P(DamagedRecord, StartsToABoardFromQuickPlayAndLevelSelectAndIsRepaired) {
         const json repaired = recordOnDisk();
         // As text, so that 1.0 or "1" for 1 would not pass.
         EXPECT_EQ(repaired[c.key].dump(), expected.dump()) << "the record is written as read";
+        const fs::path kept = keptAside();
+        const std::string notice = noticeText(game->stage(), "resetSaveOverlay");
+        if (toldOf(c, damaged)) {
+            ASSERT_FALSE(kept.empty()) << "the record was not kept aside";
+            EXPECT_EQ(json::parse(std::ifstream(kept), nullptr, false), record)
+                << "kept as it was";
+            EXPECT_NE(notice.find(kept.filename().string()), std::string::npos) << notice;
+            pause();
+            answer("resetSaveOverlay", "button:OK");
+            ASSERT_TRUE(game->stepUntil(
+                [&] { return noticeText(game->stage(), "resetSaveOverlay").empty(); }, 120));
+        } else {
+            EXPECT_TRUE(kept.empty()) << "kept aside as " << kept;
+            EXPECT_TRUE(notice.empty()) << notice;
+        }
 
         pause();
         tapOn("centerPlayButton.gamePlayButton");

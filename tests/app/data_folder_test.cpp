@@ -1,5 +1,6 @@
 // A run's hold on its data folder: one copy of the game per folder, leftovers of cut-off writes
 // removed, and notices in the game when progress cannot be saved or read.
+#include "tests/app/NoticeText.h"
 #include "tests/app/PlaceholderRoot.h"
 #include "app/GameRoot.h"
 #include "platform/Platform.h"
@@ -293,20 +294,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The texts of a notice on the stage, one a line, as read (without the marks of the places a
-// line may break); empty when it is not shown.
-std::string noticeText(Stage& stage, const std::string& name) {
-    auto notice = stage.child<Sprite>(name);
-    if (!notice) return {};
-    std::string text;
-    for (const auto& item : notice->child<Sprite>("card")->graphics().items())
-        if (item.isText) text += item.text.text + "\n";
-    const std::string zeroWidthSpace = "\u200B";
-    for (size_t at; (at = text.find(zeroWidthSpace)) != std::string::npos;)
-        text.erase(at, zeroWidthSpace.size());
-    return text;
-}
-
 void closeNotice(Stage& stage, const std::string& name) {
     closeOverlay(stage.child<Sprite>(name));
 }
@@ -361,32 +348,73 @@ TEST(DataFolder, AFailedSaveIsToldOncePerRunOfFailuresAndTriedAgainOnEachChange)
     fs::remove_all(folder);
 }
 
-TEST(DataFolder, AnUnreadableSaveIsToldOnceAtStartWithTheNameItWasKeptAs) {
-    const auto folder = freshFolder("unreadable");
-    std::ofstream(folder / "vantu_local_data.json") << "{\"lastLevel\": 12,";
-    {
-        GameDriver game(makeGameRoot, folder);
-        game.step();
-        fs::path keptAs;
-        for (const auto& entry : fs::directory_iterator(folder))
-            if (entry.path().filename().string().rfind("vantu_local_data.json.corrupt-", 0) == 0)
-                keptAs = entry.path();
-        ASSERT_FALSE(keptAs.empty()) << "the unreadable file was not kept aside";
-        const std::string text = noticeText(game.stage(), "unreadableSaveOverlay");
-        EXPECT_NE(text.find("could not be read"), std::string::npos) << text;
-        EXPECT_NE(text.find(keptAs.filename().string()), std::string::npos) << text;
-        game.writeLookPng("unreadable_save_notice");
-        closeNotice(game.stage(), "unreadableSaveOverlay");
-        game.step(200);
-        EXPECT_TRUE(noticeText(game.stage(), "unreadableSaveOverlay").empty()) << "told once";
+// Every record the game cannot take as it is: the file is kept aside untouched, and the player
+// is told once, at start, what was lost and the name it was kept under.
+TEST(DataFolder, ASaveSetBackIsKeptAsideAndToldOnceAtStartWithTheNameItWasKeptAs) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* overlay;
+        const char* keptAs;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {"unreadable", "{\"lastLevel\": 12,", "unreadableSaveOverlay", "corrupt",
+         {"could not be read", "starts afresh"}},
+        {"progress without soundfx", R"({"lastLevel": 49, "lastLevel_2": 30, "hammer3": 4})",
+         "resetSaveOverlay", "incomplete", {"incomplete", "starts afresh"}},
+        {"soundfx null", R"({"soundfx": null, "lastLevel": 49, "hammer3": 4})",
+         "resetSaveOverlay", "incomplete", {"incomplete", "starts afresh"}},
+        {"progress that is no number",
+         R"({"soundfx": 1, "lastLevel": "fifty", "lastLevel_2": "thirty", "hammer14": true})",
+         "resetSaveOverlay", "reset",
+         {"unlocked in pack 1, the levels you unlocked in pack 2 and your hammers",
+          "as you left it"}},
+        {"hammers above the stock",
+         R"({"soundfx": 1, "lastLevel": 49, "hammer3": 4, "hammer40": 100000})",
+         "resetSaveOverlay", "reset", {"your hammers"}},
+        {"an earlier version's stocks without hammer3",
+         R"({"soundfx": 1, "lastLevel": 49, "lastLevel_2": [2], "hammer8": 5})",
+         "resetSaveOverlay", "reset", {"pack 2 and your hammers"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto folder = freshFolder("set-back");
+        std::ofstream(folder / "vantu_local_data.json") << c.text;
+        {
+            GameDriver game(makeGameRoot, folder);
+            game.step();
+            fs::path keptAs;
+            for (const auto& entry : fs::directory_iterator(folder))
+                if (entry.path().filename().string().starts_with(
+                        std::string("vantu_local_data.json.") + c.keptAs + "-"))
+                    keptAs = entry.path();
+            ASSERT_FALSE(keptAs.empty()) << "the file was not kept aside";
+            std::ifstream kept(keptAs);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), c.text)
+                << "kept as it was";
+            const std::string text = noticeText(game.stage(), c.overlay);
+            for (const std::string& words : c.said)
+                EXPECT_NE(text.find(words), std::string::npos) << text;
+            EXPECT_NE(text.find(keptAs.filename().string()), std::string::npos) << text;
+            game.writeLookPng(std::string("set_back_notice_") + c.keptAs + "_" +
+                              std::to_string(&c - cases));
+            closeNotice(game.stage(), c.overlay);
+            game.step(200);
+            EXPECT_TRUE(noticeText(game.stage(), c.overlay).empty()) << "told once";
+        }
+        {
+            GameDriver again(makeGameRoot, folder);
+            again.step(200);
+            EXPECT_TRUE(noticeText(again.stage(), c.overlay).empty())
+                << "the record written at the first start reads well";
+            int aside = 0;
+            for (const auto& entry : fs::directory_iterator(folder))
+                aside += entry.path().filename().string().find(".json.") != std::string::npos;
+            EXPECT_EQ(aside, 1) << "kept aside once";
+        }
+        fs::remove_all(folder);
     }
-    {
-        GameDriver again(makeGameRoot, folder);
-        again.step();
-        EXPECT_TRUE(noticeText(again.stage(), "unreadableSaveOverlay").empty())
-            << "the fresh record of the first run reads well";
-    }
-    fs::remove_all(folder);
 }
 
 // The gallery may be a pictures folder of the player's, shared by copies on other data folders:

@@ -1,0 +1,15 @@
+#pragma once
+// What the player is told at start when the saved record is set back, in the player's words.
+#include "game/SavedKeys.h"
+#include "platform/Platform.h"
+
+#include <vector>
+
+namespace shell::saved {
+
+// A record that belongs to no new installation yet lacks its settings: the game starts afresh.
+platform::ResetNotice incompleteNotice();
+// A record of which the keys `lost` (progress or hammers) are set back; the rest is kept.
+platform::ResetNotice partlyResetNotice(const std::vector<const game::IntKey*>& lost);
+
+}  // namespace shell::saved
