@@ -1,6 +1,7 @@
 #include "platform/media/GalleryFiles.h"
 
 #include "platform/store/TemporaryFile.h"
+#include "platform/store/WriteAll.h"
 #include "platform/store/WriteReason.h"
 
 #include <fcntl.h>
@@ -25,18 +26,6 @@ bool isPictureName(const fs::path& file) {
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
     return ext == ".png" || ext == ".jpg" || ext == ".jpeg";
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(std::size_t(n));
-    }
-    return true;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/store/HeldFolder.h"
 #include "platform/store/TemporaryFile.h"
+#include "platform/store/WriteAll.h"
 
 #include <cerrno>
 #include <cstring>
@@ -20,16 +21,6 @@ namespace {
 FileResult systemError(const std::string& what, const std::filesystem::path& p) {
     const int code = errno;
     return {what + " " + p.string() + ": " + std::strerror(code), {}, code};
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(std::size_t(n));
-    }
-    return true;
 }
 
 void syncFolder(const std::filesystem::path& folder) {
