@@ -97,7 +97,7 @@ FolderPlace resolve(const fs::path& folder, bool noticeMoves) {
 
 }  // namespace
 
-void holdFolder(const fs::path& folder, int fd) {
+void holdFolder(const fs::path& folder, int fd, const std::vector<fs::path>& alsoNamed) {
     HeldFolderRun* state = held();
     if (!state) return;
     state->letGo();
@@ -110,6 +110,7 @@ void holdFolder(const fs::path& folder, int fd) {
     state->device = st.st_dev;
     state->inode = st.st_ino;
     state->spellings = {spellingOf(folder)};
+    for (const fs::path& other : alsoNamed) resolve(other, false);
 }
 
 int heldFolderFd(const fs::path& folder) {

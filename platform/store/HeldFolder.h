@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -55,8 +56,11 @@ struct FolderPlace {
 };
 
 // From here on in this run, files in `folder` are reached through a copy of `fd`; a negative fd
-// lets go. The copy shares the folder's lock.
-void holdFolder(const std::filesystem::path& folder, int fd);
+// lets go. The copy shares the folder's lock (so do the places made from it while they live).
+// `alsoNamed` are folders that may lie in it under other spellings (the gallery): they are looked
+// up now, while their names still lead there.
+void holdFolder(const std::filesystem::path& folder, int fd,
+                const std::vector<std::filesystem::path>& alsoNamed = {});
 // The held folder's descriptor when `folder` is it, else -1.
 int heldFolderFd(const std::filesystem::path& folder);
 // Where the folder is: in the held folder (it or one inside it) through its descriptor, else by

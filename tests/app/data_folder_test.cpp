@@ -183,12 +183,15 @@ TEST(DataFolder, EverySpellingOfTheFolderIsHeldAndTheGalleryInItMovesWithIt) {
     const struct {
         const char* what;
         fs::path spelled;
+        fs::path gallery;  // when not the "gallery" under the spelling
     } cases[] = {
-        {"a trailing slash", real.string() + "/"},
-        {"a doubled slash", real.string() + "//"},
-        {"slash dot", real / "."},
-        {"a link", link},
-        {"a link and a slash", link.string() + "/"},
+        {"a trailing slash", real.string() + "/", {}},
+        {"a doubled slash", real.string() + "//", {}},
+        {"slash dot", real / ".", {}},
+        {"a link", link, {}},
+        {"a link and a slash", link.string() + "/", {}},
+        {"a link, the gallery by the folder's name", link, real / "gallery"},
+        {"the folder, the gallery through the link", real, link / "gallery"},
     };
     for (const auto& c : cases) {
         for (const auto& old : {real, moved, link}) fs::remove_all(old);
@@ -196,6 +199,9 @@ TEST(DataFolder, EverySpellingOfTheFolderIsHeldAndTheGalleryInItMovesWithIt) {
         fs::create_directory_symlink(real, link);
         {
             GameDriver game(makePlaceholder, c.spelled);
+            std::string error;
+            if (!c.gallery.empty())
+                ASSERT_TRUE(useDataFolders({c.spelled, c.gallery}, &error)) << error;
             auto record = SharedObject::getLocal("vantu_local_data");
             record->data()["lastLevel"] = 5;
             ASSERT_EQ(record->flush(), FlushStatus::Flushed) << c.what;
