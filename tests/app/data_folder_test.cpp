@@ -200,8 +200,9 @@ TEST(DataFolder, EverySpellingOfTheFolderIsHeldAndTheGalleryInItMovesWithIt) {
         {
             GameDriver game(makePlaceholder, c.spelled);
             std::string error;
-            if (!c.gallery.empty())
+            if (!c.gallery.empty()) {
                 ASSERT_TRUE(useDataFolders({c.spelled, c.gallery}, &error)) << error;
+            }
             auto record = SharedObject::getLocal("vantu_local_data");
             record->data()["lastLevel"] = 5;
             ASSERT_EQ(record->flush(), FlushStatus::Flushed) << c.what;
