@@ -32,6 +32,9 @@ RunContext& RunContext::require(const char* user) {
 }
 
 void* RunContext::find(const std::type_index& type) {
+    if (!onItsThread())
+        throw std::logic_error("the run's state was reached from a worker thread (hand the "
+                               "worker what it needs instead)");
     for (auto& [t, slot] : slots_)
         if (t == type) return slot->address();
     return nullptr;

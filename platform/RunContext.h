@@ -2,11 +2,14 @@
 // The state of one run of the runtime: everything that would otherwise be process-wide (the
 // broadcast list, the tween list, the mixer, the store's open records, the stand-ins, the trace
 // sink...) lives here, made at first use and destroyed with the context. The Runtime owns one;
-// tests of lower layers may make one alone. One context exists at a time.
+// tests of lower layers may make one alone. One context exists at a time. Its state belongs to the
+// thread that made it: reaching it from another thread throws std::logic_error (a worker is handed
+// what it needs instead).
 //
 //   struct MixerState { ... };
 //   MixerState& s = RunContext::require().get<MixerState>();
 #include <memory>
+#include <thread>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -41,6 +44,8 @@ public:
     T* peek() {
         return static_cast<T*>(find(typeid(T)));
     }
+    // Whether the calling thread is the one the run's state belongs to.
+    bool onItsThread() const { return std::this_thread::get_id() == thread_; }
 
 private:
     struct Slot {
@@ -55,6 +60,7 @@ private:
     void* find(const std::type_index& type);
 
     std::vector<std::pair<std::type_index, std::unique_ptr<Slot>>> slots_;
+    std::thread::id thread_ = std::this_thread::get_id();
 };
 
 // The current run's T; throws std::logic_error naming `user` when no run is live.

@@ -13,7 +13,8 @@ struct TraceSink {
 }  // namespace
 
 void traceLine(const std::string& line) {
-    if (RunContext* run = RunContext::current()) {
+    // A line from another thread goes to the standard error (the sink belongs to the run).
+    if (RunContext* run = RunContext::current(); run && run->onItsThread()) {
         if (auto* sink = run->peek<TraceSink>(); sink && sink->fn) {
             sink->fn(line);
             return;

@@ -140,7 +140,7 @@ bool useDataFolders(const DataFolders& folders, std::string* error) {
         if (int removed = removeLeftoverTemporaryFiles(dir))
             trace("Removed", removed, "temporary files of cut-off writes from", dir.string());
     // Saves go into the folder locked, even if it is renamed while the game runs.
-    holdFolder(folders.data, state.lockFd);
+    holdFolder(folders.data, state.lockFd, {folders.gallery});
     SharedObject::setDataDirectory(folders.data);
     CameraRoll::setFolder(folders.gallery);
     state.folders = folders;

@@ -7,6 +7,7 @@
 #include "platform/media/GalleryFiles.h"
 #include "platform/media/GalleryPicker.h"
 #include "platform/media/ImageFiles.h"
+#include "platform/store/AtomicFile.h"
 #include "platform/store/WriteReason.h"
 
 #include <unistd.h>
@@ -41,14 +42,11 @@ void later(const std::shared_ptr<bool>& alive, std::function<void()> fn) {
 
 // Why pictures cannot be stored in the folder, in detail and in a player's words; empty when
 // they can.
-NewFile folderProblem(const fs::path& folder) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    int code = ec.value();
-    if (!code && !fs::is_directory(folder, ec)) code = ENOTDIR;
-    if (!code && ::access(folder.c_str(), W_OK | X_OK) != 0) code = errno;
+NewFile folderProblem(const FolderPlace& folder) {
+    int code = makeFolder(folder).value();
+    if (!code && ::faccessat(folder.fd(), folder.name().c_str(), W_OK | X_OK, 0) != 0) code = errno;
     if (!code) return {};
-    return {{}, "cannot store pictures in " + folder.string() + ": " + std::strerror(code),
+    return {{}, "cannot store pictures in " + folder.path.string() + ": " + std::strerror(code),
             writeReason(code), code};
 }
 
@@ -71,7 +69,7 @@ fs::path CameraRoll::folder() { return run().folder; }
 
 void CameraRoll::requestPermission() {
     later(alive_, [this] {
-        const NewFile problem = folderProblem(run().folder);
+        const NewFile problem = folderProblem(placeOfFolder(run().folder));
         if (problem.code) trace("Gallery:", problem.error);
         PermissionEvent e(PermissionEvent::PERMISSION_STATUS,
                           problem.code ? PermissionEvent::DENIED : PermissionEvent::GRANTED,
@@ -109,7 +107,8 @@ void CameraRoll::browseForImage() {
 }
 
 void CameraRoll::addBitmapData(const BitmapDataPtr& bitmap) {
-    // A copy as the bitmap is now; it is encoded and written on a worker.
+    // A copy as the bitmap is now; it is encoded and written on a worker, which is handed the
+    // folder's place (the held folder's descriptor when the gallery is in it), nothing of the run.
     std::shared_ptr<const BitmapData> copy;
     std::string refusal = "not supported";
     if (run().device.add) {
@@ -121,7 +120,7 @@ void CameraRoll::addBitmapData(const BitmapDataPtr& bitmap) {
     }
     runInBackground(
         alive_,
-        [copy, refusal, folder = run().folder, stem = pictureStem()] {
+        [copy, refusal, folder = placeOfFolder(run().folder), stem = pictureStem()] {
             if (!copy) return NewFile{{}, {}, refusal};
             const std::vector<unsigned char> png = encodePng(*copy);
             if (png.empty()) return NewFile{{}, {}, "the picture could not be encoded"};

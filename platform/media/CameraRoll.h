@@ -31,7 +31,8 @@ public:
     static bool supportsBrowseForImage();
     static bool supportsAddBitmapData();
 
-    // The gallery folder of the run (set with the data folders).
+    // The gallery folder of the run (set with the data folders). One inside the held data folder
+    // is reached through it (HeldFolder.h).
     static void setFolder(const std::filesystem::path& folder);
     static std::filesystem::path folder();
 

@@ -1,6 +1,8 @@
 #include "platform/media/GalleryFiles.h"
 
+#include "platform/store/AtomicFile.h"
 #include "platform/store/TemporaryFile.h"
+#include "platform/store/WriteAll.h"
 #include "platform/store/WriteReason.h"
 
 #include <fcntl.h>
@@ -25,18 +27,6 @@ bool isPictureName(const fs::path& file) {
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
     return ext == ".png" || ext == ".jpg" || ext == ".jpeg";
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(std::size_t(n));
-    }
-    return true;
 }
 
 }  // namespace
@@ -76,18 +66,19 @@ std::vector<fs::path> galleryPictures(const fs::path& folder) {
     return listGallery(folder).pictures;
 }
 
-NewFile writeNewFile(const fs::path& folder, const std::string& stem, const std::string& suffix,
+NewFile writeNewFile(const FolderPlace& folder, const std::string& stem, const std::string& suffix,
                      std::string_view bytes, const std::function<void()>& beforeLink) {
     // Pictures get the mode other programs give them (the umask decides).
     TemporaryFile made = createTemporaryFile(folder, stem + suffix, 0666);
     if (made.fd < 0)
-        return {{}, "cannot write in " + folder.string() + ": " + std::strerror(made.code),
+        return {{}, "cannot write in " + folder.path.string() + ": " + std::strerror(made.code),
                 writeReason(made.code), made.code};
     const std::string tmpName = made.path.string();
+    const FilePlace tmp = made.place;
     const bool written = writeAll(made.fd, bytes) && ::fsync(made.fd) == 0;
     const int writeErrno = errno;
     if (!written) {
-        ::unlink(tmpName.c_str());
+        ::unlinkat(tmp.folderFd, tmp.name.c_str(), 0);
         ::close(made.fd);
         return {{}, "cannot write the picture " + tmpName + ": " + std::strerror(writeErrno),
                 writeReason(writeErrno), writeErrno};
@@ -95,16 +86,17 @@ NewFile writeNewFile(const fs::path& folder, const std::string& stem, const std:
     if (beforeLink) beforeLink();
     NewFile result;
     for (int n = 1; n < 10000; ++n) {
-        const fs::path candidate =
-            folder / (stem + (n == 1 ? "" : "-" + std::to_string(n)) + suffix);
+        const std::string name = stem + (n == 1 ? "" : "-" + std::to_string(n)) + suffix;
+        const FilePlace candidate = folder.file(name);
         // link() fails on an existing name, so a file put there meanwhile is never replaced.
-        if (::link(tmpName.c_str(), candidate.c_str()) == 0) {
-            result.path = candidate;
+        if (::linkat(tmp.folderFd, tmp.name.c_str(), candidate.folderFd, candidate.name.c_str(),
+                     0) == 0) {
+            result.path = folder.path / name;
             break;
         }
         if (errno != EEXIST) {
             result.code = errno;
-            result.error = "cannot store the picture " + candidate.string() + ": " +
+            result.error = "cannot store the picture " + (folder.path / name).string() + ": " +
                            std::strerror(result.code);
             break;
         }
@@ -113,17 +105,15 @@ NewFile writeNewFile(const fs::path& folder, const std::string& stem, const std:
         result.error = result.reason = "no free name for the picture";
     if (result.code) result.reason = writeReason(result.code);
     // With the folder there, the file missing is the written picture, taken away meanwhile.
-    std::error_code ec;
-    if (result.code == ENOENT && fs::is_directory(folder, ec)) {
+    struct stat st {};
+    if (result.code == ENOENT && ::fstatat(folder.fd(), folder.name().c_str(), &st, 0) == 0 &&
+        S_ISDIR(st.st_mode)) {
         result.error = "the temporary file " + tmpName + " was removed before it was stored";
         result.reason = "the picture was removed by another program while it was saved";
     }
-    ::unlink(tmpName.c_str());
+    ::unlinkat(tmp.folderFd, tmp.name.c_str(), 0);
     ::close(made.fd);
-    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    syncFolder(folder);
     return result;
 }
 

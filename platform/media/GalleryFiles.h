@@ -1,5 +1,7 @@
 #pragma once
 // The gallery folder's files.
+#include "platform/store/HeldFolder.h"
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -30,7 +32,8 @@ struct NewFile {
 // that name is taken: the bytes go to a synced temporary file that is then linked under the free
 // name, so no existing file is ever replaced and no half-written picture ever shows. The file's
 // mode is what the umask leaves of 0666. `beforeLink` runs once the temporary file is synced.
-NewFile writeNewFile(const std::filesystem::path& folder, const std::string& stem,
+// Safe on a worker: it reaches the folder only through its place.
+NewFile writeNewFile(const FolderPlace& folder, const std::string& stem,
                      const std::string& suffix, std::string_view bytes,
                      const std::function<void()>& beforeLink = {});
 

@@ -2,6 +2,7 @@
 
 #include "platform/store/HeldFolder.h"
 #include "platform/store/TemporaryFile.h"
+#include "platform/store/WriteAll.h"
 
 #include <cerrno>
 #include <cstring>
@@ -22,28 +23,6 @@ FileResult systemError(const std::string& what, const std::filesystem::path& p) 
     return {what + " " + p.string() + ": " + std::strerror(code), {}, code};
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(std::size_t(n));
-    }
-    return true;
-}
-
-void syncFolder(const std::filesystem::path& folder) {
-    // Makes the rename itself durable; file systems that cannot sync folders are left as they are.
-    if (int held = heldFolderFd(folder); held >= 0) {
-        ::fsync(held);
-        return;
-    }
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 std::string timestamp() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -54,6 +33,13 @@ std::string timestamp() {
 }
 
 }  // namespace
+
+void syncFolder(const FolderPlace& folder) {
+    const int fd = ::openat(folder.fd(), folder.name().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
 
 std::string readSmallFile(const std::filesystem::path& file, std::string& out,
                           std::size_t maxBytes) {
@@ -87,7 +73,7 @@ std::string readSmallFile(const std::filesystem::path& file, std::string& out,
 
 FileResult writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                                const std::function<void()>& beforeRename) {
-    const fs::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    const FolderPlace folder = placeOfFolder(target.parent_path());
     TemporaryFile made = createTemporaryFile(folder, target.filename().string(), 0600);
     if (made.fd < 0) {
         errno = made.code;
@@ -95,7 +81,7 @@ FileResult writeFileAtomically(const std::filesystem::path& target, std::string_
     }
     const int fd = made.fd;
     const std::string temp = made.path.string();
-    const FilePlace from = placeOf(made.path), to = placeOf(target);
+    const FilePlace from = made.place, to = folder.file(target.filename().string());
     FileResult failed;
     if (!writeAll(fd, bytes))
         failed = systemError("cannot write", temp);
@@ -125,10 +111,29 @@ int lookUp(const std::filesystem::path& file, bool followLinks) {
     return ::fstatat(place.folderFd, place.name.c_str(), &st, flags) == 0 ? 0 : errno;
 }
 
-std::error_code makeFolder(const std::filesystem::path& folder) {
+std::error_code makeFolder(const FolderPlace& folder) {
     std::error_code ec;
-    if (heldFolderFd(folder) < 0) fs::create_directories(folder, ec);
+    if (!folder.base) {
+        fs::create_directories(folder.path, ec);
+        if (!ec && !fs::is_directory(folder.path, ec) && !ec)
+            ec = std::make_error_code(std::errc::not_a_directory);
+        return ec;
+    }
+    fs::path made;
+    for (const fs::path& part : folder.within) {
+        made /= part;
+        if (::mkdirat(folder.fd(), made.c_str(), 0777) != 0 && errno != EEXIST)
+            return {errno, std::system_category()};
+    }
+    struct stat st {};
+    if (::fstatat(folder.fd(), folder.name().c_str(), &st, 0) != 0)
+        return {errno, std::system_category()};
+    if (!S_ISDIR(st.st_mode)) ec = std::make_error_code(std::errc::not_a_directory);
     return ec;
+}
+
+std::error_code makeFolder(const std::filesystem::path& folder) {
+    return makeFolder(placeOfFolder(folder));
 }
 
 FileResult moveAside(const std::filesystem::path& file, const std::string& why) {
@@ -136,10 +141,12 @@ FileResult moveAside(const std::filesystem::path& file, const std::string& why) 
     std::filesystem::path aside = base;
     for (int n = 2; n < 1000 && lookUp(aside, false) != ENOENT; ++n)
         aside = base + "-" + std::to_string(n);
-    const FilePlace from = placeOf(file), to = placeOf(aside);
+    const FolderPlace folder = placeOfFolder(file.parent_path());
+    const FilePlace from = folder.file(file.filename().string()),
+                    to = folder.file(aside.filename().string());
     if (::renameat(from.folderFd, from.name.c_str(), to.folderFd, to.name.c_str()) != 0)
         return systemError("cannot move aside", file);
-    syncFolder(file.parent_path().empty() ? "." : file.parent_path());
+    syncFolder(folder);
     return {{}, aside};
 }
 

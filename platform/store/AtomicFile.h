@@ -1,6 +1,8 @@
 #pragma once
 // File operations of the store that never leave a half-written or silently replaced file. Files
 // in the run's held folder are reached through its descriptor (HeldFolder.h).
+#include "platform/store/HeldFolder.h"
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -33,8 +35,14 @@ std::string readSmallFile(const std::filesystem::path& file, std::string& out,
 // is there.
 int lookUp(const std::filesystem::path& file, bool followLinks = true);
 
-// Makes the folder and those above it when missing (the held folder is there while it is held).
+// Makes the folder and those above it when missing (the held folder is there while it is held;
+// a folder inside it is made in it).
+std::error_code makeFolder(const FolderPlace& folder);
 std::error_code makeFolder(const std::filesystem::path& folder);
+
+// Makes the folder's changes of names durable; file systems that cannot sync folders are left as
+// they are.
+void syncFolder(const FolderPlace& folder);
 
 // Renames `file` to "<file>.<why>-<YYYYMMDD-HHMMSS>", adding "-2", "-3"... when that is taken.
 FileResult moveAside(const std::filesystem::path& file, const std::string& why = "corrupt");

@@ -64,12 +64,13 @@ bool removeIfLeftOver(const fs::path& file) {
 
 }  // namespace
 
-TemporaryFile createTemporaryFile(const fs::path& folder, std::string_view stem, mode_t mode) {
+TemporaryFile createTemporaryFile(const FolderPlace& folder, std::string_view stem, mode_t mode) {
     TemporaryFile made;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        made.path = folder / (std::string(kPrefix) + std::string(stem) + "." + randomTag());
-        const FilePlace place = placeOf(made.path);
-        made.fd = ::openat(place.folderFd, place.name.c_str(),
+        const std::string name = std::string(kPrefix) + std::string(stem) + "." + randomTag();
+        made.path = folder.path / name;
+        made.place = folder.file(name);
+        made.fd = ::openat(made.place.folderFd, made.place.name.c_str(),
                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (made.fd < 0) {
             if (errno == EEXIST) continue;

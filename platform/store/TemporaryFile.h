@@ -4,6 +4,8 @@
 // ".cubegame-tmp.<stem>.XXXXXX", so that leftovers of a cut-off write are told apart from any
 // other program's files, and each is locked while it is written, so that a copy of the game
 // starting meanwhile (folders may be shared) leaves it alone.
+#include "platform/store/HeldFolder.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -14,13 +16,13 @@ namespace platform {
 struct TemporaryFile {
     int fd = -1;                 // open for writing and locked; -1 on failure
     std::filesystem::path path;  // the file made
+    FilePlace place{AT_FDCWD, {}};  // where it is, while the folder's place is kept
     int code = 0;                // the system's error number of a failure
 };
 
 // Makes a new temporary file for `stem` in the folder, with `mode` less the umask. Close the fd
 // once the file is in place or removed.
-TemporaryFile createTemporaryFile(const std::filesystem::path& folder, std::string_view stem,
-                                  mode_t mode);
+TemporaryFile createTemporaryFile(const FolderPlace& folder, std::string_view stem, mode_t mode);
 
 // Whether a file name has the form of the game's temporary files.
 bool isTemporaryName(std::string_view name);

@@ -7,7 +7,9 @@
 #include "platform/backend/Services.h"
 #include "platform/services/JsonFile.h"
 #include "platform/media/BackgroundWork.h"
+#include "platform/media/CameraRoll.h"
 #include "platform/media/GalleryFiles.h"
+#include "platform/RunContext.h"
 #include "platform/store/TemporaryFile.h"
 #include "platform/testing/GameDriver.h"
 
@@ -169,6 +171,113 @@ TEST(DataFolder, ARenamedFolderStillGetsTheSaves) {
             keptAside = read(moved / name).find("6") != std::string::npos;
     EXPECT_TRUE(keptAside);
     fs::remove_all(folder);
+    fs::remove_all(moved);
+}
+
+// The folder is held as the file system sees it, whatever its spelling (a trailing slash, "/.",
+// a link to it), and so is the gallery inside it: after a rename, progress and a card saved into
+// the gallery both go into the folder held, and the folder now under the old name gets nothing.
+TEST(DataFolder, EverySpellingOfTheFolderIsHeldAndTheGalleryInItMovesWithIt) {
+    namespace fs = std::filesystem;
+    const auto root = freshFolder("spelled");
+    const fs::path real = root / "data", moved = root / "moved", link = root / "link";
+    const struct {
+        const char* what;
+        fs::path spelled;
+        fs::path gallery;  // when not the "gallery" under the spelling
+    } cases[] = {
+        {"a trailing slash", real.string() + "/", {}},
+        {"a doubled slash", real.string() + "//", {}},
+        {"slash dot", real / ".", {}},
+        {"a link", link, {}},
+        {"a link and a slash", link.string() + "/", {}},
+        {"a link, the gallery by the folder's name", link, real / "gallery"},
+        {"the folder, the gallery through the link", real, link / "gallery"},
+    };
+    for (const auto& c : cases) {
+        for (const auto& old : {real, moved, link}) fs::remove_all(old);
+        fs::create_directories(real);
+        fs::create_directory_symlink(real, link);
+        {
+            GameDriver game(makePlaceholder, c.spelled);
+            std::string error;
+            if (!c.gallery.empty()) {
+                ASSERT_TRUE(useDataFolders({c.spelled, c.gallery}, &error)) << error;
+            }
+            auto record = SharedObject::getLocal("vantu_local_data");
+            record->data()["lastLevel"] = 5;
+            ASSERT_EQ(record->flush(), FlushStatus::Flushed) << c.what;
+            fs::rename(real, moved);
+            fs::create_directories(real);  // where a second copy may start
+
+            record->data()["lastLevel"] = 6;
+            EXPECT_EQ(record->flush(), FlushStatus::Flushed) << c.what;
+            CameraRoll roll;
+            std::vector<std::string> answers;
+            for (const char* type : {Event::COMPLETE, ErrorEvent::ERROR})
+                roll.addEventListener(type, ListenerKey::tagged(&answers, type),
+                                      [&](Event& e) { answers.push_back(e.type()); });
+            roll.requestPermission();
+            roll.addBitmapData(std::make_shared<BitmapData>(8, 8, false));
+            EXPECT_TRUE(game.stepUntil([&] { return !answers.empty(); }, 10)) << c.what;
+            EXPECT_EQ(answers, std::vector<std::string>{Event::COMPLETE}) << c.what;
+        }
+        std::vector<fs::path> underOldName;
+        for (const auto& entry : fs::recursive_directory_iterator(real))
+            underOldName.push_back(entry.path());
+        EXPECT_EQ(underOldName, std::vector<fs::path>{}) << c.what;
+        std::ifstream in(moved / "vantu_local_data.json");
+        const std::string saved(std::istreambuf_iterator<char>(in), {});
+        EXPECT_NE(saved.find("6"), std::string::npos) << c.what << ": " << saved;
+        EXPECT_EQ(galleryPictures(moved / "gallery").size(), 1u) << c.what;
+    }
+    fs::remove_all(root);
+}
+
+// State of the run made at first use, as a frame of the game makes it.
+template <int>
+struct FirstUse {
+    int value = 0;
+};
+template <int... N>
+void makeStateAtFirstUse(std::integer_sequence<int, N...>) {
+    (++RunContext::require().get<FirstUse<N>>().value, ...);
+}
+
+// A card is encoded and written on a worker while the main thread goes on with its frame (saving
+// progress into a folder that has been moved, making state of the run at first use). The worker
+// is handed the gallery's place and reaches nothing of the run, whose state belongs to the main
+// thread: the card is stored in the folder held, and the move is told once. The ThreadSanitizer
+// build runs this too (scripts/tsan).
+TEST(DataFolder, ACardIsWrittenOnAWorkerThatReachesNothingOfTheRun) {
+    namespace fs = std::filesystem;
+    const auto folder = freshFolder("card-worker");
+    const fs::path moved = folder.string() + "-moved";
+    fs::remove_all(moved);
+    {
+        GameDriver game(makePlaceholder, folder);
+        auto record = SharedObject::getLocal("vantu_local_data");
+        fs::rename(folder, moved);
+        CameraRoll roll;
+        std::vector<std::string> answers;
+        for (const char* type : {Event::COMPLETE, ErrorEvent::ERROR})
+            roll.addEventListener(type, ListenerKey::tagged(&answers, type),
+                                  [&](Event& e) { answers.push_back(e.type()); });
+        roll.addBitmapData(std::make_shared<BitmapData>(300, 300, false));
+        for (int i = 1; i <= 20; ++i) {
+            record->data()["lastLevel"] = i;
+            EXPECT_EQ(record->flush(), FlushStatus::Flushed);
+        }
+        makeStateAtFirstUse(std::make_integer_sequence<int, 24>{});
+        EXPECT_TRUE(game.stepUntil([&] { return !answers.empty(); }, 10));
+        EXPECT_EQ(answers, std::vector<std::string>{Event::COMPLETE});
+        int told = 0;
+        for (const auto& line : game.traces())
+            told += line.find("was moved or replaced") != std::string::npos;
+        EXPECT_EQ(told, 1);
+    }
+    EXPECT_EQ(galleryPictures(moved / "gallery").size(), 1u);
+    EXPECT_FALSE(fs::exists(folder));
     fs::remove_all(moved);
 }
 
