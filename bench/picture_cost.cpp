@@ -157,8 +157,7 @@ void writeAll(const fs::path& dir) {
         bytes([] { return noisyJpeg(4096, false, true, false); }));
     put("noise-4096-progressive-arithmetic.jpg",
         bytes([] { return noisyJpeg(4096, true, true); }));
-    // Honest photos of every common coding: 12 and 24 megapixels, and 16 (the limit) for those
-    // held whole.
+    // Honest photos of every common coding: 12 and 24 megapixels, and 16 for those held whole.
     const struct {
         const char* name;
         int width, height;
@@ -175,14 +174,17 @@ void writeAll(const fs::path& dir) {
                     put((at + "-baseline" + coding + ".jpg").c_str(), bytes([=] {
                             return photoJpeg(w, h, arithmetic, false, subsampled);
                         }));
-                if (w * h <= 4096 * 4096)
+                if (std::uint64_t(w) * h <= platform::PictureLimits{}.heldWholePixels)
                     put((at + "-progressive" + coding + ".jpg").c_str(),
                         bytes([=] { return photoJpeg(w, h, arithmetic, true, subsampled); }));
             }
         for (const int depth : {8, 16})
-            put((at + "-" + std::to_string(depth) + "bit" + (whole ? "-interlaced" : "") + ".png")
-                    .c_str(),
-                [=](const fs::path& f) { writePhotoPng(f, w, h, depth, whole); });
+            for (const bool interlaced : {false, true})
+                if (interlaced || !whole)
+                    put((at + "-" + std::to_string(depth) + "bit" +
+                         (interlaced ? "-interlaced" : "") + ".png")
+                            .c_str(),
+                        [=](const fs::path& f) { writePhotoPng(f, w, h, depth, interlaced); });
     }
 }
 

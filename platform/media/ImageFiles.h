@@ -19,11 +19,13 @@ inline constexpr int kMaxPhotoSide = 2048;
 // Most pictures are read a row at a time, so their size costs time, not memory: 64 megapixels
 // (8192 x 8192) admits every common camera size up to 64-megapixel sensors (9248 x 6936); at
 // that size pure noise, the costliest content, takes up to about two seconds of CPU. Interlaced
-// PNG and progressive JPEG files are held whole while they are read (4 bytes a pixel), so for
-// them the limit is 16 megapixels (4096 x 4096, 64 MB).
+// PNG and progressive JPEG files are held whole while they are read (an interlaced PNG's rows at
+// 4 bytes a pixel, a progressive JPEG's coefficients at up to 6), so for them the limit is about
+// 25 megapixels (6144 x 4096), which admits every common camera size up to 24-megapixel sensors
+// (6000 x 4000).
 struct PictureLimits {
     std::uint64_t pixels = 8192ull * 8192;
-    std::uint64_t heldWholePixels = 4096ull * 4096;
+    std::uint64_t heldWholePixels = 6144ull * 4096;
     std::uint32_t side = 30000;
     // Hostile pictures are bounded by work, whatever the machine's speed: rows, inflated bytes,
     // scans and coded bytes a sample (see readImageFile). The CPU time a read may take, checked

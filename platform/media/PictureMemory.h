@@ -18,12 +18,11 @@
 
 namespace platform {
 
-// The game's: room for one picture at the size limits and the thumbnails beside it, within the
-// game's 300 MB.
-inline constexpr std::uint64_t kPictureMemoryBudget = 160ull << 20;
-// Room for one stuck read of the largest picture held whole (a 16-megapixel progressive JPEG's
-// coefficients and its bitmap, about 117 MB), within the game's 300 MB beside the budget.
-inline constexpr std::uint64_t kPictureMemoryAside = 128ull << 20;
+// The game's: room for one picture at the size limits (a 25-megapixel progressive JPEG with its
+// colour at full resolution holds about 163 MB) and the thumbnails beside it.
+inline constexpr std::uint64_t kPictureMemoryBudget = 192ull << 20;
+// Room for one stuck read of the largest picture held whole, beside the budget.
+inline constexpr std::uint64_t kPictureMemoryAside = 176ull << 20;
 
 class MemoryBudget {
 public:

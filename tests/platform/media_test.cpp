@@ -203,7 +203,8 @@ TEST(PictureLimits, AdmitCameraPhotosAndRefuseHugePictures) {
         {4000, 3000, false, true},   {8000, 6000, false, true},   {9248, 6936, false, true},
         {8192, 8192, false, true},   {8193, 8192, false, false},  {12000, 9000, false, false},
         {20000, 20000, false, false}, {30000, 1, false, true},    {30001, 1, false, false},
-        {4000, 3000, true, true},    {4096, 4096, true, true},    {4097, 4096, true, false},
+        {4000, 3000, true, true},    {4096, 4096, true, true},    {6000, 4000, true, true},
+        {6016, 4016, true, true},    {6144, 4096, true, true},    {6145, 4096, true, false},
         {8000, 8000, true, false},   {1u << 31, 1u << 31, false, false},
     };
     for (const Case& c : cases)
@@ -228,7 +229,7 @@ TEST_F(Media, HugePicturesAreRefusedFromTheirHeaderWithoutDecoding) {
     writeBytes(folder / "interlaced.png", pngHeaderOnly(8000, 8000, true));
     writeBytes(folder / "wide.png", pngHeaderOnly(40000, 10, false));
     writeJpegAnnouncing(folder / "huge.jpg", 20000, 20000, false);
-    writeJpegAnnouncing(folder / "progressive.jpg", 6000, 4000, true);
+    writeJpegAnnouncing(folder / "progressive.jpg", 6145, 4096, true);
     // Beyond what the decoders themselves accept.
     writeBytes(folder / "2pow31.png", pngHeaderOnly(1u << 31, 1u << 31, false));
     writeBytes(folder / "2pow31-wide.png", pngHeaderOnly(1u << 31, 10, false));
