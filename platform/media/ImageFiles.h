@@ -66,8 +66,27 @@ struct ReadImage {
 // the read gives up between two rows once its run ends. Only a regular file is read (checked on
 // the file opened, which is opened without waiting, so a pipe or device put under the name never
 // blocks the read). Safe to call from any thread.
+// A JPEG of one scan is decoded at the decoder's own scale nearest above the size the bitmap
+// takes (scaled while decoded, at a fraction of the work), and reduced from there.
 ReadImage readImageFile(const std::filesystem::path& file, int maxSide = kMaxPhotoSide,
                         const PictureLimits& limits = {});
+
+// What a picture's header tells before any pixel is decoded.
+struct PictureHeader {
+    std::uint64_t width = 0, height = 0;
+    // Decoded at a smaller scale for proportionally less work (a JPEG of one scan); else every
+    // pixel is decoded whatever size is read.
+    bool scalesDown = false;
+};
+// Reads as above, at the longest side `sideFor` chooses from the picture's header (called once,
+// on the calling thread, if the header is read and within the limits).
+ReadImage readImageFile(const std::filesystem::path& file,
+                        const std::function<int(const PictureHeader&)>& sideFor,
+                        const PictureLimits& limits = {});
+
+// Pixels the decoders have given since the process started, before any reduction (tests and
+// tools see by it at what scale pictures are read).
+std::uint64_t pixelsDecoded();
 
 // The bitmap reduced as a picture is while it is read, so that no side exceeds maxSide.
 BitmapDataPtr reduceBitmap(const BitmapData& bitmap, int maxSide);

@@ -8,6 +8,7 @@ add_library(platform_media
   media/BackgroundWork.cpp
   media/PictureMemory.cpp
   media/ImageFiles.cpp
+  media/RowReducer.cpp
   media/FileReads.cpp
   media/PictureReads.cpp
   media/GalleryFiles.cpp
