@@ -496,7 +496,7 @@ ReadImage readJpeg(std::FILE* file, const SideChoice& sideFor, const PictureLimi
     const PixelSize target =
         reducedSize(cinfo.image_width, cinfo.image_height,
                     sideFor({cinfo.image_width, cinfo.image_height,
-                             !jpeg_has_multiple_scans(&cinfo)}));
+                             !jpeg_has_multiple_scans(&cinfo) && !cinfo.arith_code}));
     scaleToCover(cinfo, target);
     // Room for the coefficients and the bitmap, before the decoder allocates them; the decoder
     // may take no more than that.

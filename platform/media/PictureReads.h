@@ -1,11 +1,11 @@
 #pragma once
 // The gallery's pictures as the picker's thumbnails and as picks. A picture the decoder scales
-// down as it decodes (a JPEG of one scan) gives its thumbnail from a read at the decoder's scale
-// nearest above the thumbnail's size, a fraction of the work, and its pick from a read of its
-// own. Any other (a PNG, a progressive JPEG) is decoded whole at any size, so its thumbnail is
-// made from a read at photo size, which a pick of it shares: a request for a picture whose
-// shared read is under way on another worker waits for that read and takes its result, so the
-// file is read once.
+// down as it decodes for a fraction of the work (a camera's JPEG: see PictureHeader) gives its
+// thumbnail from a read at the decoder's scale nearest above the thumbnail's size, and its pick
+// from a read of its own. Any other (a PNG, a progressive or arithmetic-coded JPEG) costs nearly
+// as much at any size, so its thumbnail is made from a read at photo size, which a pick of it
+// shares: a request for a picture whose shared read is under way on another worker waits for
+// that read and takes its result, so the file is read once.
 #include "platform/media/ImageFiles.h"
 
 #include <filesystem>
