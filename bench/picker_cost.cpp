@@ -12,6 +12,10 @@
 //                          opening), then the CPU time and peak memory of the process
 //   picker_cost pick FILE  picks FILE and prints the time until it is read, its CPU time, its size
 //                          and whether a card's code is found in it
+//   picker_cost read FILE  the CPU time of reading the JPEG FILE at photo size and at a
+//                          thumbnail's (medians of 5), beside the decoder's own decode at the
+//                          scale the read ends at and at full size: what the game adds to the
+//                          decoder's work
 //
 // Only the picker's and the loader's own interfaces are used, so that this file builds as it is
 // against earlier versions of the game: bench/picker_costs.sh runs such builds one beside the
@@ -25,9 +29,12 @@
 #include "platform/media/Loader.h"
 #include "qr/QRCode.h"
 
+#include <jpeglib.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -196,6 +203,65 @@ int pick(const fs::path& file) {
     return 0;
 }
 
+// The median CPU time of five runs of `work`.
+double medianCpu(const std::function<void()>& work) {
+    std::vector<double> cpu;
+    for (int round = 0; round < 5; ++round) {
+        const double start = processCpuSeconds();
+        work();
+        cpu.push_back(processCpuSeconds() - start);
+    }
+    std::sort(cpu.begin(), cpu.end());
+    return cpu[2];
+}
+
+// The decoder alone: FILE decoded at `eighths`/8 of its size into one row, as its own tool does;
+// returns the longest side decoded.
+int decodeAlone(const fs::path& file, unsigned eighths) {
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return 0;
+    jpeg_decompress_struct cinfo{};
+    jpeg_error_mgr err{};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&cinfo);
+    jpeg_stdio_src(&cinfo, in);
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.scale_num = eighths;
+    cinfo.scale_denom = 8;
+    jpeg_start_decompress(&cinfo);
+    std::vector<JSAMPLE> row(std::size_t(cinfo.output_width) * unsigned(cinfo.output_components));
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW rows = row.data();
+        jpeg_read_scanlines(&cinfo, &rows, 1);
+    }
+    const int side = int(std::max(cinfo.output_width, cinfo.output_height));
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    std::fclose(in);
+    return side;
+}
+
+int read(const fs::path& file) {
+    for (const int side : {kMaxPhotoSide, 256}) {
+        BitmapDataPtr bitmap;
+        const double game = medianCpu([&] {
+            bitmap.reset();
+            bitmap = readImageFile(file, side).bitmap;
+        });
+        if (!bitmap) return 1;
+        // The least scale whose output covers the bitmap read.
+        const int longest = std::max(bitmap->width(), bitmap->height());
+        unsigned eighths = 1;
+        while (eighths < 8 && decodeAlone(file, eighths) < longest) ++eighths;
+        const double alone = medianCpu([&] { decodeAlone(file, eighths); });
+        std::printf("read to %d px: %.3f s CPU; the decoder alone at %u/8: %.3f s\n", longest,
+                    game, eighths, alone);
+    }
+    std::printf("the decoder alone at full size: %.3f s\n",
+                medianCpu([&] { decodeAlone(file, 8); }));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -207,6 +273,8 @@ int main(int argc, char** argv) {
     }
     if (argc == 3 && std::strcmp(argv[1], "fill") == 0) return fill(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "pick") == 0) return pick(argv[2]);
-    std::fprintf(stderr, "usage: picker_cost write DIR PHOTOS CARDS | photo FILE | fill DIR | pick FILE\n");
+    if (argc == 3 && std::strcmp(argv[1], "read") == 0) return read(argv[2]);
+    std::fprintf(stderr, "usage: picker_cost write DIR PHOTOS CARDS | photo FILE | fill DIR | pick FILE | "
+                 "read FILE\n");
     return 2;
 }

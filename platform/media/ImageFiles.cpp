@@ -515,9 +515,8 @@ ReadImage readJpeg(std::FILE* file, const SideChoice& sideFor, const PictureLimi
     if (!reducer.inPlace()) read->pixels.resize(std::size_t(decoded.width));
     if (cmyk) read->samples.resize(std::size_t(decoded.width) * 4);
     const bool inverted = hasTransformMarker(cinfo);
+    // The progress monitor asks the read's work whether to go on before each row.
     while (cinfo.output_scanline < cinfo.output_height) {
-        if (const char* why = read->work.stop())
-            jpegRefuse(reinterpret_cast<j_common_ptr>(&cinfo), why);
         if (cinfo.arith_code) allowArithmeticData(*read, cinfo.output_scanline);
         std::uint32_t* row = reducer.inPlace() ? reducer.bitmapRow(int(cinfo.output_scanline))
                                                : read->pixels.data();
