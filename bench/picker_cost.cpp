@@ -49,7 +49,8 @@ using namespace platform;
 using Clock = std::chrono::steady_clock;
 
 const char* kCardText =
-    R"({"name":"bench","levels":[[111,112,121,122,131,132,211,212,221,222,231,232]],"levels_2":[[311]],"startPoints":[[220,400]],"cubePos":[232]})";
+    R"({"name":"bench","levels":[[111,112,121,122,131,132,211,212,221,222,231,232]],)"
+    R"("levels_2":[[311]],"startPoints":[[220,400]],"cubePos":[232]})";
 constexpr int kPhotoWidth = 4000, kPhotoHeight = 3000;
 
 double processCpuSeconds() {
@@ -274,7 +275,7 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "fill") == 0) return fill(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "pick") == 0) return pick(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "read") == 0) return read(argv[2]);
-    std::fprintf(stderr, "usage: picker_cost write DIR PHOTOS CARDS | photo FILE | fill DIR | pick FILE | "
-                 "read FILE\n");
+    std::fprintf(stderr, "usage: picker_cost write DIR PHOTOS CARDS | photo FILE | fill DIR | "
+                         "pick FILE | read FILE\n");
     return 2;
 }

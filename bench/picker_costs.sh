@@ -27,7 +27,10 @@ while [ $i -lt "$rounds" ]; do
 done
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 # The median of the field after the word $2 in the lines of $1 that hold $3.
-field() { grep -- "$3" "$1" | awk -v w="$2" '{ for (i = 1; i < NF; i++) if ($i == w) print $(i + 1) }' | median; }
+field() {
+    grep -- "$3" "$1" |
+        awk -v w="$2" '{ for (i = 1; i < NF; i++) if ($i == w) print $(i + 1) }' | median
+}
 n=0
 for build in "$@"; do
     n=$((n + 1))

@@ -182,7 +182,8 @@ int thumbnail(const fs::path& file) {
     for (int round = 0; round < 3; ++round) {
         const double picker = cpuOf([&] { readThumbnail(file); });
         const double photo = cpuOf([&] {
-            if (const auto bitmap = readImageFile(file).bitmap) reduceBitmap(*bitmap, kThumbnailSide);
+            if (const auto bitmap = readImageFile(file).bitmap)
+                reduceBitmap(*bitmap, kThumbnailSide);
         });
         std::printf("thumbnail: %.3f s CPU as the picker reads it, %.3f s read at photo size and "
                     "reduced\n",

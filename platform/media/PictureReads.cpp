@@ -63,7 +63,8 @@ std::shared_ptr<const SharedRead> readOnce(const std::filesystem::path& file, Wa
         return side;
     });
     if (const BitmapDataPtr& bitmap = read->image.bitmap)
-        read->thumbnail = read->side == kThumbnailSide ? bitmap : reduceBitmap(*bitmap, kThumbnailSide);
+        read->thumbnail =
+            read->side == kThumbnailSide ? bitmap : reduceBitmap(*bitmap, kThumbnailSide);
     lock.lock();
     read->done = true;
     std::erase_if(r.byFile, [](const auto& entry) { return entry.second.expired(); });

@@ -6,13 +6,15 @@ namespace platform {
 
 PixelSize reducedSize(std::uint64_t width, std::uint64_t height, int maxSide) {
     const std::uint64_t side = std::uint64_t(std::max(1, maxSide));
-    const std::uint64_t factor = std::max<std::uint64_t>(1, (std::max(width, height) + side - 1) / side);
+    const std::uint64_t factor =
+        std::max<std::uint64_t>(1, (std::max(width, height) + side - 1) / side);
     return {int((width + factor - 1) / factor), int((height + factor - 1) / factor)};
 }
 
 RowReducer::RowReducer(PixelSize source, PixelSize target, bool opaque)
     : source_(source),
-      target_{std::clamp(target.width, 1, source.width), std::clamp(target.height, 1, source.height)},
+      target_{std::clamp(target.width, 1, source.width),
+              std::clamp(target.height, 1, source.height)},
       opaque_(opaque),
       inPlace_(target_ == source_),
       bitmap_(std::make_shared<BitmapData>(target_.width, target_.height, true, 0)) {
