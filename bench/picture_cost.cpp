@@ -15,6 +15,7 @@
 #include "platform/media/BackgroundWork.h"
 #include "platform/media/BarcodeDecoder.h"
 #include "platform/media/ImageFiles.h"
+#include "platform/media/PictureReads.h"
 
 #include <png.h>
 #include <sys/resource.h>
@@ -278,12 +279,14 @@ int readTogether(int count, char** files) {
             platform::runInBackground(
                 owner,
                 [file = fs::path(files[i]), i] {
-                    return platform::readImageFile(file, i == 0 ? platform::kMaxPhotoSide : 256);
+                    if (i > 0)
+                        return platform::ReadImage{platform::readThumbnail(file), "no thumbnail"};
+                    return platform::readPhoto(file);
                 },
                 [&outcomes, i](platform::ReadImage read) {
                     outcomes[std::size_t(i)] = read.bitmap ? "read" : "refused: " + read.error;
                 },
-                {.first = i == 0, .key = files[i]});
+                {.first = i == 0});
         platform::settleBackgroundWork();
         runtime.step();
     }
@@ -309,7 +312,7 @@ int quitWhileReading(const fs::path& file) {
     auto runtime = std::make_unique<platform::Runtime>();
     platform::runInBackground(
         owner, [file] { return platform::readImageFile(file); }, [](platform::ReadImage) {},
-        {.first = true, .key = file.string()});
+        {.first = true});
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const auto start = std::chrono::steady_clock::now();
     runtime.reset();

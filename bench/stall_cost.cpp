@@ -7,8 +7,8 @@
 //                          it, the thumbnail read and then the pick read one after the other
 //   stall_cost search      ends a run 50 ms into the code search of a 4095 x 4095 picture; prints
 //                          how long the end took, beside the whole search
-//   stall_cost thumbnail FILE   CPU time of FILE's thumbnail, read at photo size and reduced
-//                          (as the picker reads it), beside a read at the thumbnail's size
+//   stall_cost thumbnail FILE   CPU time of FILE's thumbnail as the picker reads it, beside a
+//                          read at photo size reduced to the thumbnail's
 //
 // Stalls are made by the file reads' test hook (FileReads.h), as no share can be stopped here.
 #include "platform/Runtime.h"
@@ -180,11 +180,14 @@ double cpuOf(const std::function<void()>& work) {
 
 int thumbnail(const fs::path& file) {
     for (int round = 0; round < 3; ++round) {
-        const double shared = cpuOf([&] { readPictureOnce(file); });
-        const double own = cpuOf([&] { readImageFile(file, kThumbnailSide); });
-        std::printf("thumbnail: %.3f s CPU read at photo size and reduced, %.3f s read at its "
-                    "own size\n",
-                    shared, own);
+        const double picker = cpuOf([&] { readThumbnail(file); });
+        const double photo = cpuOf([&] {
+            if (const auto bitmap = readImageFile(file).bitmap)
+                reduceBitmap(*bitmap, kThumbnailSide);
+        });
+        std::printf("thumbnail: %.3f s CPU as the picker reads it, %.3f s read at photo size and "
+                    "reduced\n",
+                    picker, photo);
     }
     return 0;
 }

@@ -67,7 +67,6 @@ struct Workers {
     std::mutex mutex;
     std::condition_variable wake, idle;
     std::deque<std::shared_ptr<Job>> waiting;  // started, not yet taken by a worker
-    std::vector<std::string> runningKeys;
     std::vector<std::shared_ptr<Worker>> pool;   // not stuck
     std::vector<std::shared_ptr<Worker>> aside;  // stuck
     int stuck = 0;                               // set aside and not yet ended
@@ -76,12 +75,8 @@ struct Workers {
 
     // The next job a worker may take, or waiting.end().
     auto next(bool firstOnly) {
-        return std::find_if(waiting.begin(), waiting.end(), [&](const auto& job) {
-            if (firstOnly && !job->order.first) return false;
-            const std::string& key = job->order.key;
-            return key.empty() || std::find(runningKeys.begin(), runningKeys.end(), key) ==
-                                      runningKeys.end();
-        });
+        return std::find_if(waiting.begin(), waiting.end(),
+                            [&](const auto& job) { return !firstOnly || job->order.first; });
     }
 
     // The worker that runs a piece of work, in the pool or set aside; null when none does.
@@ -123,7 +118,6 @@ struct Workers {
             std::shared_ptr<Job> job = std::move(*found);
             w.waiting.erase(found);
             me->job = job;
-            if (!job->order.key.empty()) w.runningKeys.push_back(job->order.key);
             lock.unlock();
             tJob = job.get();
             BackgroundAnswer answer;
@@ -140,10 +134,7 @@ struct Workers {
             job->answer = std::move(answer);
             job->done = true;
             me->job = nullptr;
-            if (const auto& key = job->order.key; !key.empty())
-                w.runningKeys.erase(std::find(w.runningKeys.begin(), w.runningKeys.end(), key));
             w.idle.notify_all();
-            w.wake.notify_all();  // work of the same key may go now
         }
         me->ended = true;
         if (me->stuck) --w.stuck;

@@ -8,11 +8,10 @@
 //
 //   runInBackground(alive_, [file] { return readImageFile(file); },
 //                   [this](ReadImage image) { ... },  // on the main thread, a later frame
-//                   {.first = true, .key = file});
+//                   {.first = true});
 //
 // Work marked first (what the player waits for) starts before any other that waits, and has a
-// worker of its own, so it never waits behind a queue of other work. Two pieces of work with the
-// same key never run at once: the later waits until the earlier is done.
+// worker of its own, so it never waits behind a queue of other work.
 //
 // A worker whose work has made no progress (under a millisecond of CPU time) for kStalledWorkMs
 // of the run's clock is stuck outside the game (a file system that stopped answering): it leaves the pool, a
@@ -33,7 +32,6 @@
 // waiting outside the game (see WaitOutsideTheGame) is not waited for either.
 #include <functional>
 #include <memory>
-#include <string>
 
 namespace platform {
 
@@ -46,7 +44,6 @@ using BackgroundAnswer = std::function<void()>;
 
 struct BackgroundOrder {
     bool first = false;  // the player waits for it
-    std::string key;     // e.g. the file read; empty: none
 };
 
 // Starts `work` on a worker thread of the current run; nothing runs without a runtime.

@@ -87,9 +87,8 @@ SpritePtr makeThumbnail(const std::shared_ptr<PickerState>& state, int index, do
     tile->addChild(loading);
     const auto& file = state->pictures[std::size_t(index)];
     std::weak_ptr<Sprite> weakTile = tile;
-    // Read at photo size, so that a pick of the picture takes this read over.
     runInBackground(
-        weakTile, [file] { return readPictureOnce(file)->thumbnail; },
+        weakTile, [file] { return readThumbnail(file); },
         [weakTile](const BitmapDataPtr& thumbnail) {
             if (auto t = weakTile.lock()) fillThumbnail(*t, thumbnail);
         });

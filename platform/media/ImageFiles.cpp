@@ -2,6 +2,7 @@
 
 #include "platform/media/BackgroundWork.h"
 #include "platform/media/FileReads.h"
+#include "platform/media/RowReducer.h"
 
 #include <png.h>
 // jpeglib.h needs FILE and size_t declared first.
@@ -14,7 +15,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cerrno>
+#include <cmath>
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
@@ -25,59 +29,10 @@ namespace platform {
 
 namespace {
 
-// Takes source rows of 8-bit RGBA and averages blocks of factor x factor pixels into a bitmap.
-class RowReducer {
-public:
-    RowReducer(int width, int height, int maxSide)
-        : width_(width), factor_(std::max(1, (std::max(width, height) + maxSide - 1) / maxSide)) {
-        const int w = (width + factor_ - 1) / factor_, h = (height + factor_ - 1) / factor_;
-        bitmap_ = std::make_shared<BitmapData>(w, h, true, 0);
-        sums_.assign(std::size_t(w) * 5, 0);
-        sourceHeight_ = height;
-    }
+// Pixels decoded since the process started, before any reduction.
+std::atomic<std::uint64_t> gPixelsDecoded = 0;
 
-    void addRow(const unsigned char* rgba) {
-        for (int x = 0; x < width_; ++x) {
-            const unsigned char* p = rgba + 4 * x;
-            std::uint64_t* s = &sums_[std::size_t(x / factor_) * 5];
-            const std::uint64_t a = p[3];
-            s[0] += a, s[1] += p[0] * a, s[2] += p[1] * a, s[3] += p[2] * a, s[4] += 1;
-        }
-        ++row_;
-        if (row_ % factor_ == 0 || row_ == sourceHeight_) flush();
-    }
-    BitmapDataPtr bitmap() { return bitmap_; }
-
-    // The bytes of the bitmap made from a picture of this size.
-    static std::uint64_t bitmapBytes(int width, int height, int maxSide) {
-        const int factor = std::max(1, (std::max(width, height) + maxSide - 1) / maxSide);
-        return std::uint64_t((width + factor - 1) / factor) *
-               std::uint64_t((height + factor - 1) / factor) * 4;
-    }
-
-private:
-    void flush() {
-        auto& out = bitmap_->pixels();
-        const int w = bitmap_->width();
-        const int y = (row_ - 1) / factor_;
-        for (int x = 0; x < w; ++x) {
-            std::uint64_t* s = &sums_[std::size_t(x) * 5];
-            std::uint32_t argb = 0;
-            if (s[0] > 0) {
-                const auto channel = [&](int i) { return std::uint32_t((s[i] + s[0] / 2) / s[0]); };
-                argb = std::uint32_t((s[0] + s[4] / 2) / s[4]) << 24 | channel(1) << 16 |
-                       channel(2) << 8 | channel(3);
-            }
-            out[std::size_t(y) * w + x] = argb;
-            std::fill(s, s + 5, 0);
-        }
-        bitmap_->touch();
-    }
-
-    int width_, factor_, sourceHeight_ = 0, row_ = 0;
-    BitmapDataPtr bitmap_;
-    std::vector<std::uint64_t> sums_;
-};
+using SideChoice = std::function<int(const PictureHeader&)>;
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -196,14 +151,26 @@ struct PngRead {
     explicit PngRead(const PictureLimits& limits) : work(limits) {}
     ReadWork work;
     Input input;
-    png_uint_32 height = 0;
+    png_uint_32 width = 0, height = 0;
     bool interlaced = false;
     bool readingRows = false;
     // Set once the last row is in: libpng would go on inflating whatever data follows it.
     bool lastRowIn = false;
     std::unique_ptr<RowReducer> reducer;
-    std::vector<unsigned char> buffer;
-    std::vector<png_bytep> rows;
+    std::vector<std::uint32_t> buffer;  // rows on their way to the reducer, unless in place
+    std::vector<png_bytep> rows;        // every row of an interlaced picture
+
+    // Hands the reducer the rows in the buffer: an interlaced picture's once all are in, and a
+    // plain picture's last row when libpng stopped on its way out of it.
+    void takeHeldRows() {
+        if (reducer->inPlace()) return;
+        if (rows.empty()) reducer->addRow(buffer.data());
+        for (png_bytep row : rows) reducer->addRow(reinterpret_cast<std::uint32_t*>(row));
+    }
+    ReadImage done() {
+        gPixelsDecoded += std::uint64_t(width) * height;
+        return {reducer->bitmap(), {}};
+    }
 };
 
 void pngRead(png_structp png, png_bytep data, png_size_t n) {
@@ -243,7 +210,11 @@ bool pngHeaderSize(std::FILE* file, PngSize& size) {
     return true;
 }
 
-ReadImage readPng(std::FILE* file, int maxSide, const PictureLimits& limits) {
+// Pixels are decoded straight into BitmapData's layout: ARGB in a 32-bit word, which in memory is
+// B, G, R, A on a little-endian machine.
+static_assert(std::endian::native == std::endian::little, "pixels are decoded as B, G, R, A");
+
+ReadImage readPng(std::FILE* file, const SideChoice& sideFor, const PictureLimits& limits) {
     PngSize announced;
     if (pngHeaderSize(file, announced) &&
         !pictureFits(announced.width, announced.height, announced.interlaced, limits))
@@ -257,12 +228,9 @@ ReadImage readPng(std::FILE* file, int maxSide, const PictureLimits& limits) {
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         if (!read->lastRowIn) return failed(why);
-        // The jump left the last row in its buffer before handing it on.
-        if (read->rows.empty())
-            read->reducer->addRow(read->buffer.data());
-        else
-            for (png_bytep row : read->rows) read->reducer->addRow(row);
-        return {read->reducer->bitmap(), {}};
+        // The jump left the last row in place before handing it on.
+        read->takeHeldRows();
+        return read->done();
     }
     if (!info) png_error(png, "out of memory");
     // Sizes are checked above against the caller's limits. Only the chunks that make the pixels
@@ -276,6 +244,7 @@ ReadImage readPng(std::FILE* file, int maxSide, const PictureLimits& limits) {
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info),
                       height = png_get_image_height(png, info);
+    read->width = width;
     read->height = height;
     read->interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
     if (!pictureFits(width, height, read->interlaced, limits)) {
@@ -283,40 +252,49 @@ ReadImage readPng(std::FILE* file, int maxSide, const PictureLimits& limits) {
         return tooLarge();
     }
     read->work.allow(std::uint64_t(width) * height);
+    const PixelSize size{int(width), int(height)};
+    const PixelSize target = reducedSize(width, height, sideFor({width, height, false}));
     // The image data is at most its filtered rows stored with deflate's worst overhead (9/8).
     const std::uint64_t rawBytes = (std::uint64_t(png_get_rowbytes(png, info)) + 1) * height;
     read->input.budget = read->input.read + rawBytes / 8 * 9 + kHeaderBytes;
+    const bool opaque = !(png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) &&
+                        !png_get_valid(png, info, PNG_INFO_tRNS);
     png_set_expand(png);
     png_set_strip_16(png);
     png_set_gray_to_rgb(png);
+    png_set_bgr(png);
     png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != std::size_t(width) * 4)
         png_error(png, "unexpected pixel layout");
-    const std::uint64_t heldRows = passes == 1 ? 1 : height;
+    const bool inPlace = target == size;
+    const std::uint64_t heldRows = inPlace ? 0 : passes == 1 ? 1 : height;
     if (const char* stopped = read->work.reserve(
-            RowReducer::bitmapBytes(int(width), int(height), maxSide) +
+            RowReducer::bitmapBytes(target) +
             heldRows * (std::uint64_t(width) * 4 + sizeof(png_bytep))))
         png_error(png, stopped);
-    read->reducer = std::make_unique<RowReducer>(int(width), int(height), maxSide);
+    read->reducer = std::make_unique<RowReducer>(size, target, opaque);
+    RowReducer& reducer = *read->reducer;
+    read->buffer.resize(std::size_t(width) * heldRows);
+    const auto row = [&](png_uint_32 y) {
+        return reinterpret_cast<png_bytep>(
+            inPlace ? reducer.bitmapRow(int(y)) : &read->buffer[passes == 1 ? 0 : y * width]);
+    };
     read->readingRows = true;
     if (passes == 1) {
-        read->buffer.resize(std::size_t(width) * 4);
         for (png_uint_32 y = 0; y < height; ++y) {
-            png_read_row(png, read->buffer.data(), nullptr);
-            read->reducer->addRow(read->buffer.data());
+            png_read_row(png, row(y), nullptr);
+            if (!inPlace) reducer.addRow(read->buffer.data());
         }
     } else {
-        read->buffer.resize(std::size_t(width) * 4 * height);
         read->rows.resize(std::size_t(height));
-        for (png_uint_32 y = 0; y < height; ++y)
-            read->rows[y] = read->buffer.data() + std::size_t(y) * width * 4;
+        for (png_uint_32 y = 0; y < height; ++y) read->rows[y] = row(y);
         png_read_image(png, read->rows.data());
-        for (png_bytep row : read->rows) read->reducer->addRow(row);
+        read->takeHeldRows();
     }
     png_destroy_read_struct(&png, &info, nullptr);
-    return {read->reducer->bitmap(), {}};
+    return read->done();
 }
 
 // Honest progressive files have about ten scans; each scan walks every block of the picture.
@@ -341,7 +319,8 @@ struct JpegRead {
     std::uint64_t dataStart = 0;  // input read when the first scan begins
     unsigned char bytes[1 << 16]{};
     std::unique_ptr<RowReducer> reducer;
-    std::vector<unsigned char> samples, rgba;
+    std::vector<unsigned char> samples;  // CMYK
+    std::vector<std::uint32_t> pixels;   // a row on its way to the reducer, unless in place
 };
 
 JpegRead& jpegRead(j_common_ptr cinfo) { return *static_cast<JpegRead*>(cinfo->client_data); }
@@ -398,8 +377,14 @@ void allowArithmeticData(JpegRead& read, JDIMENSION rows) {
     jpeg_decompress_struct& cinfo = read.cinfo;
     double share = 1;
     if (!jpeg_has_multiple_scans(&cinfo)) {
-        const JDIMENSION ahead = JDIMENSION(cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size);
-        share = std::min(1.0, double(rows + 2 * ahead) / double(cinfo.output_height));
+        // The output rows of an iMCU row: 8 rows of blocks of the component sampled most often,
+        // at the scale decoded.
+        int sampled = 1;
+        for (int c = 0; c < cinfo.num_components; ++c)
+            sampled = std::max(sampled, cinfo.comp_info[c].v_samp_factor);
+        const double ahead =
+            std::ceil(double(DCTSIZE * sampled) * cinfo.output_height / cinfo.image_height);
+        share = std::min(1.0, (rows + 2 * ahead) / double(cinfo.output_height));
     }
     read.input.budget = read.dataStart + kArithmeticSlack +
                         std::uint64_t(double(jpegCodedSamples(cinfo)) * share *
@@ -442,25 +427,32 @@ bool hasTransformMarker(const jpeg_decompress_struct& cinfo) {
     return false;
 }
 
-// One row of decoded samples as 8-bit RGBA; `inverted` CMYK as hasTransformMarker tells.
-void toRgba(const unsigned char* in, int width, J_COLOR_SPACE space, bool inverted,
-            unsigned char* out) {
-    if (space != JCS_CMYK) {
-        for (int x = 0; x < width; ++x)
-            std::copy_n(in + std::size_t(x) * 3, 3, out + std::size_t(x) * 4);
-        return;
-    }
+// One row of CMYK samples as ARGB; `inverted` as hasTransformMarker tells.
+void cmykToArgb(const unsigned char* in, int width, bool inverted, std::uint32_t* out) {
     for (int x = 0; x < width; ++x) {
         const unsigned char* p = in + std::size_t(x) * 4;
         const unsigned k = inverted ? p[3] : 255u - p[3];
+        std::uint32_t argb = 0xFF;
         for (int c = 0; c < 3; ++c) {
             const unsigned ink = inverted ? p[c] : 255u - p[c];
-            out[std::size_t(x) * 4 + c] = static_cast<unsigned char>((ink * k + 127) / 255);
+            argb = argb << 8 | (ink * k + 127) / 255;
         }
+        out[x] = argb;
     }
 }
 
-ReadImage readJpeg(std::FILE* file, int maxSide, const PictureLimits& limits) {
+// Sets the decoder's scale nearest above `target` (it scales by eighths), and its output size.
+void scaleToCover(jpeg_decompress_struct& cinfo, PixelSize target) {
+    cinfo.scale_denom = 8;
+    for (cinfo.scale_num = 1; cinfo.scale_num < 8; ++cinfo.scale_num) {
+        jpeg_calc_output_dimensions(&cinfo);
+        if (int(cinfo.output_width) >= target.width && int(cinfo.output_height) >= target.height)
+            return;
+    }
+    jpeg_calc_output_dimensions(&cinfo);
+}
+
+ReadImage readJpeg(std::FILE* file, const SideChoice& sideFor, const PictureLimits& limits) {
     auto read = std::make_unique<JpegRead>(limits);
     jpeg_decompress_struct& cinfo = read->cinfo;
     read->input.file = file;
@@ -499,41 +491,41 @@ ReadImage readJpeg(std::FILE* file, int maxSide, const PictureLimits& limits) {
     read->input.budget = read->input.read + kHeaderBytes + samples * 2;
     read->dataStart = read->input.read;
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
-    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
-    // The decoder reduces by 2, 4 or 8 itself; the reducer does the rest.
-    const unsigned longest = std::max(cinfo.image_width, cinfo.image_height);
-    unsigned denom = 1;
-    while (denom < 8 && longest / (denom * 2) >= unsigned(maxSide)) denom *= 2;
-    cinfo.scale_num = 1;
-    cinfo.scale_denom = denom;
-    jpeg_calc_output_dimensions(&cinfo);
+    // Straight into BitmapData's layout, which the decoder writes itself.
+    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+    const PixelSize target =
+        reducedSize(cinfo.image_width, cinfo.image_height,
+                    sideFor({cinfo.image_width, cinfo.image_height,
+                             !jpeg_has_multiple_scans(&cinfo) && !cinfo.arith_code}));
+    scaleToCover(cinfo, target);
     // Room for the coefficients and the bitmap, before the decoder allocates them; the decoder
     // may take no more than that.
     const std::uint64_t coefficients = jpegCoefficientBytes(cinfo);
     if (coefficients > 0) cinfo.mem->max_memory_to_use = long(coefficients + kJpegDecoderBytes);
-    if (const char* why = read->work.reserve(
-            coefficients + RowReducer::bitmapBytes(int(cinfo.output_width),
-                                                   int(cinfo.output_height), maxSide)))
+    if (const char* why = read->work.reserve(coefficients + RowReducer::bitmapBytes(target)))
         jpegRefuse(reinterpret_cast<j_common_ptr>(&cinfo), why);
     if (cinfo.arith_code) {
         read->input.overBudget = kPictureTooCostly;
         allowArithmeticData(*read, 0);
     }
     jpeg_start_decompress(&cinfo);
-    const int width = int(cinfo.output_width);
-    read->reducer = std::make_unique<RowReducer>(width, int(cinfo.output_height), maxSide);
-    read->samples.resize(std::size_t(width) * unsigned(cinfo.output_components));
-    read->rgba.assign(std::size_t(width) * 4, 0xFF);
+    const PixelSize decoded{int(cinfo.output_width), int(cinfo.output_height)};
+    read->reducer = std::make_unique<RowReducer>(decoded, target, true);
+    RowReducer& reducer = *read->reducer;
+    if (!reducer.inPlace()) read->pixels.resize(std::size_t(decoded.width));
+    if (cmyk) read->samples.resize(std::size_t(decoded.width) * 4);
     const bool inverted = hasTransformMarker(cinfo);
+    // The progress monitor asks the read's work whether to go on before each row.
     while (cinfo.output_scanline < cinfo.output_height) {
-        if (const char* why = read->work.stop())
-            jpegRefuse(reinterpret_cast<j_common_ptr>(&cinfo), why);
         if (cinfo.arith_code) allowArithmeticData(*read, cinfo.output_scanline);
-        JSAMPROW row = read->samples.data();
-        jpeg_read_scanlines(&cinfo, &row, 1);
-        toRgba(read->samples.data(), width, cinfo.out_color_space, inverted, read->rgba.data());
-        read->reducer->addRow(read->rgba.data());
+        std::uint32_t* row = reducer.inPlace() ? reducer.bitmapRow(int(cinfo.output_scanline))
+                                               : read->pixels.data();
+        JSAMPROW into = cmyk ? read->samples.data() : reinterpret_cast<JSAMPROW>(row);
+        jpeg_read_scanlines(&cinfo, &into, 1);
+        if (cmyk) cmykToArgb(read->samples.data(), decoded.width, inverted, row);
+        if (!reducer.inPlace()) reducer.addRow(row);
     }
+    gPixelsDecoded += std::uint64_t(decoded.width) * std::uint64_t(decoded.height);
     // Done at the last line: whatever follows it, up to the end marker, is never read.
     jpeg_destroy_decompress(&cinfo);
     return {read->reducer->bitmap(), {}};
@@ -550,6 +542,11 @@ bool pictureFits(std::uint64_t width, std::uint64_t height, bool heldWhole,
 
 ReadImage readImageFile(const std::filesystem::path& path, int maxSide,
                         const PictureLimits& limits) {
+    return readImageFile(path, [maxSide](const PictureHeader&) { return maxSide; }, limits);
+}
+
+ReadImage readImageFile(const std::filesystem::path& path, const SideChoice& sideFor,
+                        const PictureLimits& limits) {
     ReadImage refusal;
     File file = openRegularFile(path, refusal);
     if (!file) return refusal;
@@ -557,27 +554,29 @@ ReadImage readImageFile(const std::filesystem::path& path, int maxSide,
     const std::size_t got = std::fread(magic, 1, sizeof magic, file.get());
     std::rewind(file.get());
     try {
-        if (got == 8 && png_sig_cmp(magic, 0, 8) == 0)
-            return readPng(file.get(), std::max(1, maxSide), limits);
+        if (got == 8 && png_sig_cmp(magic, 0, 8) == 0) return readPng(file.get(), sideFor, limits);
         if (got >= 3 && magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF)
-            return readJpeg(file.get(), std::max(1, maxSide), limits);
+            return readJpeg(file.get(), sideFor, limits);
     } catch (const std::exception& e) {
         return failed(e.what(), kPictureUnreadable);
     }
     return failed(kNotAPicture, kNotAPicture);
 }
 
+std::uint64_t pixelsDecoded() { return gPixelsDecoded; }
+
 BitmapDataPtr reduceBitmap(const BitmapData& bitmap, int maxSide) {
-    RowReducer reducer(bitmap.width(), bitmap.height(), std::max(1, maxSide));
-    std::vector<unsigned char> rgba(std::size_t(bitmap.width()) * 4);
-    for (int y = 0; y < bitmap.height(); ++y) {
-        const std::uint32_t* row = &bitmap.pixels()[std::size_t(y) * bitmap.width()];
-        for (int x = 0; x < bitmap.width(); ++x) {
-            unsigned char* q = &rgba[std::size_t(x) * 4];
-            q[0] = (row[x] >> 16) & 0xFF, q[1] = (row[x] >> 8) & 0xFF, q[2] = row[x] & 0xFF,
-            q[3] = row[x] >> 24;
-        }
-        reducer.addRow(rgba.data());
+    const PixelSize size{bitmap.width(), bitmap.height()};
+    const auto& pixels = bitmap.pixels();
+    const bool opaque =
+        std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p >> 24 == 0xFF; });
+    RowReducer reducer(size, reducedSize(size.width, size.height, maxSide), opaque);
+    for (int y = 0; y < size.height; ++y) {
+        const std::uint32_t* row = &pixels[std::size_t(y) * size.width];
+        if (reducer.inPlace())
+            std::copy_n(row, size.width, reducer.bitmapRow(y));
+        else
+            reducer.addRow(row);
     }
     return reducer.bitmap();
 }

@@ -66,8 +66,29 @@ struct ReadImage {
 // the read gives up between two rows once its run ends. Only a regular file is read (checked on
 // the file opened, which is opened without waiting, so a pipe or device put under the name never
 // blocks the read). Safe to call from any thread.
+// A JPEG is decoded at the decoder's own scale nearest above the bitmap's size (it scales by
+// eighths while it decodes), straight into the bitmap's layout, and reduced from there.
 ReadImage readImageFile(const std::filesystem::path& file, int maxSide = kMaxPhotoSide,
                         const PictureLimits& limits = {});
+
+// What a picture's header tells before any pixel is decoded.
+struct PictureHeader {
+    std::uint64_t width = 0, height = 0;
+    // Decoded at a smaller scale for a fraction of the work (a Huffman-coded JPEG of one scan, as
+    // cameras save them); else the work is nearly the same whatever size is read (every pixel
+    // of a PNG is decoded, and every coefficient of a JPEG's progressive or arithmetic-coded
+    // data).
+    bool scalesDown = false;
+};
+// Reads as above, at the longest side `sideFor` chooses from the picture's header (called once,
+// on the calling thread, if the header is read and within the limits).
+ReadImage readImageFile(const std::filesystem::path& file,
+                        const std::function<int(const PictureHeader&)>& sideFor,
+                        const PictureLimits& limits = {});
+
+// Pixels the decoders have given since the process started, before any reduction (tests and
+// tools see by it at what scale pictures are read).
+std::uint64_t pixelsDecoded();
 
 // The bitmap reduced as a picture is while it is read, so that no side exceeds maxSide.
 BitmapDataPtr reduceBitmap(const BitmapData& bitmap, int maxSide);

@@ -12,7 +12,7 @@ void Loader::loadFilePromise(const MediaPromisePtr& promise) {
         alive_,
         [file] {
             return file.empty() ? ReadImage{nullptr, "no picture", kPictureUnreadable}
-                                : readPictureOnce(file)->photo;
+                                : readPhoto(file);
         },
         [this, file](ReadImage image) {
             if (!image.bitmap) {
@@ -25,7 +25,7 @@ void Loader::loadFilePromise(const MediaPromisePtr& promise) {
             Event e(Event::COMPLETE);
             info_.dispatchEvent(e);
         },
-        // The player waits for this picture; a read of its thumbnail under way is taken over.
+        // The player waits for this picture; a shared read of it under way is taken over.
         {.first = true});
 }
 

@@ -8,6 +8,7 @@ add_library(platform_media
   media/BackgroundWork.cpp
   media/PictureMemory.cpp
   media/ImageFiles.cpp
+  media/RowReducer.cpp
   media/FileReads.cpp
   media/PictureReads.cpp
   media/GalleryFiles.cpp
@@ -22,6 +23,7 @@ target_link_libraries(platform_media PUBLIC platform platform_render platform_se
 game_test(platform_media_tests
   SOURCES ${PROJECT_SOURCE_DIR}/tests/platform/media_test.cpp
           ${PROJECT_SOURCE_DIR}/tests/platform/picture_work_test.cpp
+          ${PROJECT_SOURCE_DIR}/tests/platform/picture_scale_test.cpp
   LIBS platform_media platform_testing qr PkgConfig::MEDIA_DEPS JPEG::JPEG ZLIB::ZLIB)
 game_test(platform_gallery_tests
   SOURCES ${PROJECT_SOURCE_DIR}/tests/platform/gallery_test.cpp
@@ -44,4 +46,8 @@ if(GAME_BENCH)
   add_executable(stall_cost ${PROJECT_SOURCE_DIR}/bench/stall_cost.cpp)
   target_link_libraries(stall_cost PRIVATE platform_media)
   target_include_directories(stall_cost PRIVATE ${PROJECT_SOURCE_DIR})
+  # Fills the picker's pages and picks a photo, as in a window.
+  add_executable(picker_cost ${PROJECT_SOURCE_DIR}/bench/picker_cost.cpp)
+  target_link_libraries(picker_cost PRIVATE platform_media qr JPEG::JPEG ZLIB::ZLIB)
+  target_include_directories(picker_cost PRIVATE ${PROJECT_SOURCE_DIR})
 endif()

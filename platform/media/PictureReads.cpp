@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -13,46 +14,72 @@ namespace {
 
 struct SharedRead {
     const void* work = backgroundWorkTag();  // the background work that reads
-    bool done = false;                       // guarded by the reads' mutex
-    PictureRead result;
+    // Guarded by the reads' mutex: the longest side read at, once the header chose it (0
+    // before), and whether the read is done.
+    int side = 0;
+    bool done = false;
+    ReadImage image;  // at `side`
+    BitmapDataPtr thumbnail;
 };
 
 // Never destroyed: a read left stuck at the end of a run may finish during the process's exit.
 struct Reads {
     std::mutex mutex;
-    std::condition_variable done;
-    std::map<std::string, std::weak_ptr<SharedRead>> byFile;  // reads under way or held
+    std::condition_variable changed;
+    std::map<std::string, std::weak_ptr<SharedRead>> byFile;  // reads under way
 };
 Reads& reads() {
     static Reads& r = *new Reads;
     return r;
 }
 
-}  // namespace
+enum class Wanted { Thumbnail, Photo };
 
-std::shared_ptr<const PictureRead> readPictureOnce(const std::filesystem::path& file) {
+// The read of `file` that gives what is wanted: one under way on another worker, if it gives
+// that, else one of the caller's own.
+std::shared_ptr<const SharedRead> readOnce(const std::filesystem::path& file, Wanted wanted) {
     Reads& r = reads();
     std::unique_lock lock(r.mutex);
-    std::weak_ptr<SharedRead>& slot = r.byFile[file.string()];
-    if (auto under = slot.lock()) {
+    if (auto under = r.byFile[file.string()].lock()) {
         // The wait heeds no stop: the read it waits for does, and ends at its next row.
         WaitForOtherWork waiting(under->work);
-        r.done.wait(lock, [&] { return under->done; });
-        // A read stopped by the end of an earlier run is no answer for this one.
-        if (under->result.photo.reason != std::string(kPictureReadStopped))
-            return {under, &under->result};
+        r.changed.wait(lock, [&] { return under->side != 0 || under->done; });
+        // A read at the thumbnail's size gives no photo.
+        if (wanted == Wanted::Thumbnail || under->side != kThumbnailSide) {
+            r.changed.wait(lock, [&] { return under->done; });
+            // A read stopped by the end of an earlier run is no answer for this one.
+            if (under->image.reason != std::string(kPictureReadStopped)) return under;
+        }
     }
     auto read = std::make_shared<SharedRead>();
     r.byFile[file.string()] = read;
     lock.unlock();
-    read->result.photo = readImageFile(file);
-    if (const BitmapDataPtr& photo = read->result.photo.bitmap)
-        read->result.thumbnail = reduceBitmap(*photo, kThumbnailSide);
+    read->image = readImageFile(file, [&](const PictureHeader& header) {
+        const int side =
+            wanted == Wanted::Thumbnail && header.scalesDown ? kThumbnailSide : kMaxPhotoSide;
+        std::lock_guard chosen(r.mutex);
+        read->side = side;
+        r.changed.notify_all();
+        return side;
+    });
+    if (const BitmapDataPtr& bitmap = read->image.bitmap)
+        read->thumbnail =
+            read->side == kThumbnailSide ? bitmap : reduceBitmap(*bitmap, kThumbnailSide);
     lock.lock();
     read->done = true;
     std::erase_if(r.byFile, [](const auto& entry) { return entry.second.expired(); });
-    r.done.notify_all();
-    return {read, &read->result};
+    r.changed.notify_all();
+    return read;
+}
+
+}  // namespace
+
+BitmapDataPtr readThumbnail(const std::filesystem::path& file) {
+    return readOnce(file, Wanted::Thumbnail)->thumbnail;
+}
+
+ReadImage readPhoto(const std::filesystem::path& file) {
+    return readOnce(file, Wanted::Photo)->image;
 }
 
 }  // namespace platform

@@ -1,24 +1,23 @@
 #pragma once
-// A gallery picture is read once for all who want it at the same time: the picker's thumbnail
-// and the pick of the same picture share one read of the file, at photo size, from which the
-// thumbnail is made. A request for a file whose read is under way on another worker waits for
-// that read and takes its result; so does one made while a result is still held by another.
+// The gallery's pictures as the picker's thumbnails and as picks. A picture the decoder scales
+// down as it decodes for a fraction of the work (a camera's JPEG: see PictureHeader) gives its
+// thumbnail from a read at the decoder's scale nearest above the thumbnail's size, and its pick
+// from a read of its own. Any other (a PNG, a progressive or arithmetic-coded JPEG) costs nearly
+// as much at any size, so its thumbnail is made from a read at photo size, which a pick of it
+// shares: a request for a picture whose shared read is under way on another worker waits for
+// that read and takes its result, so the file is read once.
 #include "platform/media/ImageFiles.h"
 
 #include <filesystem>
-#include <memory>
 
 namespace platform {
 
 // The longest side of a thumbnail (a picker tile shows it at half that).
 inline constexpr int kThumbnailSide = 256;
 
-struct PictureRead {
-    ReadImage photo;          // reduced to kMaxPhotoSide
-    BitmapDataPtr thumbnail;  // reduced to kThumbnailSide; null when the photo was not read
-};
-
-// Reads the picture, or takes over the read of it under way. Call it off the main thread.
-std::shared_ptr<const PictureRead> readPictureOnce(const std::filesystem::path& file);
+// The picture reduced to kThumbnailSide; null when it cannot be read. Off the main thread.
+BitmapDataPtr readThumbnail(const std::filesystem::path& file);
+// The picture reduced to kMaxPhotoSide, or why not. Off the main thread.
+ReadImage readPhoto(const std::filesystem::path& file);
 
 }  // namespace platform

@@ -735,8 +735,8 @@ TEST_F(Media, WorkThePlayerWaitsForGoesFirstAndSlowWorkHoldsBackNoAnswer) {
         WorkLog log;
         holdBackgroundWork(true);
         for (int i = 0; i < 4; ++i)
-            log.start(owner, "slow" + std::to_string(i), true, {.key = "slow" + std::to_string(i)});
-        log.start(owner, "picked", true, {.first = true, .key = "card.png"});
+            log.start(owner, "slow" + std::to_string(i), true, {});
+        log.start(owner, "picked", true, {.first = true});
         log.start(owner, "search", false, {.first = true});
         holdBackgroundWork(false);
         framesUntilAnswered(log);
@@ -760,25 +760,4 @@ TEST_F(Media, WorkThePlayerWaitsForGoesFirstAndSlowWorkHoldsBackNoAnswer) {
         step();
         EXPECT_EQ(log.answered.size(), 3u);
     }
-}
-
-// A picture is never read twice at once (its thumbnail and its load): the second waits.
-TEST_F(Media, WorkOfOneKeyNeverRunsTwiceAtOnce) {
-    WorkLog log;
-    auto owner = std::make_shared<int>(0);
-    log.start(owner, "thumbnail", true, {.key = "card.png"});
-    while (log.startedSoFar().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    log.start(owner, "load", false, {.first = true, .key = "card.png"});
-    log.start(owner, "other", false, {.first = true, .key = "other.png"});
-    for (int frame = 0; frame < 1200 && log.answered.empty(); ++frame) {
-        rt.step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_EQ(log.answered, (std::vector<std::string>{"other"}));
-    EXPECT_EQ(log.startedSoFar(), (std::vector<std::string>{"thumbnail", "other"}));
-    log.release.set_value();
-    step();
-    step();
-    EXPECT_EQ(log.startedSoFar(), (std::vector<std::string>{"thumbnail", "other", "load"}));
-    EXPECT_EQ(log.answered, (std::vector<std::string>{"other", "thumbnail", "load"}));
 }
