@@ -50,7 +50,7 @@ public:
     // The record: always an object.
     Value& data() { return data_; }
     const Value& data() const { return data_; }
-    // Own keys the file held whose values could not be read (nested or larger beyond
+    // Own keys the file held of which no member could be read (nested or larger beyond
     // MemberBounds): absent from data(), in key order.
     const std::vector<std::string>& unreadOwnKeys() const { return unreadOwnKeys_; }
 
