@@ -130,6 +130,10 @@ std::vector<const IntKey*> keysRepairLoses(const Value& record) {
     return lost;
 }
 
+void standInForUnread(Value& record, const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) record[key] = "unreadable";
+}
+
 bool repairRecord(Value& record) {
     bool changed = false;
     for (const IntKey* key : kIntKeys)

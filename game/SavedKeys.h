@@ -112,6 +112,10 @@ bool readsLess(const platform::Value& record, const IntKey& key);
 // The keys of progress and hammers whose values the repair would set back, in table order.
 std::vector<const IntKey*> keysRepairLoses(const platform::Value& record);
 
+// Puts under each of `keys` (keys the file held whose values the store could not read) a value
+// of another type, so that each is read, repaired and told of as such a value is.
+void standInForUnread(platform::Value& record, const std::vector<std::string>& keys);
+
 // Writes back every present key whose value does not read as itself (the quick-play record as
 // an object with both members). True when the record was changed.
 bool repairRecord(platform::Value& record);

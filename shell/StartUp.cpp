@@ -44,6 +44,8 @@ void MainTimeline::openSavedState() {
     // An unreadable record is moved aside by the store, which then starts empty: a first run.
     saved.savedFile = platform::SharedObject::getLocal(saved::kStoreName, game::savedKeyNames());
     Value& data = saved.savedFile->data();
+    // A key whose value is too long or too deep to read is set back like one of another type.
+    game::standInForUnread(data, saved.savedFile->unreadOwnKeys());
     if (saved::isNewRecord(data)) {
         // A record with other keys but no "soundfx" is kept aside before it is replaced (where
         // the folder cannot be written, nothing is written over it either).

@@ -29,7 +29,7 @@ std::filesystem::path scoresFile() {
 
 // The scores, with the best of that leaderboard wherever it stands in the file.
 nlohmann::json readScores(const std::string& leaderboardId) {
-    return readJsonFile(scoresFile(), {leaderboardId, "best"});
+    return readJsonFile(scoresFile(), {{leaderboardId, Takes::Object}, {"best", Takes::Number}});
 }
 
 // Runs fn on a later frame, unless the client has gone by then.

@@ -26,8 +26,7 @@ constexpr int kMaxKeptValues = 1000;
 // one bit a level, and the file is at most kMaxSideFileSize).
 class SideFileReader {
 public:
-    explicit SideFileReader(const std::set<std::string, std::less<>>& ownKeys)
-        : ownKeys_(ownKeys) {}
+    explicit SideFileReader(const OwnKeys& ownKeys) : ownKeys_(ownKeys) {}
 
     Json result;
     std::string error;
@@ -53,22 +52,37 @@ public:
     }
 
 private:
-    // Where a value at the current place goes, or null when it is left out.
-    Json* slot() {
+    // Where a value of that type at the current place goes, or null when it is left out.
+    Json* slot(Json::value_t type) {
         if (depth_ < 1 || depth_ > kKeptDepth || keptObjects_ != depth_ ||
-            key_.size() > kMaxKeyLength || (kept_ >= kMaxKeptValues && !own()))
+            key_.size() > kMaxKeyLength || (kept_ >= kMaxKeptValues && !own()) ||
+            !ownTakes(type))
             return nullptr;
         Json& object = depth_ == 1 ? result : result[outerKey_];
         return &object[key_];
     }
     bool own() const { return ownKeys_.contains(key_); }
+    // False for a value of another kind than the reader takes under its own key.
+    bool ownTakes(Json::value_t type) const {
+        const auto own = ownKeys_.find(key_);
+        if (own == ownKeys_.end()) return true;
+        switch (own->second) {
+            case Takes::Number:
+                return type == Json::value_t::number_integer ||
+                       type == Json::value_t::number_unsigned ||
+                       type == Json::value_t::number_float;
+            case Takes::Boolean: return type == Json::value_t::boolean;
+            case Takes::Object: return type == Json::value_t::object;
+        }
+        return false;
+    }
     // Counts a value kept; the reader's own are not counted.
     void keptOne() {
         if (!own()) ++kept_;
     }
     bool add(Json value) {
         if (depth_ == 0) return fail("not an object");
-        if (Json* place = slot()) {
+        if (Json* place = slot(value.type())) {
             *place = std::move(value);
             keptOne();
         } else {
@@ -81,7 +95,7 @@ private:
             if (!object) return fail("not an object");
             result = Json::object();
             keptObjects_ = 1;
-        } else if (object && depth_ == 1 && keptObjects_ == 1 && slot()) {
+        } else if (object && depth_ == 1 && keptObjects_ == 1 && slot(Json::value_t::object)) {
             outerKey_ = key_;
             Json& inner = result[outerKey_];
             if (!inner.is_object()) inner = Json::object();
@@ -103,7 +117,7 @@ private:
         return false;
     }
 
-    const std::set<std::string, std::less<>>& ownKeys_;
+    const OwnKeys& ownKeys_;
     int depth_ = 0;        // containers open
     int keptObjects_ = 0;  // how many of the open containers are kept (the outermost ones)
     int kept_ = 0;
@@ -116,8 +130,7 @@ std::filesystem::path serviceFile(const std::string& name) {
     return SharedObject::dataDirectory() / name;
 }
 
-nlohmann::json readJsonFile(const std::filesystem::path& path,
-                            const std::set<std::string, std::less<>>& ownKeys) {
+nlohmann::json readJsonFile(const std::filesystem::path& path, const OwnKeys& ownKeys) {
     if (lookUp(path, false) == ENOENT) return Json::object();
     std::string text;
     std::string problem = readSmallFile(path, text, kMaxSideFileSize);

@@ -6,10 +6,14 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <set>
+#include <map>
 #include <string>
 
 namespace platform {
+
+// The kind of value a reader takes under one of its own keys.
+enum class Takes { Number, Boolean, Object };
+using OwnKeys = std::map<std::string, Takes, std::less<>>;
 
 // The file of that name in the data folder.
 std::filesystem::path serviceFile(const std::string& name);
@@ -18,9 +22,10 @@ std::filesystem::path serviceFile(const std::string& name);
 // far deeper than such a file does is kept aside as "<file>.corrupt-<timestamp>". Arrays, values
 // nested deeper than two objects, keys longer than 256 bytes and values past the first 1000 are
 // left out, with a trace line; the values under `ownKeys` (the reader's own, in the object or in
-// the objects in it) are kept wherever they stand and are not counted.
-nlohmann::json readJsonFile(const std::filesystem::path& path,
-                            const std::set<std::string, std::less<>>& ownKeys = {});
+// the objects in it) are kept wherever they stand and are not counted. Of a key given twice the
+// later value is kept, except that a value of another kind than the reader takes under its own
+// key is left out: it never replaces a value of that kind.
+nlohmann::json readJsonFile(const std::filesystem::path& path, const OwnKeys& ownKeys = {});
 // Replaces the file atomically; false when it could not be written, or when the text would be
 // larger than readJsonFile reads.
 bool writeJsonFile(const std::filesystem::path& path, const nlohmann::json& value);

@@ -2,11 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -55,17 +59,40 @@ std::size_t quotedLength(const std::string& s) {
     return n;
 }
 
-// The length of a number as the writer writes it (non-finite ones as null).
-std::size_t writtenLength(double d) {
-    if (!std::isfinite(d)) return 4;
-    char buf[64];
-    return std::size_t(nlohmann::detail::to_chars(buf, buf + sizeof buf, d) - buf);
-}
+// The lengths of numbers (not integers) as the writer writes them, non-finite ones as null. The
+// writer's text costs a few allocations a number, so the lengths of recent numbers are kept:
+// records that hold many numbers mostly repeat a few.
+class WrittenLengths {
+public:
+    WrittenLengths() { known_.fill({kNone, 0}); }
+    std::size_t of(double d) {
+        if (!std::isfinite(d)) return 4;
+        const auto bits = std::bit_cast<std::uint64_t>(d);
+        auto& [knownBits, length] = known_[(bits * 0x9E3779B97F4A7C15u) >> (64 - kBits)];
+        if (knownBits != bits) {
+            knownBits = bits;
+            length = std::uint32_t(Json(d).dump().size());
+        }
+        return length;
+    }
 
+private:
+    static constexpr int kBits = 8;
+    static constexpr std::uint64_t kNone = 0x7ff8000000000000u;  // a NaN: never looked up
+    std::array<std::pair<std::uint64_t, std::uint32_t>, 1u << kBits> known_;
+};
+
+// The length of an integer as the writer writes it.
 std::size_t writtenLength(std::int64_t i) {
     char buf[24];
     return std::size_t(std::to_chars(buf, buf + sizeof buf, i).ptr - buf);
 }
+
+// A number literal no double holds, standing as a null in the text read (markUnreadableNumbers).
+struct UnreadableNumber {
+    std::size_t nullOrdinal;  // among the text's nulls
+    bool negative;
+};
 
 // Builds a Value straight from the parser's events, refusing deep nesting before it recurses.
 // With bounds, members of a top-level object that break them are left out as they are read: the
@@ -73,10 +100,8 @@ std::size_t writtenLength(std::int64_t i) {
 // charged the length the writer gives it, so what is kept is what will be written.
 class ValueBuilder {
 public:
-    // `unreadable`: the ordinals, among the text's nulls, of those that stand for a number no
-    // double holds (markUnreadableNumbers).
     explicit ValueBuilder(const MemberBounds* bounds = nullptr,
-                          std::vector<std::size_t> unreadable = {})
+                          std::vector<UnreadableNumber> unreadable = {})
         : bounds_(bounds), unreadable_(std::move(unreadable)) {}
 
     Value result;
@@ -84,15 +109,21 @@ public:
     bool overflow = false;  // the text holds a number no double holds
     std::vector<std::string> dropped;
     std::size_t droppedCount = 0;
+    std::set<std::string> unreadOwn;  // own members left out with no earlier one kept
 
     bool null() {
-        const bool unreadable =
-            nextUnreadable_ < unreadable_.size() && unreadable_[nextUnreadable_] == nulls_;
+        const bool unreadable = nextUnreadable_ < unreadable_.size() &&
+                                unreadable_[nextUnreadable_].nullOrdinal == nulls_;
         ++nulls_;
         if (!unreadable) return passOver() || add(nullptr, 4);
-        ++nextUnreadable_;
+        const bool negative = unreadable_[nextUnreadable_++].negative;
         if (passOver()) return true;
         if (!bounded()) return fail("a number out of range");
+        if (own_) {
+            // Beyond any range the caller reads, on the side the text gives.
+            const double far = std::numeric_limits<double>::max();
+            return add(negative ? -far : far, lengths_.of(negative ? -far : far));
+        }
         drop("holds a number out of range");
         return true;
     }
@@ -103,11 +134,11 @@ public:
     bool number_unsigned(Json::number_unsigned_t u) {
         if (passOver()) return true;
         if (u > Json::number_unsigned_t(std::numeric_limits<std::int64_t>::max()))
-            return add(double(u), writtenLength(double(u)));
+            return add(double(u), lengths_.of(double(u)));
         return add(std::int64_t(u), writtenLength(std::int64_t(u)));
     }
     bool number_float(Json::number_float_t d, const std::string&) {
-        return passOver() || add(d, writtenLength(d));
+        return passOver() || add(d, lengths_.of(d));
     }
     bool string(std::string& s) {
         if (passOver()) return true;
@@ -123,6 +154,7 @@ public:
             member_ = k;
             memberBytes_ = quotedLength(k) + 1;
             own_ = bounds_->ownKeys.contains(member_);
+            earlier_ = std::as_const(open_.front())[member_];
             // A member that cannot fit in what is left of the share is passed over unread.
             if (!own_ && keptBytes_ + memberBytes_ + 2 > bounds_->keptBytes) {
                 noteDropped([this] { return pastTheShare(); });
@@ -212,6 +244,8 @@ private:
         return false;
     }
     void memberDone() {
+        if (own_) unreadOwn.erase(member_);
+        earlier_ = Value();
         if (!own_) {
             keptBytes_ += memberBytes_;
             if (keptBytes_ > bounds_->keptBytes) {
@@ -230,22 +264,31 @@ private:
         if (dropped.size() < kListedDrops) dropped.push_back(member_ + " (" + why() + ")");
         ++droppedCount;
     }
-    // Leaves the member being read out; what is still open of it is passed over.
+    // Leaves the member being read out, keeping an earlier one of that key; what is still open
+    // of it is passed over.
     void drop(const std::string& why) {
-        open_.front().remove(member_);
+        const bool keptEarlier = !earlier_.isUndefined();
+        if (keptEarlier)
+            open_.front()[member_] = std::move(earlier_);
+        else
+            open_.front().remove(member_);
+        if (own_ && !keptEarlier) unreadOwn.insert(member_);
+        earlier_ = Value();
         passing_ = int(open_.size()) - 1;
         open_.resize(1);
-        noteDropped([&] { return why; });
+        noteDropped([&] { return keptEarlier ? why + "; an earlier one is kept" : why; });
         memberBytes_ = 0;
     }
 
     const MemberBounds* bounds_;
-    std::vector<std::size_t> unreadable_;
+    WrittenLengths lengths_;
+    std::vector<UnreadableNumber> unreadable_;
     std::size_t nextUnreadable_ = 0;
     std::size_t nulls_ = 0;  // nulls of the text so far
     std::vector<Value> open_;  // containers being filled, innermost last
     std::string key_;
     std::string member_;           // the top-level member being read
+    Value earlier_;                // an earlier member of its key, kept if this one is dropped
     bool own_ = false;             // it is one of the caller's own
     bool skipMember_ = false;      // its value is passed over unread
     std::size_t memberBytes_ = 0;  // its text as written, so far
@@ -254,9 +297,9 @@ private:
 };
 
 // Replaces each number literal outside strings that no double holds by "null" and blanks (the
-// same length); returns the ordinal of each among the nulls of the text.
-std::vector<std::size_t> markUnreadableNumbers(std::string& text) {
-    std::vector<std::size_t> marked;
+// same length).
+std::vector<UnreadableNumber> markUnreadableNumbers(std::string& text) {
+    std::vector<UnreadableNumber> marked;
     std::size_t nulls = 0;
     auto inNumber = [&](std::size_t i) {
         return i < text.size() && std::strchr("+-.0123456789eE", text[i]) && text[i] != '\0';
@@ -274,7 +317,7 @@ std::vector<std::size_t> markUnreadableNumbers(std::string& text) {
             const std::string literal = text.substr(i, end - i);
             if (literal.size() >= 4 && std::isinf(std::strtod(literal.c_str(), nullptr))) {
                 text.replace(i, literal.size(), "null" + std::string(literal.size() - 4, ' '));
-                marked.push_back(nulls++);
+                marked.push_back({nulls++, c == '-'});
             }
             i = end - 1;
         }
@@ -304,7 +347,8 @@ namespace {
 BoundedRecord parse(std::string_view text, ValueBuilder& builder) {
     if (!Json::sax_parse(text.begin(), text.end(), &builder))
         throw JsonError(builder.error.empty() ? "not JSON" : builder.error);
-    return {std::move(builder.result), std::move(builder.dropped), builder.droppedCount};
+    return {std::move(builder.result), std::move(builder.dropped), builder.droppedCount,
+            {builder.unreadOwn.begin(), builder.unreadOwn.end()}};
 }
 
 BoundedRecord decode(std::string_view text, const MemberBounds* bounds) {

@@ -98,6 +98,7 @@ void SharedObject::load(const std::vector<std::string>& ownKeys) {
             BoundedRecord record = decodeBoundedJson(text, bounds);
             if (record.value.isObject()) {
                 data_ = std::move(record.value);
+                unreadOwnKeys_ = std::move(record.unreadOwn);
                 for (const std::string& member : record.dropped)
                     trace("Saved data", path_.string(), "is read without its member", member);
                 if (record.droppedCount > record.dropped.size())

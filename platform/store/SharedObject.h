@@ -9,7 +9,8 @@
 //
 // The caller names its own keys when it opens the store; every other member of the file
 // (another tool's data) is kept within the bounds of MemberBounds, 1 MB for them all, and one out
-// of them is left out with a trace line; the rest of the record is read as it is. Records are
+// of them is left out with a trace line; the rest of the record is read as it is. An own key whose
+// value is beyond the bounds is left out too, and named by unreadOwnKeys(). Records are
 // written compactly unless small (encodeJson), and never larger than the reader takes back.
 // A file that cannot be read or is not a JSON object is renamed to
 // "<name>.json.corrupt-<timestamp>" with a trace line, and the store starts empty. When that
@@ -49,6 +50,9 @@ public:
     // The record: always an object.
     Value& data() { return data_; }
     const Value& data() const { return data_; }
+    // Own keys the file held of which no member could be read (nested or larger beyond
+    // MemberBounds): absent from data(), in key order.
+    const std::vector<std::string>& unreadOwnKeys() const { return unreadOwnKeys_; }
 
     // Moves the file as it is on disk aside to "<name>.json.<why>-<timestamp>" (the record in
     // memory stays), with a trace line; for a record about to be set back in part or whole.
@@ -76,6 +80,7 @@ private:
     std::string name_;
     std::filesystem::path path_;
     Value data_ = Value::object();
+    std::vector<std::string> unreadOwnKeys_;
     // Why the file on disk is still to be kept aside before anything is written over it
     // ("corrupt", or keepFileAside's); empty when nothing waits.
     std::string asideDue_;

@@ -1,6 +1,7 @@
-// A saved record with a value of the wrong type under one key, or a number far out of range: the
-// game starts, the quick play and the level select each open a board that takes swipes, and the
-// record on disk holds the value the game read instead.
+// A saved record with a value of the wrong type under one key, a number far out of range, or a
+// value the reader cannot take (too long, too deep, a number no double holds): the game starts,
+// the quick play and the level select each open a board that takes swipes, and the record on
+// disk holds the value the game read instead.
 #include "app/GameRoot.h"
 #include "platform/testing/GameDriver.h"
 #include "shell/SavedState.h"
@@ -14,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -73,12 +75,27 @@ const KeyCase kKeys[] = {
 
 constexpr long long kTwoTo31 = 2147483648LL;
 
-// The damaged values put under a key, and its number as text.
-std::vector<json> damagedValues(const KeyCase& c) {
+// A damaged value as the file holds it, and the value of the table it reads as.
+struct Damage {
+    std::string text;
+    json readsAs;
+};
+
+// The damaged values put under a key: values of the table and its number as text, as they are,
+// and values the reader cannot take as they are. A number no double holds is one far beyond the
+// range; a value longer (70 KB) or deeper (40 levels) than the reader takes is one of another
+// type.
+std::vector<Damage> damagedValues(const KeyCase& c) {
     std::vector<json> values = {"torn", json::array({1, 2}), kTwoTo31, -kTwoTo31, true, nullptr,
                                 json::object({{"typ", 2}})};
     if (!c.text.is_null()) values.push_back(c.text);
-    return values;
+    std::vector<Damage> damages;
+    for (const json& value : values) damages.push_back({value.dump(), value});
+    damages.push_back({"1e999", kTwoTo31});
+    damages.push_back({"-1e999", -kTwoTo31});
+    damages.push_back({"\"" + std::string(70'000, 'x') + "\"", "torn"});
+    damages.push_back({std::string(40, '[') + std::string(40, ']'), "torn"});
+    return damages;
 }
 
 // Whether the player is told that a damaged value set something back: a value of progress or
@@ -103,12 +120,12 @@ protected:
         return folder / (std::string(shell::saved::kStoreName) + ".json");
     }
     // Quits the game that runs and starts it again on a folder that holds only `record`.
-    void launchWith(const json& record) {
+    void launchWith(const std::string& record) {
         root.reset();
         game.reset();
         fs::remove_all(folder);
         fs::create_directories(folder);
-        std::ofstream(recordPath()) << record.dump(2);
+        std::ofstream(recordPath()) << record;
         game = std::make_unique<platform::GameDriver>(makeGameRoot, folder);
         root = game->rootAs<shell::MainTimeline>();
     }
@@ -123,6 +140,10 @@ protected:
     json recordOnDisk() const {
         std::ifstream in(recordPath());
         return json::parse(in, nullptr, false);
+    }
+    static std::string textOf(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
     }
     // A board with its cubes, taking swipes, and a close button that answers.
     bool playable() const {
@@ -140,7 +161,7 @@ protected:
 
 TEST_P(DamagedRecord, StartsToABoardFromQuickPlayAndLevelSelectAndIsRepaired) {
     const KeyCase& c = GetParam();
-    for (const json& damaged : damagedValues(c)) {
+    for (const auto& [damagedText, damaged] : damagedValues(c)) {
         json expected = c.fallback;
         if (damaged.is_string() && damaged == c.text)
             expected = std::stoi(c.text.get<std::string>());
@@ -150,21 +171,28 @@ TEST_P(DamagedRecord, StartsToABoardFromQuickPlayAndLevelSelectAndIsRepaired) {
         if (flag && damaged.is_boolean()) continue;  // no damage there
         // A quick-play record without its level starts at the highest unlocked one of its pack.
         if (c.fallback.is_object() && damaged.is_object()) expected = {{"typ", 2}, {"lvl", 3}};
-        SCOPED_TRACE(std::string(c.key) + " = " + damaged.dump());
-        json record = kPlayedRecord;
-        record[c.key] = damaged;
+        SCOPED_TRACE(std::string(c.key) + " = " + damagedText.substr(0, 60));
+        json played = kPlayedRecord;
+        played[c.key] = "@damaged";
+        std::string record = played.dump(2);
+        record.replace(record.find("\"@damaged\""), 10, damagedText);
         launchWith(record);
 
         ASSERT_TRUE(reach(2, "playButton")) << "the menu never took touches";
         const json repaired = recordOnDisk();
         // As text, so that 1.0 or "1" for 1 would not pass.
         EXPECT_EQ(repaired[c.key].dump(), expected.dump()) << "the record is written as read";
+        if (std::string(c.key) != "soundfx" || !damaged.is_null()) {
+            for (const char* level : {"lastLevel", "lastLevel_2"})
+                if (level != std::string(c.key)) {
+                    EXPECT_EQ(repaired[level], kPlayedRecord[level]) << "the other pack's progress";
+                }
+        }
         const fs::path kept = keptAside();
         const std::string notice = noticeText(game->stage(), "resetSaveOverlay");
         if (toldOf(c, damaged)) {
             ASSERT_FALSE(kept.empty()) << "the record was not kept aside";
-            EXPECT_EQ(json::parse(std::ifstream(kept), nullptr, false), record)
-                << "kept as it was";
+            EXPECT_EQ(textOf(kept), record) << "kept as it was";
             EXPECT_NE(notice.find(kept.filename().string()), std::string::npos) << notice;
             pause();
             answer("resetSaveOverlay", "button:OK");

@@ -430,6 +430,54 @@ TEST_F(Services, SideFilesKeepTheGamesValuesAfterAThousandOfAnotherTool) {
     }
 }
 
+// A key the game reads given twice in a side file: the later value is kept, as in any JSON
+// reader, unless it is of another kind than the game reads there; then the earlier one stays.
+TEST_F(Services, SideFilesKeepTheGamesValueOverALaterOneOfAnotherKind) {
+    struct RateCase {
+        const char* text;
+        bool finished;
+        int launches;  // after this launch
+    };
+    const RateCase rateCases[] = {
+        {R"({"finished":true,"launches":40,"finished":"x"})", true, 41},
+        {R"({"finished":true,"finished":null,"launches":40,"launches":{"n":2}})", true, 41},
+        {R"({"finished":"x","launches":[3],"finished":true,"launches":40})", true, 41},
+        {R"({"finished":true,"launches":40,"finished":false,"launches":7})", false, 8},
+    };
+    std::filesystem::create_directories(folder);
+    for (const RateCase& c : rateCases) {
+        SCOPED_TRACE(c.text);
+        std::ofstream(folder / "rate_prompt.json") << c.text;
+        RatePrompt::create("1", {}, {.minLaunches = 2});
+        EXPECT_EQ(RatePrompt::instance().record().finished, c.finished);
+        EXPECT_EQ(RatePrompt::instance().record().launches, c.launches);
+        RatePrompt::shutdown();
+    }
+
+    struct BestCase {
+        const char* text;
+        double best;  // after a score of 3
+    };
+    const BestCase bestCases[] = {
+        {R"({"vantuleaderboard":{"best":200,"best":"x"}})", 200},
+        {R"({"vantuleaderboard":{"best":200,"best":{"n":1}}})", 200},
+        {R"({"vantuleaderboard":{"best":200},"vantuleaderboard":5})", 200},
+        {R"({"vantuleaderboard":{"best":200},"vantuleaderboard":{"best":true}})", 200},
+        {R"({"vantuleaderboard":{"best":"x","best":200}})", 200},
+        {R"({"vantuleaderboard":{"best":200,"best":150}})", 150},
+    };
+    auto& client = GameServicesClient::create(rt.stage());
+    client.signIn(false);
+    rt.step();
+    for (const BestCase& c : bestCases) {
+        SCOPED_TRACE(c.text);
+        std::ofstream(folder / "leaderboards.json") << c.text;
+        client.reportScore(3, "vantuleaderboard", 0);
+        rt.step();
+        EXPECT_EQ(GameServicesClient::bestScore("vantuleaderboard"), c.best);
+    }
+}
+
 // Labels too long for one row put the buttons one under another; every label keeps room beside
 // it, in a row or not.
 TEST_F(Services, OverlayButtonLabelsKeepRoomBesideThem) {

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -556,6 +558,81 @@ TEST_F(Store, ANumberNoDoubleHoldsDropsOnlyItsMember) {
     // Where there are no members to drop, such a number leaves the text unreadable, as before.
     EXPECT_THROW(decodeJson(R"({"x": 1e999})"), JsonError);
     EXPECT_THROW(decodeBoundedJson("[1e999]", MemberBounds{}), JsonError);
+}
+
+// In the caller's own members such a number reads as the largest double of its sign, beyond any
+// range the caller reads, wherever it stands in them; it is written back as a number.
+TEST(StoreCodec, ANumberNoDoubleHoldsIsTheLargestOfItsSignInAnOwnMember) {
+    MemberBounds bounds;
+    bounds.ownKeys = {"level", "spot"};
+    const BoundedRecord read = decodeBoundedJson(
+        R"({"x": 1e999, "level": 1e999, "spot": {"typ": -1E+999, "lvl": [2e400]}, "y": -1e999})",
+        bounds);
+    const double largest = std::numeric_limits<double>::max();
+    EXPECT_EQ(read.value["level"].asNumber(), largest);
+    EXPECT_EQ(read.value["spot"]["typ"].asNumber(), -largest);
+    EXPECT_EQ(read.value["spot"]["lvl"].at(0).asNumber(), largest);
+    EXPECT_EQ(read.value.keys(), (std::vector<std::string>{"level", "spot"}));
+    EXPECT_TRUE(read.unreadOwn.empty());
+    EXPECT_EQ(decodeJson(encodeJson(read.value)), read.value);
+}
+
+// A member left out never takes away an earlier one of its key; a later one that is kept
+// replaces it, as in any JSON reader. Own keys of which no member is kept are named.
+TEST(StoreCodec, AMemberLeftOutKeepsAnEarlierOneOfItsKey) {
+    const MemberBounds bounds{
+        .memberDepth = 3, .memberBytes = 100, .keptBytes = 1000, .ownKeys = {"a", "b", "c", "d"}};
+    const std::string tooLong = "\"" + std::string(200, 'x') + "\"";
+    const std::string tooDeep = "[[[[1]]]]";
+    const BoundedRecord read = decodeBoundedJson(
+        "{\"a\":1,\"a\":" + tooLong + ",\"b\":" + tooDeep + ",\"c\":[2],\"c\":" + tooDeep +
+            ",\"d\":" + tooLong + ",\"d\":3,\"o\":4,\"o\":" + tooLong + ",\"p\":" + tooLong +
+            ",\"b\":" + tooLong + "}",
+        bounds);
+    EXPECT_EQ(read.value, decodeJson(R"({"a": 1, "c": [2], "d": 3, "o": 4})"));
+    EXPECT_EQ(read.unreadOwn, std::vector<std::string>{"b"});
+    ASSERT_EQ(read.dropped.size(), 7u);
+    EXPECT_EQ(read.dropped[0], "a (larger than 100 bytes; an earlier one is kept)");
+    EXPECT_EQ(read.dropped[1], "b (nests deeper than 3 levels)");
+}
+
+// A store names the own keys of which it could read no member; they are absent from its record.
+TEST_F(Store, OwnKeysThatCannotBeReadAreNamed) {
+    writeText(dir / "save.json", "{\"lastLevel\": 6, \"deep\": " + std::string(40, '[') +
+                                     std::string(40, ']') + ", \"long\": \"" +
+                                     std::string(70'000, 'x') + "\", \"other\": " +
+                                     std::string(40, '[') + std::string(40, ']') + "}");
+    auto so = reopen("save", {"lastLevel", "deep", "long", "absent"});
+    EXPECT_EQ(so->unreadOwnKeys(), (std::vector<std::string>{"deep", "long"}));
+    EXPECT_EQ(so->data().keys(), std::vector<std::string>{"lastLevel"});
+}
+
+// A member is measured as the writer writes it, whatever the text read: one that just fits the
+// bound is kept, and one byte less of bound leaves it out.
+TEST(StoreCodec, NumbersAreMeasuredAsTheyAreWritten) {
+    struct Case {
+        const char* read;
+        double number;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"1e14", 1e14, "100000000000000.0"},
+        {"0.1", 0.1, "0.1"},
+        {"1E-7", 1e-7, "1e-07"},
+        {"4.9406564584124654e-324", 5e-324, "5e-324"},
+        {"-0.0", -0.0, "-0.0"},
+        {"1.7976931348623157e308", 1.7976931348623157e308, "1.7976931348623157e+308"},
+        {"-123456.789e3", -123456789.0, "-123456789.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.read);
+        EXPECT_EQ(encodeJson(Value(c.number)), std::string(c.written) + "\n");
+        // "a": and the comma after the member
+        const std::size_t written = 4 + std::strlen(c.written) + 1;
+        const std::string text = "{\"a\":" + std::string(c.read) + "}";
+        EXPECT_TRUE(decodeBoundedJson(text, {.memberBytes = written}).value.has("a"));
+        EXPECT_FALSE(decodeBoundedJson(text, {.memberBytes = written - 1}).value.has("a"));
+    }
 }
 
 TEST(StoreCodec, BoundedReadKeepsMembersUntilTheyHaveTakenTheirShare) {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace shell::testing {
 namespace {
@@ -175,6 +177,48 @@ TEST_F(StartUp, TheGamesKeysAreReadAfterAnotherToolsManySmallMembers) {
     EXPECT_EQ(written["currentLevel"], 7);
     EXPECT_EQ(written["fastplaytutorial"], true);
     EXPECT_LE(std::filesystem::file_size(savedPath()), (1u << 20) + 1000);
+}
+
+// A key given twice reads as its later value, as in any JSON reader, unless the reader cannot
+// take that value (too long or too deep): an earlier one then stays, and nothing is set back.
+TEST_F(StartUp, AKeyGivenTwiceKeepsTheValueTheReaderCanTake) {
+    const std::string tooLong = "\"" + std::string(70'000, 'x') + "\"";
+    const std::string tooDeep = std::string(40, '[') + std::string(40, ']');
+    struct Case {
+        const char* what;
+        std::string first, later;
+        int read;
+        bool keptAside;
+    };
+    const Case cases[] = {
+        {"50, then too long", "50", tooLong, 50, false},
+        {"50, then too deep", "50", tooDeep, 50, false},
+        {"too long, then 50", tooLong, "50", 50, false},
+        {"50, then 40", "50", "40", 40, false},
+        {"50, then 1e999 (the last level)", "50", "1e999", 150, false},
+        {"too deep, then too long", tooDeep, tooLong, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        quit();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        const std::string record = R"({"soundfx":1,"lastLevel":)" + c.first +
+                                   R"(,"lastLevel_2":30,"hammer3":2,"hammer8":4,"hammer8":)" +
+                                   tooLong + R"(,"lastLevel":)" + c.later + "}";
+        writeSavedFile(record);
+        MainTimeline& game = launch();
+        expectCopied(game.progress, {{"lastLevel", &P::lastLevel, c.read},
+                                     {"lastLevel_2", &P::lastLevel_2, 30},
+                                     {"hammersum", &P::hammersum, 6}});
+        EXPECT_EQ(savedOnDisk()["lastLevel"], c.read);
+        std::vector<std::string> aside;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().filename().string().starts_with("vantu_local_data.json.reset-"))
+                aside.push_back(readFile(entry.path()));
+        EXPECT_EQ(aside, c.keptAside ? std::vector<std::string>{record}
+                                     : std::vector<std::string>{});
+    }
 }
 
 TEST_F(StartUp, SignInTracesMissingOrDisabledServices) {
