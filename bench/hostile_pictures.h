@@ -205,6 +205,7 @@ struct JpegRecipe {
     bool arithmetic = false;   // arithmetic coding in place of Huffman's
     bool progressive = false;  // the encoder's usual progressive scans
     bool subsampled = true;    // colour at half the resolution (else every pixel's own)
+    unsigned restartInterval = 0;  // MCUs between restart markers, as cameras write them; 0: none
     const jpeg_scan_info* scans = nullptr;
     int scanCount = 0;
 };
@@ -225,6 +226,7 @@ Bytes jpegBytes(const JpegRecipe& r, Sample sample) {
     if (r.ycck) jpeg_set_colorspace(&c, JCS_YCCK);
     jpeg_set_quality(&c, r.quality, TRUE);
     c.arith_code = r.arithmetic;
+    c.restart_interval = r.restartInterval;
     if (!r.subsampled) c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = 1;
     if (r.progressive) jpeg_simple_progression(&c);
     if (r.scans) {
@@ -245,6 +247,14 @@ Bytes jpegBytes(const JpegRecipe& r, Sample sample) {
     Bytes out(data, data + size);
     std::free(data);
     return out;
+}
+
+// The JPEG cut off just before its last scan: every scan before it whole, no end marker.
+inline Bytes withoutLastScan(const Bytes& jpeg) {
+    std::size_t lastScan = 0;
+    for (std::size_t i = 0; i + 1 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) lastScan = i;
+    return Bytes(jpeg.begin(), jpeg.begin() + long(lastScan));
 }
 
 // A bitmap as a CMYK (or YCCK) JPEG, as an image editor's CMYK export writes it.

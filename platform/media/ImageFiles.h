@@ -58,10 +58,11 @@ struct ReadImage {
 // Reads a PNG or JPEG file (told apart by content, not name; CMYK and YCCK JPEGs too). A picture
 // with a side above maxSide is reduced while it is read, by averaging blocks of pixels, so that no
 // side exceeds maxSide and the whole picture never has to be held at full size. A picture beyond
-// `limits` is refused from its header. Whatever a file holds, it costs no more than an honest
-// picture of its size: reading stops at the last row, a file that holds far more bytes or scans
-// than its size needs is refused, and so is one that takes more CPU time than its size allows.
-// A file cut off before its end is damaged: what followed the cut is never made up.
+// `limits` is refused from its header. Whatever a file holds, it costs no more than its size
+// allows: reading stops at the last row, a file that holds far more bytes or scans than its size
+// needs is refused, and so is one that takes more CPU time than its size allows. A file cut off
+// inside its pixels' data is damaged: what followed the cut is never made up (a JPEG that lacks
+// only its end marker lost nothing).
 // Whole-picture buffers wait for room in `limits.memory`. On a worker of the background work,
 // the read gives up between two rows once its run ends. Only a regular file is read (checked on
 // the file opened, which is opened without waiting, so a pipe or device put under the name never

@@ -191,7 +191,8 @@ TEST_F(PictureFolder, ArithmeticCodedPicturesAreReadWithinTheWorkOfTheirSize) {
 }
 
 // A file cut off before its end lost what followed the cut: whatever the coding, and wherever
-// the cut, it is damaged rather than read with the rest made up.
+// the cut, it is damaged rather than read with the rest made up (arithmetic-coded data, which may
+// end early by its own rule, is told cut only before the last row of blocks of its last scan).
 TEST_F(PictureFolder, FilesCutOffBeforeTheirEndAreDamaged) {
     for (const CodedPhoto& photo : honestPhotos(256, 192)) {
         ASSERT_TRUE(readImageFile(write(photo.name, photo.bytes)).bitmap) << photo.name;
@@ -202,6 +203,30 @@ TEST_F(PictureFolder, FilesCutOffBeforeTheirEndAreDamaged) {
             EXPECT_FALSE(read.bitmap) << photo.name << " cut at " << percent << "%";
             EXPECT_EQ(read.reason, kPictureDamaged) << photo.name << " cut at " << percent << "%";
         }
+    }
+}
+
+// A JPEG that lacks only its 2-byte end marker (as some transfers leave them) lost nothing: it is
+// read as the whole file is, whatever its coding. One that lacks its last scan lost detail.
+TEST_F(PictureFolder, JpegsLackingOnlyTheirEndMarkerAreReadWhole) {
+    std::vector<CodedPhoto> photos = honestPhotos(256, 192, ".jpg");
+    photos.push_back({"baseline-restarts.jpg",
+                      hostile::jpegBytes({.width = 256, .height = 192, .restartInterval = 5},
+                                         [](int x, int y, int k) {
+                                             return hostile::photoSample(x, y, k, 256, 192);
+                                         })});
+    for (const CodedPhoto& photo : photos) {
+        const ReadImage whole = readImageFile(write(photo.name, photo.bytes));
+        ASSERT_TRUE(whole.bitmap) << photo.name;
+        const hostile::Bytes unended(photo.bytes.begin(), photo.bytes.end() - 2);
+        const ReadImage read = readImageFile(write("unended-" + photo.name, unended));
+        ASSERT_TRUE(read.bitmap) << photo.name << ": " << read.error;
+        EXPECT_TRUE(read.bitmap->pixels() == whole.bitmap->pixels()) << photo.name;
+        if (photo.name.find("progressive") == std::string::npos) continue;
+        const ReadImage lost =
+            readImageFile(write("scan-lost-" + photo.name, hostile::withoutLastScan(photo.bytes)));
+        EXPECT_FALSE(lost.bitmap) << photo.name << " without its last scan";
+        EXPECT_EQ(lost.reason, kPictureDamaged) << photo.name << " without its last scan";
     }
 }
 
