@@ -61,9 +61,10 @@ hostile::Bytes photoJpeg(int side, bool arithmetic, bool progressive = false) {
         [](int x, int y, int k) { return std::uint8_t((x / 3 + y / 5 + k * 70) & 0xFF); });
 }
 
-// Honest photos of every common coding: JPEG at quality 95 (baseline and progressive, colour at
-// half and at full resolution, Huffman- and arithmetic-coded) and PNG (8 and 16 bits, plain and
-// interlaced); only those whose name holds `only`.
+// Honest photos of every common coding, as picture_cost writes those the README's margins are
+// measured on: JPEG at quality 95 (baseline and progressive, colour at half and at full
+// resolution, Huffman- and arithmetic-coded) and PNG (8 and 16 bits, plain and interlaced); only
+// those whose name holds `only`.
 struct CodedPhoto {
     std::string name;
     hostile::Bytes bytes;
@@ -78,15 +79,6 @@ std::vector<CodedPhoto> honestPhotos(int width, int height, const std::string& o
     const auto sample = [&](int x, int y, int k) {
         return samples[(std::size_t(y) * width + x) * 3 + k];
     };
-    const auto jpeg = [&](bool arithmetic, bool progressive, bool subsampled) {
-        return hostile::jpegBytes({.width = width,
-                                   .height = height,
-                                   .quality = 95,
-                                   .arithmetic = arithmetic,
-                                   .progressive = progressive,
-                                   .subsampled = subsampled},
-                                  sample);
-    };
     std::vector<CodedPhoto> photos;
     for (const bool arithmetic : {false, true})
         for (const bool progressive : {false, true})
@@ -95,14 +87,16 @@ std::vector<CodedPhoto> honestPhotos(int width, int height, const std::string& o
                                          (progressive ? "progressive-" : "baseline-") +
                                          (subsampled ? "420" : "444") + ".jpg";
                 if (name.find(only) != std::string::npos)
-                    photos.push_back({name, jpeg(arithmetic, progressive, subsampled)});
+                    photos.push_back({name, hostile::photoJpeg(width, height, arithmetic,
+                                                               progressive, subsampled, sample)});
             }
     for (const int depth : {8, 16})
         for (const bool interlaced : {false, true}) {
             const std::string name =
                 std::to_string(depth) + "-bit" + (interlaced ? "-interlaced" : "") + ".png";
             if (name.find(only) != std::string::npos)
-                photos.push_back({name, hostile::rgbPng(width, height, depth, interlaced, sample)});
+                photos.push_back(
+                    {name, hostile::photoPng(width, height, depth, interlaced, sample)});
         }
     return photos;
 }
