@@ -18,7 +18,8 @@ inline constexpr int kMaxPhotoSide = 2048;
 // The largest pictures read, checked against the file's header before any pixel is decoded.
 // Most pictures are read a row at a time, so their size costs time, not memory: 64 megapixels
 // (8192 x 8192) admits every common camera size up to 64-megapixel sensors (9248 x 6936); at
-// that size pure noise, the costliest content, takes up to about two seconds of CPU. Interlaced
+// that size the costliest honest picture, a photo as a 16-bit PNG (its deflated data decoded a
+// byte at a time; noise costs less, as it is stored), takes about three seconds of CPU. Interlaced
 // PNG and progressive JPEG files are held whole while they are read (an interlaced PNG's rows at
 // 4 bytes a pixel, a progressive JPEG's coefficients at up to 6), so for them the limit is about
 // 25 megapixels (6144 x 4096), which admits every common camera size up to 24-megapixel sensors
