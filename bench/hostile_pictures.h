@@ -4,6 +4,7 @@
 #include "platform/media/ImageFiles.h"
 
 #include <jpeglib.h>
+#include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -157,44 +159,50 @@ inline std::uint8_t photoSample(int x, int y, int k, int width, int height) {
     return std::uint8_t(std::clamp(value, 0.0, 255.0));
 }
 
-// An RGB PNG given a sample at a time (as photoSample gives them), 8 or 16 bits a sample (the
-// low byte the sensor's noise), interlaced or not, unfiltered and deflated quickly.
+// An honest photo as an RGB PNG of 8 or 16 bits, interlaced or not, as image editors save it
+// (adaptive filters, default compression): `sample` gives each sample as photoSample does, and
+// at 16 bits the low byte holds the sensor's noise.
 template <class Sample>
-Bytes rgbPng(int width, int height, int depth, bool interlaced, Sample sample) {
-    struct Pass {
-        int x0, y0, dx, dy;
-    };
-    const std::vector<Pass> passes =
-        interlaced ? std::vector<Pass>{{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
-                                       {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}
-                   : std::vector<Pass>{{0, 0, 1, 1}};
-    Bytes raw;
-    std::uint32_t grain = 7;
-    for (const Pass& p : passes) {
-        if (p.x0 >= width) continue;
-        for (int y = p.y0; y < height; y += p.dy) {
-            raw.push_back(0);
-            for (int x = p.x0; x < width; x += p.dx)
-                for (int k = 0; k < 3; ++k) {
-                    raw.push_back(sample(x, y, k));
-                    grain = grain * 1664525u + 1013904223u;
-                    if (depth == 16) raw.push_back(std::uint8_t(grain >> 24));
-                }
-        }
+Bytes photoPng(int width, int height, int depth, bool interlaced, Sample sample) {
+    std::mt19937 random(7);
+    Bytes out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            auto* bytes = static_cast<Bytes*>(png_get_io_ptr(p));
+            bytes->insert(bytes->end(), data, data + n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), depth, PNG_COLOR_TYPE_RGB,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const int bytes = depth / 8;
+    std::vector<png_byte> rows(std::size_t(width) * 3 * bytes * (interlaced ? height : 1));
+    std::vector<png_bytep> pointers;
+    for (int y = 0; y < height; ++y) {
+        png_byte* row = &rows[interlaced ? std::size_t(y) * width * 3 * bytes : 0];
+        for (int x = 0; x < width; ++x)
+            for (int k = 0; k < 3; ++k) {
+                png_byte* at = row + (std::size_t(x) * 3 + k) * bytes;
+                at[0] = sample(x, y, k);
+                if (bytes == 2) at[1] = png_byte(random());
+            }
+        if (interlaced)
+            pointers.push_back(row);
+        else
+            png_write_row(png, row);
     }
-    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    Bytes ihdr;
-    putBe32(ihdr, std::uint32_t(width));
-    putBe32(ihdr, std::uint32_t(height));
-    ihdr.insert(ihdr.end(), {std::uint8_t(depth), 2, 0, 0, std::uint8_t(interlaced ? 1 : 0)});
-    pngChunk(out, "IHDR", ihdr);
-    Bytes deflated(compressBound(uLong(raw.size())));
-    uLongf size = uLongf(deflated.size());
-    compress2(deflated.data(), &size, raw.data(), uLong(raw.size()), Z_BEST_SPEED);
-    deflated.resize(size);
-    pngChunk(out, "IDAT", deflated);
-    pngChunk(out, "IEND", {});
+    if (interlaced) png_write_image(png, pointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
     return out;
+}
+inline Bytes photoPng(int width, int height, int depth, bool interlaced) {
+    return photoPng(width, height, depth, interlaced,
+                    [&](int x, int y, int k) { return photoSample(x, y, k, width, height); });
 }
 
 // JPEG bytes of a picture given a sample at a time: components 1 (grey), 3 (RGB) or 4 (CMYK
@@ -205,6 +213,7 @@ struct JpegRecipe {
     bool arithmetic = false;   // arithmetic coding in place of Huffman's
     bool progressive = false;  // the encoder's usual progressive scans
     bool subsampled = true;    // colour at half the resolution (else every pixel's own)
+    unsigned restartInterval = 0;  // MCUs between restart markers, as cameras write them; 0: none
     const jpeg_scan_info* scans = nullptr;
     int scanCount = 0;
 };
@@ -225,6 +234,7 @@ Bytes jpegBytes(const JpegRecipe& r, Sample sample) {
     if (r.ycck) jpeg_set_colorspace(&c, JCS_YCCK);
     jpeg_set_quality(&c, r.quality, TRUE);
     c.arith_code = r.arithmetic;
+    c.restart_interval = r.restartInterval;
     if (!r.subsampled) c.comp_info[0].h_samp_factor = c.comp_info[0].v_samp_factor = 1;
     if (r.progressive) jpeg_simple_progression(&c);
     if (r.scans) {
@@ -245,6 +255,33 @@ Bytes jpegBytes(const JpegRecipe& r, Sample sample) {
     Bytes out(data, data + size);
     std::free(data);
     return out;
+}
+
+// An honest photo as a JPEG at quality 95 of any coding: `sample` gives each sample as
+// photoSample does.
+template <class Sample>
+Bytes photoJpeg(int width, int height, bool arithmetic, bool progressive, bool subsampled,
+                Sample sample) {
+    return jpegBytes({.width = width,
+                      .height = height,
+                      .quality = 95,
+                      .arithmetic = arithmetic,
+                      .progressive = progressive,
+                      .subsampled = subsampled},
+                     sample);
+}
+inline Bytes photoJpeg(int width, int height, bool arithmetic, bool progressive,
+                       bool subsampled) {
+    return photoJpeg(width, height, arithmetic, progressive, subsampled,
+                     [&](int x, int y, int k) { return photoSample(x, y, k, width, height); });
+}
+
+// The JPEG cut off just before its last scan: every scan before it whole, no end marker.
+inline Bytes withoutLastScan(const Bytes& jpeg) {
+    std::size_t lastScan = 0;
+    for (std::size_t i = 0; i + 1 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) lastScan = i;
+    return Bytes(jpeg.begin(), jpeg.begin() + long(lastScan));
 }
 
 // A bitmap as a CMYK (or YCCK) JPEG, as an image editor's CMYK export writes it.

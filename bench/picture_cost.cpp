@@ -75,54 +75,6 @@ void writePng(const fs::path& file, int side, int depth, PngContent content, boo
     std::fclose(out);
 }
 
-// An honest photo (hostile::photoSample) as a JPEG at quality 95 of any coding.
-hostile::Bytes photoJpeg(int width, int height, bool arithmetic, bool progressive,
-                         bool subsampled) {
-    return hostile::jpegBytes({.width = width,
-                               .height = height,
-                               .quality = 95,
-                               .arithmetic = arithmetic,
-                               .progressive = progressive,
-                               .subsampled = subsampled},
-                              [&](int x, int y, int k) {
-                                  return hostile::photoSample(x, y, k, width, height);
-                              });
-}
-
-// An honest photo as an RGB PNG of 8 or 16 bits, interlaced or not, as image editors save it
-// (adaptive filters, default compression); 16 bits carry the sensor's noise in the low byte.
-void writePhotoPng(const fs::path& file, int width, int height, int depth, bool interlaced) {
-    std::mt19937 random(7);
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, out);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), depth, PNG_COLOR_TYPE_RGB,
-                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    const int bytes = depth / 8;
-    std::vector<png_byte> rows(std::size_t(width) * 3 * bytes * (interlaced ? height : 1));
-    std::vector<png_bytep> pointers;
-    for (int y = 0; y < height; ++y) {
-        png_byte* row = &rows[interlaced ? std::size_t(y) * width * 3 * bytes : 0];
-        for (int x = 0; x < width; ++x)
-            for (int k = 0; k < 3; ++k) {
-                png_byte* at = row + (std::size_t(x) * 3 + k) * bytes;
-                at[0] = hostile::photoSample(x, y, k, width, height);
-                if (bytes == 2) at[1] = png_byte(random());
-            }
-        if (interlaced)
-            pointers.push_back(row);
-        else
-            png_write_row(png, row);
-    }
-    if (interlaced) png_write_image(png, pointers.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(out);
-}
-
 // Writes each picture not in the folder yet.
 void writeAll(const fs::path& dir) {
     fs::create_directories(dir);
@@ -173,11 +125,13 @@ void writeAll(const fs::path& dir) {
                                            (subsampled ? "-420" : "-444");
                 if (!whole)
                     put((at + "-baseline" + coding + ".jpg").c_str(), bytes([=] {
-                            return photoJpeg(w, h, arithmetic, false, subsampled);
+                            return hostile::photoJpeg(w, h, arithmetic, false, subsampled);
                         }));
                 if (std::uint64_t(w) * h <= platform::PictureLimits{}.heldWholePixels)
                     put((at + "-progressive" + coding + ".jpg").c_str(),
-                        bytes([=] { return photoJpeg(w, h, arithmetic, true, subsampled); }));
+                        bytes([=] {
+                            return hostile::photoJpeg(w, h, arithmetic, true, subsampled);
+                        }));
             }
         for (const int depth : {8, 16})
             for (const bool interlaced : {false, true})
@@ -185,7 +139,7 @@ void writeAll(const fs::path& dir) {
                     put((at + "-" + std::to_string(depth) + "bit" +
                          (interlaced ? "-interlaced" : "") + ".png")
                             .c_str(),
-                        [=](const fs::path& f) { writePhotoPng(f, w, h, depth, interlaced); });
+                        bytes([=] { return hostile::photoPng(w, h, depth, interlaced); }));
     }
 }
 

@@ -28,8 +28,8 @@ inline constexpr const char* kUnreadableMessage = "This picture cannot be read."
 inline constexpr const char* kTooSlowMessage = "This picture took too long to read.";
 inline constexpr const char* kGalleryTooSlowMessage = "The gallery took too long to open.";
 // How long the gallery may take to be listed, and a picked picture to be read and searched,
-// before the player is told and may try again (an honest photo at the size limit takes about two
-// seconds). The time the picker is open does not count.
+// before the player is told and may try again (an honest photo at the size limit takes 3-3.5 s
+// of CPU). The time the picker is open does not count.
 inline constexpr double kPictureWaitMs = 20000;
 inline constexpr const char* kLookingMessage = "Looking for a level card...";
 inline constexpr const char* kNoCameraMessage =

@@ -317,6 +317,7 @@ struct JpegRead {
     const char* refusal = nullptr;  // our own reason for stopping, in place of the decoder's
     Input input;
     std::uint64_t dataStart = 0;  // input read when the first scan begins
+    bool ranDry = false;  // the file ended without its end marker: the source gave one
     unsigned char bytes[1 << 16]{};
     std::unique_ptr<RowReducer> reducer;
     std::vector<unsigned char> samples;  // CMYK
@@ -338,6 +339,11 @@ void jpegMessage(j_common_ptr) {}
 void jpegRefuse(j_common_ptr cinfo, const char* why) {
     jpegRead(cinfo).refusal = why;
     (*cinfo->err->error_exit)(cinfo);
+}
+
+// The decoder warns where it makes up data it lacks: past the end of the file, that data was lost.
+void jpegWarning(j_common_ptr cinfo, int level) {
+    if (level < 0 && jpegRead(cinfo).ranDry) jpegRefuse(cinfo, kFileEndsEarly);
 }
 
 // Called by the decoder between rows of every scan it takes in.
@@ -394,6 +400,36 @@ void allowArithmeticData(JpegRead& read, JDIMENSION rows) {
 // Besides them, the decoder's tables and row buffers.
 constexpr std::uint64_t kJpegDecoderBytes = 4u << 20;
 
+// The rows of blocks a scan takes in, as the decoder counts them in input_iMCU_row.
+JDIMENSION jpegBlockRows(const jpeg_decompress_struct& cinfo) {
+    int tallest = 1;
+    for (int c = 0; c < cinfo.num_components; ++c)
+        tallest = std::max(tallest, cinfo.comp_info[c].v_samp_factor);
+    const JDIMENSION rows = JDIMENSION(tallest * DCTSIZE);
+    return (cinfo.image_height + rows - 1) / rows;
+}
+
+// Whether the file may end where the decoder stands, once a scan has begun. Huffman-coded data
+// tells a loss itself (the decoder warns when it needs bits past the end); arithmetic-coded data
+// may end early by its own rule (the decoder reads zeros past it), so it may end only in a
+// scan's last row of blocks or between scans.
+bool jpegMayEndHere(const jpeg_decompress_struct& cinfo) {
+    if (cinfo.input_scan_number == 0) return false;
+    return !cinfo.arith_code || cinfo.input_iMCU_row + 1 >= jpegBlockRows(cinfo);
+}
+
+// Whether the scans taken in make the whole picture: one scan does; a progressive picture needs
+// every coefficient of every component in full; a sequential one in several scans does not tell
+// which components its scans held.
+bool jpegScansWhole(jpeg_decompress_struct& cinfo) {
+    if (!jpeg_has_multiple_scans(&cinfo)) return true;
+    if (!cinfo.coef_bits) return false;
+    for (int c = 0; c < cinfo.num_components; ++c)
+        for (int k = 0; k < DCTSIZE2; ++k)
+            if (cinfo.coef_bits[c][k] != 0) return false;
+    return true;
+}
+
 void jpegSourceStart(j_decompress_ptr) {}
 void jpegSourceEnd(j_decompress_ptr) {}
 boolean jpegFill(j_decompress_ptr cinfo) {
@@ -401,8 +437,15 @@ boolean jpegFill(j_decompress_ptr cinfo) {
     std::size_t got = 0;
     if (!read.input.take(read.bytes, sizeof read.bytes, got))
         jpegRefuse(reinterpret_cast<j_common_ptr>(cinfo), read.input.overBudget);
-    // The file ends before its end marker: whatever it held past the cut is lost.
-    if (got == 0) jpegRefuse(reinterpret_cast<j_common_ptr>(cinfo), kFileEndsEarly);
+    // The file ends without its end marker. The decoder is given one, as its own sources do:
+    // the picture is whole if no scan data was lost (see jpegWarning and jpegScansWhole).
+    if (got == 0) {
+        if (read.ranDry || !jpegMayEndHere(*cinfo))
+            jpegRefuse(reinterpret_cast<j_common_ptr>(cinfo), kFileEndsEarly);
+        read.ranDry = true;
+        read.bytes[0] = 0xFF, read.bytes[1] = JPEG_EOI;
+        got = 2;
+    }
     read.source.next_input_byte = read.bytes;
     read.source.bytes_in_buffer = got;
     return TRUE;
@@ -460,6 +503,7 @@ ReadImage readJpeg(std::FILE* file, const SideChoice& sideFor, const PictureLimi
     cinfo.client_data = read.get();
     read->mgr.error_exit = jpegExit;
     read->mgr.output_message = jpegMessage;
+    read->mgr.emit_message = jpegWarning;
     if (setjmp(read->jump)) {
         const bool huge = read->mgr.msg_code == JERR_IMAGE_TOO_BIG && !read->refusal;
         jpeg_destroy_decompress(&read->cinfo);
@@ -509,6 +553,9 @@ ReadImage readJpeg(std::FILE* file, const SideChoice& sideFor, const PictureLimi
         allowArithmeticData(*read, 0);
     }
     jpeg_start_decompress(&cinfo);
+    // A picture of several scans has taken them all in by now.
+    if (read->ranDry && !jpegScansWhole(cinfo))
+        jpegRefuse(reinterpret_cast<j_common_ptr>(&cinfo), kFileEndsEarly);
     const PixelSize decoded{int(cinfo.output_width), int(cinfo.output_height)};
     read->reducer = std::make_unique<RowReducer>(decoded, target, true);
     RowReducer& reducer = *read->reducer;

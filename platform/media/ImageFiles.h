@@ -18,7 +18,8 @@ inline constexpr int kMaxPhotoSide = 2048;
 // The largest pictures read, checked against the file's header before any pixel is decoded.
 // Most pictures are read a row at a time, so their size costs time, not memory: 64 megapixels
 // (8192 x 8192) admits every common camera size up to 64-megapixel sensors (9248 x 6936); at
-// that size pure noise, the costliest content, takes up to about two seconds of CPU. Interlaced
+// that size the costliest honest picture, a photo as a 16-bit PNG (its deflated data decoded a
+// byte at a time; noise costs less, as it is stored), takes about three seconds of CPU. Interlaced
 // PNG and progressive JPEG files are held whole while they are read (an interlaced PNG's rows at
 // 4 bytes a pixel, a progressive JPEG's coefficients at up to 6), so for them the limit is about
 // 25 megapixels (6144 x 4096), which admits every common camera size up to 24-megapixel sensors
@@ -58,10 +59,11 @@ struct ReadImage {
 // Reads a PNG or JPEG file (told apart by content, not name; CMYK and YCCK JPEGs too). A picture
 // with a side above maxSide is reduced while it is read, by averaging blocks of pixels, so that no
 // side exceeds maxSide and the whole picture never has to be held at full size. A picture beyond
-// `limits` is refused from its header. Whatever a file holds, it costs no more than an honest
-// picture of its size: reading stops at the last row, a file that holds far more bytes or scans
-// than its size needs is refused, and so is one that takes more CPU time than its size allows.
-// A file cut off before its end is damaged: what followed the cut is never made up.
+// `limits` is refused from its header. Whatever a file holds, it costs no more than its size
+// allows: reading stops at the last row, a file that holds far more bytes or scans than its size
+// needs is refused, and so is one that takes more CPU time than its size allows. A file cut off
+// inside its pixels' data is damaged: what followed the cut is never made up (a JPEG that lacks
+// only its end marker lost nothing).
 // Whole-picture buffers wait for room in `limits.memory`. On a worker of the background work,
 // the read gives up between two rows once its run ends. Only a regular file is read (checked on
 // the file opened, which is opened without waiting, so a pipe or device put under the name never

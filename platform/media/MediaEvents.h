@@ -37,7 +37,7 @@ public:
 
 // Why a picture was not read: the IOErrorEvent texts a caller can tell apart.
 inline constexpr const char* kPictureTooLarge = "the picture is too large";
-// ... of one that takes more work to read than any honest picture of its size.
+// ... of one that takes more work to read than its size allows.
 inline constexpr const char* kPictureTooCostly = "the picture takes more work than its size needs";
 // ... of a read given up because the run is ending (no one sees it).
 inline constexpr const char* kPictureReadStopped = "the read was stopped";

@@ -16,5 +16,7 @@ Rectangle textRunInkBounds(const TextRun& run);
 Rectangle textFieldInkBounds(const TextField& field);
 // The text of each line a run is set in, wrapped within its width.
 std::vector<std::string> textRunLines(const TextRun& run);
+// The text of each line the field's text is set in.
+std::vector<std::string> textFieldLines(const TextField& field);
 
 }  // namespace platform

@@ -60,6 +60,11 @@ TextLayout::TextLayout(const std::string& utf8, const TextStyle& style) {
         g_free(fixed);
     }
     pango_layout_set_alignment(layout_, toPango(style.align));
+    // A word broken across lines (a name of keycaps, say) shows only its own characters.
+    PangoAttrList* attributes = pango_attr_list_new();
+    pango_attr_list_insert(attributes, pango_attr_insert_hyphens_new(FALSE));
+    pango_layout_set_attributes(layout_, attributes);
+    pango_attr_list_unref(attributes);
     if (style.wrapWidth > 0) {
         pango_layout_set_width(layout_, int(style.wrapWidth * PANGO_SCALE));
         pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
@@ -127,6 +132,11 @@ Rectangle textRunInkBounds(const TextRun& run) {
 std::vector<std::string> textRunLines(const TextRun& run) {
     if (run.text.empty()) return {};
     return TextLayout(run.text, styleOf(run)).lines();
+}
+
+std::vector<std::string> textFieldLines(const TextField& field) {
+    if (field.text().empty()) return {};
+    return field.layout().lines();
 }
 
 Rectangle textFieldInkBounds(const TextField& field) {

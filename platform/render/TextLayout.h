@@ -17,7 +17,9 @@ struct TextStyle {
     double size = 12;  // pixels
     bool bold = false;
     TextRun::Align align = TextRun::Align::Left;
-    double wrapWidth = 0;  // lines wrap (and align) within this width when > 0
+    // Lines wrap (and align) within this width when > 0: between words, or between the
+    // characters of a word longer than a line, with no hyphen added.
+    double wrapWidth = 0;
 };
 
 // Where an insertion point at the end of the text is drawn, relative to the layout origin.

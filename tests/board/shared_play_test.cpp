@@ -2,6 +2,7 @@
 // the shared-level screen to the win, replayed, restarted and closed back to the load screen.
 #include "BoardFixture.h"
 #include "app/GameRoot.h"
+#include "bench/hostile_pictures.h"
 #include "editor/load/LoadScreen.h"
 #include "levels/SharedLevel.h"
 #include "levels/LevelPack.h"
@@ -358,6 +359,48 @@ TEST_F(SharedPlayTest, TheReplayToolRefusesACardWithoutALevel) {
     ASSERT_TRUE(refusal);
     EXPECT_EQ(*refusal, editor::kNoLevelMessage);
     EXPECT_EQ(root->currentFrame(), 6);
+}
+
+// A card saved as JPEG, as a camera or a transfer leaves it: one that lacks only its end marker
+// lost nothing and is played; one that lost scan data is damaged.
+TEST_F(SharedPlayTest, AJpegCardLackingOnlyItsEndMarkerIsPlayed) {
+    const auto card = cardPicture(levels::toJsonText(firstPackLevel(kLevel, kName)));
+    const auto jpeg = [&](bool progressive) {
+        return hostile::jpegBytes(
+            {.width = card->width(), .height = card->height(), .progressive = progressive},
+            [&](int x, int y, int k) {
+                return std::uint8_t(card->getPixel32(x, y) >> (16 - 8 * k) & 0xFF);
+            });
+    };
+    const hostile::Bytes baseline = jpeg(false), progressive = jpeg(true);
+    const auto upTo = [](const hostile::Bytes& bytes, std::size_t size) {
+        return hostile::Bytes(bytes.begin(), bytes.begin() + long(size));
+    };
+    const struct {
+        const char* what;
+        hostile::Bytes bytes;
+        std::optional<std::string> refusal;
+    } cases[] = {
+        {"baseline without its end marker", upTo(baseline, baseline.size() - 2), std::nullopt},
+        {"progressive without its end marker", upTo(progressive, progressive.size() - 2),
+         std::nullopt},
+        {"baseline cut in its scan data", upTo(baseline, baseline.size() * 9 / 10),
+         editor::kDamagedMessage},
+        {"progressive without its last scan", hostile::withoutLastScan(progressive),
+         editor::kDamagedMessage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = folder / "picture.jpg";
+        hostile::writeBytes(file, c.bytes);
+        const auto refusal = session->openCard(file);
+        ASSERT_EQ(refusal, c.refusal);
+        if (refusal) continue;
+        EXPECT_EQ(layer().isim->text(), std::string("level by\n") + kName);
+        EXPECT_EQ(s().startpointX, levels::lev().startPoints[kLevel - 1][0]);
+        ASSERT_FALSE(session->play(storedSolution(1, kLevel).front()).blocked);
+        ASSERT_TRUE(session->closeToLoadScreen());
+    }
 }
 
 // The replay tool as run from the command line: a card is played to the win (the last move

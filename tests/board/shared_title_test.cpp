@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace board {
 namespace {
@@ -87,6 +89,26 @@ TEST(SharedTitle, ALongNameIsCutBetweenWholeCharacters) {
                 << "cut inside a character: " << start;
             expectInsideTheBox(*title);
         }
+    }
+}
+
+// A name that is one long word (keycaps are digits: no break between them) breaks between its
+// characters, and each line shows only the name's own: set alone, a line covers what it covers
+// in the title, where an inserted hyphen would widen it.
+TEST(SharedTitle, ALongWordBreaksWithoutAnAddedHyphen) {
+    auto title = titleField();
+    for (const std::string& character : {std::string("1\uFE0F\u20E3"), std::string("W")}) {
+        SCOPED_TRACE(character);
+        showTitle(*title, kSharedTitlePrefix, repeat(character, 30));
+        const std::vector<std::string> lines = platform::textFieldLines(*title);
+        ASSERT_GE(lines.size(), 3u) << "the heading's line and the name over two";
+        double widest = 0;
+        for (const std::string& line : lines) {
+            const platform::TextRun alone{
+                .text = line, .size = title->size(), .bold = title->bold()};
+            widest = std::max(widest, platform::textRunInkBounds(alone).width);
+        }
+        EXPECT_NEAR(platform::textFieldInkBounds(*title).width, widest, 0.5);
     }
 }
 

@@ -117,7 +117,7 @@ TEST_F(PictureScale, ThumbnailsAreDecodedAtTheDecodersScaleNearestAboveThem) {
         {"small.jpg", cameraPhoto(640, 480), {240, 180}, {214, 160}},
         {"progressive.jpg", cameraPhoto(1200, 900, "", 8, true), {1200, 900}, {240, 180}},
         {"arithmetic.jpg", cameraPhoto(1200, 900, "", 8, false, true), {1200, 900}, {240, 180}},
-        {"card.png", hostile::rgbPng(1200, 900, 8, false, shade), {1200, 900}, {240, 180}},
+        {"card.png", hostile::photoPng(1200, 900, 8, false, shade), {1200, 900}, {240, 180}},
     };
     for (const auto& c : cases) {
         const fs::path file = write(c.name, c.bytes);

@@ -61,9 +61,10 @@ hostile::Bytes photoJpeg(int side, bool arithmetic, bool progressive = false) {
         [](int x, int y, int k) { return std::uint8_t((x / 3 + y / 5 + k * 70) & 0xFF); });
 }
 
-// Honest photos of every common coding: JPEG at quality 95 (baseline and progressive, colour at
-// half and at full resolution, Huffman- and arithmetic-coded) and PNG (8 and 16 bits, plain and
-// interlaced); only those whose name holds `only`.
+// Honest photos of every common coding, as picture_cost writes those the README's margins are
+// measured on: JPEG at quality 95 (baseline and progressive, colour at half and at full
+// resolution, Huffman- and arithmetic-coded) and PNG (8 and 16 bits, plain and interlaced); only
+// those whose name holds `only`.
 struct CodedPhoto {
     std::string name;
     hostile::Bytes bytes;
@@ -78,15 +79,6 @@ std::vector<CodedPhoto> honestPhotos(int width, int height, const std::string& o
     const auto sample = [&](int x, int y, int k) {
         return samples[(std::size_t(y) * width + x) * 3 + k];
     };
-    const auto jpeg = [&](bool arithmetic, bool progressive, bool subsampled) {
-        return hostile::jpegBytes({.width = width,
-                                   .height = height,
-                                   .quality = 95,
-                                   .arithmetic = arithmetic,
-                                   .progressive = progressive,
-                                   .subsampled = subsampled},
-                                  sample);
-    };
     std::vector<CodedPhoto> photos;
     for (const bool arithmetic : {false, true})
         for (const bool progressive : {false, true})
@@ -95,14 +87,16 @@ std::vector<CodedPhoto> honestPhotos(int width, int height, const std::string& o
                                          (progressive ? "progressive-" : "baseline-") +
                                          (subsampled ? "420" : "444") + ".jpg";
                 if (name.find(only) != std::string::npos)
-                    photos.push_back({name, jpeg(arithmetic, progressive, subsampled)});
+                    photos.push_back({name, hostile::photoJpeg(width, height, arithmetic,
+                                                               progressive, subsampled, sample)});
             }
     for (const int depth : {8, 16})
         for (const bool interlaced : {false, true}) {
             const std::string name =
                 std::to_string(depth) + "-bit" + (interlaced ? "-interlaced" : "") + ".png";
             if (name.find(only) != std::string::npos)
-                photos.push_back({name, hostile::rgbPng(width, height, depth, interlaced, sample)});
+                photos.push_back(
+                    {name, hostile::photoPng(width, height, depth, interlaced, sample)});
         }
     return photos;
 }
@@ -191,7 +185,8 @@ TEST_F(PictureFolder, ArithmeticCodedPicturesAreReadWithinTheWorkOfTheirSize) {
 }
 
 // A file cut off before its end lost what followed the cut: whatever the coding, and wherever
-// the cut, it is damaged rather than read with the rest made up.
+// the cut, it is damaged rather than read with the rest made up (arithmetic-coded data, which may
+// end early by its own rule, is told cut only before the last row of blocks of its last scan).
 TEST_F(PictureFolder, FilesCutOffBeforeTheirEndAreDamaged) {
     for (const CodedPhoto& photo : honestPhotos(256, 192)) {
         ASSERT_TRUE(readImageFile(write(photo.name, photo.bytes)).bitmap) << photo.name;
@@ -202,6 +197,30 @@ TEST_F(PictureFolder, FilesCutOffBeforeTheirEndAreDamaged) {
             EXPECT_FALSE(read.bitmap) << photo.name << " cut at " << percent << "%";
             EXPECT_EQ(read.reason, kPictureDamaged) << photo.name << " cut at " << percent << "%";
         }
+    }
+}
+
+// A JPEG that lacks only its 2-byte end marker (as some transfers leave them) lost nothing: it is
+// read as the whole file is, whatever its coding. One that lacks its last scan lost detail.
+TEST_F(PictureFolder, JpegsLackingOnlyTheirEndMarkerAreReadWhole) {
+    std::vector<CodedPhoto> photos = honestPhotos(256, 192, ".jpg");
+    photos.push_back({"baseline-restarts.jpg",
+                      hostile::jpegBytes({.width = 256, .height = 192, .restartInterval = 5},
+                                         [](int x, int y, int k) {
+                                             return hostile::photoSample(x, y, k, 256, 192);
+                                         })});
+    for (const CodedPhoto& photo : photos) {
+        const ReadImage whole = readImageFile(write(photo.name, photo.bytes));
+        ASSERT_TRUE(whole.bitmap) << photo.name;
+        const hostile::Bytes unended(photo.bytes.begin(), photo.bytes.end() - 2);
+        const ReadImage read = readImageFile(write("unended-" + photo.name, unended));
+        ASSERT_TRUE(read.bitmap) << photo.name << ": " << read.error;
+        EXPECT_TRUE(read.bitmap->pixels() == whole.bitmap->pixels()) << photo.name;
+        if (photo.name.find("progressive") == std::string::npos) continue;
+        const ReadImage lost =
+            readImageFile(write("scan-lost-" + photo.name, hostile::withoutLastScan(photo.bytes)));
+        EXPECT_FALSE(lost.bitmap) << photo.name << " without its last scan";
+        EXPECT_EQ(lost.reason, kPictureDamaged) << photo.name << " without its last scan";
     }
 }
 
