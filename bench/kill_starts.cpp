@@ -88,7 +88,7 @@ bool startAndKill(const fs::path& game, const fs::path& dir, std::chrono::millis
         ::dup2(quiet, 1);
         ::dup2(quiet, 2);
         ::execl(game.c_str(), game.c_str(), "--headless", "--data-dir", dir.c_str(), "--frames",
-                "1000000", static_cast<char*>(nullptr));
+                "100000000", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     std::this_thread::sleep_for(delay);

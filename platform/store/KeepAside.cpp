@@ -182,14 +182,13 @@ FileResult keepAside(const fs::path& file, const std::string& why, LinkCall link
     const std::string base = prefix + timestamp();
     FileResult kept;
     if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) {
+        // A file that cannot be read (or a symbolic link) is still linked, but not copied.
         Descriptor held(S_ISREG(st.st_mode) ? openToRead(place) : -1);
-        if (S_ISREG(st.st_mode) && held.fd < 0) return failure("cannot read", file, errno);
         if (std::optional<std::string> same = keptAlready(folder, prefix, st, held.fd))
             return {{}, file.parent_path() / *same};
         kept = takeFreeName(file, folder, place, base, link);
-        if (!kept.ok() && linksRefused(kept.code))
-            kept = held.fd >= 0 ? keepCopy(file, folder, held.fd, st.st_mode, base)
-                                : takeFreeName(file, folder, place, base, nullptr);
+        if (!kept.ok() && linksRefused(kept.code) && held.fd >= 0)
+            kept = keepCopy(file, folder, held.fd, st.st_mode, base);
     } else {
         kept = takeFreeName(file, folder, place, base, nullptr);
     }

@@ -12,7 +12,7 @@ namespace platform {
 // replaces it. The kept copy is a second name for the file (a hard link) or, where the file system
 // refuses those, a synced copy of its bytes. When a copy of that kind already kept holds the same
 // bytes, its name is returned instead of making another. A name in use is never replaced. What is
-// no file (a folder, a pipe) is moved aside, as nothing could be written over it. The folder is
+// neither a file nor a link (a folder, a pipe) holds no record and is moved aside. The folder is
 // synced. `link` is the system's linkat unless a test stands in for it.
 using LinkCall = int (*)(int fromFolder, const char* from, int toFolder, const char* to, int flags);
 FileResult keepAside(const std::filesystem::path& file, const std::string& why = "corrupt",
