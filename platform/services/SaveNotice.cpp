@@ -48,6 +48,7 @@ std::string shortFolder(const std::filesystem::path& folder) {
     if (name.size() <= kFolderLength) return name;
     std::size_t from = name.find('/', name.size() - (kFolderLength - 1));
     if (from == std::string::npos) from = name.size() - kPartLength;
+    while ((static_cast<unsigned char>(name[from]) & 0xC0) == 0x80) ++from;  // a whole character
     return "\u2026\u2060" + name.substr(from);  // a word joiner keeps the "…" on the line
 }
 

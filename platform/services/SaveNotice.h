@@ -16,11 +16,14 @@ void showSaveNotice(Stage& stage, const std::string& reason);
 // Shows that the last change was not saved (the file, its folder and the reason) and that the
 // game tries again with each change; nothing when that notice is already up, or when a notice
 // below that told the file's failure is up or waiting.
-void showSaveFailedNotice(Stage& stage, const std::filesystem::path& file, const std::string& reason);
-// The notices of a file kept aside name it and its folder (shortened from the front when long),
-// or say that it was left in place when `keptAs` is empty. When the file's last write failed
-// (failingReason: the record set back could not be written), they say that progress cannot be
-// saved now instead of what follows.
+void showSaveFailedNotice(Stage& stage, const std::filesystem::path& file,
+                          const std::string& reason);
+
+// The two notices of a file kept aside below name it and its folder (shortened from the front
+// when long), or say that it was left in place when `keptAs` is empty. When the file's last write
+// failed (failingReason: the record set back could not be written), they say that progress
+// cannot be saved now instead of what follows.
+
 // Shows that the saved progress could not be read and under which name it was kept aside.
 void showUnreadableNotice(Stage& stage, const std::filesystem::path& file,
                           const std::filesystem::path& keptAs);

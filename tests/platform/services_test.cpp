@@ -623,6 +623,10 @@ TEST_F(Services, NoticesOfAKeptFileNameItsFolderShortenedFromTheFront) {
         {"/home/player/saved-games.backup/a-rather-long-folder-name.for-saves/cube-puzzle-2026.12",
          elided + "/cube-puzzle-2026.12"},
         {"/" + std::string(300, 'x'), elided + std::string(24, 'x')},
+        // Cut after whole characters: "é" takes two bytes.
+        {"/" + std::string(300, 'x') + "\u00e9", elided + std::string(22, 'x') + "\u00e9"},
+        {"/" + std::string(30, 'y') + "\u00e9" + std::string(23, 'x'),
+         elided + std::string(23, 'x')},
     };
     const ResetNotice notice{
         .title = "Progress partly reset",
