@@ -10,7 +10,8 @@ platform::ResetNotice incompleteNotice() {
             .outcome = "The game starts afresh."};
 }
 
-platform::ResetNotice partlyResetNotice(const std::vector<const game::IntKey*>& lost) {
+platform::ResetNotice partlyResetNotice(const std::vector<const game::IntKey*>& lost,
+                                        int hammersNow) {
     bool pack1 = false, pack2 = false, hammers = false;
     for (const game::IntKey* key : lost) {
         pack1 |= key == &game::keys::lastLevel;
@@ -20,7 +21,8 @@ platform::ResetNotice partlyResetNotice(const std::vector<const game::IntKey*>& 
     std::vector<std::string> parts;
     if (pack1) parts.push_back("the levels you unlocked in pack 1");
     if (pack2) parts.push_back("the levels you unlocked in pack 2");
-    if (hammers) parts.push_back("your hammers");
+    if (hammers)
+        parts.push_back("your hammers (you now have " + std::to_string(hammersNow) + ")");
     std::string what;
     for (size_t i = 0; i < parts.size(); ++i)
         what += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];

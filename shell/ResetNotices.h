@@ -10,6 +10,8 @@ namespace shell::saved {
 // A record that belongs to no new installation yet lacks its settings: the game starts afresh.
 platform::ResetNotice incompleteNotice();
 // A record of which the keys `lost` (progress or hammers) are set back; the rest is kept.
-platform::ResetNotice partlyResetNotice(const std::vector<const game::IntKey*>& lost);
+// `hammersNow` is what the player has of hammers after that, all stocks together.
+platform::ResetNotice partlyResetNotice(const std::vector<const game::IntKey*>& lost,
+                                        int hammersNow);
 
 }  // namespace shell::saved

@@ -66,4 +66,12 @@ std::vector<const game::IntKey*> keysUpgradeLoses(const Value& data) {
     return lost;
 }
 
+int hammersAfterUpgrade(const Value& data) {
+    const bool upgraded = absent(data, keys::hammer3.name);
+    int hammers = 0;
+    for (const game::IntKey* stock : kHammerStocks)
+        hammers += upgraded ? stock->fallback : game::readInt(data, *stock);
+    return hammers;
+}
+
 }  // namespace shell::saved

@@ -20,5 +20,8 @@ void writeFirstRunKeys(platform::Value& data);
 void upgrade(platform::Value& data, const std::function<void()>& flush);
 // The hammer stocks the upgrades would set to 0 although they hold hammers.
 std::vector<const game::IntKey*> keysUpgradeLoses(const platform::Value& data);
+// The hammers of all stocks together once the upgrades and the repair have run, as the board
+// shows them.
+int hammersAfterUpgrade(const platform::Value& data);
 
 }  // namespace shell::saved

@@ -41,7 +41,7 @@ void MainTimeline::initialValues() {
 }
 
 void MainTimeline::openSavedState() {
-    // An unreadable record is moved aside by the store, which then starts empty: a first run.
+    // An unreadable record is kept aside by the store, which then starts empty: a first run.
     saved.savedFile = platform::SharedObject::getLocal(saved::kStoreName, game::savedKeyNames());
     Value& data = saved.savedFile->data();
     // A key whose value is too long or too deep to read is set back like one of another type.
@@ -60,7 +60,9 @@ void MainTimeline::openSavedState() {
     std::vector<const game::IntKey*> lost = game::keysRepairLoses(data);
     for (const game::IntKey* key : saved::keysUpgradeLoses(data))
         if (std::find(lost.begin(), lost.end(), key) == lost.end()) lost.push_back(key);
-    if (!lost.empty()) saved.savedFile->keepFileAside("reset", saved::partlyResetNotice(lost));
+    if (!lost.empty())
+        saved.savedFile->keepFileAside(
+            "reset", saved::partlyResetNotice(lost, saved::hammersAfterUpgrade(data)));
     saved::upgrade(data, [this] { saved.savedFile->flush(); });
     // Values of the wrong type or out of range are read as their defaults, and written so.
     if (game::repairRecord(data)) saved.savedFile->flush();

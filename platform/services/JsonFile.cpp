@@ -3,6 +3,7 @@
 #include "platform/Trace.h"
 #include "platform/store/AtomicFile.h"
 #include "platform/store/JsonCodec.h"
+#include "platform/store/KeepAside.h"
 #include "platform/store/SaveWatch.h"
 #include "platform/store/SharedObject.h"
 #include "platform/store/WriteReason.h"
@@ -144,7 +145,7 @@ nlohmann::json readJsonFile(const std::filesystem::path& path, const OwnKeys& ow
         }
         problem = reader.error.empty() ? "not JSON" : reader.error;
     }
-    FileResult aside = moveAside(path);
+    FileResult aside = keepAside(path);
     if (aside.ok())
         trace("Service file", path.string(), "is unreadable (" + problem + "); kept as",
               aside.path.string(), "and starting afresh");

@@ -14,14 +14,21 @@ namespace platform {
 // player closes it.
 void showSaveNotice(Stage& stage, const std::string& reason);
 // Shows that the last change was not saved (the file, its folder and the reason) and that the
-// game tries again with each change; nothing when that notice is already up.
-void showSaveFailedNotice(Stage& stage, const std::filesystem::path& file, const std::string& reason);
-// Shows that the saved progress could not be read and under which name it was kept aside (or
-// that it was left in place when `keptAs` is empty).
+// game tries again with each change; nothing when that notice is already up, or when a notice
+// below that told the file's failure is up or waiting.
+void showSaveFailedNotice(Stage& stage, const std::filesystem::path& file,
+                          const std::string& reason);
+
+// The two notices of a file kept aside below name it and its folder (shortened from the front
+// when long), or say that it was left in place when `keptAs` is empty. When the file's last write
+// failed (failingReason: the record set back could not be written), they say that progress
+// cannot be saved now instead of what follows.
+
+// Shows that the saved progress could not be read and under which name it was kept aside.
 void showUnreadableNotice(Stage& stage, const std::filesystem::path& file,
                           const std::filesystem::path& keptAs);
 // Shows what the game set back of the saved progress (`notice`) and under which name the file
-// as it was was kept aside (or that it was left in place when `keptAs` is empty).
+// as it was was kept aside.
 void showResetNotice(Stage& stage, const std::filesystem::path& file,
                      const std::filesystem::path& keptAs, const ResetNotice& notice);
 

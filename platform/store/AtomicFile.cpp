@@ -1,12 +1,12 @@
 #include "platform/store/AtomicFile.h"
 
+#include "platform/RunContext.h"
 #include "platform/store/HeldFolder.h"
 #include "platform/store/TemporaryFile.h"
 #include "platform/store/WriteAll.h"
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,16 +23,23 @@ FileResult systemError(const std::string& what, const std::filesystem::path& p) 
     return {what + " " + p.string() + ": " + std::strerror(code), {}, code};
 }
 
-std::string timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
-    return buf;
+struct AtomicWriteHookRun {
+    std::function<int(const fs::path&)> hook;
+};
+
+// The error number the run's hook fails a write of `target` with, or 0.
+int hookedFailure(const fs::path& target) {
+    RunContext* run = RunContext::current();
+    if (!run || !run->onItsThread()) return 0;
+    const AtomicWriteHookRun* state = run->peek<AtomicWriteHookRun>();
+    return state && state->hook ? state->hook(target) : 0;
 }
 
 }  // namespace
+
+void setAtomicWriteHook(std::function<int(const std::filesystem::path& target)> hook) {
+    RunContext::require("the atomic write hook").get<AtomicWriteHookRun>().hook = std::move(hook);
+}
 
 void syncFolder(const FolderPlace& folder) {
     const int fd = ::openat(folder.fd(), folder.name().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -93,6 +100,13 @@ FileResult writeFileAtomically(const std::filesystem::path& target, std::string_
         return failed;
     }
     if (beforeRename) beforeRename();
+    if (const int code = hookedFailure(target)) {
+        errno = code;
+        failed = systemError("cannot write", temp);
+        ::unlinkat(from.folderFd, from.name.c_str(), 0);
+        ::close(fd);
+        return failed;
+    }
     // The file stays locked until it has its place, so no other copy takes it for a leftover.
     if (::renameat(from.folderFd, from.name.c_str(), to.folderFd, to.name.c_str()) != 0) {
         failed = systemError("cannot replace", target);
@@ -134,20 +148,6 @@ std::error_code makeFolder(const FolderPlace& folder) {
 
 std::error_code makeFolder(const std::filesystem::path& folder) {
     return makeFolder(placeOfFolder(folder));
-}
-
-FileResult moveAside(const std::filesystem::path& file, const std::string& why) {
-    std::string base = file.string() + "." + why + "-" + timestamp();
-    std::filesystem::path aside = base;
-    for (int n = 2; n < 1000 && lookUp(aside, false) != ENOENT; ++n)
-        aside = base + "-" + std::to_string(n);
-    const FolderPlace folder = placeOfFolder(file.parent_path());
-    const FilePlace from = folder.file(file.filename().string()),
-                    to = folder.file(aside.filename().string());
-    if (::renameat(from.folderFd, from.name.c_str(), to.folderFd, to.name.c_str()) != 0)
-        return systemError("cannot move aside", file);
-    syncFolder(folder);
-    return {{}, aside};
 }
 
 }  // namespace platform

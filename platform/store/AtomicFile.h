@@ -44,7 +44,10 @@ std::error_code makeFolder(const std::filesystem::path& folder);
 // they are.
 void syncFolder(const FolderPlace& folder);
 
-// Renames `file` to "<file>.<why>-<YYYYMMDD-HHMMSS>", adding "-2", "-3"... when that is taken.
-FileResult moveAside(const std::filesystem::path& file, const std::string& why = "corrupt");
+// A test hook of the current run on writeFileAtomically: called with the target once the
+// temporary file is synced (after `beforeRename`); a nonzero return is the system's error number
+// the write then fails with, the target untouched, as on a full disk (ENOSPC). An empty function
+// removes it.
+void setAtomicWriteHook(std::function<int(const std::filesystem::path& target)> hook);
 
 }  // namespace platform

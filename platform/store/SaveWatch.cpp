@@ -2,7 +2,7 @@
 
 #include "platform/RunContext.h"
 
-#include <set>
+#include <map>
 
 namespace platform {
 
@@ -10,7 +10,8 @@ namespace {
 
 struct SaveWatchRun {
     SaveHandlers handlers;
-    std::set<std::filesystem::path> failing;
+    // Files and folders failing now, with the reason of their last failure.
+    std::map<std::filesystem::path, std::string> failing;
 };
 SaveWatchRun* run() {
     RunContext* context = RunContext::current();
@@ -32,12 +33,19 @@ void noteWrite(const std::filesystem::path& file, const std::string& reason) {
         return;
     }
     const bool runBegins = state->failing.empty();
-    state->failing.insert(file);
+    state->failing[file] = reason;
     if (runBegins && state->handlers.failing) state->handlers.failing({file, reason});
 }
 
 void noteToldFailure(const std::filesystem::path& file) {
-    if (SaveWatchRun* state = run()) state->failing.insert(file);
+    if (SaveWatchRun* state = run()) state->failing.emplace(file, std::string());
+}
+
+std::string failingReason(const std::filesystem::path& file) {
+    SaveWatchRun* state = run();
+    if (!state) return {};
+    const auto found = state->failing.find(file);
+    return found == state->failing.end() ? std::string() : found->second;
 }
 
 void noteUnreadable(const std::filesystem::path& file, const std::filesystem::path& keptAs) {

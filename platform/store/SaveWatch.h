@@ -49,6 +49,8 @@ void noteWrite(const std::filesystem::path& file, const std::string& reason);
 // A failure the player has been told of already (the start-up check of the data folder): a run
 // of failures begins without telling again.
 void noteToldFailure(const std::filesystem::path& file);
+// Why the last write of the file failed, while it has not been written since; empty otherwise.
+std::string failingReason(const std::filesystem::path& file);
 void noteUnreadable(const std::filesystem::path& file, const std::filesystem::path& keptAs);
 void noteReset(const std::filesystem::path& file, const std::filesystem::path& keptAs,
                const ResetNotice& notice);

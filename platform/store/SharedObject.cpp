@@ -4,6 +4,7 @@
 #include "platform/Trace.h"
 #include "platform/store/AtomicFile.h"
 #include "platform/store/JsonCodec.h"
+#include "platform/store/KeepAside.h"
 #include "platform/store/SaveWatch.h"
 #include "platform/store/WriteReason.h"
 
@@ -112,7 +113,7 @@ void SharedObject::load(const std::vector<std::string>& ownKeys) {
         }
     }
 
-    FileResult aside = moveAside(path_);
+    FileResult aside = keepAside(path_);
     if (aside.ok()) {
         trace("Saved data", path_.string(), "is unreadable (" + problem + "); kept as",
               aside.path.string(), "and starting empty");
@@ -127,7 +128,7 @@ void SharedObject::load(const std::vector<std::string>& ownKeys) {
 
 bool SharedObject::keepFileAside(const std::string& why, const ResetNotice& notice) {
     if (lookUp(path_, false) == ENOENT) return true;
-    FileResult aside = moveAside(path_, why);
+    FileResult aside = keepAside(path_, why);
     if (aside.ok()) {
         trace("Saved data", path_.string(), "kept as", aside.path.string());
     } else {
@@ -148,7 +149,7 @@ FlushStatus SharedObject::fail(const std::string& error, const std::string& reas
 
 FlushStatus SharedObject::flush() {
     if (!asideDue_.empty()) {
-        FileResult aside = moveAside(path_, asideDue_);
+        FileResult aside = keepAside(path_, asideDue_);
         if (!aside.ok())
             return fail("the old file is still in place (" + aside.error + ")",
                         writeReason(aside.code));

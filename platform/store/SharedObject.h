@@ -12,10 +12,11 @@
 // of them is left out with a trace line; the rest of the record is read as it is. An own key whose
 // value is beyond the bounds is left out too, and named by unreadOwnKeys(). Records are
 // written compactly unless small (encodeJson), and never larger than the reader takes back.
-// A file that cannot be read or is not a JSON object is renamed to
-// "<name>.json.corrupt-<timestamp>" with a trace line, and the store starts empty. When that
-// rename (or keepFileAside's) fails, flushes are refused until it succeeds, so the old file is
-// never overwritten.
+// A file that cannot be read or is not a JSON object is kept aside as
+// "<name>.json.corrupt-<timestamp>" (keepAside: the file also stays under its name until the next
+// flush replaces it) with a trace line, and the store starts empty. When that copy (or
+// keepFileAside's) cannot be made, flushes are refused until it is, so the old file is never
+// written over.
 // Both, and every flush that fails or succeeds, are reported to the run's save watch.
 #include "platform/store/SaveWatch.h"
 #include "platform/store/Value.h"
@@ -54,11 +55,11 @@ public:
     // MemberBounds): absent from data(), in key order.
     const std::vector<std::string>& unreadOwnKeys() const { return unreadOwnKeys_; }
 
-    // Moves the file as it is on disk aside to "<name>.json.<why>-<timestamp>" (the record in
-    // memory stays), with a trace line; for a record about to be set back in part or whole.
-    // A notice with a title is told to the player with the name the file was kept under. When
-    // the file cannot be moved, flushes are refused until it is. True when there was no file or
-    // it is now aside.
+    // Keeps the file as it is on disk aside as "<name>.json.<why>-<timestamp>" (keepAside; the
+    // record in memory stays, and the file stays under its name until the next flush), with a
+    // trace line; for a record about to be set back in part or whole. A notice with a title is
+    // told to the player with the name the file was kept under. When no copy can be made,
+    // flushes are refused until one is. True when there was no file or it is now kept.
     bool keepFileAside(const std::string& why, const ResetNotice& notice = {});
 
     // Writes the record now. Never throws; on failure the record stays in memory, lastError()

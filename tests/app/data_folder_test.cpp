@@ -10,6 +10,7 @@
 #include "platform/media/CameraRoll.h"
 #include "platform/media/GalleryFiles.h"
 #include "platform/RunContext.h"
+#include "platform/store/AtomicFile.h"
 #include "platform/store/TemporaryFile.h"
 #include "platform/testing/GameDriver.h"
 
@@ -481,7 +482,9 @@ TEST(DataFolder, ASaveSetBackIsKeptAsideAndToldOnceAtStartWithTheNameItWasKeptAs
           "as you left it"}},
         {"hammers above the stock",
          R"({"soundfx": 1, "lastLevel": 49, "hammer3": 4, "hammer40": 100000})",
-         "resetSaveOverlay", "reset", {"your hammers"}},
+         "resetSaveOverlay", "reset", {"your hammers (you now have 1003)"}},
+        {"one stock above the cap", R"({"soundfx": 1, "lastLevel": 49, "hammer3": 1500})",
+         "resetSaveOverlay", "reset", {"your hammers (you now have 999)", "as you left it"}},
         {"an earlier version's stocks without hammer3",
          R"({"soundfx": 1, "lastLevel": 49, "lastLevel_2": [2], "hammer8": 5})",
          "resetSaveOverlay", "reset", {"pack 2 and your hammers"}},
@@ -505,7 +508,9 @@ TEST(DataFolder, ASaveSetBackIsKeptAsideAndToldOnceAtStartWithTheNameItWasKeptAs
             const std::string text = noticeText(game.stage(), c.overlay);
             for (const std::string& words : c.said)
                 EXPECT_NE(text.find(words), std::string::npos) << text;
-            EXPECT_NE(text.find(keptAs.filename().string()), std::string::npos) << text;
+            EXPECT_NE(text.find(keptAs.filename().string() + " in " + folder.string()),
+                      std::string::npos)
+                << text;
             game.writeLookPng(std::string("set_back_notice_") + c.keptAs + "_" +
                               std::to_string(&c - cases));
             closeNotice(game.stage(), c.overlay);
@@ -524,6 +529,108 @@ TEST(DataFolder, ASaveSetBackIsKeptAsideAndToldOnceAtStartWithTheNameItWasKeptAs
         }
         fs::remove_all(folder);
     }
+}
+
+namespace {
+
+std::string readWhole(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The copies of the record kept aside in the folder.
+std::vector<fs::path> keptCopies(const fs::path& folder) {
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with("vantu_local_data.json."))
+            kept.push_back(entry.path());
+    return kept;
+}
+
+bool isRecord(const fs::path& target) { return target.filename() == "vantu_local_data.json"; }
+
+}  // namespace
+
+// A record set back at start that cannot be written then (the disk full, acted out by the write
+// hook, or the game killed at that instant): the record stays whole under its name, the notice
+// says that progress cannot be saved now, and the next start sets it back again, naming the copy
+// kept the first time rather than keeping another.
+TEST(DataFolder, ASetBackRecordThatCannotBeWrittenStaysWholeAndIsSetBackAgainAtTheNextStart) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* overlay;
+        const char* keptAs;
+        nlohmann::json after;  // what the record holds once written
+    };
+    const Case cases[] = {
+        {"hammers that are no number",
+         R"({"soundfx": 1, "lastLevel": 50, "lastLevel_2": 30, "hammer8": 2, "hammer3": "x"})",
+         "resetSaveOverlay", "reset",
+         {{"lastLevel", 50}, {"lastLevel_2", 30}, {"hammer8", 2}, {"hammer3", 0}}},
+        {"no soundfx", R"({"lastLevel": 50, "lastLevel_2": 30, "hammer8": 2})", "resetSaveOverlay",
+         "incomplete", {{"lastLevel", 1}, {"soundfx", 1}}},
+        {"unreadable", R"({"lastLevel": 50, "lastLevel_2": 30, "hammer8": 2,)",
+         "unreadableSaveOverlay", "corrupt", {{"lastLevel", 1}, {"soundfx", 1}}},
+    };
+    for (const Case& c : cases)
+        for (const bool killed : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (killed ? ", killed" : ", disk full"));
+            const auto folder = freshFolder("not-written");
+            const fs::path record = folder / "vantu_local_data.json";
+            std::ofstream(record) << c.text;
+            if (killed) {
+                pid_t child = ::fork();
+                ASSERT_GE(child, 0);
+                if (child == 0) {
+                    GameDriver game([] {
+                        setAtomicWriteHook([](const fs::path& target) {
+                            if (isRecord(target)) ::_exit(0);
+                            return 0;
+                        });
+                        return makeGameRoot();
+                    }, folder, {});
+                    ::_exit(1);
+                }
+                int status = 0;
+                ::waitpid(child, &status, 0);
+                ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            } else {
+                GameDriver game([] {
+                    setAtomicWriteHook(
+                        [](const fs::path& target) { return isRecord(target) ? ENOSPC : 0; });
+                    return makeGameRoot();
+                }, folder);
+                game.step();
+                const std::string text = noticeText(game.stage(), c.overlay);
+                EXPECT_NE(text.find("Progress cannot be saved now (disk full)"), std::string::npos)
+                    << text;
+                for (const char* untrue : {"as you left it", "starts afresh"})
+                    EXPECT_EQ(text.find(untrue), std::string::npos) << text;
+                game.writeLookPng(std::string("unsaved_notice_") + c.keptAs);
+                closeNotice(game.stage(), c.overlay);
+                game.step(60);
+                EXPECT_TRUE(noticeText(game.stage(), "saveNoticeOverlay").empty())
+                    << "the failure was told in the notice already";
+            }
+            EXPECT_EQ(readWhole(record), c.text) << "the record stays whole under its name";
+            const std::vector<fs::path> kept = keptCopies(folder);
+            ASSERT_EQ(kept.size(), 1u);
+            EXPECT_EQ(readWhole(kept[0]), c.text);
+
+            {
+                GameDriver again(makeGameRoot, folder);
+                again.step();
+                const std::string text = noticeText(again.stage(), c.overlay);
+                EXPECT_NE(text.find(kept[0].filename().string()), std::string::npos) << text;
+                EXPECT_EQ(text.find("cannot be saved"), std::string::npos) << text;
+            }
+            EXPECT_EQ(keptCopies(folder), kept) << "kept once";
+            EXPECT_EQ(readWhole(kept[0]), c.text);
+            const auto written = nlohmann::json::parse(readWhole(record), nullptr, false);
+            for (const auto& [key, value] : c.after.items()) EXPECT_EQ(written[key], value) << key;
+            fs::remove_all(folder);
+        }
 }
 
 // The gallery may be a pictures folder of the player's, shared by copies on other data folders:

@@ -656,3 +656,51 @@ TEST_F(Services, NoticesBreakLongNamesOnlyAfterADotOrAHyphen) {
         rt.step();
     }
 }
+
+// The notice of a kept file names its folder too: whole when short, else its end after "…" (from
+// a separator on, where there is one), so that the card keeps within the stage.
+TEST_F(Services, NoticesOfAKeptFileNameItsFolderShortenedFromTheFront) {
+    namespace fs = std::filesystem;
+    const std::string kept = "vantu_local_data.json.reset-20261231-235959-2";
+    const std::string elided = "\u2026\u2060";  // kept on a line with what follows
+    const struct {
+        fs::path folder;
+        std::string shown;
+    } cases[] = {
+        {"/home/player/.local/share/cube-puzzle", "/home/player/.local/share/cube-puzzle"},
+        {"/home/player/saved-games.backup/a-rather-long-folder-name.for-saves/cube-puzzle-2026.12",
+         elided + "/cube-puzzle-2026.12"},
+        {"/" + std::string(300, 'x'), elided + std::string(24, 'x')},
+        // Cut after whole characters: "é" takes two bytes.
+        {"/" + std::string(300, 'x') + "\u00e9", elided + std::string(22, 'x') + "\u00e9"},
+        {"/" + std::string(30, 'y') + "\u00e9" + std::string(23, 'x'),
+         elided + std::string(23, 'x')},
+    };
+    const ResetNotice notice{
+        .title = "Progress partly reset",
+        .happened = {"Some of your saved progress could not be used, so it was reset: the levels "
+                     "you unlocked in pack 1, the levels you unlocked in pack 2 and your hammers "
+                     "(you now have 999)."},
+        .outcome = "Everything else is as you left it."};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.string());
+        showResetNotice(rt.stage(), c.folder / "vantu_local_data.json", c.folder / kept, notice);
+        rt.step();
+        auto overlay = rt.stage().child<Sprite>("resetSaveOverlay");
+        ASSERT_TRUE(overlay);
+        std::string text;
+        for (const std::string& line : textsIn(*overlay)) text += line + "\n";
+        const std::string zwsp = "\u200B";
+        for (size_t at; (at = text.find(zwsp)) != std::string::npos;) text.erase(at, zwsp.size());
+        EXPECT_NE(text.find("kept aside as " + kept + " in " + c.shown + ".\n"),
+                  std::string::npos)
+            << text;
+        auto card = overlay->child<Sprite>("card");
+        ASSERT_TRUE(card);
+        const Rectangle box = card->getBounds(&rt.stage());
+        EXPECT_GE(box.y, 0);
+        EXPECT_LE(box.y + box.height, rt.stage().stageHeight);
+        closeOverlay(overlay);
+        rt.step();
+    }
+}

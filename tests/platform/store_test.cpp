@@ -2,14 +2,17 @@
 #include "platform/Trace.h"
 #include "platform/store/AtomicFile.h"
 #include "platform/store/JsonCodec.h"
+#include "platform/store/KeepAside.h"
 #include "platform/store/SharedObject.h"
 #include "platform/store/TemporaryFile.h"
 #include "platform/store/WriteReason.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <fstream>
 #include <functional>
@@ -326,15 +329,19 @@ TEST_F(Store, CorruptFileIsKeptAsideAndStoreStartsEmpty) {
         ASSERT_EQ(traces.size(), 1u);
         EXPECT_NE(traces[0].find("save.json"), std::string::npos) << traces[0];
 
+        // Kept aside, and still under its name until the first flush writes over it.
         auto names = filesIn(dir);
-        ASSERT_EQ(names.size(), 1u);
-        EXPECT_EQ(names[0].rfind("save.json.corrupt-", 0), 0u) << names[0];
-        EXPECT_EQ(readText(dir / names[0]), c.contents);
+        ASSERT_EQ(names.size(), 2u);
+        EXPECT_EQ(names[0], "save.json");
+        EXPECT_EQ(names[1].rfind("save.json.corrupt-", 0), 0u) << names[1];
+        EXPECT_EQ(readText(dir / names[1]), c.contents);
+        EXPECT_EQ(readText(dir / "save.json"), c.contents);
 
         so->data()["fresh"] = 1;
         EXPECT_EQ(so->flush(), FlushStatus::Flushed);
         EXPECT_EQ(filesIn(dir).size(), 2u);
-        EXPECT_EQ(readText(dir / names[0]), c.contents);
+        EXPECT_EQ(readText(dir / names[1]), c.contents);
+        EXPECT_EQ(decodeJson(readText(dir / "save.json"))["fresh"].asInt(), 1);
     }
 }
 
@@ -351,11 +358,138 @@ TEST_F(Store, UnreadableEntryIsKeptAsideToo) {
 TEST_F(Store, SecondCorruptionInOneSecondGetsItsOwnName) {
     writeText(dir / "save.json", "bad one");
     reopen();
+    // Another program writes a new file in its place (one writing into the file would change
+    // the copy kept too, which is the same file until the game writes the record).
+    fs::remove(dir / "save.json");
     writeText(dir / "save.json", "bad two");
     reopen();
     auto names = filesIn(dir);
-    ASSERT_EQ(names.size(), 2u);
-    EXPECT_NE(readText(dir / names[0]), readText(dir / names[1]));
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(readText(dir / names[1]), "bad one");
+    EXPECT_EQ(readText(dir / names[2]), "bad two");
+}
+
+namespace {
+
+// The time of day keepAside names a copy with, `later` seconds from now.
+std::string stampIn(int later) {
+    const std::time_t when = std::time(nullptr) + later;
+    std::tm local{};
+    localtime_r(&when, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+    return buf;
+}
+
+// A file system that refuses hard links.
+int refuseLinks(int, const char*, int, const char*, int) {
+    errno = EPERM;
+    return -1;
+}
+
+}  // namespace
+
+// The copy is kept without taking the file's name away, as a second name of the file or, where
+// links are refused, as a copy of its bytes; while the file holds the same bytes, the copy kept
+// of that kind is named again rather than made anew.
+TEST_F(Store, AFileKeptAsideStaysUnderItsNameAndIsKeptOnceWhileItsBytesAreTheSame) {
+    const struct {
+        const char* what;
+        LinkCall link;
+    } cases[] = {{"linked", nullptr}, {"links refused", refuseLinks}};
+    const std::string old = "{\"lvl\": 3,", written = "{\"lvl\": 4}";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const fs::path file = dir / "save.json";
+        writeText(file, old);
+
+        const FileResult first = keepAside(file, "reset", c.link);
+        ASSERT_TRUE(first.ok()) << first.error;
+        EXPECT_EQ(first.path.parent_path(), dir);
+        EXPECT_EQ(first.path.filename().string().rfind("save.json.reset-", 0), 0u) << first.path;
+        EXPECT_EQ(readText(file), old);
+        EXPECT_EQ(readText(first.path), old);
+        EXPECT_EQ(keepAside(file, "reset", c.link).path, first.path) << "the same bytes again";
+        const FileResult other = keepAside(file, "incomplete", c.link);
+        EXPECT_EQ(other.path.filename().string().rfind("save.json.incomplete-", 0), 0u)
+            << other.path;
+
+        ASSERT_TRUE(writeFileAtomically(file, written).ok());
+        const FileResult second = keepAside(file, "reset", c.link);
+        ASSERT_TRUE(second.ok()) << second.error;
+        EXPECT_NE(second.path, first.path);
+        EXPECT_EQ(readText(first.path), old);
+        EXPECT_EQ(readText(second.path), written);
+        EXPECT_EQ(readText(file), written);
+        EXPECT_EQ(filesIn(dir).size(), 4u);
+    }
+}
+
+// Whatever names of kept copies are taken (more than a thousand in this second and the next), a
+// new copy gets a free name and no file kept before is written over.
+TEST_F(Store, AKeptCopyNeverTakesTheNameOfOneKeptBefore) {
+    const fs::path file = dir / "save.json";
+    writeText(file, "mine");
+    std::vector<std::string> taken;
+    for (int later : {0, 1}) {
+        const std::string base = "save.json.corrupt-" + stampIn(later);
+        for (int n = 1; n <= 1200; ++n)
+            taken.push_back(n == 1 ? base : base + "-" + std::to_string(n));
+    }
+    for (const std::string& name : taken) writeText(dir / name, "taken as " + name);
+
+    const FileResult kept = keepAside(file);
+    ASSERT_TRUE(kept.ok()) << kept.error;
+    EXPECT_EQ(readText(kept.path), "mine");
+    EXPECT_EQ(readText(file), "mine");
+    int overwritten = 0;
+    for (const std::string& name : taken) overwritten += readText(dir / name) != "taken as " + name;
+    EXPECT_EQ(overwritten, 0);
+    EXPECT_EQ(filesIn(dir).size(), taken.size() + 2);
+}
+
+// A run that ends between keeping the file aside and writing the record over it (killed, or the
+// machine off) leaves the file whole under its name; the next run keeps it once, and writes.
+TEST_F(Store, ARunEndedBetweenKeepingAsideAndWritingLeavesTheFileWhole) {
+    const struct {
+        const char* what;
+        std::string text;
+        const char* why;  // keepFileAside's, for a record that reads
+    } cases[] = {{"unreadable", "{\"lvl\": 3,", nullptr},
+                 {"set back", "{\"lvl\": \"x\"}", "reset"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        writeText(dir / "save.json", c.text);
+        const auto keepAndWrite = [&] {
+            auto so = reopen();
+            if (c.why) so->keepFileAside(c.why);
+            so->data()["lvl"] = 1;
+            return so->flush();
+        };
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            setAtomicWriteHook([](const fs::path&) -> int { ::_exit(0); });
+            keepAndWrite();
+            ::_exit(1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(readText(dir / "save.json"), c.text);
+
+        EXPECT_EQ(keepAndWrite(), FlushStatus::Flushed);
+        EXPECT_EQ(decodeJson(readText(dir / "save.json"))["lvl"].asInt(), 1);
+        std::vector<std::string> kept;
+        for (const std::string& name : filesIn(dir))
+            if (name.starts_with("save.json.")) kept.push_back(name);
+        ASSERT_EQ(kept.size(), 1u) << "kept once";
+        EXPECT_EQ(readText(dir / kept[0]), c.text);
+    }
 }
 
 TEST_F(Store, FolderBlockedByAFileGivesAnErrorStatus) {

@@ -1,0 +1,141 @@
+// Starts of the game killed (SIGKILL) at a random moment of their first second, each on a fresh
+// folder holding a record that start-up repairs ("hammer3": "x" beside lastLevel 50, lastLevel_2
+// 30 and hammer8 2), and what each start left under the record's name:
+//
+//   kill_starts GAME DIR KIND STARTS [SEED]
+//
+// GAME is the cubegame program, run headless on DIR; KIND is "plain" (the record alone, about
+// 700 bytes) or "beside" (the record after 15 MB of another tool's members). A start leaves the
+// old record (byte for byte), a repaired one (a JSON object with no level or hammer stock below
+// the old record's), a worse one (less than that), or none (missing, or not a JSON object).
+// Prints the count of each, how many starts ended before their kill, and the most copies kept
+// aside in one folder.
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::ordered_json;
+
+// The keys whose values a repair must not lower, and the old record's values there.
+const std::pair<const char*, int> kKept[] = {{"lastLevel", 50}, {"lastLevel_2", 30},
+                                              {"hammer8", 2}};
+
+std::string gameKeys() {
+    const ordered_json record = {
+        {"soundfx", 1},       {"soundmusic", 1},      {"menuopened", 0},
+        {"firstTime", 0},     {"lastLevel", 50},      {"lastLevel_2", 30},
+        {"currentLevel", 50}, {"currentLevel_2", 30}, {"handCursor", 0},
+        {"selectedColor", 3}, {"levelCursor", 1},     {"rated", true},
+        {"hammer3", "x"},     {"hammer8", 2},         {"hammer14", 0},
+        {"hammer40", 0},      {"hammertutorial", true},
+        {"fastStore", {{"typ", 1}, {"lvl", 50}}},     {"fastplaytutorial", true}};
+    return record.dump(2) + "\n";
+}
+
+std::string recordText(const std::string& kind) {
+    std::string keys = gameKeys();
+    if (kind != "beside") return keys;
+    std::string others = "{";
+    const std::string value(100, 'o');
+    for (int i = 0; others.size() < 15'000'000; ++i)
+        others += "\"tool" + std::to_string(i) + "\":\"" + value + "\",";
+    return others + keys.substr(1);
+}
+
+std::string readWhole(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+enum class Left { Old, Repaired, Worse, None };
+
+Left whatIsLeft(const fs::path& file, const std::string& old) {
+    if (!fs::exists(file)) return Left::None;
+    const std::string text = readWhole(file);
+    if (text == old) return Left::Old;
+    const auto record = nlohmann::json::parse(text, nullptr, false);
+    if (!record.is_object()) return Left::None;
+    for (const auto& [key, value] : kKept) {
+        const auto found = record.find(key);
+        if (found == record.end() || !found->is_number_integer() || found->get<int>() < value)
+            return Left::Worse;
+    }
+    return Left::Repaired;
+}
+
+// Runs the game on the folder and kills it after `delay`; false when it ended before.
+bool startAndKill(const fs::path& game, const fs::path& dir, std::chrono::milliseconds delay) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, 1);
+        ::dup2(quiet, 2);
+        ::execl(game.c_str(), game.c_str(), "--headless", "--data-dir", dir.c_str(), "--frames",
+                "100000000", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    std::this_thread::sleep_for(delay);
+    int status = 0;
+    const bool running = ::waitpid(child, &status, WNOHANG) == 0;
+    if (running) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    return running;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 5 || (std::strcmp(argv[3], "plain") != 0 && std::strcmp(argv[3], "beside") != 0)) {
+        std::fprintf(stderr, "usage: kill_starts GAME DIR plain|beside STARTS [SEED]\n");
+        return 2;
+    }
+    const fs::path game = argv[1], dir = argv[2];
+    const std::string kind = argv[3];
+    const int starts = std::max(1, std::atoi(argv[4]));
+    const unsigned seed = argc > 5 ? unsigned(std::strtoul(argv[5], nullptr, 10))
+                                   : std::random_device{}();
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> delays(0, 1000);
+
+    const std::string old = recordText(kind);
+    const fs::path file = dir / "vantu_local_data.json";
+    int counts[4] = {}, endedFirst = 0;
+    std::size_t mostKept = 0;
+    for (int start = 0; start < starts; ++start) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream(file, std::ios::binary) << old;
+        endedFirst += !startAndKill(game, dir, std::chrono::milliseconds(delays(random)));
+        ++counts[int(whatIsLeft(file, old))];
+        std::size_t kept = 0;
+        for (const auto& entry : fs::directory_iterator(dir))
+            kept += entry.path().filename().string().starts_with("vantu_local_data.json.");
+        mostKept = std::max(mostKept, kept);
+    }
+    fs::remove_all(dir);
+    std::printf("%s record of %zu bytes, %d starts killed within 0-1000 ms (seed %u): "
+                "old record %d, repaired %d, worse %d, none %d; %d ended before the kill; "
+                "at most %zu copies kept aside\n",
+                kind.c_str(), old.size(), starts, seed, counts[0], counts[1], counts[2],
+                counts[3], endedFirst, mostKept);
+    return counts[int(Left::Worse)] + counts[int(Left::None)] == 0 ? 0 : 1;
+}
