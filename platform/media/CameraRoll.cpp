@@ -103,7 +103,8 @@ void CameraRoll::browseForImage() {
                                        dispatchEvent(e);
                                    }});
         },
-        {.first = true});  // the player waits for it
+        // The player waits for it; reads of pictures never hold it back.
+        {.first = true, .listing = true});
 }
 
 void CameraRoll::addBitmapData(const BitmapDataPtr& bitmap) {
