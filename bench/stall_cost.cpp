@@ -9,6 +9,10 @@
 //                          how long the end took, beside the whole search
 //   stall_cost thumbnail FILE   CPU time of FILE's thumbnail, read at photo size and reduced
 //                          (as the picker reads it), beside a read at the thumbnail's size
+//   stall_cost share PHOTO DIR   a gallery in DIR of three copies of PHOTO (a large photo) that
+//                          stall after 64 KB, the newest, beside a card; prints when the card's
+//                          thumbnail shows, when a pick of a healthy copy answers, and when the
+//                          picker opened again is listed, beside the same with nothing stalled
 //
 // Stalls are made by the file reads' test hook (FileReads.h), as no share can be stopped here.
 #include "platform/Runtime.h"
@@ -20,6 +24,8 @@
 #include "platform/media/ImageFiles.h"
 #include "platform/media/Loader.h"
 #include "platform/media/PictureReads.h"
+#include "platform/media/PictureMemory.h"
+#include "platform/services/Overlay.h"
 
 #include <sys/resource.h>
 
@@ -189,6 +195,97 @@ int thumbnail(const fs::path& file) {
     return 0;
 }
 
+// What a player sees of a gallery on a share, in seconds from the picker's opening (negative:
+// not within the minute).
+struct ShareTimes {
+    double card = -1, pick = -1, listing = -1;
+};
+
+// The tile's picture, once shown.
+bool tileShown(Runtime& rt, int tile) {
+    auto picker = rt.stage().child<Sprite>(kGalleryPickerName);
+    auto card = picker ? picker->child<Sprite>("card") : nullptr;
+    auto found = card ? card->getChildByName("photo" + std::to_string(tile)) : nullptr;
+    auto sprite = std::dynamic_pointer_cast<Sprite>(found);
+    return sprite && sprite->getChildByName("picture");
+}
+
+// The picker opened on the gallery, frames at 60 a second on the real clock as in a window;
+// the copy is picked as soon as the card shows, then the picker is closed and opened again.
+ShareTimes shareAsPlayed(const fs::path& gallery, const std::vector<fs::path>& stalled,
+                         const fs::path& copy, bool stall) {
+    for (const auto& file : stalled)
+        file_reads::watch(file, stall ? std::optional<std::uint64_t>(64u << 10) : std::nullopt);
+    ShareTimes times;
+    {
+        Runtime rt;
+        const auto start = Clock::now();
+        rt.useRealClock([start] { return msSince(start); });
+        CameraRoll::setFolder(gallery);
+        CameraRoll roll;
+        Loader loader;
+        const auto frame = [&] {
+            rt.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        };
+        const auto frameUntil = [&](auto done) {
+            while (!done() && msSince(start) < 60000) frame();
+            return done() ? msSince(start) / 1000 : -1.0;
+        };
+        roll.browseForImage();
+        times.card = frameUntil([&] { return tileShown(rt, int(stalled.size())); });
+        const auto picked = Clock::now();
+        loader.loadFilePromise(std::make_shared<MediaPromise>(copy));
+        const double pick = frameUntil([&] { return loader.content() != nullptr; });
+        if (pick >= 0) times.pick = msSince(picked) / 1000;
+        closeOverlay(rt.stage().child<Sprite>(kGalleryPickerName));
+        const auto reopened = Clock::now();
+        roll.browseForImage();
+        const double listing =
+            frameUntil([&] { return rt.stage().child<Sprite>(kGalleryPickerName) != nullptr; });
+        if (listing >= 0) times.listing = msSince(reopened) / 1000;
+    }
+    file_reads::forget();
+    while (workersLeftAtTheEnd() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return times;
+}
+
+int share(const fs::path& photo, const fs::path& dir) {
+    const fs::path gallery = dir / "share", copy = dir / "copy.jpg";
+    fs::create_directories(gallery);
+    const auto now = fs::file_time_type::clock::now();
+    // A card, older than the photos: read after them.
+    auto cardBitmap = std::make_shared<BitmapData>(600, 800, false, 0xFFFFFFFF);
+    const auto png = encodePng(*cardBitmap);
+    const fs::path card = gallery / "card.png";
+    std::FILE* out = std::fopen(card.c_str(), "wb");
+    if (!out) return 2;
+    std::fwrite(png.data(), 1, png.size(), out);
+    std::fclose(out);
+    fs::last_write_time(card, now - std::chrono::hours(1));
+    std::vector<fs::path> stalled;
+    for (int i = 0; i < 3; ++i) {
+        stalled.push_back(gallery / ("photo" + std::to_string(i) + ".jpg"));
+        fs::copy_file(photo, stalled.back(), fs::copy_options::overwrite_existing);
+        fs::last_write_time(stalled.back(), now - std::chrono::minutes(i));
+    }
+    fs::copy_file(photo, copy, fs::copy_options::overwrite_existing);
+    const auto print = [](const char* what, const ShareTimes& t) {
+        std::printf("%s: card's thumbnail %.2f s, pick of a healthy copy %.2f s, picker "
+                    "listed again %.3f s\n",
+                    what, t.card, t.pick, t.listing);
+    };
+    for (int round = 0; round < 3; ++round) {
+        print("three photos stalled after 64 KB", shareAsPlayed(gallery, stalled, copy, true));
+        print("nothing stalled", shareAsPlayed(gallery, stalled, copy, false));
+    }
+    std::printf("picture memory: at most %.0f MB held at once\n",
+                double(pictureMemory().peak()) / (1 << 20));
+    fs::remove_all(gallery);
+    fs::remove(copy);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -196,6 +293,8 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "pick") == 0) return pick(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "thumbnail") == 0) return thumbnail(argv[2]);
     if (argc == 2 && std::strcmp(argv[1], "search") == 0) return search();
-    std::fprintf(stderr, "usage: stall_cost quit DIR | pick FILE | thumbnail FILE | search\n");
+    if (argc == 4 && std::strcmp(argv[1], "share") == 0) return share(argv[2], argv[3]);
+    std::fprintf(stderr, "usage: stall_cost quit DIR | pick FILE | thumbnail FILE | search | "
+                         "share PHOTO DIR\n");
     return 2;
 }

@@ -258,7 +258,8 @@ private:
     }
 
     // Under the mutex: whether the worker's work has spent no CPU time for kStalledWorkMs (work
-    // waiting for other work progresses as that one does).
+    // waiting for other work progresses as that one does; work waiting outside the game makes
+    // no progress, whatever its wait spends).
     bool stalled(Worker& worker, double nowMs) const {
         if (!worker.job || !worker.hasClock) {
             worker.watched = nullptr;
@@ -268,7 +269,8 @@ private:
         const double cpu = cpuSeconds(worker.cpuClock);
         const bool progressed =
             worker.watched != worker.job.get() ||
-            (other ? !other->stuck : cpu - worker.lastCpu >= kProgressCpuSeconds);
+            (other ? !other->stuck
+                   : !Workers::outsideNow(worker) && cpu - worker.lastCpu >= kProgressCpuSeconds);
         if (progressed) {
             worker.watched = worker.job.get();
             worker.lastCpu = cpu;
@@ -279,24 +281,25 @@ private:
 
     // On the main thread, once a frame: sets aside every worker whose work has stalled, and puts
     // a new worker in its place. The picture memory of stalled work, in the pool or set aside
-    // (it may have woken, taken room and stalled again), is given back or set aside.
+    // (it may have woken, taken room and stalled again), is given back or set aside. All are
+    // found stalled before any memory goes back (a read waiting for it would go on at once).
     void setAsideStuckWorkers(double nowMs) {
         Workers& w = *shared_;
         std::lock_guard lock(w.mutex);
         std::erase_if(w.aside, [](const auto& left) { return left->ended; });
-        for (const auto& worker : w.aside)
-            if (stalled(*worker, nowMs)) pictureMemory().setAside(worker->job.get());
-        for (std::size_t i = 0; i < w.pool.size(); ++i) {
-            Worker& worker = *w.pool[i];
-            if (!stalled(worker, nowMs)) continue;
-            pictureMemory().setAside(worker.job.get());
-            worker.stuck = true;
+        std::vector<std::shared_ptr<Worker>> stalledNow;
+        for (const auto* list : {&w.aside, &w.pool})
+            for (const auto& worker : *list)
+                if (stalled(*worker, nowMs)) stalledNow.push_back(worker);
+        for (const auto& worker : stalledNow) {
+            pictureMemory().setAside(worker->job.get());
+            if (worker->stuck) continue;
+            worker->stuck = true;
             ++w.stuck;
-            worker.thread.detach();
-            w.aside.push_back(w.pool[i]);
-            w.pool.erase(w.pool.begin() + std::ptrdiff_t(i));
-            addWorker(worker.lane);
-            --i;
+            worker->thread.detach();
+            w.aside.push_back(worker);
+            std::erase(w.pool, worker);
+            addWorker(worker->lane);
         }
         w.wake.notify_all();
         w.idle.notify_all();

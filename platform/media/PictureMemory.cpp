@@ -9,8 +9,9 @@
 namespace platform {
 
 namespace {
-// How often a waiting reservation asks whether to give up.
-constexpr auto kGiveUpCheck = std::chrono::milliseconds(10);
+// How often a waiting reservation asks whether to give up (seldom enough that the wait spends
+// far less CPU time than shows a worker at work: see BackgroundWork.h).
+constexpr auto kGiveUpCheck = std::chrono::milliseconds(100);
 }  // namespace
 
 MemoryBudget::Reservation& MemoryBudget::Reservation::operator=(Reservation&& other) noexcept {

@@ -765,10 +765,11 @@ TEST_F(Media, WorkThePlayerWaitsForGoesFirstAndSlowWorkHoldsBackNoAnswer) {
         // With every worker busy on slow pictures and on a picked one, the gallery is still
         // listed at once.
         WorkLog log;
-        for (const char* name : {"slow0", "slow1"}) log.start(owner, name, true, {});
-        log.start(owner, "picked", true, {.first = true});
-        while (log.startedSoFar().size() < 3)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (const char* name : {"slow0", "slow1", "picked"}) {
+            log.start(owner, name, true, {.first = name == std::string("picked")});
+            while (log.startedSoFar().empty() || log.startedSoFar().back() != name)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         log.start(owner, "listing", false, {.first = true, .listing = true});
         for (int frame = 0; frame < 10 && log.answered.empty(); ++frame) {
             rt.step();
