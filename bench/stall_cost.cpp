@@ -34,6 +34,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -195,11 +196,15 @@ int thumbnail(const fs::path& file) {
     return 0;
 }
 
-// What a player sees of a gallery on a share, in seconds from the picker's opening (negative:
-// not within the minute).
+// What a player sees of a gallery on a share: seconds from the picker's opening to the card's
+// thumbnail, from the pick to its picture, from the picker's second opening to its listing
+// (negative: not within the wait the game allows, kShareWaitMs).
 struct ShareTimes {
     double card = -1, pick = -1, listing = -1;
+    double asideMb = 0;  // what stuck reads hold set aside, at the end
+    int stuck = 0;       // workers set aside, at the end
 };
+constexpr double kShareWaitMs = 20000;
 
 // The tile's picture, once shown.
 bool tileShown(Runtime& rt, int tile) {
@@ -211,7 +216,8 @@ bool tileShown(Runtime& rt, int tile) {
 }
 
 // The picker opened on the gallery, frames at 60 a second on the real clock as in a window;
-// the copy is picked as soon as the card shows, then the picker is closed and opened again.
+// the copy is picked once the card shows (or the wait is over), then the picker is closed and
+// opened again.
 ShareTimes shareAsPlayed(const fs::path& gallery, const std::vector<fs::path>& stalled,
                          const fs::path& copy, bool stall) {
     for (const auto& file : stalled)
@@ -228,22 +234,26 @@ ShareTimes shareAsPlayed(const fs::path& gallery, const std::vector<fs::path>& s
             rt.step();
             std::this_thread::sleep_for(std::chrono::milliseconds(16));
         };
+        // Seconds until `done`, from now.
         const auto frameUntil = [&](auto done) {
-            while (!done() && msSince(start) < 60000) frame();
-            return done() ? msSince(start) / 1000 : -1.0;
+            const auto from = Clock::now();
+            while (!done() && msSince(from) < kShareWaitMs) frame();
+            return done() ? msSince(from) / 1000 : -1.0;
         };
         roll.browseForImage();
         times.card = frameUntil([&] { return tileShown(rt, int(stalled.size())); });
-        const auto picked = Clock::now();
         loader.loadFilePromise(std::make_shared<MediaPromise>(copy));
-        const double pick = frameUntil([&] { return loader.content() != nullptr; });
-        if (pick >= 0) times.pick = msSince(picked) / 1000;
+        times.pick = frameUntil([&] { return loader.content() != nullptr; });
         closeOverlay(rt.stage().child<Sprite>(kGalleryPickerName));
-        const auto reopened = Clock::now();
+        frame();
         roll.browseForImage();
-        const double listing =
+        times.listing =
             frameUntil([&] { return rt.stage().child<Sprite>(kGalleryPickerName) != nullptr; });
-        if (listing >= 0) times.listing = msSince(reopened) / 1000;
+        // Long enough for every stalled read to be found stuck.
+        const auto from = Clock::now();
+        while (msSince(from) < 2 * kStalledWorkMs + 500) frame();
+        times.asideMb = double(pictureMemory().heldAside()) / (1 << 20);
+        times.stuck = stuckBackgroundWorkers();
     }
     file_reads::forget();
     while (workersLeftAtTheEnd() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -270,10 +280,19 @@ int share(const fs::path& photo, const fs::path& dir) {
         fs::last_write_time(stalled.back(), now - std::chrono::minutes(i));
     }
     fs::copy_file(photo, copy, fs::copy_options::overwrite_existing);
-    const auto print = [](const char* what, const ShareTimes& t) {
-        std::printf("%s: card's thumbnail %.2f s, pick of a healthy copy %.2f s, picker "
-                    "listed again %.3f s\n",
-                    what, t.card, t.pick, t.listing);
+    const auto seconds = [](double s) {
+        char text[32];
+        if (s < 0)
+            std::snprintf(text, sizeof text, "none in %.0f s", kShareWaitMs / 1000);
+        else
+            std::snprintf(text, sizeof text, "%.2f s", s);
+        return std::string(text);
+    };
+    const auto print = [&](const char* what, const ShareTimes& t) {
+        std::printf("%s: card's thumbnail %s, pick of a healthy copy %s, picker listed again "
+                    "%s; %d workers stuck, %.0f MB set aside\n",
+                    what, seconds(t.card).c_str(), seconds(t.pick).c_str(),
+                    seconds(t.listing).c_str(), t.stuck, t.asideMb);
     };
     for (int round = 0; round < 3; ++round) {
         print("three photos stalled after 64 KB", shareAsPlayed(gallery, stalled, copy, true));

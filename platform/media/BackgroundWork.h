@@ -15,12 +15,13 @@
 // of its own too, so no picture read holds it back. Two pieces of work with the same key never
 // run at once: the later waits until the earlier is done.
 //
-// A worker whose work has made no progress (under a millisecond of CPU time) for kStalledWorkMs
-// of the run's clock is stuck outside the game (a file system that stopped answering): it leaves
-// the pool, a new worker takes its place, and what its work holds of the picture memory is given
-// back or set aside (see PictureMemory.h), so the work behind it goes on, whatever the stuck work
-// holds. A stuck worker costs a thread waiting in the kernel. The stuck work still answers if it
-// ever ends while the run lasts.
+// A worker whose work has made no progress (under a millisecond of CPU time, or waited outside the
+// game) for kStalledWorkMs of the run's clock is stuck outside the game (a file system that
+// stopped answering, or picture memory held by such work): it leaves the pool, a new worker takes
+// its place, and what its work holds of the picture memory is given back or set aside (see
+// PictureMemory.h), so the work behind it goes on, whatever the stuck work holds. A stuck worker
+// costs a thread waiting in the kernel. The stuck work still answers if it ever ends while the
+// run lasts.
 //
 // When the run ends, work not started is dropped, work under way is asked to stop (it checks
 // backgroundWorkStopping() as it goes: a picture read between rows), and the run waits up to
@@ -29,11 +30,12 @@
 // (a worker in a system call on a share that stopped answering stays in the kernel's wait, and
 // with it the process, until the share answers or the system gives up on it).
 //
-// Headless runs stay exact: settleBackgroundWork() waits until all started work is done, so that
-// work started in one frame answers in the next; the test driver and the headless backend call
-// it before each frame. holdBackgroundWork(true) keeps work from starting, and settling from
-// waiting for it, until it is released (tests see the frames go on while work waits). Work
-// waiting outside the game (see WaitOutsideTheGame) is not waited for either.
+// Headless runs stay exact: settleBackgroundWork() waits until all started work is done (that of
+// workers set aside too, while they are at work), so that work started in one frame answers in
+// the next; the test driver and the headless backend call it before each frame.
+// holdBackgroundWork(true) keeps work from starting, and settling from waiting for it, until it
+// is released (tests see the frames go on while work waits). Work waiting outside the game (see
+// WaitOutsideTheGame) is not waited for either.
 #include <functional>
 #include <memory>
 #include <string>

@@ -105,7 +105,8 @@ void MemoryBudget::setAside(const void* tag) {
         for (Claim* claim : claims_) {
             if (claim->tag != tag) continue;
             // Room it has not put to use goes back; what it uses counts aside, within the cap.
-            const std::uint64_t usedHeld = claim->used > claim->aside ? claim->used - claim->aside : 0;
+            const std::uint64_t usedHeld =
+                claim->used > claim->aside ? claim->used - claim->aside : 0;
             held_ -= claim->held;
             claim->held = 0;
             if (aside_ + usedHeld <= asideCap_) {
