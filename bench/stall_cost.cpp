@@ -9,6 +9,10 @@
 //                          how long the end took, beside the whole search
 //   stall_cost thumbnail FILE   CPU time of FILE's thumbnail as the picker reads it, beside a
 //                          read at photo size reduced to the thumbnail's
+//   stall_cost share PHOTO DIR   a gallery in DIR of three copies of PHOTO (a large photo) that
+//                          stall after 64 KB, the newest, beside a card; prints when the card's
+//                          thumbnail shows, when a pick of a healthy copy answers, and when the
+//                          picker opened again is listed, beside the same with nothing stalled
 //
 // Stalls are made by the file reads' test hook (FileReads.h), as no share can be stopped here.
 #include "platform/Runtime.h"
@@ -20,6 +24,8 @@
 #include "platform/media/ImageFiles.h"
 #include "platform/media/Loader.h"
 #include "platform/media/PictureReads.h"
+#include "platform/media/PictureMemory.h"
+#include "platform/services/Overlay.h"
 
 #include <sys/resource.h>
 
@@ -28,6 +34,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -192,6 +199,115 @@ int thumbnail(const fs::path& file) {
     return 0;
 }
 
+// What a player sees of a gallery on a share: seconds from the picker's opening to the card's
+// thumbnail, from the pick to its picture, from the picker's second opening to its listing
+// (negative: not within the wait the game allows, kShareWaitMs).
+struct ShareTimes {
+    double card = -1, pick = -1, listing = -1;
+    double asideMb = 0;  // what stuck reads hold set aside, at the end
+    int stuck = 0;       // workers set aside, at the end
+};
+constexpr double kShareWaitMs = 20000;
+
+// The tile's picture, once shown.
+bool tileShown(Runtime& rt, int tile) {
+    auto picker = rt.stage().child<Sprite>(kGalleryPickerName);
+    auto card = picker ? picker->child<Sprite>("card") : nullptr;
+    auto found = card ? card->getChildByName("photo" + std::to_string(tile)) : nullptr;
+    auto sprite = std::dynamic_pointer_cast<Sprite>(found);
+    return sprite && sprite->getChildByName("picture");
+}
+
+// The picker opened on the gallery, frames at 60 a second on the real clock as in a window;
+// the copy is picked once the card shows (or the wait is over), then the picker is closed and
+// opened again.
+ShareTimes shareAsPlayed(const fs::path& gallery, const std::vector<fs::path>& stalled,
+                         const fs::path& copy, bool stall) {
+    for (const auto& file : stalled)
+        file_reads::watch(file, stall ? std::optional<std::uint64_t>(64u << 10) : std::nullopt);
+    ShareTimes times;
+    {
+        Runtime rt;
+        const auto start = Clock::now();
+        rt.useRealClock([start] { return msSince(start); });
+        CameraRoll::setFolder(gallery);
+        CameraRoll roll;
+        Loader loader;
+        const auto frame = [&] {
+            rt.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        };
+        // Seconds until `done`, from now.
+        const auto frameUntil = [&](auto done) {
+            const auto from = Clock::now();
+            while (!done() && msSince(from) < kShareWaitMs) frame();
+            return done() ? msSince(from) / 1000 : -1.0;
+        };
+        roll.browseForImage();
+        times.card = frameUntil([&] { return tileShown(rt, int(stalled.size())); });
+        loader.loadFilePromise(std::make_shared<MediaPromise>(copy));
+        times.pick = frameUntil([&] { return loader.content() != nullptr; });
+        closeOverlay(rt.stage().child<Sprite>(kGalleryPickerName));
+        frame();
+        roll.browseForImage();
+        times.listing =
+            frameUntil([&] { return rt.stage().child<Sprite>(kGalleryPickerName) != nullptr; });
+        // Long enough for every stalled read to be found stuck.
+        const auto from = Clock::now();
+        while (msSince(from) < 2 * kStalledWorkMs + 500) frame();
+        times.asideMb = double(pictureMemory().heldAside()) / (1 << 20);
+        times.stuck = stuckBackgroundWorkers();
+    }
+    file_reads::forget();
+    while (workersLeftAtTheEnd() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return times;
+}
+
+int share(const fs::path& photo, const fs::path& dir) {
+    const fs::path gallery = dir / "share", copy = dir / "copy.jpg";
+    fs::create_directories(gallery);
+    const auto now = fs::file_time_type::clock::now();
+    // A card, older than the photos: read after them.
+    auto cardBitmap = std::make_shared<BitmapData>(600, 800, false, 0xFFFFFFFF);
+    const auto png = encodePng(*cardBitmap);
+    const fs::path card = gallery / "card.png";
+    std::FILE* out = std::fopen(card.c_str(), "wb");
+    if (!out) return 2;
+    std::fwrite(png.data(), 1, png.size(), out);
+    std::fclose(out);
+    fs::last_write_time(card, now - std::chrono::hours(1));
+    std::vector<fs::path> stalled;
+    for (int i = 0; i < 3; ++i) {
+        stalled.push_back(gallery / ("photo" + std::to_string(i) + ".jpg"));
+        fs::copy_file(photo, stalled.back(), fs::copy_options::overwrite_existing);
+        fs::last_write_time(stalled.back(), now - std::chrono::minutes(i));
+    }
+    fs::copy_file(photo, copy, fs::copy_options::overwrite_existing);
+    const auto seconds = [](double s) {
+        char text[32];
+        if (s < 0)
+            std::snprintf(text, sizeof text, "none in %.0f s", kShareWaitMs / 1000);
+        else
+            std::snprintf(text, sizeof text, "%.2f s", s);
+        return std::string(text);
+    };
+    const auto print = [&](const char* what, const ShareTimes& t) {
+        std::printf("%s: card's thumbnail %s, pick of a healthy copy %s, picker listed again "
+                    "%s; %d workers stuck, %.0f MB set aside\n",
+                    what, seconds(t.card).c_str(), seconds(t.pick).c_str(),
+                    seconds(t.listing).c_str(), t.stuck, t.asideMb);
+    };
+    for (int round = 0; round < 3; ++round) {
+        print("three photos stalled after 64 KB", shareAsPlayed(gallery, stalled, copy, true));
+        print("nothing stalled", shareAsPlayed(gallery, stalled, copy, false));
+    }
+    std::printf("picture memory: at most %.0f MB held at once\n",
+                double(pictureMemory().peak()) / (1 << 20));
+    fs::remove_all(gallery);
+    fs::remove(copy);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -199,6 +315,8 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "pick") == 0) return pick(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "thumbnail") == 0) return thumbnail(argv[2]);
     if (argc == 2 && std::strcmp(argv[1], "search") == 0) return search();
-    std::fprintf(stderr, "usage: stall_cost quit DIR | pick FILE | thumbnail FILE | search\n");
+    if (argc == 4 && std::strcmp(argv[1], "share") == 0) return share(argv[2], argv[3]);
+    std::fprintf(stderr, "usage: stall_cost quit DIR | pick FILE | thumbnail FILE | search | "
+                         "share PHOTO DIR\n");
     return 2;
 }

@@ -21,7 +21,7 @@ namespace platform {
 
 namespace {
 
-constexpr int kWorkers = 2;  // for any work, besides the one kept for work marked first
+constexpr int kWorkers = 2;  // for any work, besides those kept for work of one kind
 // CPU time that shows work going on, over kStalledWorkMs (a stuck worker may still wake now and
 // then; any honest work spends far more).
 constexpr double kProgressCpuSeconds = 0.001;
@@ -39,12 +39,20 @@ struct Job {
 
 struct Workers;
 
+// The work a worker takes.
+enum class Lane { any, first, listing };
+
+bool takes(Lane lane, const BackgroundOrder& order) {
+    return lane == Lane::any || (lane == Lane::first ? order.first : order.listing);
+}
+
 // One worker thread. Its fields are guarded by the workers' mutex, unless told otherwise.
 struct Worker {
-    explicit Worker(bool onlyFirst) : firstOnly(onlyFirst) {}
-    const bool firstOnly;
+    explicit Worker(Lane kind) : lane(kind) {}
+    const Lane lane;
     std::shared_ptr<Job> job;  // the work it runs; null while idle
     bool outside = false;      // the work waits outside the game
+    std::function<bool()> outsideInVain;  // ...while this says so; empty: for as long as it waits
     const void* waitsFor = nullptr;  // the work waits for this other work
     bool stuck = false;        // left the pool: ends once its work is done
     bool ended = false;
@@ -74,9 +82,9 @@ struct Workers {
     std::atomic<bool> stopping = false;  // written under the mutex; work reads it as it runs
 
     // The next job a worker may take, or waiting.end().
-    auto next(bool firstOnly) {
+    auto next(Lane lane) {
         return std::find_if(waiting.begin(), waiting.end(),
-                            [&](const auto& job) { return !firstOnly || job->order.first; });
+                            [&](const auto& job) { return takes(lane, job->order); });
     }
 
     // The worker that runs a piece of work, in the pool or set aside; null when none does.
@@ -86,19 +94,27 @@ struct Workers {
                 if (worker->job.get() == job) return worker.get();
         return nullptr;
     }
+    // Whether a worker's own work waits outside the game now.
+    static bool outsideNow(const Worker& worker) {
+        return worker.outside && (!worker.outsideInVain || worker.outsideInVain());
+    }
     // Whether a worker waits outside the game, itself or through the work it waits for.
     bool waitsOutside(const Worker& worker) const {
-        if (worker.outside || worker.stuck) return true;
+        if (outsideNow(worker)) return true;
         const Worker* other = worker.waitsFor ? runnerOf(worker.waitsFor) : nullptr;
-        return other && other != &worker && (other->outside || other->stuck);
+        return other && other != &worker && outsideNow(*other);
     }
-    // Whether no work of the pool can go on: every worker is idle with nothing it may take, or
-    // waits outside.
+    // Whether no work can go on: every worker of the pool is idle with nothing it may take, and
+    // every worker at work, in the pool or set aside (it may have woken), waits outside.
     bool settled() {
-        return std::none_of(pool.begin(), pool.end(), [&](const auto& worker) {
-            return worker->job ? !waitsOutside(*worker)
-                               : !held && next(worker->firstOnly) != waiting.end();
-        });
+        const auto atWork = [&](const auto& worker) {
+            return worker->job && !worker->ended && !waitsOutside(*worker);
+        };
+        return std::none_of(aside.begin(), aside.end(), atWork) &&
+               std::none_of(pool.begin(), pool.end(), [&](const auto& worker) {
+                   return worker->job ? atWork(worker)
+                                      : !held && next(worker->lane) != waiting.end();
+               });
     }
 
     // A worker thread: runs waiting jobs until the run ends or the worker is set aside.
@@ -111,10 +127,10 @@ struct Workers {
         for (;;) {
             w.wake.wait(lock, [&] {
                 return w.stopping || me->stuck ||
-                       (!w.held && w.next(me->firstOnly) != w.waiting.end());
+                       (!w.held && w.next(me->lane) != w.waiting.end());
             });
             if (w.stopping || me->stuck) break;
-            auto found = w.next(me->firstOnly);
+            auto found = w.next(me->lane);
             std::shared_ptr<Job> job = std::move(*found);
             w.waiting.erase(found);
             me->job = job;
@@ -184,8 +200,11 @@ public:
     void start(std::shared_ptr<Job> job, Runtime& runtime) {
         {
             std::lock_guard lock(shared_->mutex);
-            if (shared_->pool.empty())
-                for (int i = 0; i <= kWorkers; ++i) addWorker(i == kWorkers);
+            if (shared_->pool.empty()) {
+                for (int i = 0; i < kWorkers; ++i) addWorker(Lane::any);
+                addWorker(Lane::first);
+                addWorker(Lane::listing);
+            }
             auto& waiting = shared_->waiting;
             auto place = waiting.end();
             if (job->order.first)
@@ -223,47 +242,55 @@ public:
 
 private:
     // Under the mutex.
-    void addWorker(bool firstOnly) {
-        auto worker = std::make_shared<Worker>(firstOnly);
+    void addWorker(Lane lane) {
+        auto worker = std::make_shared<Worker>(lane);
         worker->thread = std::thread(Workers::work, shared_, worker);
         shared_->pool.push_back(std::move(worker));
     }
 
-    // On the main thread, once a frame: sets aside every worker whose work has spent no CPU time
-    // for kStalledWorkMs, and puts a new worker in its place.
+    // Under the mutex: whether the worker's work has spent no CPU time for kStalledWorkMs (work
+    // waiting for other work progresses as that one does; work waiting outside the game makes
+    // no progress, whatever its wait spends).
+    bool stalled(Worker& worker, double nowMs) const {
+        if (!worker.job || !worker.hasClock) {
+            worker.watched = nullptr;
+            return false;
+        }
+        const Worker* other = worker.waitsFor ? shared_->runnerOf(worker.waitsFor) : nullptr;
+        const double cpu = cpuSeconds(worker.cpuClock);
+        const bool progressed =
+            worker.watched != worker.job.get() ||
+            (other ? !other->stuck
+                   : !Workers::outsideNow(worker) && cpu - worker.lastCpu >= kProgressCpuSeconds);
+        if (progressed) {
+            worker.watched = worker.job.get();
+            worker.lastCpu = cpu;
+            worker.sinceMs = nowMs;
+        }
+        return !progressed && nowMs - worker.sinceMs >= kStalledWorkMs;
+    }
+
+    // On the main thread, once a frame: sets aside every worker whose work has stalled, and puts
+    // a new worker in its place. The picture memory of stalled work, in the pool or set aside
+    // (it may have woken, taken room and stalled again), is given back or set aside. All are
+    // found stalled before any memory goes back (a read waiting for it would go on at once).
     void setAsideStuckWorkers(double nowMs) {
         Workers& w = *shared_;
         std::lock_guard lock(w.mutex);
-        for (std::size_t i = 0; i < w.pool.size(); ++i) {
-            Worker& worker = *w.pool[i];
-            if (!worker.job || !worker.hasClock) {
-                worker.watched = nullptr;
-                continue;
-            }
-            // Work waiting for other work progresses as that one does.
-            const Worker* other = worker.waitsFor ? w.runnerOf(worker.waitsFor) : nullptr;
-            const double cpu = cpuSeconds(worker.cpuClock);
-            const bool progressed = worker.watched != worker.job.get() ||
-                                    (other ? !other->stuck
-                                           : cpu - worker.lastCpu >= kProgressCpuSeconds);
-            if (progressed) {
-                worker.watched = worker.job.get();
-                worker.lastCpu = cpu;
-                worker.sinceMs = nowMs;
-                continue;
-            }
-            if (nowMs - worker.sinceMs < kStalledWorkMs || w.stuck >= kMaxStuckWorkers ||
-                !pictureMemory().setAside(worker.job.get()))
-                continue;
-            worker.stuck = true;
+        std::erase_if(w.aside, [](const auto& left) { return left->ended; });
+        std::vector<std::shared_ptr<Worker>> stalledNow;
+        for (const auto* list : {&w.aside, &w.pool})
+            for (const auto& worker : *list)
+                if (stalled(*worker, nowMs)) stalledNow.push_back(worker);
+        for (const auto& worker : stalledNow) {
+            pictureMemory().setAside(worker->job.get());
+            if (worker->stuck) continue;
+            worker->stuck = true;
             ++w.stuck;
-            worker.thread.detach();
-            const bool firstOnly = worker.firstOnly;
-            std::erase_if(w.aside, [](const auto& left) { return left->ended; });
-            w.aside.push_back(w.pool[i]);
-            w.pool.erase(w.pool.begin() + std::ptrdiff_t(i));
-            addWorker(firstOnly);
-            --i;
+            worker->thread.detach();
+            w.aside.push_back(worker);
+            std::erase(w.pool, worker);
+            addWorker(worker->lane);
         }
         w.wake.notify_all();
         w.idle.notify_all();
@@ -325,10 +352,13 @@ void holdBackgroundWork(bool held) {
     RunContext::require("background work").get<BackgroundRun>().hold(held);
 }
 
-WaitOutsideTheGame::WaitOutsideTheGame() {
+WaitOutsideTheGame::WaitOutsideTheGame() : WaitOutsideTheGame(std::function<bool()>()) {}
+
+WaitOutsideTheGame::WaitOutsideTheGame(std::function<bool()> inVain) {
     if (!tWorkers) return;
     std::lock_guard lock(tWorkers->mutex);
     tWorker->outside = true;
+    tWorker->outsideInVain = std::move(inVain);
     tWorkers->idle.notify_all();
 }
 
@@ -336,6 +366,7 @@ WaitOutsideTheGame::~WaitOutsideTheGame() {
     if (!tWorkers) return;
     std::lock_guard lock(tWorkers->mutex);
     tWorker->outside = false;
+    tWorker->outsideInVain = nullptr;
 }
 
 WaitForOtherWork::WaitForOtherWork(const void* tag) {

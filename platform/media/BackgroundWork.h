@@ -11,39 +11,44 @@
 //                   {.first = true});
 //
 // Work marked first (what the player waits for) starts before any other that waits, and has a
-// worker of its own, so it never waits behind a queue of other work.
+// worker of its own, so it never waits behind a queue of other work; a folder's listing has one
+// of its own too, so no picture read holds it back.
 //
-// A worker whose work has made no progress (under a millisecond of CPU time) for kStalledWorkMs
-// of the run's clock is stuck outside the game (a file system that stopped answering): it leaves the pool, a
-// new worker takes its place, and what its work holds of the picture memory is set aside (see
-// PictureMemory.h), so the work behind it goes on. The stuck work still answers if it ever ends
-// while the run lasts. At most kMaxStuckWorkers are set aside at once; beyond that a stuck
-// worker keeps its place.
+// A worker whose work has made no progress (under a millisecond of CPU time, or waited outside the
+// game) for kStalledWorkMs of the run's clock is stuck outside the game (a file system that
+// stopped answering, or picture memory held by such work): it leaves the pool, a new worker takes
+// its place, and what its work holds of the picture memory is given back or set aside (see
+// PictureMemory.h), so the work behind it goes on, whatever the stuck work holds. A stuck worker
+// costs a thread waiting in the kernel. The stuck work still answers if it ever ends while the
+// run lasts.
 //
 // When the run ends, work not started is dropped, work under way is asked to stop (it checks
 // backgroundWorkStopping() as it goes: a picture read between rows), and the run waits up to
 // kEndWaitMs for its workers; one still stuck then is left to end on its own, holding only what
-// its work owns, and touches nothing of the game again. So the end never waits on a file system.
+// its work owns, and touches nothing of the game again. So the end never waits on a file system
+// (a worker in a system call on a share that stopped answering stays in the kernel's wait, and
+// with it the process, until the share answers or the system gives up on it).
 //
-// Headless runs stay exact: settleBackgroundWork() waits until all started work is done, so that
-// work started in one frame answers in the next; the test driver and the headless backend call
-// it before each frame. holdBackgroundWork(true) keeps work from starting, and settling from
-// waiting for it, until it is released (tests see the frames go on while work waits). Work
-// waiting outside the game (see WaitOutsideTheGame) is not waited for either.
+// Headless runs stay exact: settleBackgroundWork() waits until all started work is done (that of
+// workers set aside too, while they are at work), so that work started in one frame answers in
+// the next; the test driver and the headless backend call it before each frame.
+// holdBackgroundWork(true) keeps work from starting, and settling from waiting for it, until it
+// is released (tests see the frames go on while work waits). Work waiting outside the game (see
+// WaitOutsideTheGame) is not waited for either.
 #include <functional>
 #include <memory>
 
 namespace platform {
 
 inline constexpr double kStalledWorkMs = 2000;
-inline constexpr int kMaxStuckWorkers = 8;
 inline constexpr int kEndWaitMs = 500;
 
 // The main thread's part of a finished piece of work.
 using BackgroundAnswer = std::function<void()>;
 
 struct BackgroundOrder {
-    bool first = false;  // the player waits for it
+    bool first = false;    // the player waits for it
+    bool listing = false;  // a folder's listing: also on a worker kept for listings
 };
 
 // Starts `work` on a worker thread of the current run; nothing runs without a runtime.
@@ -77,10 +82,12 @@ void settleBackgroundWork();
 void holdBackgroundWork(bool held);
 
 // Marks the calling worker, for its lifetime, as waiting on something outside the game (a test's
-// stalled file): settling does not wait for it.
+// stalled file): settling does not wait for it. With `inVain`, only while it says so (room held
+// by work stuck outside); it is asked under the workers' lock, and may take no lock of theirs.
 class WaitOutsideTheGame {
 public:
     WaitOutsideTheGame();
+    explicit WaitOutsideTheGame(std::function<bool()> inVain);
     ~WaitOutsideTheGame();
     WaitOutsideTheGame(const WaitOutsideTheGame&) = delete;
     WaitOutsideTheGame& operator=(const WaitOutsideTheGame&) = delete;

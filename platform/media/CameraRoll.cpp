@@ -8,6 +8,7 @@
 #include "platform/media/GalleryPicker.h"
 #include "platform/media/ImageFiles.h"
 #include "platform/store/AtomicFile.h"
+#include "platform/store/HeldFolder.h"
 #include "platform/store/WriteReason.h"
 
 #include <unistd.h>
@@ -30,15 +31,20 @@ struct CameraRollRun {
 };
 CameraRollRun& run() { return runState<CameraRollRun>("the photo gallery"); }
 
-// Runs fn on a later frame, unless the handle has gone by then.
-void later(const std::shared_ptr<bool>& alive, std::function<void()> fn) {
-    if (Runtime* rt = Runtime::current()) {
-        std::weak_ptr<bool> weak = alive;
-        rt->post([weak, fn = std::move(fn)] {
-            if (weak.lock()) fn();
-        });
-    }
-}
+// The gallery as a worker finds it: the main thread never looks it up (a share that stops
+// answering would stop the frames), it hands the worker what the run knows of the held folder.
+struct GalleryLookup {
+    HeldFolderView held = heldFolderView();
+    fs::path folder = run().folder;
+    // On the worker.
+    FolderPlace place(bool& moved) const { return placeOfFolder(held, folder, &moved); }
+};
+
+// A worker's answer about the gallery, and whether it found the held folder moved.
+struct GalleryAnswer {
+    NewFile file;
+    bool folderMoved = false;
+};
 
 // Why pictures cannot be stored in the folder, in detail and in a player's words; empty when
 // they can.
@@ -48,6 +54,17 @@ NewFile folderProblem(const FolderPlace& folder) {
     if (!code) return {};
     return {{}, "cannot store pictures in " + folder.path.string() + ": " + std::strerror(code),
             writeReason(code), code};
+}
+
+// The card as a new PNG file in the gallery, or why not (on a worker).
+NewFile storeCard(const BitmapData* card, const std::string& refusal, const FolderPlace& folder,
+                  const std::string& stem) {
+    if (!card) return {{}, {}, refusal};
+    const std::vector<unsigned char> png = encodePng(*card);
+    if (png.empty()) return {{}, {}, "the picture could not be encoded"};
+    if (NewFile problem = folderProblem(folder); problem.code) return problem;
+    return writeNewFile(folder, stem, ".png",
+                        std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
 }
 
 std::string pictureStem() {
@@ -68,14 +85,22 @@ void CameraRoll::setFolder(const fs::path& folder) { run().folder = folder; }
 fs::path CameraRoll::folder() { return run().folder; }
 
 void CameraRoll::requestPermission() {
-    later(alive_, [this] {
-        const NewFile problem = folderProblem(placeOfFolder(run().folder));
-        if (problem.code) trace("Gallery:", problem.error);
-        PermissionEvent e(PermissionEvent::PERMISSION_STATUS,
-                          problem.code ? PermissionEvent::DENIED : PermissionEvent::GRANTED,
-                          problem.reason);
-        dispatchEvent(e);
-    });
+    runInBackground(
+        alive_,
+        [gallery = GalleryLookup()] {
+            GalleryAnswer answer;
+            answer.file = folderProblem(gallery.place(answer.folderMoved));
+            return answer;
+        },
+        [this](const GalleryAnswer& answer) {
+            if (answer.folderMoved) tellHeldFolderMoved();
+            const NewFile& problem = answer.file;
+            if (problem.code) trace("Gallery:", problem.error);
+            PermissionEvent e(PermissionEvent::PERMISSION_STATUS,
+                              problem.code ? PermissionEvent::DENIED : PermissionEvent::GRANTED,
+                              problem.reason);
+            dispatchEvent(e);
+        });
 }
 
 void CameraRoll::browseForImage() {
@@ -103,12 +128,14 @@ void CameraRoll::browseForImage() {
                                        dispatchEvent(e);
                                    }});
         },
-        {.first = true});  // the player waits for it
+        // The player waits for it; reads of pictures never hold it back.
+        {.first = true, .listing = true});
 }
 
 void CameraRoll::addBitmapData(const BitmapDataPtr& bitmap) {
-    // A copy as the bitmap is now; it is encoded and written on a worker, which is handed the
-    // folder's place (the held folder's descriptor when the gallery is in it), nothing of the run.
+    // A copy as the bitmap is now; it is encoded and written on a worker, which finds the folder's
+    // place (the held folder's descriptor when the gallery is in it) and reaches nothing of the
+    // run.
     std::shared_ptr<const BitmapData> copy;
     std::string refusal = "not supported";
     if (run().device.add) {
@@ -120,16 +147,14 @@ void CameraRoll::addBitmapData(const BitmapDataPtr& bitmap) {
     }
     runInBackground(
         alive_,
-        [copy, refusal, folder = placeOfFolder(run().folder), stem = pictureStem()] {
-            if (!copy) return NewFile{{}, {}, refusal};
-            const std::vector<unsigned char> png = encodePng(*copy);
-            if (png.empty()) return NewFile{{}, {}, "the picture could not be encoded"};
-            if (NewFile problem = folderProblem(folder); problem.code) return problem;
-            return writeNewFile(
-                folder, stem, ".png",
-                std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+        [copy, refusal, gallery = GalleryLookup(), stem = pictureStem()] {
+            GalleryAnswer answer;
+            answer.file = storeCard(copy.get(), refusal, gallery.place(answer.folderMoved), stem);
+            return answer;
         },
-        [this](NewFile stored) {
+        [this](const GalleryAnswer& answer) {
+            if (answer.folderMoved) tellHeldFolderMoved();
+            const NewFile& stored = answer.file;
             if (stored.path.empty()) {
                 if (!stored.error.empty()) trace("Gallery:", stored.error);
                 ErrorEvent e(ErrorEvent::ERROR, stored.reason);

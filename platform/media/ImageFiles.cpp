@@ -112,6 +112,12 @@ public:
         memory_ = limits_.memory->reserve(bytes, backgroundWorkFirst(), backgroundWorkStopping);
         return memory_ ? nullptr : kPictureReadStopped;
     }
+    // Tells how much of that room the read has put to use (see MemoryBudget::Reservation);
+    // null while it may go on, else why it stops.
+    const char* inUse(std::uint64_t bytes) {
+        if (!memory_) return nullptr;
+        return memory_.inUse(bytes, backgroundWorkStopping) ? nullptr : kPictureReadStopped;
+    }
 
 private:
     const PictureLimits& limits_;
@@ -318,6 +324,7 @@ struct JpegRead {
     Input input;
     std::uint64_t dataStart = 0;  // input read when the first scan begins
     bool ranDry = false;  // the file ended without its end marker: the source gave one
+    std::uint64_t coefficients = 0, inUse = 0;  // of the room reserved
     unsigned char bytes[1 << 16]{};
     std::unique_ptr<RowReducer> reducer;
     std::vector<unsigned char> samples;  // CMYK
@@ -346,11 +353,33 @@ void jpegWarning(j_common_ptr cinfo, int level) {
     if (level < 0 && jpegRead(cinfo).ranDry) jpegRefuse(cinfo, kFileEndsEarly);
 }
 
+// Tells the budget what the read has put to use, as it grows.
+void jpegInUse(JpegRead& read, std::uint64_t bytes) {
+    if (bytes <= read.inUse) return;
+    read.inUse = bytes;
+    if (const char* why = read.work.inUse(bytes))
+        jpegRefuse(reinterpret_cast<j_common_ptr>(&read.cinfo), why);
+}
+
+// The coefficients a picture taken in whole has put to use: the decoder writes them row by row
+// as its scans reach them, the rows below untouched.
+std::uint64_t jpegCoefficientsReached(const jpeg_decompress_struct& cinfo,
+                                      std::uint64_t coefficients) {
+    int rowHeight = 0;
+    for (int c = 0; c < cinfo.num_components; ++c)
+        rowHeight = std::max(rowHeight, cinfo.comp_info[c].v_samp_factor * DCTSIZE);
+    const std::uint64_t rows = (cinfo.image_height + unsigned(rowHeight) - 1) / unsigned(rowHeight);
+    return coefficients * std::min<std::uint64_t>(rows, cinfo.input_iMCU_row + 1) / rows;
+}
+
 // Called by the decoder between rows of every scan it takes in.
 void jpegProgress(j_common_ptr cinfo) {
-    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxJpegScans)
+    const auto& decompress = *reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (decompress.input_scan_number > kMaxJpegScans)
         jpegRefuse(cinfo, "more scans than a picture needs");
-    if (const char* why = jpegRead(cinfo).work.stop()) jpegRefuse(cinfo, why);
+    JpegRead& read = jpegRead(cinfo);
+    if (const char* why = read.work.stop()) jpegRefuse(cinfo, why);
+    if (read.coefficients) jpegInUse(read, jpegCoefficientsReached(decompress, read.coefficients));
 }
 
 // The bytes a decoder holds for a picture it takes in whole: every block of coefficients.
@@ -546,8 +575,12 @@ ReadImage readJpeg(std::FILE* file, const SideChoice& sideFor, const PictureLimi
     // may take no more than that.
     const std::uint64_t coefficients = jpegCoefficientBytes(cinfo);
     if (coefficients > 0) cinfo.mem->max_memory_to_use = long(coefficients + kJpegDecoderBytes);
-    if (const char* why = read->work.reserve(coefficients + RowReducer::bitmapBytes(target)))
+    const std::uint64_t held = coefficients + RowReducer::bitmapBytes(target);
+    if (const char* why = read->work.reserve(held))
         jpegRefuse(reinterpret_cast<j_common_ptr>(&cinfo), why);
+    // Nothing is in use before the decoder starts; then the coefficients as they are reached.
+    read->work.inUse(0);
+    read->coefficients = coefficients;
     if (cinfo.arith_code) {
         read->input.overBudget = kPictureTooCostly;
         allowArithmeticData(*read, 0);
@@ -556,6 +589,7 @@ ReadImage readJpeg(std::FILE* file, const SideChoice& sideFor, const PictureLimi
     // A picture of several scans has taken them all in by now.
     if (read->ranDry && !jpegScansWhole(cinfo))
         jpegRefuse(reinterpret_cast<j_common_ptr>(&cinfo), kFileEndsEarly);
+    jpegInUse(*read, held);
     const PixelSize decoded{int(cinfo.output_width), int(cinfo.output_height)};
     read->reducer = std::make_unique<RowReducer>(decoded, target, true);
     RowReducer& reducer = *read->reducer;

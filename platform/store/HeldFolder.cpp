@@ -4,6 +4,7 @@
 #include "platform/Trace.h"
 
 #include <algorithm>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -23,25 +24,36 @@ FilePlace FolderPlace::file(const std::string& fileName) const {
 
 namespace {
 
-// The run's held folder (its descriptor is a copy of its own), and the spellings seen to lead to
-// it. Main thread only.
+// The run's held folder (its descriptor is a copy of its own). Main thread only.
 struct HeldFolderRun {
-    std::shared_ptr<const OpenFolder> folder;
-    fs::path name;  // as it was held
-    dev_t device = 0;
-    ino_t inode = 0;
-    std::vector<fs::path> spellings;
-    bool moveTold = false;
-    void letGo() {
-        folder.reset();
-        spellings.clear();
-        moveTold = false;
-    }
+    HeldFolderView view;
+    void letGo() { view = {}; }
 };
 
 HeldFolderRun* held() {
     RunContext* run = RunContext::current();
     return run ? &run->get<HeldFolderRun>() : nullptr;
+}
+
+struct LookupWatch {
+    std::mutex mutex;
+    std::function<void(const fs::path&)> watch;
+};
+LookupWatch& lookupWatch() {
+    static LookupWatch watch;
+    return watch;
+}
+
+// The file system's entry for the path (what the test watch sees).
+bool lookUp(const fs::path& path, struct stat& st) {
+    std::function<void(const fs::path&)> watch;
+    {
+        LookupWatch& w = lookupWatch();
+        std::lock_guard lock(w.mutex);
+        watch = w.watch;
+    }
+    if (watch) watch(path);
+    return ::stat(path.c_str(), &st) == 0;
 }
 
 // A folder's spelling, lexically normal and without a trailing separator ("DIR/." is "DIR").
@@ -52,41 +64,41 @@ fs::path spellingOf(const fs::path& folder) {
 }
 
 // Whether the spelled folder is the held one; a spelling that leads to it is kept.
-bool leadsToHeld(HeldFolderRun& state, const fs::path& spelled) {
-    if (std::find(state.spellings.begin(), state.spellings.end(), spelled) !=
-        state.spellings.end())
+bool leadsToHeld(HeldFolderView& view, const fs::path& spelled) {
+    if (std::find(view.spellings.begin(), view.spellings.end(), spelled) != view.spellings.end())
         return true;
     struct stat st {};
-    if (::stat(spelled.c_str(), &st) != 0 || st.st_dev != state.device ||
-        st.st_ino != state.inode)
-        return false;
-    state.spellings.push_back(spelled);
+    if (!lookUp(spelled, st) || st.st_dev != view.device || st.st_ino != view.inode) return false;
+    view.spellings.push_back(spelled);
     return true;
 }
 
-// Says once in the run that the folder's name no longer leads to the folder held.
-void noticeMove(HeldFolderRun& state) {
-    if (state.moveTold) return;
+// Whether the folder's name no longer leads to the folder held, not told before (it is then).
+bool foundMoved(HeldFolderView& view) {
+    if (view.moveTold) return false;
     struct stat named {};
-    if (::stat(state.name.c_str(), &named) == 0 && named.st_dev == state.device &&
-        named.st_ino == state.inode)
-        return;
-    state.moveTold = true;
-    trace("The data folder", state.name.string(),
+    if (lookUp(view.name, named) && named.st_dev == view.device && named.st_ino == view.inode)
+        return false;
+    view.moveTold = true;
+    return true;
+}
+
+void traceMove(const HeldFolderView& view) {
+    trace("The data folder", view.name.string(),
           "was moved or replaced while the game runs; saves still go into the folder it was");
 }
 
-// The folder's place, looking for the held folder from the folder itself upwards.
-FolderPlace resolve(const fs::path& folder, bool noticeMoves) {
+// The folder's place, looking for the held folder from the folder itself upwards; with `moved`,
+// also whether the held folder was found moved.
+FolderPlace resolve(HeldFolderView& view, const fs::path& folder, bool* moved = nullptr) {
     FolderPlace place(folder);
-    HeldFolderRun* state = held();
-    if (!state || !state->folder) return place;
+    if (!view.folder) return place;
     fs::path within;
     for (fs::path at = spellingOf(folder);;) {
-        if (leadsToHeld(*state, at)) {
-            place.base = state->folder;
+        if (leadsToHeld(view, at)) {
+            place.base = view.folder;
             place.within = within.empty() ? fs::path(".") : within;
-            if (noticeMoves) noticeMove(*state);
+            if (moved) *moved = foundMoved(view);
             return place;
         }
         if (at == "." || at.filename() == ".." || !at.has_filename()) return place;
@@ -105,23 +117,59 @@ void holdFolder(const fs::path& folder, int fd, const std::vector<fs::path>& als
     auto copy = std::make_shared<const OpenFolder>(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
     struct stat st {};
     if (copy->fd() < 0 || ::fstat(copy->fd(), &st) != 0) return;
-    state->folder = std::move(copy);
-    state->name = folder;
-    state->device = st.st_dev;
-    state->inode = st.st_ino;
-    state->spellings = {spellingOf(folder)};
-    for (const fs::path& other : alsoNamed) resolve(other, false);
+    HeldFolderView& view = state->view;
+    view.folder = std::move(copy);
+    view.name = folder;
+    view.device = st.st_dev;
+    view.inode = st.st_ino;
+    view.spellings = {spellingOf(folder)};
+    for (const fs::path& other : alsoNamed) resolve(view, other);
 }
 
 int heldFolderFd(const fs::path& folder) {
-    const FolderPlace place = resolve(folder, false);
+    HeldFolderRun* state = held();
+    if (!state) return -1;
+    const FolderPlace place = resolve(state->view, folder);
     return place.base && place.within == "." ? place.base->fd() : -1;
 }
 
-FolderPlace placeOfFolder(const fs::path& folder) { return resolve(folder, true); }
+FolderPlace placeOfFolder(const fs::path& folder) {
+    HeldFolderRun* state = held();
+    if (!state) return FolderPlace(folder);
+    bool moved = false;
+    FolderPlace place = resolve(state->view, folder, &moved);
+    if (moved) traceMove(state->view);
+    return place;
+}
 
 FilePlace placeOf(const fs::path& file) {
     return placeOfFolder(file.parent_path()).file(file.filename().string());
+}
+
+HeldFolderView heldFolderView() {
+    HeldFolderRun* state = held();
+    return state ? state->view : HeldFolderView{};
+}
+
+FolderPlace placeOfFolder(const HeldFolderView& held, const fs::path& folder, bool* moved) {
+    HeldFolderView view = held;  // the spellings it finds are its own
+    bool found = false;
+    FolderPlace place = resolve(view, folder, &found);
+    if (moved) *moved = found;
+    return place;
+}
+
+void tellHeldFolderMoved() {
+    HeldFolderRun* state = held();
+    if (!state || !state->view.folder || state->view.moveTold) return;
+    state->view.moveTold = true;
+    traceMove(state->view);
+}
+
+void watchHeldFolderLookups(std::function<void(const fs::path&)> watch) {
+    LookupWatch& w = lookupWatch();
+    std::lock_guard lock(w.mutex);
+    w.watch = std::move(watch);
 }
 
 }  // namespace platform

@@ -8,10 +8,13 @@
 // A folder is the held one when the file system says so (same device and inode), whatever its
 // spelling ("DIR/", "DIR/.", a link to it); a spelling once seen to lead to it keeps leading to
 // it after a rename. The lookups below belong to the main thread; a worker is handed a
-// FolderPlace made there.
+// FolderPlace made there, or a HeldFolderView to find one itself (a folder that may not answer,
+// as a gallery on a share, is looked up on a worker only).
 #include <fcntl.h>
+#include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,5 +71,28 @@ int heldFolderFd(const std::filesystem::path& folder);
 FolderPlace placeOfFolder(const std::filesystem::path& folder);
 // Where the file is, the same way.
 FilePlace placeOf(const std::filesystem::path& file);
+
+// What the run knows of its held folder, for a worker to find places with. A copy may go to any
+// thread.
+struct HeldFolderView {
+    std::shared_ptr<const OpenFolder> folder;  // null: none held
+    std::filesystem::path name;                // as it was held
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::vector<std::filesystem::path> spellings;  // seen to lead to it
+    bool moveTold = false;
+};
+// The run's view (main thread; it reaches no file system).
+HeldFolderView heldFolderView();
+// Where the folder is, as placeOfFolder finds it, from a view, on any thread. `moved` is set when
+// the held folder turns out moved or replaced; tellHeldFolderMoved() then says so.
+FolderPlace placeOfFolder(const HeldFolderView& held, const std::filesystem::path& folder,
+                          bool* moved);
+// Says in the run's trace, once in the run, that the held folder was moved or replaced.
+void tellHeldFolderMoved();
+
+// For tests: `watch` is called, on the thread that looks, with every path the lookups above look
+// up in the file system (none from now on when empty).
+void watchHeldFolderLookups(std::function<void(const std::filesystem::path&)> watch);
 
 }  // namespace platform

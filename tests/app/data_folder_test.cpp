@@ -11,16 +11,19 @@
 #include "platform/media/GalleryFiles.h"
 #include "platform/RunContext.h"
 #include "platform/store/AtomicFile.h"
+#include "platform/store/HeldFolder.h"
 #include "platform/store/TemporaryFile.h"
 #include "platform/testing/GameDriver.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <fcntl.h>
 #include <fstream>
 #include <future>
+#include <mutex>
 #include <thread>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -280,6 +283,43 @@ TEST(DataFolder, ACardIsWrittenOnAWorkerThatReachesNothingOfTheRun) {
     EXPECT_EQ(galleryPictures(moved / "gallery").size(), 1u);
     EXPECT_FALSE(fs::exists(folder));
     fs::remove_all(moved);
+}
+
+// A card save, and the question whether cards may be saved, look the gallery up on a worker
+// only: a gallery on a share that stops answering never stops a frame. The gallery in the data
+// folder, and elsewhere.
+TEST(DataFolder, ACardSaveLooksTheGalleryUpOnAWorkerOnly) {
+    namespace fs = std::filesystem;
+    const auto folder = freshFolder("card-lookups");
+    const auto elsewhere = freshFolder("card-lookups-share");
+    for (const fs::path& gallery : {folder / "gallery", elsewhere / "pictures"}) {
+        SCOPED_TRACE(gallery.string());
+        GameDriver game(makePlaceholder, folder);
+        std::string error;
+        ASSERT_TRUE(useDataFolders({folder, gallery}, &error)) << error;
+        std::mutex mutex;
+        std::vector<std::thread::id> lookups;  // the thread of each
+        watchHeldFolderLookups([&](const fs::path&) {
+            std::lock_guard lock(mutex);
+            lookups.push_back(std::this_thread::get_id());
+        });
+        CameraRoll roll;
+        int answers = 0;
+        for (const char* type :
+             {Event::COMPLETE, ErrorEvent::ERROR, PermissionEvent::PERMISSION_STATUS})
+            roll.addEventListener(type, ListenerKey::tagged(&answers, type),
+                                  [&](Event&) { ++answers; });
+        roll.requestPermission();
+        roll.addBitmapData(std::make_shared<BitmapData>(8, 8, false));
+        EXPECT_TRUE(game.stepUntil([&] { return answers == 2; }, 10));
+        watchHeldFolderLookups({});
+        EXPECT_FALSE(lookups.empty()) << "looked up on the workers";
+        EXPECT_EQ(std::count(lookups.begin(), lookups.end(), std::this_thread::get_id()), 0)
+            << "looked up on the main thread";
+        EXPECT_EQ(galleryPictures(gallery).size(), 1u);
+    }
+    fs::remove_all(folder);
+    fs::remove_all(elsewhere);
 }
 
 // Quitting asks a worker busy with a picture to stop (reads give up between rows) and waits for

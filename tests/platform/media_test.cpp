@@ -719,7 +719,8 @@ struct WorkLog {
 
 }  // namespace
 
-// Slow pictures neither delay the picture the player picked nor hold back its answer.
+// Slow pictures neither delay the picture the player picked, nor hold back its answer, nor the
+// gallery's listing.
 TEST_F(Media, WorkThePlayerWaitsForGoesFirstAndSlowWorkHoldsBackNoAnswer) {
     const auto framesUntilAnswered = [&](WorkLog& log) {
         // Frames go on, not waiting for the work, as in a window.
@@ -759,5 +760,24 @@ TEST_F(Media, WorkThePlayerWaitsForGoesFirstAndSlowWorkHoldsBackNoAnswer) {
         log.release.set_value();
         step();
         EXPECT_EQ(log.answered.size(), 3u);
+    }
+    {
+        // With every worker busy on slow pictures and on a picked one, the gallery is still
+        // listed at once.
+        WorkLog log;
+        for (const char* name : {"slow0", "slow1", "picked"}) {
+            log.start(owner, name, true, {.first = name == std::string("picked")});
+            while (log.startedSoFar().empty() || log.startedSoFar().back() != name)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        log.start(owner, "listing", false, {.first = true, .listing = true});
+        for (int frame = 0; frame < 10 && log.answered.empty(); ++frame) {
+            rt.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_EQ(log.answered, (std::vector<std::string>{"listing"}));
+        log.release.set_value();
+        step();
+        EXPECT_EQ(log.answered.size(), 4u);
     }
 }

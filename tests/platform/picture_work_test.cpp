@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -263,6 +264,60 @@ TEST(PictureMemory, RequestsWaitForRoomAndThePlayersGoesFirst) {
     auto whole = budget.reserve(150, false, never);
     EXPECT_TRUE(whole);
     EXPECT_FALSE(budget.reserve(1, true, [] { return true; }));
+}
+
+// Stuck work keeps only the room it has put to use: set aside within the cap, and counted
+// against the budget beyond it. Woken, it takes room for the rest before it goes on.
+TEST(PictureMemory, StuckWorkKeepsOnlyTheRoomItUses) {
+    Runtime rt;
+    MemoryBudget budget(100, 50);
+    const auto never = [] { return false; };
+    struct Stuck {
+        std::promise<const void*> reserved;  // with the work's tag
+        std::promise<void> wake;
+        std::atomic<bool> wentOn = false;
+    };
+    auto owner = std::make_shared<int>(0);
+    const auto stuck = [&](Stuck& work, std::uint64_t used) {
+        runInBackground(
+            owner,
+            [&budget, &work, used, never] {
+                auto room = budget.reserve(80, false, never);
+                room.inUse(used, never);
+                work.reserved.set_value(backgroundWorkTag());
+                {
+                    WaitOutsideTheGame outside;
+                    work.wake.get_future().wait();
+                }
+                work.wentOn = room.inUse(80, never);
+                return 0;
+            },
+            [](int) {});
+        return work.reserved.get_future().get();
+    };
+    Stuck early, late;
+    budget.setAside(stuck(early, 30));
+    EXPECT_EQ(budget.held(), 0u);
+    EXPECT_EQ(budget.heldAside(), 30u);
+    budget.setAside(stuck(late, 40));
+    EXPECT_EQ(budget.held(), 40u) << "beyond the cap";
+    EXPECT_EQ(budget.heldAside(), 30u);
+    auto other = budget.reserve(20, false, never);
+    early.wake.set_value();
+    EXPECT_TRUE(untilWaiting(budget, 1)) << "no room for the other 50 beside 60";
+    EXPECT_FALSE(early.wentOn);
+    other = {};
+    settleBackgroundWork();
+    EXPECT_TRUE(early.wentOn);
+    late.wake.set_value();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!late.wentOn && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(late.wentOn);
+    settleBackgroundWork();
+    EXPECT_EQ(budget.held(), 0u);
+    EXPECT_EQ(budget.heldAside(), 0u);
+    EXPECT_EQ(budget.peak(), 90u);
 }
 
 // Pictures read at once hold no more together than the budget: each reserves the coefficients

@@ -10,6 +10,7 @@
 #include "platform/media/ImageFiles.h"
 #include "platform/media/Loader.h"
 #include "platform/media/PictureMemory.h"
+#include "platform/media/PictureReads.h"
 #include "qr/QRCode.h"
 
 #include "tests/platform/GalleryFolderFixture.h"
@@ -53,6 +54,23 @@ hostile::Bytes progressivePhoto(int side) {
         [](int x, int y, int k) { return std::uint8_t((x / 3 + y / 5 + k * 70) & 0xFF); });
 }
 
+// A 24-megapixel progressive photo with its colour at full resolution, made once for the binary:
+// held whole, it takes most of the picture memory budget. Shades with a camera's grain, so that
+// its first scan, as a camera's, takes about 400 KB.
+const hostile::Bytes& largeProgressivePhoto() {
+    static const hostile::Bytes bytes = hostile::jpegBytes(
+        {.width = 6000, .height = 4000, .progressive = true, .subsampled = false},
+        [](int x, int y, int k) {
+            std::uint32_t grain = std::uint32_t(x) * 73856093u ^ std::uint32_t(y) * 19349663u ^
+                                  std::uint32_t(k) * 83492791u;
+            grain ^= grain >> 13;
+            grain *= 0x5bd1e995u;
+            grain ^= grain >> 15;
+            return std::uint8_t(((x / 24 + y / 16 + k * 70) & 0xFF) / 2 + 40 + (grain & 31));
+        });
+    return bytes;
+}
+
 // Waits (real time, a few seconds at most) until `done` holds.
 template <class Done>
 bool eventually(Done done) {
@@ -61,6 +79,28 @@ bool eventually(Done done) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     return done();
 }
+
+// Lifts every stall after a minute of real time, unless gone by then: work that waits behind
+// the stalls for ever (in settling too) then fails a test rather than hangs it.
+class StallWatchdog {
+public:
+    StallWatchdog()
+        : thread_([this, done = done_.get_future()] {
+              if (done.wait_for(std::chrono::seconds(60)) == std::future_status::ready) return;
+              fired_ = true;
+              file_reads::lift();
+          }) {}
+    ~StallWatchdog() {
+        done_.set_value();
+        thread_.join();
+    }
+    bool fired() const { return fired_; }
+
+private:
+    std::promise<void> done_;
+    std::atomic<bool> fired_ = false;
+    std::thread thread_;
+};
 
 class StalledShare : public GalleryFolderFixture {
 protected:
@@ -152,7 +192,7 @@ TEST_F(StalledShare, StalledReadsGiveTheirWorkersAndMemoryToTheReadsBehindThem) 
     wait(kStalledWorkMs + 100);
     EXPECT_EQ(stuckBackgroundWorkers(), 3);
     EXPECT_EQ(pictureMemory().held(), 0u) << "the stuck reads hold nothing of the budget";
-    EXPECT_GT(pictureMemory().heldAside(), 8u << 20);
+    EXPECT_GT(pictureMemory().heldAside(), 6u << 20) << "the coefficients, all written";
     EXPECT_LE(pictureMemory().heldAside(), kPictureMemoryAside);
     tapChild("photo3");
     step();
@@ -167,10 +207,10 @@ TEST_F(StalledShare, StalledReadsGiveTheirWorkersAndMemoryToTheReadsBehindThem) 
     EXPECT_EQ(pictureMemory().heldAside(), 0u);
 }
 
-// Stuck reads are set aside up to a cap: beyond it, a stuck worker keeps its place.
-TEST_F(StalledShare, NoMoreThanTheCapOfStuckWorkersIsSetAside) {
+// However many reads are stuck, each stuck worker is set aside, and the work behind them goes on.
+TEST_F(StalledShare, EveryStuckWorkerIsSetAside) {
     std::vector<fs::path> files;
-    for (int i = 0; i < kMaxStuckWorkers + 2; ++i) {
+    for (int i = 0; i < 10; ++i) {
         files.push_back(folder / ("stalled" + std::to_string(i) + ".png"));
         file_reads::watch(files.back(), writeBytes(files.back(), encodePng(*card("x", 100))) / 2);
     }
@@ -178,19 +218,81 @@ TEST_F(StalledShare, NoMoreThanTheCapOfStuckWorkersIsSetAside) {
     for (const auto& file : files)
         runInBackground(owner, [file] { return readImageFile(file).reason; }, [](auto) {});
     // Two workers take other work: each time they are stuck, two more are set aside.
-    for (int stuck = 0; stuck < kMaxStuckWorkers; stuck += 2) {
+    for (int stuck = 0; stuck < int(files.size()); stuck += 2) {
         ASSERT_TRUE(file_reads::untilStalled(stuck + 2));
         wait(kStalledWorkMs + 100);
     }
-    ASSERT_TRUE(file_reads::untilStalled(kMaxStuckWorkers + 2));
-    wait(kStalledWorkMs + 100);
-    EXPECT_EQ(stuckBackgroundWorkers(), kMaxStuckWorkers);
-    EXPECT_EQ(file_reads::stalled(), kMaxStuckWorkers + 2) << "two stay in the pool";
+    EXPECT_EQ(stuckBackgroundWorkers(), int(files.size())) << "none stays in the pool";
+    const fs::path good = folder / "good.png";
+    writeBytes(good, encodePng(*card("goes on", 100)));
+    bool read = false;
+    runInBackground(owner, [good] { return readImageFile(good).bitmap != nullptr; },
+                    [&](bool ok) { read = ok; });
+    step(), step();
+    EXPECT_TRUE(read);
     file_reads::lift();
     EXPECT_TRUE(eventually([&] {
         step();
         return stuckBackgroundWorkers() == 0;
     }));
+}
+
+// A share that hangs on the newest photos, three 24-megapixel progressive ones stalled after
+// their first 64 KB, holds back neither the card beside them, nor the pick of a healthy copy,
+// nor the next listing: a stalled read holds only the memory it has put to use, and the memory
+// of the stuck reads stays within the cap.
+TEST_F(StalledShare, LargePhotosStalledEarlyHoldBackNoCardPickOrListing) {
+    const hostile::Bytes& photo = largeProgressivePhoto();
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+        writeBytes(folder / name, photo);
+        file_reads::watch(folder / name, 64u << 10);
+    }
+    const fs::path cardFile = folder / "d-card.png";
+    writeBytes(cardFile, encodePng(*card("goes on", 400)));
+    fs::last_write_time(cardFile, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    // A healthy copy of the photo, kept elsewhere (as on another page of the picker).
+    const fs::path copy = folder.string() + "-copy.jpg";
+    writeBytes(copy, photo);
+    StallWatchdog watchdog;
+    CameraRoll roll;
+    Loader loader;
+    roll.browseForImage();
+    step(), step();
+    ASSERT_TRUE(picker());
+    ASSERT_TRUE(file_reads::untilStalled(1));
+    const double shown = rt.timeMs();
+    while (pictures(4) == 0 && rt.timeMs() - shown < 10000) step();
+    EXPECT_LE(rt.timeMs() - shown, kStalledWorkMs + 500) << "the card's thumbnail";
+    EXPECT_EQ(pictures(4), 1);
+    // The player looks at the picker a while, then picks the copy.
+    wait(1000);
+    const double picked = rt.timeMs();
+    loader.loadFilePromise(std::make_shared<MediaPromise>(copy));
+    while (!loader.content() && rt.timeMs() - picked < 20000) step();
+    EXPECT_LE(rt.timeMs() - picked, kStalledWorkMs + 500) << "the pick";
+    ASSERT_TRUE(loader.content());
+    EXPECT_GT(loader.content()->width(), kThumbnailSide) << "at photo size";
+    // The picker is opened again: the share's listing answers at once.
+    tapChild("cancel");
+    roll.browseForImage();
+    step(), step();
+    EXPECT_TRUE(picker());
+    wait(kStalledWorkMs * 2);
+    EXPECT_FALSE(watchdog.fired()) << "work waited behind the stalls for a minute";
+    EXPECT_EQ(file_reads::stalled(), 3);
+    EXPECT_EQ(pictureMemory().held(), 0u) << "the stuck reads hold nothing of the budget";
+    EXPECT_LE(pictureMemory().heldAside(), kPictureMemoryAside);
+    // The share answers again: each stuck read takes room for the rest of what it holds whole
+    // before it goes on, one at a time, and frees all it held when it ends.
+    file_reads::lift();
+    EXPECT_TRUE(eventually([&] {
+        step();
+        EXPECT_LE(pictureMemory().held(), kPictureMemoryBudget);
+        return stuckBackgroundWorkers() == 0;
+    }));
+    EXPECT_EQ(pictureMemory().heldAside(), 0u);
+    EXPECT_EQ(pictureMemory().held(), 0u);
+    fs::remove(copy);
 }
 
 // The run ends without waiting for a read stuck in its file system; the worker left behind
