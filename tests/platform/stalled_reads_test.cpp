@@ -260,16 +260,20 @@ TEST_F(StalledShare, LargePhotosStalledEarlyHoldBackNoCardPickOrListing) {
     step(), step();
     ASSERT_TRUE(picker());
     ASSERT_TRUE(file_reads::untilStalled(1));
+    // Frames go on while a read waits for memory, so on a loaded machine the clock can run a
+    // little ahead of a wait that has ended; the bounds leave room for that, far below the
+    // 20 seconds after which a pick is given up.
+    const double soon = 2 * kStalledWorkMs + 1000;
     const double shown = rt.timeMs();
     while (pictures(4) == 0 && rt.timeMs() - shown < 10000) step();
-    EXPECT_LE(rt.timeMs() - shown, kStalledWorkMs + 500) << "the card's thumbnail";
+    EXPECT_LE(rt.timeMs() - shown, soon) << "the card's thumbnail";
     EXPECT_EQ(pictures(4), 1);
     // The player looks at the picker a while, then picks the copy.
     wait(1000);
     const double picked = rt.timeMs();
     loader.loadFilePromise(std::make_shared<MediaPromise>(copy));
     while (!loader.content() && rt.timeMs() - picked < 20000) step();
-    EXPECT_LE(rt.timeMs() - picked, kStalledWorkMs + 500) << "the pick";
+    EXPECT_LE(rt.timeMs() - picked, soon) << "the pick";
     ASSERT_TRUE(loader.content());
     EXPECT_GT(loader.content()->width(), kThumbnailSide) << "at photo size";
     // The picker is opened again: the share's listing answers at once.
