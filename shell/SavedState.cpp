@@ -12,6 +12,9 @@ bool absent(const Value& data, const char* key) { return data[key].isUndefinedOr
 constexpr const game::IntKey* kHammerStocks[] = {&keys::hammer3, &keys::hammer8, &keys::hammer14,
                                                  &keys::hammer40};
 
+// A record of an earlier version, without "hammer3": its stocks are set to their fallbacks.
+bool upgradeSetsHammers(const Value& data) { return absent(data, keys::hammer3.name); }
+
 }  // namespace
 
 bool isNewRecord(const Value& data) { return absent(data, keys::soundfx.name); }
@@ -52,7 +55,7 @@ void upgrade(Value& data, const std::function<void()>& flush) {
     fill(keys::lastLevel_2);
     fill(keys::rated);
     // No free hammers for existing players.
-    if (absent(read, keys::hammer3.name)) {
+    if (upgradeSetsHammers(read)) {
         for (const game::IntKey* stock : kHammerStocks) data[stock->name] = stock->fallback;
         flush();
     }
@@ -60,14 +63,14 @@ void upgrade(Value& data, const std::function<void()>& flush) {
 
 std::vector<const game::IntKey*> keysUpgradeLoses(const Value& data) {
     std::vector<const game::IntKey*> lost;
-    if (!absent(data, keys::hammer3.name)) return lost;
+    if (!upgradeSetsHammers(data)) return lost;
     for (const game::IntKey* stock : kHammerStocks)
         if (game::readInt(data, *stock) > stock->fallback) lost.push_back(stock);
     return lost;
 }
 
 int hammersAfterUpgrade(const Value& data) {
-    const bool upgraded = absent(data, keys::hammer3.name);
+    const bool upgraded = upgradeSetsHammers(data);
     int hammers = 0;
     for (const game::IntKey* stock : kHammerStocks)
         hammers += upgraded ? stock->fallback : game::readInt(data, *stock);

@@ -100,7 +100,8 @@ void CameraRoll::requestPermission() {
                               problem.code ? PermissionEvent::DENIED : PermissionEvent::GRANTED,
                               problem.reason);
             dispatchEvent(e);
-        });
+        },
+        {.listing = true});  // a look at the folder, as a listing: no picture read holds it back
 }
 
 void CameraRoll::browseForImage() {

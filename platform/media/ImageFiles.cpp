@@ -361,14 +361,26 @@ void jpegInUse(JpegRead& read, std::uint64_t bytes) {
         jpegRefuse(reinterpret_cast<j_common_ptr>(&read.cinfo), why);
 }
 
+// The rows of output one row of blocks of the component sampled most often spans (the largest
+// vertical sampling factor times the block size), from the components' public fields.
+int jpegBlockRowHeight(const jpeg_decompress_struct& cinfo) {
+    int tallest = 1;
+    for (int c = 0; c < cinfo.num_components; ++c)
+        tallest = std::max(tallest, cinfo.comp_info[c].v_samp_factor);
+    return tallest * DCTSIZE;
+}
+
+// The rows of blocks a scan takes in, as the decoder counts them in input_iMCU_row.
+JDIMENSION jpegBlockRows(const jpeg_decompress_struct& cinfo) {
+    const auto rows = JDIMENSION(jpegBlockRowHeight(cinfo));
+    return (cinfo.image_height + rows - 1) / rows;
+}
+
 // The coefficients a picture taken in whole has put to use: the decoder writes them row by row
 // as its scans reach them, the rows below untouched.
 std::uint64_t jpegCoefficientsReached(const jpeg_decompress_struct& cinfo,
                                       std::uint64_t coefficients) {
-    int rowHeight = 0;
-    for (int c = 0; c < cinfo.num_components; ++c)
-        rowHeight = std::max(rowHeight, cinfo.comp_info[c].v_samp_factor * DCTSIZE);
-    const std::uint64_t rows = (cinfo.image_height + unsigned(rowHeight) - 1) / unsigned(rowHeight);
+    const std::uint64_t rows = jpegBlockRows(cinfo);
     return coefficients * std::min<std::uint64_t>(rows, cinfo.input_iMCU_row + 1) / rows;
 }
 
@@ -412,13 +424,9 @@ void allowArithmeticData(JpegRead& read, JDIMENSION rows) {
     jpeg_decompress_struct& cinfo = read.cinfo;
     double share = 1;
     if (!jpeg_has_multiple_scans(&cinfo)) {
-        // The output rows of an iMCU row: 8 rows of blocks of the component sampled most often,
-        // at the scale decoded.
-        int sampled = 1;
-        for (int c = 0; c < cinfo.num_components; ++c)
-            sampled = std::max(sampled, cinfo.comp_info[c].v_samp_factor);
-        const double ahead =
-            std::ceil(double(DCTSIZE * sampled) * cinfo.output_height / cinfo.image_height);
+        // The output rows of an iMCU row, at the scale decoded.
+        const double ahead = std::ceil(double(jpegBlockRowHeight(cinfo)) * cinfo.output_height /
+                                       cinfo.image_height);
         share = std::min(1.0, (rows + 2 * ahead) / double(cinfo.output_height));
     }
     read.input.budget = read.dataStart + kArithmeticSlack +
@@ -428,15 +436,6 @@ void allowArithmeticData(JpegRead& read, JDIMENSION rows) {
 
 // Besides them, the decoder's tables and row buffers.
 constexpr std::uint64_t kJpegDecoderBytes = 4u << 20;
-
-// The rows of blocks a scan takes in, as the decoder counts them in input_iMCU_row.
-JDIMENSION jpegBlockRows(const jpeg_decompress_struct& cinfo) {
-    int tallest = 1;
-    for (int c = 0; c < cinfo.num_components; ++c)
-        tallest = std::max(tallest, cinfo.comp_info[c].v_samp_factor);
-    const JDIMENSION rows = JDIMENSION(tallest * DCTSIZE);
-    return (cinfo.image_height + rows - 1) / rows;
-}
 
 // Whether the file may end where the decoder stands, once a scan has begun. Huffman-coded data
 // tells a loss itself (the decoder warns when it needs bits past the end); arithmetic-coded data

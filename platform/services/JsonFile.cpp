@@ -146,10 +146,12 @@ nlohmann::json readJsonFile(const std::filesystem::path& path, const OwnKeys& ow
         problem = reader.error.empty() ? "not JSON" : reader.error;
     }
     FileResult aside = keepAside(path);
-    if (aside.ok())
+    if (aside.ok()) {
         trace("Service file", path.string(), "is unreadable (" + problem + "); kept as",
               aside.path.string(), "and starting afresh");
-    else
+        // The fresh file takes the name at once, so later reads find it, not the damaged one.
+        writeFileAtomically(path, jsonText(Json::object()));
+    } else
         trace("Service file", path.string(), "is unreadable (" + problem + ") and", aside.error);
     return Json::object();
 }

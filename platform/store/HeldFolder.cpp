@@ -4,6 +4,7 @@
 #include "platform/Trace.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,6 +37,7 @@ HeldFolderRun* held() {
 }
 
 struct LookupWatch {
+    std::atomic<bool> set = false;  // read without the lock: lookups pay nothing while unwatched
     std::mutex mutex;
     std::function<void(const fs::path&)> watch;
 };
@@ -47,8 +49,7 @@ LookupWatch& lookupWatch() {
 // The file system's entry for the path (what the test watch sees).
 bool lookUp(const fs::path& path, struct stat& st) {
     std::function<void(const fs::path&)> watch;
-    {
-        LookupWatch& w = lookupWatch();
+    if (LookupWatch& w = lookupWatch(); w.set.load()) {
         std::lock_guard lock(w.mutex);
         watch = w.watch;
     }
@@ -169,6 +170,7 @@ void tellHeldFolderMoved() {
 void watchHeldFolderLookups(std::function<void(const fs::path&)> watch) {
     LookupWatch& w = lookupWatch();
     std::lock_guard lock(w.mutex);
+    w.set = bool(watch);
     w.watch = std::move(watch);
 }
 

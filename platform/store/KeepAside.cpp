@@ -13,6 +13,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 
@@ -89,23 +90,27 @@ std::optional<std::string> keptAlready(const FolderPlace& folder, const std::str
         ::close(listed);
         return {};
     }
+    // A second name of the file itself is found by its listing alone; the bytes of copies of
+    // its size are compared only when there is none.
     std::optional<std::string> found;
+    std::vector<std::string> sameSize;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (!name.starts_with(prefix)) continue;
         struct stat kept {};
         if (::fstatat(::dirfd(dir), name.c_str(), &kept, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        bool same = kept.st_dev == file.st_dev && kept.st_ino == file.st_ino;
-        if (!same && fd >= 0 && S_ISREG(kept.st_mode) && kept.st_size == file.st_size) {
-            Descriptor other(openToRead(folder.file(name)));
-            same = other.fd >= 0 && sameBytes(fd, other.fd);
-        }
-        if (same) {
+        if (kept.st_dev == file.st_dev && kept.st_ino == file.st_ino) {
             found = name;
             break;
         }
+        if (fd >= 0 && S_ISREG(kept.st_mode) && kept.st_size == file.st_size)
+            sameSize.push_back(name);
     }
     ::closedir(dir);
+    for (std::size_t i = 0; !found && i < sameSize.size(); ++i) {
+        Descriptor other(openToRead(folder.file(sameSize[i])));
+        if (other.fd >= 0 && sameBytes(fd, other.fd)) found = sameSize[i];
+    }
     return found;
 }
 
