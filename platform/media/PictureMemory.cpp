@@ -65,14 +65,18 @@ bool MemoryBudget::takeRoom(std::unique_lock<std::mutex>& lock, std::uint64_t by
         // under theirs).
         lock.unlock();
         {
-            // Settling need not wait for a request whose room is held by work stuck outside.
-            WaitOutsideTheGame outside([this, bytes, first] {
+            // Settling need not wait for a request whose room is held by work stuck outside;
+            // once answered, the work goes on at once, though its room no longer fits beside
+            // itself.
+            bool answered = false;
+            WaitOutsideTheGame outside([this, bytes, first, &answered] {
                 std::lock_guard asked(mutex_);
-                return !fits(bytes, first);
+                return !answered && !fits(bytes, first);
             });
             lock.lock();
             while (!(granted = fits(bytes, first)) && !(giveUp && giveUp()))
                 freed_.wait_for(lock, kGiveUpCheck);
+            answered = true;
             // Counted before the lock is let go, so that no other request takes the room.
             if (granted) held_ += bytes;
             --waiting_;
