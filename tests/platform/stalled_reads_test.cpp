@@ -260,9 +260,8 @@ TEST_F(StalledShare, LargePhotosStalledEarlyHoldBackNoCardPickOrListing) {
     step(), step();
     ASSERT_TRUE(picker());
     ASSERT_TRUE(file_reads::untilStalled(1));
-    // Frames go on while a read waits for memory, so on a loaded machine the clock can run a
-    // little ahead of a wait that has ended; the bounds leave room for that, far below the
-    // 20 seconds after which a pick is given up.
+    // A read may wait for a stuck one to be set aside, and that one for another: two stall
+    // limits at most, far below the 20 seconds after which a pick is given up.
     const double soon = 2 * kStalledWorkMs + 1000;
     const double shown = rt.timeMs();
     while (pictures(4) == 0 && rt.timeMs() - shown < 10000) step();
