@@ -35,18 +35,26 @@ Reads& reads() {
 
 enum class Wanted { Thumbnail, Photo };
 
+// Waits until `ready` holds, marked as waiting for the read's work only while it does wait: a
+// mark with nothing to wait for would let settling take the caller for stalled as that read is.
+template <class Ready>
+void waitFor(const SharedRead& read, std::unique_lock<std::mutex>& lock, Ready ready) {
+    if (ready()) return;
+    // The wait heeds no stop: the read it waits for does, and ends at its next row.
+    WaitForOtherWork waiting(read.work);
+    reads().changed.wait(lock, ready);
+}
+
 // The read of `file` that gives what is wanted: one under way on another worker, if it gives
 // that, else one of the caller's own.
 std::shared_ptr<const SharedRead> readOnce(const std::filesystem::path& file, Wanted wanted) {
     Reads& r = reads();
     std::unique_lock lock(r.mutex);
     if (auto under = r.byFile[file.string()].lock()) {
-        // The wait heeds no stop: the read it waits for does, and ends at its next row.
-        WaitForOtherWork waiting(under->work);
-        r.changed.wait(lock, [&] { return under->side != 0 || under->done; });
+        waitFor(*under, lock, [&] { return under->side != 0 || under->done; });
         // A read at the thumbnail's size gives no photo.
         if (wanted == Wanted::Thumbnail || under->side != kThumbnailSide) {
-            r.changed.wait(lock, [&] { return under->done; });
+            waitFor(*under, lock, [&] { return under->done; });
             // A read stopped by the end of an earlier run is no answer for this one.
             if (under->image.reason != std::string(kPictureReadStopped)) return under;
         }

@@ -121,8 +121,9 @@ public:
         if (!bounded()) return fail("a number out of range");
         if (own_) {
             // Beyond any range the caller reads, on the side the text gives.
-            const double far = std::numeric_limits<double>::max();
-            return add(negative ? -far : far, lengths_.of(negative ? -far : far));
+            const double max = std::numeric_limits<double>::max();
+            const double far = negative ? -max : max;
+            return add(far, lengths_.of(far));
         }
         drop("holds a number out of range");
         return true;
