@@ -283,6 +283,7 @@ TEST(LinkedSaves, ASideFileOutOfReachIsLeftAsItIsAndWrittenOnceReadAgain) {
                  {std::string(c.name) + " is a link to " + target.string(),
                   std::string("cannot be reached now (folder missing)")})
                 EXPECT_NE(text.find(words), std::string::npos) << words << " in: " << text;
+            if (&c == cases) game.writeLookPng("side_file_out_of_reach_notice");
             EXPECT_FALSE(writeJsonFile(serviceFile(c.name), {{"launches", 1}}));
             EXPECT_EQ(everythingIn(root), before) << "left as it is";
 
