@@ -301,3 +301,21 @@ TEST(LinkedSaves, ASideFileOutOfReachIsLeftAsItIsAndWrittenOnceReadAgain) {
         fs::remove_all(root);
     }
 }
+
+// A write through a link cut off before its rename leaves its temporary file beside the file the
+// link leads to: the next start removes it there, and nothing else of that folder.
+TEST(LinkedSaves, LeftoversBesideTheFileALinkLeadsToAreRemovedAtStart) {
+    const fs::path root = freshRoot("leftovers");
+    const fs::path drive = root / "drive/cube";
+    writeWhole(drive / "save.json", kLevel50);
+    fs::create_symlink("../drive/cube/save.json", root / "data/vantu_local_data.json");
+    const fs::path leftover = drive / ".cubegame-tmp.save.json.a1B2c3";
+    const fs::path theirs = drive / "notes.tmp-a1B2c3";
+    writeWhole(leftover, "{}");
+    writeWhole(theirs, "mine");
+    { GameDriver game(makePlaceholder, root / "data"); }
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_EQ(readWhole(theirs), "mine");
+    EXPECT_EQ(readWhole(drive / "save.json"), kLevel50);
+    fs::remove_all(root);
+}
