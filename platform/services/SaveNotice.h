@@ -1,7 +1,7 @@
 #pragma once
 // The notices a player gets about saved data: the data folder cannot be written (at start), a
-// save failed during play, or the saved data could not be read, or had to be set back, and was
-// kept aside.
+// save failed during play, the saved data could not be read, or had to be set back, and was
+// kept aside, or a saved file is a link to a file that cannot be reached.
 #include "platform/display/Stage.h"
 #include "platform/store/SaveWatch.h"
 
