@@ -6,6 +6,7 @@
 #include "platform/media/CameraRoll.h"
 #include "platform/services/SaveNotice.h"
 #include "platform/store/HeldFolder.h"
+#include "platform/store/LinkTarget.h"
 #include "platform/store/SaveWatch.h"
 #include "platform/store/SharedObject.h"
 #include "platform/store/TemporaryFile.h"
@@ -16,6 +17,7 @@
 #include <optional>
 #include <sys/file.h>
 #include <system_error>
+#include <vector>
 #include <unistd.h>
 
 namespace platform {
@@ -65,8 +67,8 @@ bool cannotWrite(const std::error_code& ec) {
     return ec.value() == EACCES || ec.value() == EPERM || ec.value() == EROFS;
 }
 
-// The store's failed writes, unreadable files and files set back are told on the stage, on the
-// next frame (a write may happen in the middle of a touch handler).
+// The store's failed writes, unreadable files, files set back and files out of reach are told on
+// the stage, on the next frame (a write may happen in the middle of a touch handler).
 void tellSaveProblems() {
     setSaveHandlers(
         {.failing =
@@ -88,6 +90,11 @@ void tellSaveProblems() {
                      rt->post([rt, file, keptAs, notice] {
                          showResetNotice(rt->stage(), file, keptAs, notice);
                      });
+             },
+         .outOfReach =
+             [](const LinkAway& away) {
+                 if (Runtime* rt = Runtime::current())
+                     rt->post([rt, away] { showOutOfReachNotice(rt->stage(), away); });
              }});
 }
 
@@ -136,7 +143,10 @@ bool useDataFolders(const DataFolders& folders, std::string* error) {
         noteToldFailure(folders.data);
     }
     // Leftovers of writes that were cut off; the gallery may be shared with copies writing now.
-    for (const auto& dir : {folders.data, folders.gallery})
+    // So do the folders of saved files that links in the data folder lead to.
+    std::vector<fs::path> written = {folders.data, folders.gallery};
+    for (const fs::path& linked : foldersLinkedFrom(folders.data)) written.push_back(linked);
+    for (const auto& dir : written)
         if (int removed = removeLeftoverTemporaryFiles(dir))
             trace("Removed", removed, "temporary files of cut-off writes from", dir.string());
     // Saves go into the folder locked, even if it is renamed while the game runs.

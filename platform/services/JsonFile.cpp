@@ -4,11 +4,13 @@
 #include "platform/store/AtomicFile.h"
 #include "platform/store/JsonCodec.h"
 #include "platform/store/KeepAside.h"
+#include "platform/store/LinkTarget.h"
 #include "platform/store/SaveWatch.h"
 #include "platform/store/SharedObject.h"
 #include "platform/store/WriteReason.h"
 
 #include <cerrno>
+#include <optional>
 
 namespace platform {
 
@@ -132,6 +134,7 @@ std::filesystem::path serviceFile(const std::string& name) {
 }
 
 nlohmann::json readJsonFile(const std::filesystem::path& path, const OwnKeys& ownKeys) {
+    noteInReach(path);  // unless found out of reach below
     if (lookUp(path, false) == ENOENT) return Json::object();
     std::string text;
     std::string problem = readSmallFile(path, text, kMaxSideFileSize);
@@ -144,6 +147,13 @@ nlohmann::json readJsonFile(const std::filesystem::path& path, const OwnKeys& ow
             return std::move(reader.result);
         }
         problem = reader.error.empty() ? "not JSON" : reader.error;
+    }
+    // A link whose file cannot be reached is left as it is, and is not written until it is read.
+    if (const std::optional<OutOfReach> away = linkOutOfReach(path)) {
+        trace("Service file", path.string(), "leads to", away->target.string(),
+              "which cannot be reached (" + away->reason + "); nothing is written there until it is");
+        noteOutOfReach({path, away->target, away->reason});
+        return Json::object();
     }
     FileResult aside = keepAside(path);
     if (aside.ok()) {
@@ -158,6 +168,10 @@ nlohmann::json readJsonFile(const std::filesystem::path& path, const OwnKeys& ow
 
 bool writeJsonFile(const std::filesystem::path& path, const nlohmann::json& value) {
     const std::string text = jsonText(value);
+    if (outOfReach(path)) {
+        trace("Service file", path.string(), "not written: its file could not be reached when read");
+        return false;
+    }
     FileResult written;
     if (text.size() > kMaxSideFileSize) {
         written = {"it would take " + std::to_string(text.size()) +

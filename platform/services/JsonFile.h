@@ -24,7 +24,9 @@ std::filesystem::path serviceFile(const std::string& name);
 // left out, with a trace line; the values under `ownKeys` (the reader's own, in the object or in
 // the objects in it) are kept wherever they stand and are not counted. Of a key given twice the
 // later value is kept, except that a value of another kind than the reader takes under its own
-// key is left out: it never replaces a value of that kind.
+// key is left out: it never replaces a value of that kind. A file that is a link is read through
+// it; when the file it leads to cannot be reached, both are left as they are (told once in the
+// run), and writeJsonFile refuses the file until a later read reaches it.
 nlohmann::json readJsonFile(const std::filesystem::path& path, const OwnKeys& ownKeys = {});
 // Replaces the file atomically; false when it could not be written, or when the text would be
 // larger than readJsonFile reads.

@@ -10,6 +10,7 @@ namespace {
 
 constexpr const char* kUnreadableNotice = "unreadableSaveOverlay";
 constexpr const char* kResetNotice = "resetSaveOverlay";
+constexpr const char* kOutOfReachNotice = "outOfReachSaveOverlay";
 // Longer folder names are shortened in a notice, from the front; a last part longer than that
 // is cut to what a line of the card holds.
 constexpr std::size_t kFolderLength = 48, kPartLength = 24;
@@ -103,6 +104,28 @@ void showUnreadableNotice(Stage& stage, const std::filesystem::path& file,
                         {.title = "Progress unreadable",
                          .happened = {"Your saved progress could not be read."},
                          .outcome = "The game starts afresh."});
+}
+
+void showOutOfReachNotice(Stage& stage, const LinkAway& away) {
+    const std::string target = breakable(away.target.string());
+    std::vector<std::string> lines;
+    if (away.back) {
+        lines = {target + " can be reached again.",
+                 "This run started without it, so nothing of this run is saved over it. Start "
+                 "the game again to play on from it."};
+    } else {
+        lines = {breakable(away.file.filename().string()) + " is a link to " + target +
+                     ", which cannot be reached now (" + away.reason + ").",
+                 "The game leaves both as they are and saves nothing there until it can be "
+                 "reached. Start the game again once it is back to play on from what it holds."};
+    }
+    // Each file is told once (SaveWatch): a second one waits behind the first.
+    showOverlay(stage, {.name = kOutOfReachNotice,
+                        .title = away.back ? "Saved progress back in reach"
+                                           : "Saved progress out of reach",
+                        .lines = std::move(lines),
+                        .buttons = {{.label = "OK", .primary = true}},
+                        .closeOnBackdrop = true});
 }
 
 void showResetNotice(Stage& stage, const std::filesystem::path& file,

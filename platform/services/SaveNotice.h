@@ -1,7 +1,7 @@
 #pragma once
 // The notices a player gets about saved data: the data folder cannot be written (at start), a
-// save failed during play, or the saved data could not be read, or had to be set back, and was
-// kept aside.
+// save failed during play, the saved data could not be read, or had to be set back, and was
+// kept aside, or a saved file is a link to a file that cannot be reached.
 #include "platform/display/Stage.h"
 #include "platform/store/SaveWatch.h"
 
@@ -27,6 +27,10 @@ void showSaveFailedNotice(Stage& stage, const std::filesystem::path& file,
 // Shows that the saved progress could not be read and under which name it was kept aside.
 void showUnreadableNotice(Stage& stage, const std::filesystem::path& file,
                           const std::filesystem::path& keptAs);
+// Shows that a saved file is a link to a file that cannot be reached (the target, and why), and
+// that both are left as they are and nothing is saved there until it can be reached; or, with
+// `away.back`, that it can be reached again but this run saves nothing over it.
+void showOutOfReachNotice(Stage& stage, const LinkAway& away);
 // Shows what the game set back of the saved progress (`notice`) and under which name the file
 // as it was was kept aside.
 void showResetNotice(Stage& stage, const std::filesystem::path& file,

@@ -2,6 +2,7 @@
 
 #include "platform/RunContext.h"
 #include "platform/store/HeldFolder.h"
+#include "platform/store/LinkTarget.h"
 #include "platform/store/TemporaryFile.h"
 #include "platform/store/WriteAll.h"
 
@@ -80,15 +81,21 @@ std::string readSmallFile(const std::filesystem::path& file, std::string& out,
 
 FileResult writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                                const std::function<void()>& beforeRename) {
-    const FolderPlace folder = placeOfFolder(target.parent_path());
-    TemporaryFile made = createTemporaryFile(folder, target.filename().string(), 0600);
+    // Through a link, the file it leads to is replaced in its own folder; the link stays.
+    const LinkTarget file = followLinks(target);
+    if (file.code) {
+        errno = file.code;
+        return systemError("cannot follow the link", target);
+    }
+    const FolderPlace& folder = file.folder;
+    TemporaryFile made = createTemporaryFile(folder, file.name, 0600);
     if (made.fd < 0) {
         errno = made.code;
-        return systemError("cannot create a file next to", target);
+        return systemError("cannot create a file next to", file.path);
     }
     const int fd = made.fd;
     const std::string temp = made.path.string();
-    const FilePlace from = made.place, to = folder.file(target.filename().string());
+    const FilePlace from = made.place, to = folder.file(file.name);
     FileResult failed;
     if (!writeAll(fd, bytes))
         failed = systemError("cannot write", temp);

@@ -127,13 +127,6 @@ void holdFolder(const fs::path& folder, int fd, const std::vector<fs::path>& als
     for (const fs::path& other : alsoNamed) resolve(view, other);
 }
 
-int heldFolderFd(const fs::path& folder) {
-    HeldFolderRun* state = held();
-    if (!state) return -1;
-    const FolderPlace place = resolve(state->view, folder);
-    return place.base && place.within == "." ? place.base->fd() : -1;
-}
-
 FolderPlace placeOfFolder(const fs::path& folder) {
     HeldFolderRun* state = held();
     if (!state) return FolderPlace(folder);

@@ -64,8 +64,6 @@ struct FolderPlace {
 // up now, while their names still lead there.
 void holdFolder(const std::filesystem::path& folder, int fd,
                 const std::vector<std::filesystem::path>& alsoNamed = {});
-// The held folder's descriptor when `folder` is it, else -1.
-int heldFolderFd(const std::filesystem::path& folder);
 // Where the folder is: in the held folder (it or one inside it) through its descriptor, else by
 // its path.
 FolderPlace placeOfFolder(const std::filesystem::path& folder);

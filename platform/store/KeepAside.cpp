@@ -1,6 +1,7 @@
 #include "platform/store/KeepAside.h"
 
 #include "platform/store/HeldFolder.h"
+#include "platform/store/LinkTarget.h"
 #include "platform/store/TemporaryFile.h"
 #include "platform/store/WriteAll.h"
 
@@ -176,11 +177,15 @@ FileResult keepCopy(const fs::path& file, const FolderPlace& folder, int fd, mod
 
 }  // namespace
 
-FileResult keepAside(const fs::path& file, const std::string& why, LinkCall link) {
+FileResult keepAside(const fs::path& linkedFile, const std::string& why, LinkCall link) {
     if (!link) link = ::linkat;
-    const FolderPlace folder = placeOfFolder(file.parent_path());
-    const std::string prefix = file.filename().string() + "." + why + "-";
-    const FilePlace place = folder.file(file.filename().string());
+    // Through a link, the file it leads to is kept, beside it.
+    const LinkTarget target = followLinks(linkedFile);
+    if (target.code) return failure("cannot keep aside", linkedFile, target.code);
+    const fs::path file = target.linked ? shownPath(target) : linkedFile;
+    const FolderPlace& folder = target.folder;
+    const std::string prefix = target.name + "." + why + "-";
+    const FilePlace place = folder.file(target.name);
     struct stat st {};
     if (::fstatat(place.folderFd, place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return failure("cannot keep aside", file, errno);
@@ -194,6 +199,9 @@ FileResult keepAside(const fs::path& file, const std::string& why, LinkCall link
         kept = takeFreeName(file, folder, place, base, link);
         if (!kept.ok() && linksRefused(kept.code) && held.fd >= 0)
             kept = keepCopy(file, folder, held.fd, st.st_mode, base);
+    } else if (target.linked) {
+        // What a link leads to is the player's, whatever it is: it is not moved.
+        return failure("cannot keep aside", file, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
     } else {
         kept = takeFreeName(file, folder, place, base, nullptr);
     }

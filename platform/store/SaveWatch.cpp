@@ -3,6 +3,7 @@
 #include "platform/RunContext.h"
 
 #include <map>
+#include <set>
 
 namespace platform {
 
@@ -12,6 +13,8 @@ struct SaveWatchRun {
     SaveHandlers handlers;
     // Files and folders failing now, with the reason of their last failure.
     std::map<std::filesystem::path, std::string> failing;
+    // Files whose last read found them out of reach; those told so, and told back in reach.
+    std::set<std::filesystem::path> away, toldAway, toldBack;
 };
 SaveWatchRun* run() {
     RunContext* context = RunContext::current();
@@ -57,6 +60,24 @@ void noteReset(const std::filesystem::path& file, const std::filesystem::path& k
                const ResetNotice& notice) {
     SaveWatchRun* state = run();
     if (state && state->handlers.reset) state->handlers.reset(file, keptAs, notice);
+}
+
+void noteOutOfReach(const LinkAway& away) {
+    SaveWatchRun* state = run();
+    if (!state) return;
+    std::set<std::filesystem::path>& told = away.back ? state->toldBack : state->toldAway;
+    if (!away.back) state->away.insert(away.file);
+    if (told.insert(away.file).second && state->handlers.outOfReach)
+        state->handlers.outOfReach(away);
+}
+
+void noteInReach(const std::filesystem::path& file) {
+    if (SaveWatchRun* state = run(); state && !state->away.empty()) state->away.erase(file);
+}
+
+bool outOfReach(const std::filesystem::path& file) {
+    SaveWatchRun* state = run();
+    return state && state->away.contains(file);
 }
 
 }  // namespace platform

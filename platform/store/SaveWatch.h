@@ -26,6 +26,16 @@ struct ResetNotice {
     std::string outcome;
 };
 
+// A saved file that is a link to a file that cannot be reached, left as it is: where that file
+// is expected and why it cannot be reached (LinkTarget.h), or, with `back` set, that it can be
+// reached again after that.
+struct LinkAway {
+    std::filesystem::path file;
+    std::filesystem::path target;
+    std::string reason;
+    bool back = false;
+};
+
 struct SaveHandlers {
     // The first failure of a run of failures.
     std::function<void(const SaveFailure&)> failing;
@@ -37,6 +47,8 @@ struct SaveHandlers {
     std::function<void(const std::filesystem::path& file, const std::filesystem::path& keptAs,
                        const ResetNotice& notice)>
         reset;
+    // A saved file out of reach (or back in reach), once for each in a run.
+    std::function<void(const LinkAway&)> outOfReach;
 };
 
 // The handlers of the current run (none until set: then failures are only counted).
@@ -54,5 +66,12 @@ std::string failingReason(const std::filesystem::path& file);
 void noteUnreadable(const std::filesystem::path& file, const std::filesystem::path& keptAs);
 void noteReset(const std::filesystem::path& file, const std::filesystem::path& keptAs,
                const ResetNotice& notice);
+// A read found the file out of reach (told the first time in the run), or, with `away.back`, a
+// write found it back in reach after that (told once). Writes refused over such a file are not
+// failures: it is told already. A read that finds the file readable notes it in reach again.
+void noteOutOfReach(const LinkAway& away);
+void noteInReach(const std::filesystem::path& file);
+// Whether the last read of the file found it out of reach: nothing is written over it then.
+bool outOfReach(const std::filesystem::path& file);
 
 }  // namespace platform

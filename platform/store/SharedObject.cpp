@@ -5,6 +5,7 @@
 #include "platform/store/AtomicFile.h"
 #include "platform/store/JsonCodec.h"
 #include "platform/store/KeepAside.h"
+#include "platform/store/LinkTarget.h"
 #include "platform/store/SaveWatch.h"
 #include "platform/store/WriteReason.h"
 
@@ -85,13 +86,20 @@ SharedObject::SharedObject(std::string name, fs::path path)
 
 void SharedObject::load(const std::vector<std::string>& ownKeys) {
     const int lookedUp = lookUp(path_);
-    if (lookedUp == ENOENT) return;  // a new store
-
     std::string problem, text;
-    if (lookedUp != 0)
-        problem = std::strerror(lookedUp);
-    else
-        problem = readSmallFile(path_, text, kMaxFileSize);
+    if (lookedUp == 0) problem = readSmallFile(path_, text, kMaxFileSize);
+    if (lookedUp != 0 || !problem.empty()) {
+        // A link whose file cannot be reached is left as it is, and so is that file.
+        if ((outOfReach_ = linkOutOfReach(path_))) {
+            trace("Saved data", path_.string(), "leads to", outOfReach_->target.string(),
+                  "which cannot be reached (" + outOfReach_->reason +
+                      "); starting empty, and nothing is written there in this run");
+            noteOutOfReach({path_, outOfReach_->target, outOfReach_->reason});
+            return;
+        }
+        if (lookedUp == ENOENT) return;  // a new store
+        if (lookedUp != 0) problem = std::strerror(lookedUp);
+    }
     if (problem.empty()) {
         try {
             MemberBounds bounds;
@@ -127,7 +135,7 @@ void SharedObject::load(const std::vector<std::string>& ownKeys) {
 }
 
 bool SharedObject::keepFileAside(const std::string& why, const ResetNotice& notice) {
-    if (lookUp(path_, false) == ENOENT) return true;
+    if (outOfReach_ || lookUp(path_, false) == ENOENT) return true;
     FileResult aside = keepAside(path_, why);
     if (aside.ok()) {
         trace("Saved data", path_.string(), "kept as", aside.path.string());
@@ -147,7 +155,23 @@ FlushStatus SharedObject::fail(const std::string& error, const std::string& reas
     return FlushStatus::Failed;
 }
 
+FlushStatus SharedObject::leaveOutOfReach() {
+    const std::string error = "its file " + outOfReach_->target.string() +
+                              " could not be reached at start, so nothing of this run is "
+                              "written over it";
+    if (error != lastError_) trace("Saved data", path_.string(), "not written:", error);
+    lastError_ = error;
+    if (!toldBack_ && !linkOutOfReach(path_)) {
+        toldBack_ = true;
+        trace("Saved data", path_.string(), "can be reached again at",
+              outOfReach_->target.string() + "; it is left as it is until the next start");
+        noteOutOfReach({path_, outOfReach_->target, {}, true});
+    }
+    return FlushStatus::Failed;
+}
+
 FlushStatus SharedObject::flush() {
+    if (outOfReach_) return leaveOutOfReach();
     if (!asideDue_.empty()) {
         FileResult aside = keepAside(path_, asideDue_);
         if (!aside.ok())

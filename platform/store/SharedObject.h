@@ -18,11 +18,18 @@
 // keepFileAside's) cannot be made, flushes are refused until it is, so the old file is never
 // written over.
 // Both, and every flush that fails or succeeds, are reported to the run's save watch.
+// A file that is a link (or a chain of them) is read and written through it: the file it leads
+// to is replaced in its own folder, and copies are kept beside it. When that file cannot be
+// reached (a drive not mounted, a folder missing, no permission), the link and the file are left
+// as they are and the store starts empty; no flush of this run writes there, even once it can be
+// reached again, as the record in memory was not read from it (told once when it is back).
+#include "platform/store/LinkTarget.h"
 #include "platform/store/SaveWatch.h"
 #include "platform/store/Value.h"
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +84,8 @@ private:
     bool moveCorruptFileAside();
     // `reason` is the few words the player is told (writeReason).
     FlushStatus fail(const std::string& error, const std::string& reason);
+    // A flush refused while the file could not be reached at start.
+    FlushStatus leaveOutOfReach();
 
     std::string name_;
     std::filesystem::path path_;
@@ -86,6 +95,9 @@ private:
     // ("corrupt", or keepFileAside's); empty when nothing waits.
     std::string asideDue_;
     std::string lastError_;
+    // Set when the file is a link whose file could not be reached as the store was opened.
+    std::optional<OutOfReach> outOfReach_;
+    bool toldBack_ = false;
 };
 
 }  // namespace platform

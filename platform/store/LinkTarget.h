@@ -1,0 +1,43 @@
+#pragma once
+// A saved file may be a symbolic link (or a chain of them) to a file kept elsewhere: on another
+// drive, in a synced folder. The file written is the one the link leads to, in that file's own
+// folder, so the link stays and the write stays atomic where the file is.
+#include "platform/store/HeldFolder.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The file a name leads to.
+struct LinkTarget {
+    FolderPlace folder;          // the folder of the file the name leads to
+    std::string name;            // that file's name in it
+    std::filesystem::path path;  // that file, for messages (the name itself when no link)
+    bool linked = false;         // the name is a link
+    int code = 0;                // the system's error number when the links cannot be followed
+};
+
+// Follows the links from `file` (a relative link from its own folder) to the first name that is
+// no link, or that cannot be looked at. Costs one look-up when `file` is no link.
+LinkTarget followLinks(const std::filesystem::path& file);
+// The target's path as the player finds it: through the folders of it that are there, as the file
+// system names them (the name itself when no link).
+std::filesystem::path shownPath(const LinkTarget& at);
+
+// The folders of the files that the links in `folder` lead to, other than `folder` itself, each
+// once (by path: for start-up, before the folder is held).
+std::vector<std::filesystem::path> foldersLinkedFrom(const std::filesystem::path& folder);
+
+// A link whose file cannot be reached: where the file is expected, and why it cannot be reached
+// in the few words a player can act on ("folder missing", "no file there", "no permission"...).
+struct OutOfReach {
+    std::filesystem::path target;
+    std::string reason;
+};
+// Set when `file` is a link to a file that cannot be opened as a regular file.
+std::optional<OutOfReach> linkOutOfReach(const std::filesystem::path& file);
+
+}  // namespace platform

@@ -1,0 +1,321 @@
+// Saved files that are symbolic links to files kept elsewhere (another drive, a synced folder):
+// written through the link in the linked file's folder, and left as they are when that file
+// cannot be reached.
+#include "tests/app/NoticeText.h"
+#include "tests/app/PlaceholderRoot.h"
+#include "app/GameRoot.h"
+#include "platform/Platform.h"
+#include "platform/services/JsonFile.h"
+#include "platform/store/AtomicFile.h"
+#include "platform/store/TemporaryFile.h"
+#include "platform/testing/GameDriver.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <unistd.h>
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+DisplayObjectPtr makePlaceholder() { return make<app::PlaceholderRoot>(); }
+
+// A fresh folder holding "data", the game's data folder.
+fs::path freshRoot(const std::string& name) {
+    const fs::path root = fs::temp_directory_path() /
+                          ("cubegame-links-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "data/gallery");
+    return fs::weakly_canonical(root);
+}
+
+std::string readWhole(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeWhole(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// Every file and folder under the folder (none when it is not there), links as links.
+std::vector<fs::path> everythingIn(const fs::path& folder) {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        found.push_back(it->path());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::vector<fs::path> temporaryFilesIn(const fs::path& folder) {
+    std::vector<fs::path> found;
+    for (const fs::path& path : everythingIn(folder))
+        if (isTemporaryName(path.filename().string())) found.push_back(path);
+    return found;
+}
+
+const std::string kLevel50 = R"({"soundfx": 1, "lastLevel": 50})";
+
+}  // namespace
+
+// A record that is a link, in the shapes a player makes: the file it leads to is written, in its
+// own folder (the temporary file is there, not beside the link), a copy kept aside lands beside
+// it, and the links stay as they were.
+TEST(LinkedSaves, ASaveThroughALinkWritesTheFileItLeadsToAndKeepsTheLink) {
+    struct Link {
+        fs::path at;  // from the root
+        fs::path to;
+    };
+    const struct {
+        const char* what;
+        std::vector<Link> links;
+        bool folderLink;  // "synced" is a link to "drive/cube"
+    } cases[] = {
+        {"absolute", {{"data/vantu_local_data.json", "@/drive/cube/save.json"}}, false},
+        {"relative", {{"data/vantu_local_data.json", "../drive/cube/save.json"}}, false},
+        {"a chain of relative and absolute links",
+         {{"data/vantu_local_data.json", "../hops/first"},
+          {"hops/first", "@/hops/second"},
+          {"hops/second", "../drive/cube/save.json"}},
+         false},
+        {"through a folder that is a link",
+         {{"data/vantu_local_data.json", "../synced/save.json"}},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path root = freshRoot("through");
+        const fs::path target = root / "drive/cube/save.json";
+        writeWhole(target, kLevel50);
+        if (c.folderLink) fs::create_directory_symlink(root / "drive/cube", root / "synced");
+        std::vector<fs::path> linkedTo;
+        for (const Link& link : c.links) {
+            std::string to = link.to.string();
+            if (to.starts_with("@")) to = root.string() + to.substr(1);
+            fs::create_directories((root / link.at).parent_path());
+            fs::create_symlink(to, root / link.at);
+            linkedTo.push_back(to);
+        }
+        const std::vector<fs::path> before = everythingIn(root);
+        const std::vector<fs::path> dataBefore = everythingIn(root / "data");
+        {
+            std::vector<fs::path> writtenBeside;  // temporary files beside the target
+            GameDriver game(
+                [&] {
+                    setAtomicWriteHook([&](const fs::path&) {
+                        writtenBeside = temporaryFilesIn(root / "drive/cube");
+                        EXPECT_EQ(temporaryFilesIn(root / "data"), std::vector<fs::path>{});
+                        return 0;
+                    });
+                    return makePlaceholder();
+                },
+                root / "data");
+            auto record = SharedObject::getLocal("vantu_local_data");
+            EXPECT_EQ(record->data()["lastLevel"].asInt(), 50) << "read through the link";
+            record->data()["lastLevel"] = 51;
+            ASSERT_EQ(record->flush(), FlushStatus::Flushed) << record->lastError();
+            EXPECT_EQ(writtenBeside.size(), 1u) << "written in the target's folder";
+            EXPECT_EQ(nlohmann::json::parse(readWhole(target), nullptr, false)["lastLevel"], 51);
+
+            ASSERT_TRUE(record->keepFileAside("reset"));
+            record->data()["lastLevel"] = 52;
+            ASSERT_EQ(record->flush(), FlushStatus::Flushed) << record->lastError();
+            EXPECT_TRUE(game.traced(root.string() + "/drive/cube/save.json.reset-"))
+                << "the kept copy is named where it is";
+        }
+        EXPECT_EQ(everythingIn(root / "data"), dataBefore) << "nothing but the links in data";
+        for (std::size_t i = 0; i < c.links.size(); ++i) {
+            ASSERT_TRUE(fs::is_symlink(root / c.links[i].at)) << c.links[i].at;
+            EXPECT_EQ(fs::read_symlink(root / c.links[i].at), linkedTo[i]) << c.links[i].at;
+        }
+        EXPECT_EQ(nlohmann::json::parse(readWhole(target), nullptr, false)["lastLevel"], 52);
+        std::vector<fs::path> kept;
+        for (const auto& entry : fs::directory_iterator(root / "drive/cube"))
+            if (entry.path().filename().string().starts_with("save.json.reset-"))
+                kept.push_back(entry.path());
+        ASSERT_EQ(kept.size(), 1u) << "kept beside the file the link leads to";
+        EXPECT_EQ(nlohmann::json::parse(readWhole(kept[0]), nullptr, false)["lastLevel"], 51);
+        std::vector<fs::path> after = everythingIn(root);
+        std::erase(after, kept[0]);
+        EXPECT_EQ(after, before) << "no file added or left over but the kept copy";
+        fs::remove_all(root);
+    }
+}
+
+// A record that is a link to a file that cannot be reached at start (a drive not mounted, a file
+// not there, a loop of links, a folder in its place): the game starts, says where the progress is
+// expected and that nothing is saved there until it can be reached, and leaves the link and its
+// file as they are. Back in reach while the game runs, the player's level 50 is not written over
+// with this run's progress (this run never read it), and the next start plays from it.
+TEST(LinkedSaves, ARecordOutOfReachIsLeftAsItIsAndPlayedFromOnceItIsBack) {
+    const struct {
+        const char* what;
+        const char* reason;
+        void (*away)(const fs::path& root);  // makes the link's file unreachable
+        void (*back)(const fs::path& root);  // puts the player's level-50 record there
+    } cases[] = {
+        {"a drive not mounted", "folder missing", [](const fs::path&) {},
+         [](const fs::path& root) { writeWhole(root / "drive/cube/save.json", kLevel50); }},
+        {"no file there", "no file there",
+         [](const fs::path& root) { fs::create_directories(root / "drive/cube"); },
+         [](const fs::path& root) { writeWhole(root / "drive/cube/save.json", kLevel50); }},
+        {"a folder in its place", "not a file",
+         [](const fs::path& root) { fs::create_directories(root / "drive/cube/save.json"); },
+         [](const fs::path& root) {
+             fs::remove(root / "drive/cube/save.json");
+             writeWhole(root / "drive/cube/save.json", kLevel50);
+         }},
+        {"a loop of links", "too many links",
+         [](const fs::path& root) {
+             fs::create_directories(root / "drive");
+             fs::create_symlink("cube", root / "drive/loop");
+             fs::create_symlink("loop", root / "drive/cube");
+         },
+         [](const fs::path& root) {
+             fs::remove(root / "drive/cube");
+             writeWhole(root / "drive/cube/save.json", kLevel50);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path root = freshRoot("away");
+        const fs::path link = root / "data/vantu_local_data.json";
+        const fs::path target = root / "drive/cube/save.json";
+        fs::create_symlink(target, link);
+        c.away(root);
+        const std::vector<fs::path> before = everythingIn(root / "drive");
+        // Nothing of the record's but the link in the data folder (no first run, no kept copy).
+        auto recordFilesInData = [&] {
+            std::vector<fs::path> found;
+            for (const fs::path& path : everythingIn(root / "data"))
+                if (path.filename().string().starts_with("vantu_local_data.json"))
+                    found.push_back(path);
+            return found;
+        };
+        {
+            GameDriver game(makeGameRoot, root / "data");
+            game.step();
+            const std::string text = noticeText(game.stage(), "outOfReachSaveOverlay");
+            for (const std::string& words :
+                 {std::string("Saved progress out of reach"), target.string(),
+                  "cannot be reached now (" + std::string(c.reason) + ")",
+                  std::string("saves nothing there until it can be reached")})
+                EXPECT_NE(text.find(words), std::string::npos) << words << " in: " << text;
+            EXPECT_TRUE(noticeText(game.stage(), "saveNoticeOverlay").empty());
+            if (&c == cases) game.writeLookPng("record_out_of_reach_notice");
+            closeOverlay(game.stage().child<Sprite>("outOfReachSaveOverlay"));
+            game.step(60);
+            EXPECT_EQ(everythingIn(root / "drive"), before) << "nothing written there";
+            EXPECT_EQ(recordFilesInData(), std::vector<fs::path>{link});
+            EXPECT_TRUE(fs::is_symlink(link)) << "no first run written over the link";
+
+            c.back(root);
+            auto record = SharedObject::getLocal("vantu_local_data");
+            for (int level : {2, 3}) {
+                record->data()["lastLevel"] = level;
+                EXPECT_EQ(record->flush(), FlushStatus::Failed);
+                game.step(30);
+                if (level == 2) {
+                    const std::string back = noticeText(game.stage(), "outOfReachSaveOverlay");
+                    EXPECT_NE(back.find(target.string() + " can be reached again"),
+                              std::string::npos)
+                        << back;
+                    EXPECT_NE(back.find("nothing of this run is saved over it"),
+                              std::string::npos)
+                        << back;
+                    if (&c == cases) game.writeLookPng("record_back_in_reach_notice");
+                    closeOverlay(game.stage().child<Sprite>("outOfReachSaveOverlay"));
+                } else {
+                    EXPECT_TRUE(noticeText(game.stage(), "outOfReachSaveOverlay").empty())
+                        << "told back once";
+                }
+                EXPECT_TRUE(noticeText(game.stage(), "saveNoticeOverlay").empty());
+            }
+            EXPECT_EQ(readWhole(target), kLevel50) << "level 50 is not written over";
+        }
+        ASSERT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(fs::read_symlink(link), target);
+        {
+            GameDriver again(makeGameRoot, root / "data");
+            again.step(5);
+            EXPECT_TRUE(noticeText(again.stage(), "outOfReachSaveOverlay").empty());
+            EXPECT_EQ(SharedObject::getLocal("vantu_local_data")->data()["lastLevel"].asInt(), 50)
+                << "played from the player's level";
+        }
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(nlohmann::json::parse(readWhole(target), nullptr, false)["lastLevel"], 50);
+        fs::remove_all(root);
+    }
+}
+
+// A side file that is a link to a file out of reach is the same: read as empty, told, left as it
+// is and not written; once a later read reaches it, its values are read and written through the
+// link.
+TEST(LinkedSaves, ASideFileOutOfReachIsLeftAsItIsAndWrittenOnceReadAgain) {
+    const struct {
+        const char* name;
+        nlohmann::json held;     // the player's values in it
+        nlohmann::json changed;  // what the game writes once it reads them
+    } cases[] = {
+        {"rate_prompt.json", {{"launches", 7}, {"finished", true}},
+         {{"launches", 8}, {"finished", true}}},
+        {"leaderboards.json", {{"vantuleaderboard", {{"best", 200}}}},
+         {{"vantuleaderboard", {{"best", 210}}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path root = freshRoot("side");
+        const fs::path link = root / "data" / c.name;
+        const fs::path target = root / "drive" / c.name;
+        fs::create_symlink("../drive/" + std::string(c.name), link);
+        {
+            GameDriver game(makePlaceholder, root / "data");
+            const std::vector<fs::path> before = everythingIn(root);
+            EXPECT_EQ(readJsonFile(serviceFile(c.name)), nlohmann::json::object());
+            game.step();
+            const std::string text = noticeText(game.stage(), "outOfReachSaveOverlay");
+            for (const std::string& words :
+                 {std::string(c.name) + " is a link to " + target.string(),
+                  std::string("cannot be reached now (folder missing)")})
+                EXPECT_NE(text.find(words), std::string::npos) << words << " in: " << text;
+            if (&c == cases) game.writeLookPng("side_file_out_of_reach_notice");
+            EXPECT_FALSE(writeJsonFile(serviceFile(c.name), {{"launches", 1}}));
+            EXPECT_EQ(everythingIn(root), before) << "left as it is";
+
+            writeWhole(target, c.held.dump());
+            EXPECT_FALSE(writeJsonFile(serviceFile(c.name), {{"launches", 1}}))
+                << "not written over before it is read";
+            EXPECT_EQ(readWhole(target), c.held.dump());
+            EXPECT_EQ(readJsonFile(serviceFile(c.name)), c.held);
+            EXPECT_TRUE(writeJsonFile(serviceFile(c.name), c.changed));
+            game.step();
+            EXPECT_TRUE(noticeText(game.stage(), "saveNoticeOverlay").empty());
+        }
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(nlohmann::json::parse(readWhole(target), nullptr, false), c.changed);
+        fs::remove_all(root);
+    }
+}
+
+// A write through a link cut off before its rename leaves its temporary file beside the file the
+// link leads to: the next start removes it there, and nothing else of that folder.
+TEST(LinkedSaves, LeftoversBesideTheFileALinkLeadsToAreRemovedAtStart) {
+    const fs::path root = freshRoot("leftovers");
+    const fs::path drive = root / "drive/cube";
+    writeWhole(drive / "save.json", kLevel50);
+    fs::create_symlink("../drive/cube/save.json", root / "data/vantu_local_data.json");
+    const fs::path leftover = drive / ".cubegame-tmp.save.json.a1B2c3";
+    const fs::path theirs = drive / "notes.tmp-a1B2c3";
+    writeWhole(leftover, "{}");
+    writeWhole(theirs, "mine");
+    { GameDriver game(makePlaceholder, root / "data"); }
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_EQ(readWhole(theirs), "mine");
+    EXPECT_EQ(readWhole(drive / "save.json"), kLevel50);
+    fs::remove_all(root);
+}
