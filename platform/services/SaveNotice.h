@@ -1,6 +1,6 @@
 #pragma once
 // The notices a player gets about saved data: the data folder cannot be written (at start), a
-// save failed during play, or the saved data could not be read, or had to be set back, and was
+// save failed during play, or a saved file could not be read, or had to be set back, and was
 // kept aside.
 #include "platform/display/Stage.h"
 #include "platform/store/SaveWatch.h"
@@ -19,14 +19,20 @@ void showSaveNotice(Stage& stage, const std::string& reason);
 void showSaveFailedNotice(Stage& stage, const std::filesystem::path& file,
                           const std::string& reason);
 
-// The two notices of a file kept aside below name it and its folder (shortened from the front
-// when long), or say that it was left in place when `keptAs` is empty. When the file's last write
-// failed (failingReason: the record set back could not be written), they say that progress
-// cannot be saved now instead of what follows.
+// The notices of a file kept aside below name it and its folder (the folder whole, wrapped only
+// after a "/", unless far too long for the card: then its start and its end), or say that it
+// was left in place when `keptAs` is empty. When the file's last write failed (failingReason:
+// the record set back could not be written), they say that progress cannot be saved now instead
+// of what follows.
 
-// Shows that the saved progress could not be read and under which name it was kept aside.
+// Shows that a saved file could not be read and under which name it was kept aside: what the
+// player is told of it is `notice` (for the saved progress, none: "Progress unreadable"). Each
+// file has a notice of its own (unreadableNoticeName), shown once while it is up or waiting.
 void showUnreadableNotice(Stage& stage, const std::filesystem::path& file,
-                          const std::filesystem::path& keptAs);
+                          const std::filesystem::path& keptAs, const ResetNotice& notice = {});
+// "unreadableSaveOverlay" for the saved progress (no title), else "unreadable<Stem>Overlay" with
+// the words of the file's stem ("rate_prompt.json": "unreadableRatePromptOverlay").
+std::string unreadableNoticeName(const std::filesystem::path& file, const ResetNotice& notice);
 // Shows what the game set back of the saved progress (`notice`) and under which name the file
 // as it was was kept aside.
 void showResetNotice(Stage& stage, const std::filesystem::path& file,

@@ -29,9 +29,11 @@ struct ResetNotice {
 struct SaveHandlers {
     // The first failure of a run of failures.
     std::function<void(const SaveFailure&)> failing;
-    // A saved file that could not be read, and where it was kept aside (empty when it could not
-    // be moved and stays where it is).
-    std::function<void(const std::filesystem::path& file, const std::filesystem::path& keptAs)>
+    // A saved file that could not be read, where it was kept aside (empty when it could not be
+    // moved and stays where it is), and what the player is told of it (no title: the saved
+    // progress).
+    std::function<void(const std::filesystem::path& file, const std::filesystem::path& keptAs,
+                       const ResetNotice& notice)>
         unreadable;
     // A saved file kept aside because the game set it back, and where (empty as above).
     std::function<void(const std::filesystem::path& file, const std::filesystem::path& keptAs,
@@ -51,7 +53,8 @@ void noteWrite(const std::filesystem::path& file, const std::string& reason);
 void noteToldFailure(const std::filesystem::path& file);
 // Why the last write of the file failed, while it has not been written since; empty otherwise.
 std::string failingReason(const std::filesystem::path& file);
-void noteUnreadable(const std::filesystem::path& file, const std::filesystem::path& keptAs);
+void noteUnreadable(const std::filesystem::path& file, const std::filesystem::path& keptAs,
+                    const ResetNotice& notice = {});
 void noteReset(const std::filesystem::path& file, const std::filesystem::path& keptAs,
                const ResetNotice& notice);
 
