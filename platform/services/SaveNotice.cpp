@@ -97,6 +97,22 @@ void showNotice(Stage& stage, const std::string& name, const std::string& title,
                         .closeOnBackdrop = true});
 }
 
+// The notice of a file that could not be read (see showUnreadableNotice).
+std::string unreadableNoticeName(const std::filesystem::path& file, const ResetNotice& notice) {
+    if (notice.title.empty()) return kUnreadableNotice;
+    std::string name = "unreadable";
+    bool wordStarts = true;
+    for (char c : file.stem().string()) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            wordStarts = true;
+            continue;
+        }
+        name += wordStarts ? char(std::toupper(static_cast<unsigned char>(c))) : c;
+        wordStarts = false;
+    }
+    return name + "Overlay";
+}
+
 // What happened, where the old file is, and what follows: when the file's last write failed
 // (the repaired record was not written), that progress cannot be saved now.
 void showKeptAsideNotice(Stage& stage, const std::string& name, const std::filesystem::path& file,
@@ -137,21 +153,6 @@ void showSaveFailedNotice(Stage& stage, const std::filesystem::path& file,
                {"Your last change could not be written to " + shownFolder(file.parent_path()) +
                     " (" + reason + ").",
                 "The game tries again with every change."});
-}
-
-std::string unreadableNoticeName(const std::filesystem::path& file, const ResetNotice& notice) {
-    if (notice.title.empty()) return kUnreadableNotice;
-    std::string name = "unreadable";
-    bool wordStarts = true;
-    for (char c : file.stem().string()) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) {
-            wordStarts = true;
-            continue;
-        }
-        name += wordStarts ? char(std::toupper(static_cast<unsigned char>(c))) : c;
-        wordStarts = false;
-    }
-    return name + "Overlay";
 }
 
 void showUnreadableNotice(Stage& stage, const std::filesystem::path& file,

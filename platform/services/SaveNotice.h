@@ -27,12 +27,11 @@ void showSaveFailedNotice(Stage& stage, const std::filesystem::path& file,
 
 // Shows that a saved file could not be read and under which name it was kept aside: what the
 // player is told of it is `notice` (for the saved progress, none: "Progress unreadable"). Each
-// file has a notice of its own (unreadableNoticeName), shown once while it is up or waiting.
+// file has a notice of its own, shown once while it is up or waiting: "unreadableSaveOverlay"
+// for the saved progress, else "unreadable<Stem>Overlay" with the words of the file's stem
+// ("rate_prompt.json": "unreadableRatePromptOverlay").
 void showUnreadableNotice(Stage& stage, const std::filesystem::path& file,
                           const std::filesystem::path& keptAs, const ResetNotice& notice = {});
-// "unreadableSaveOverlay" for the saved progress (no title), else "unreadable<Stem>Overlay" with
-// the words of the file's stem ("rate_prompt.json": "unreadableRatePromptOverlay").
-std::string unreadableNoticeName(const std::filesystem::path& file, const ResetNotice& notice);
 // Shows what the game set back of the saved progress (`notice`) and under which name the file
 // as it was was kept aside.
 void showResetNotice(Stage& stage, const std::filesystem::path& file,

@@ -70,6 +70,21 @@ protected:
         rt.touch(TouchPhase::End, b.x + b.width / 2, b.y + b.height / 2);
         rt.step();
     }
+    // The game-services client of the run, signed in.
+    GameServicesClient& signedInClient() {
+        auto& client = GameServicesClient::create(rt.stage());
+        client.signIn(false);
+        rt.step();
+        return client;
+    }
+    // The best score of the game's leaderboard once `score` is reported with the scores file
+    // holding `text`.
+    double bestAfterReporting(GameServicesClient& client, double score, const std::string& text) {
+        std::ofstream(folder / "leaderboards.json") << text;
+        client.reportScore(score, "vantuleaderboard", 0);
+        rt.step();
+        return GameServicesClient::bestScore("vantuleaderboard");
+    }
     std::filesystem::path folder;
     Runtime rt;
 };
@@ -469,15 +484,10 @@ TEST_F(Services, SideFilesKeepTheGamesValueOverALaterOneOfAnotherKind) {
         {R"({"vantuleaderboard":{"best":"x","best":200}})", 200},
         {R"({"vantuleaderboard":{"best":200,"best":150}})", 150},
     };
-    auto& client = GameServicesClient::create(rt.stage());
-    client.signIn(false);
-    rt.step();
+    auto& client = signedInClient();
     for (const BestCase& c : bestCases) {
         SCOPED_TRACE(c.text);
-        std::ofstream(folder / "leaderboards.json") << c.text;
-        client.reportScore(3, "vantuleaderboard", 0);
-        rt.step();
-        EXPECT_EQ(GameServicesClient::bestScore("vantuleaderboard"), c.best);
+        EXPECT_EQ(bestAfterReporting(client, 3, c.text), c.best);
     }
 }
 
@@ -533,16 +543,12 @@ TEST_F(Services, SideFilesReadANumberNoDoubleHoldsAsTheRecordDoes) {
         {R"({"vantuleaderboard":1e999,"vantuleaderboard":{"best":200}})", 200},
         {R"({"vantuleaderboard":{"best":200},"vantuleaderboard":1e999})", 200},
     };
-    auto& client = GameServicesClient::create(rt.stage());
-    client.signIn(false);
-    rt.step();
+    auto& client = signedInClient();
     for (const BestCase& c : bestCases) {
         SCOPED_TRACE(c.text);
         std::ofstream(folder / "leaderboards.json") << c.text;
         EXPECT_EQ(GameServicesClient::bestScore("vantuleaderboard"), c.best);
-        client.reportScore(3, "vantuleaderboard", 0);
-        rt.step();
-        EXPECT_EQ(GameServicesClient::bestScore("vantuleaderboard"), std::max(c.best, 3.0));
+        EXPECT_EQ(bestAfterReporting(client, 3, c.text), std::max(c.best, 3.0));
         EXPECT_EQ(keptAside(), 0);
     }
 }
@@ -813,8 +819,9 @@ TEST_F(Services, NoticesOfAKeptFileNameItsFolderWhole) {
         .outcome = "Everything else is as you left it."};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder);
-        const fs::path folder = c.folder;
-        showResetNotice(rt.stage(), folder / "vantu_local_data.json", folder / kept, notice);
+        const fs::path shownFolder = c.folder;
+        showResetNotice(rt.stage(), shownFolder / "vantu_local_data.json", shownFolder / kept,
+                        notice);
         rt.step();
         auto overlay = rt.stage().child<Sprite>("resetSaveOverlay");
         ASSERT_TRUE(overlay);
