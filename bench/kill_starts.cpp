@@ -1,15 +1,18 @@
 // Starts of the game killed (SIGKILL) at a random moment of their first second, each on a fresh
-// folder holding a record that start-up repairs ("hammer3": "x" beside lastLevel 50, lastLevel_2
-// 30 and hammer8 2), and what each start left under the record's name:
+// folder holding a record that start-up repairs, and what each start left under the record's
+// name:
 //
 //   kill_starts GAME DIR KIND STARTS [SEED]
 //
-// GAME is the cubegame program, run headless on DIR; KIND is "plain" (the record alone, about
-// 700 bytes) or "beside" (the record after 15 MB of another tool's members). A start leaves the
-// old record (byte for byte), a repaired one (a JSON object with no level or hammer stock below
-// the old record's), a worse one (less than that), or none (missing, or not a JSON object).
-// Prints the count of each, how many starts ended before their kill, and the most copies kept
-// aside in one folder.
+// GAME is the cubegame program, run headless on DIR; KIND is "plain" (the record alone, 411
+// bytes: "hammer3": "x" beside lastLevel 50, lastLevel_2 30 and hammer8 2), "beside" (that
+// record after 15 MB of another tool's members) or "earlier" (an earlier version's record,
+// without the keys the upgrades fill in, and with "selectedColor": "x"). A start leaves the old
+// record (byte for byte), a repaired one (a JSON object with every key of the game and no level
+// or hammer stock below the old record's), one in between (a JSON object that lacks keys the
+// start writes), a worse one (less than the old record had), or none (missing, or not a JSON
+// object). Prints the count of each, how many starts ended before their kill, and the most
+// copies kept aside in one folder.
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
@@ -33,9 +36,14 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::ordered_json;
 
-// The keys whose values a repair must not lower, and the old record's values there.
-const std::pair<const char*, int> kKept[] = {{"lastLevel", 50}, {"lastLevel_2", 30},
-                                              {"hammer8", 2}};
+// The keys whose values a repair must not lower, where the old record holds them.
+const char* const kKept[] = {"lastLevel", "lastLevel_2", "hammer8"};
+// The keys every start leaves in the record.
+const char* const kGameKeys[] = {
+    "soundfx",       "soundmusic",     "menuopened",     "firstTime",      "lastLevel",
+    "lastLevel_2",   "handCursor",     "selectedColor",  "levelCursor",    "rated",
+    "hammer3",       "hammer8",        "hammer14",       "hammer40",       "hammertutorial",
+    "fastStore",     "fastplaytutorial"};
 
 std::string gameKeys() {
     const ordered_json record = {
@@ -49,7 +57,17 @@ std::string gameKeys() {
     return record.dump(2) + "\n";
 }
 
+// A record of the game's first version: the upgrades fill in seven keys.
+std::string earlierKeys() {
+    const ordered_json record = {
+        {"soundfx", 1},       {"soundmusic", 1},      {"menuopened", 0},
+        {"firstTime", 0},     {"lastLevel", 50},      {"currentLevel", 50},
+        {"handCursor", 0},    {"selectedColor", "x"}};
+    return record.dump(2) + "\n";
+}
+
 std::string recordText(const std::string& kind) {
+    if (kind == "earlier") return earlierKeys();
     std::string keys = gameKeys();
     if (kind != "beside") return keys;
     std::string others = "{";
@@ -64,7 +82,7 @@ std::string readWhole(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-enum class Left { Old, Repaired, Worse, None };
+enum class Left { Old, Repaired, InBetween, Worse, None };
 
 Left whatIsLeft(const fs::path& file, const std::string& old) {
     if (!fs::exists(file)) return Left::None;
@@ -72,11 +90,17 @@ Left whatIsLeft(const fs::path& file, const std::string& old) {
     if (text == old) return Left::Old;
     const auto record = nlohmann::json::parse(text, nullptr, false);
     if (!record.is_object()) return Left::None;
-    for (const auto& [key, value] : kKept) {
+    const auto oldRecord = nlohmann::json::parse(old);
+    for (const char* key : kKept) {
+        const auto had = oldRecord.find(key);
+        if (had == oldRecord.end() || !had->is_number_integer()) continue;
         const auto found = record.find(key);
-        if (found == record.end() || !found->is_number_integer() || found->get<int>() < value)
+        if (found == record.end() || !found->is_number_integer() ||
+            found->get<int>() < had->get<int>())
             return Left::Worse;
     }
+    for (const char* key : kGameKeys)
+        if (!record.contains(key)) return Left::InBetween;
     return Left::Repaired;
 }
 
@@ -104,8 +128,9 @@ bool startAndKill(const fs::path& game, const fs::path& dir, std::chrono::millis
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 5 || (std::strcmp(argv[3], "plain") != 0 && std::strcmp(argv[3], "beside") != 0)) {
-        std::fprintf(stderr, "usage: kill_starts GAME DIR plain|beside STARTS [SEED]\n");
+    if (argc < 5 || (std::strcmp(argv[3], "plain") != 0 && std::strcmp(argv[3], "beside") != 0 &&
+                     std::strcmp(argv[3], "earlier") != 0)) {
+        std::fprintf(stderr, "usage: kill_starts GAME DIR plain|beside|earlier STARTS [SEED]\n");
         return 2;
     }
     const fs::path game = argv[1], dir = argv[2];
@@ -118,7 +143,7 @@ int main(int argc, char** argv) {
 
     const std::string old = recordText(kind);
     const fs::path file = dir / "vantu_local_data.json";
-    int counts[4] = {}, endedFirst = 0;
+    int counts[5] = {}, endedFirst = 0;
     std::size_t mostKept = 0;
     for (int start = 0; start < starts; ++start) {
         fs::remove_all(dir);
@@ -133,9 +158,11 @@ int main(int argc, char** argv) {
     }
     fs::remove_all(dir);
     std::printf("%s record of %zu bytes, %d starts killed within 0-1000 ms (seed %u): "
-                "old record %d, repaired %d, worse %d, none %d; %d ended before the kill; "
-                "at most %zu copies kept aside\n",
+                "old record %d, repaired %d, in between %d, worse %d, none %d; %d ended before "
+                "the kill; at most %zu copies kept aside\n",
                 kind.c_str(), old.size(), starts, seed, counts[0], counts[1], counts[2],
-                counts[3], endedFirst, mostKept);
-    return counts[int(Left::Worse)] + counts[int(Left::None)] == 0 ? 0 : 1;
+                counts[3], counts[4], endedFirst, mostKept);
+    return counts[int(Left::InBetween)] + counts[int(Left::Worse)] + counts[int(Left::None)] == 0
+               ? 0
+               : 1;
 }

@@ -114,7 +114,7 @@ Value quickPlayObject(QuickPlaySpot spot) {
 
 bool readsLess(const Value& record, const IntKey& key) {
     const Value& v = record[key.name];
-    if (v.isUndefinedOrNull()) return false;
+    if (v.isUndefined()) return false;
     if (v.isInteger()) return v.asInt() > key.high;
     const std::optional<double> number = numberIn(v);
     return !number || std::trunc(*number) > key.high;

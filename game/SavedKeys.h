@@ -107,7 +107,8 @@ QuickPlaySpot readQuickPlay(const platform::Value& record);
 platform::Value quickPlayObject(QuickPlaySpot spot);
 
 // Whether the key holds more than the game reads there: a value that is no number (nor a number
-// as text), or a number above the key's range. Absent and null hold nothing.
+// as text), or a number above the key's range. Absent holds nothing; null is what other tools
+// write for a number they cannot write (an infinity), so it may have held anything.
 bool readsLess(const platform::Value& record, const IntKey& key);
 // The keys of progress and hammers whose values the repair would set back, in table order.
 std::vector<const IntKey*> keysRepairLoses(const platform::Value& record);

@@ -9,9 +9,10 @@ namespace shell::saved {
 
 // A record that belongs to no new installation yet lacks its settings: the game starts afresh.
 platform::ResetNotice incompleteNotice();
-// A record of which the keys `lost` (progress or hammers) are set back; the rest is kept.
-// `hammersNow` is what the player has of hammers after that, all stocks together.
+// A record of which the keys `lost` (progress or hammers) are set back; the rest is kept. Tells
+// what the player has after that, as the upgrades and the repair leave `data`: the level each
+// pack set back is played from, and the hammers of all stocks together.
 platform::ResetNotice partlyResetNotice(const std::vector<const game::IntKey*>& lost,
-                                        int hammersNow);
+                                        const platform::Value& data);
 
 }  // namespace shell::saved

@@ -37,12 +37,13 @@ void writeFirstRunKeys(Value& data) {
     write(keys::fastplaytutorial);
 }
 
-void upgrade(Value& data, const std::function<void()>& flush) {
+bool upgrade(Value& data) {
     const Value& read = data;
+    bool applied = false;
     auto fill = [&](const auto& key) {
         if (!absent(read, key.name)) return;
         data[key.name] = key.fallback;
-        flush();
+        applied = true;
     };
     fill(keys::fastplaytutorial);
     // Players of earlier versions have seen the level-select hint.
@@ -50,15 +51,16 @@ void upgrade(Value& data, const std::function<void()>& flush) {
     fill(keys::hammertutorial);
     if (absent(read, keys::fastStore.name)) {
         data[keys::fastStore.name] = game::quickPlayObject(game::readQuickPlay(read));
-        flush();
+        applied = true;
     }
     fill(keys::lastLevel_2);
     fill(keys::rated);
     // No free hammers for existing players.
     if (upgradeSetsHammers(read)) {
         for (const game::IntKey* stock : kHammerStocks) data[stock->name] = stock->fallback;
-        flush();
+        applied = true;
     }
+    return applied;
 }
 
 std::vector<const game::IntKey*> keysUpgradeLoses(const Value& data) {

@@ -4,7 +4,6 @@
 #include "game/SavedKeys.h"
 #include "platform/Platform.h"
 
-#include <functional>
 #include <vector>
 
 namespace shell::saved {
@@ -15,9 +14,9 @@ inline constexpr const char* kStoreName = "vantu_local_data";
 bool isNewRecord(const platform::Value& data);
 // Writes the seventeen keys of a first run, in their order.
 void writeFirstRunKeys(platform::Value& data);
-// Fills in the keys that earlier versions did not write, each upgrade on its own; `flush` runs
-// after every upgrade that applied.
-void upgrade(platform::Value& data, const std::function<void()>& flush);
+// Fills in the keys that earlier versions did not write, each upgrade on its own. True when any
+// applied (the caller saves the record once, with the repair).
+bool upgrade(platform::Value& data);
 // The hammer stocks the upgrades would set to 0 although they hold hammers.
 std::vector<const game::IntKey*> keysUpgradeLoses(const platform::Value& data);
 // The hammers of all stocks together once the upgrades and the repair have run, as the board

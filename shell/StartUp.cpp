@@ -61,11 +61,11 @@ void MainTimeline::openSavedState() {
     for (const game::IntKey* key : saved::keysUpgradeLoses(data))
         if (std::find(lost.begin(), lost.end(), key) == lost.end()) lost.push_back(key);
     if (!lost.empty())
-        saved.savedFile->keepFileAside(
-            "reset", saved::partlyResetNotice(lost, saved::hammersAfterUpgrade(data)));
-    saved::upgrade(data, [this] { saved.savedFile->flush(); });
-    // Values of the wrong type or out of range are read as their defaults, and written so.
-    if (game::repairRecord(data)) saved.savedFile->flush();
+        saved.savedFile->keepFileAside("reset", saved::partlyResetNotice(lost, data));
+    // Values of the wrong type or out of range are read as their defaults, and written so, with
+    // the upgrades in one save: the file holds the old record or the whole new one.
+    const bool upgraded = saved::upgrade(data);
+    if (game::repairRecord(data) || upgraded) saved.savedFile->flush();
 }
 
 void MainTimeline::copySavedState() { progress.copyFromRecord(); }

@@ -79,10 +79,11 @@ void tellSaveProblems() {
                      });
              },
          .unreadable =
-             [](const fs::path& file, const fs::path& keptAs) {
+             [](const fs::path& file, const fs::path& keptAs, const ResetNotice& notice) {
                  if (Runtime* rt = Runtime::current())
-                     rt->post(
-                         [rt, file, keptAs] { showUnreadableNotice(rt->stage(), file, keptAs); });
+                     rt->post([rt, file, keptAs, notice] {
+                         showUnreadableNotice(rt->stage(), file, keptAs, notice);
+                     });
              },
          .reset =
              [](const fs::path& file, const fs::path& keptAs, const ResetNotice& notice) {

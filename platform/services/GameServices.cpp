@@ -28,8 +28,13 @@ std::filesystem::path scoresFile() {
 }
 
 // The scores, with the best of that leaderboard wherever it stands in the file.
-nlohmann::json readScores(const std::string& leaderboardId) {
-    return readJsonFile(scoresFile(), {{leaderboardId, Takes::Object}, {"best", Takes::Number}});
+nlohmann::json readScores(const std::string& leaderboardId = {}) {
+    OwnKeys own = {{"best", Takes::Number}};
+    if (!leaderboardId.empty()) own.emplace(leaderboardId, Takes::Object);
+    return readJsonFile(scoresFile(), own,
+                        {.title = "Best scores unreadable",
+                         .happened = {"Your best scores could not be read."},
+                         .outcome = "They start afresh with your next score."});
 }
 
 // Runs fn on a later frame, unless the client has gone by then.
@@ -89,6 +94,8 @@ GameServicesClient& GameServicesClient::create(Stage& stage) {
     if (!run().device.supported) throw GameServicesError("game services are not supported here");
     if (liveClient()) throw GameServicesError("the game-services client exists already");
     run().client = std::make_unique<GameServicesClient>(stage);
+    // A file that cannot be read is found, kept aside and told as the game starts.
+    readScores();
     return *run().client;
 }
 

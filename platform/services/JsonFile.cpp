@@ -1,5 +1,6 @@
 #include "platform/services/JsonFile.h"
 
+#include "platform/RunContext.h"
 #include "platform/Trace.h"
 #include "platform/store/AtomicFile.h"
 #include "platform/store/JsonCodec.h"
@@ -7,10 +8,14 @@
 #include "platform/store/LinkTarget.h"
 #include "platform/store/SaveWatch.h"
 #include "platform/store/SharedObject.h"
+#include "platform/store/UnreadableNumbers.h"
 #include "platform/store/WriteReason.h"
 
 #include <cerrno>
+#include <limits>
 #include <optional>
+#include <set>
+#include <utility>
 
 namespace platform {
 
@@ -24,18 +29,36 @@ constexpr int kKeptDepth = 2;  // the object and the objects in it
 constexpr std::size_t kMaxKeyLength = 256;
 constexpr int kMaxKeptValues = 1000;
 
+const ResetNotice kUnreadableSideFile{.title = "Saved file unreadable",
+                                      .happened = {"A file the game keeps could not be read."},
+                                      .outcome = "The game starts it afresh."};
+
 // Keeps the plain values of the top object and of the objects in it, from the parser's events;
 // whatever else the file holds is counted, not built, however deep it nests (the parser keeps
 // one bit a level, and the file is at most kMaxSideFileSize).
+// A number no double holds (marked in the text as a null) reads as the largest double of its
+// sign under the reader's own key, beyond any range it reads, and is left out elsewhere.
 class SideFileReader {
 public:
-    explicit SideFileReader(const OwnKeys& ownKeys) : ownKeys_(ownKeys) {}
+    explicit SideFileReader(const OwnKeys& ownKeys, UnreadableNumbers unreadable = {})
+        : ownKeys_(&ownKeys), unreadable_(std::move(unreadable)) {}
 
     Json result;
     std::string error;
+    bool overflow = false;  // the text holds a number no double holds
     int leftOut = 0;
 
-    bool null() { return add(nullptr); }
+    bool null() {
+        const UnreadableNumbers::Null null = unreadable_.next();
+        if (null == UnreadableNumbers::Null::Plain) return add(nullptr);
+        if (!own()) {
+            if (depth_ == 0) return fail("not an object");
+            ++leftOut;
+            return true;
+        }
+        const double max = std::numeric_limits<double>::max();
+        return add(null == UnreadableNumbers::Null::Negative ? -max : max);
+    }
     bool boolean(bool b) { return add(b); }
     bool number_integer(Json::number_integer_t i) { return add(i); }
     bool number_unsigned(Json::number_unsigned_t u) { return add(u); }
@@ -51,6 +74,7 @@ public:
     bool end_object() { return close(); }
     bool end_array() { return close(); }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+        overflow = e.id == kNumberOverflowError;
         return fail(e.what());
     }
 
@@ -64,11 +88,11 @@ private:
         Json& object = depth_ == 1 ? result : result[outerKey_];
         return &object[key_];
     }
-    bool own() const { return ownKeys_.contains(key_); }
+    bool own() const { return ownKeys_->contains(key_); }
     // False for a value of another kind than the reader takes under its own key.
     bool ownTakes(Json::value_t type) const {
-        const auto own = ownKeys_.find(key_);
-        if (own == ownKeys_.end()) return true;
+        const auto own = ownKeys_->find(key_);
+        if (own == ownKeys_->end()) return true;
         switch (own->second) {
             case Takes::Number:
                 return type == Json::value_t::number_integer ||
@@ -120,7 +144,8 @@ private:
         return false;
     }
 
-    const OwnKeys& ownKeys_;
+    const OwnKeys* ownKeys_;
+    UnreadableNumbers unreadable_;
     int depth_ = 0;        // containers open
     int keptObjects_ = 0;  // how many of the open containers are kept (the outermost ones)
     int kept_ = 0;
@@ -133,21 +158,49 @@ std::filesystem::path serviceFile(const std::string& name) {
     return SharedObject::dataDirectory() / name;
 }
 
-nlohmann::json readJsonFile(const std::filesystem::path& path, const OwnKeys& ownKeys) {
+namespace {
+
+// Side files found unreadable in this run: told once each, and those not yet kept aside are
+// never written over.
+struct SideFilesRun {
+    std::set<std::filesystem::path> told;
+    std::set<std::filesystem::path> asideDue;
+};
+SideFilesRun* sideFilesRun() {
+    RunContext* context = RunContext::current();
+    return context ? &context->get<SideFilesRun>() : nullptr;
+}
+
+// Reads the text into `out`; the problem when it holds no JSON object.
+std::string readObject(std::string& text, const OwnKeys& ownKeys, const std::string& file,
+                       Json& out) {
+    SideFileReader reader(ownKeys);
+    bool read = Json::sax_parse(text, &reader);
+    if (!read && reader.overflow) {
+        // Read again with each number no double holds standing as a marked null.
+        UnreadableNumbers unreadable(text);
+        reader = SideFileReader(ownKeys, std::move(unreadable));
+        read = Json::sax_parse(text, &reader);
+    }
+    if (!read) return reader.error.empty() ? "not JSON" : reader.error;
+    if (reader.leftOut > 0)
+        trace("Service file", file, "is read without", reader.leftOut,
+              "values the game does not keep in it");
+    out = std::move(reader.result);
+    return {};
+}
+
+}  // namespace
+
+nlohmann::json readJsonFile(const std::filesystem::path& path, const OwnKeys& ownKeys,
+                            const ResetNotice& unreadable) {
     noteInReach(path);  // unless found out of reach below
     if (lookUp(path, false) == ENOENT) return Json::object();
     std::string text;
     std::string problem = readSmallFile(path, text, kMaxSideFileSize);
-    if (problem.empty()) {
-        SideFileReader reader(ownKeys);
-        if (Json::sax_parse(text, &reader)) {
-            if (reader.leftOut > 0)
-                trace("Service file", path.string(), "is read without", reader.leftOut,
-                      "values the game does not keep in it");
-            return std::move(reader.result);
-        }
-        problem = reader.error.empty() ? "not JSON" : reader.error;
-    }
+    Json read;
+    if (problem.empty()) problem = readObject(text, ownKeys, path.string(), read);
+    if (problem.empty()) return read;
     // A link whose file cannot be reached is left as it is, and is not written until it is read.
     if (const std::optional<OutOfReach> away = linkOutOfReach(path)) {
         trace("Service file", path.string(), "leads to", away->target.string(),
@@ -155,16 +208,40 @@ nlohmann::json readJsonFile(const std::filesystem::path& path, const OwnKeys& ow
         noteOutOfReach({path, away->target, away->reason});
         return Json::object();
     }
+    SideFilesRun* run = sideFilesRun();
     FileResult aside = keepAside(path);
     if (aside.ok()) {
         trace("Service file", path.string(), "is unreadable (" + problem + "); kept as",
               aside.path.string(), "and starting afresh");
+        if (run) run->asideDue.erase(path);
         // The fresh file takes the name at once, so later reads find it, not the damaged one.
         writeFileAtomically(path, jsonText(Json::object()));
-    } else
-        trace("Service file", path.string(), "is unreadable (" + problem + ") and", aside.error);
+    } else {
+        trace("Service file", path.string(), "is unreadable (" + problem + ") and", aside.error +
+              "; it will not be overwritten");
+        if (run) run->asideDue.insert(path);
+    }
+    if (run && run->told.insert(path).second)
+        noteUnreadable(path, aside.ok() ? aside.path : std::filesystem::path(),
+                       unreadable.title.empty() ? kUnreadableSideFile : unreadable);
     return Json::object();
 }
+
+namespace {
+
+// Keeps the damaged file that is still under the name aside, where one is; false when it is
+// there still.
+bool keptIfDue(const std::filesystem::path& path, FileResult& aside) {
+    SideFilesRun* run = sideFilesRun();
+    if (!run || !run->asideDue.contains(path)) return true;
+    aside = keepAside(path);
+    if (!aside.ok()) return false;
+    run->asideDue.erase(path);
+    trace("Service file: the old", path.string(), "is now kept as", aside.path.string());
+    return true;
+}
+
+}  // namespace
 
 bool writeJsonFile(const std::filesystem::path& path, const nlohmann::json& value) {
     const std::string text = jsonText(value);
@@ -172,11 +249,13 @@ bool writeJsonFile(const std::filesystem::path& path, const nlohmann::json& valu
         trace("Service file", path.string(), "not written: its file could not be reached when read");
         return false;
     }
-    FileResult written;
+    FileResult written, aside;
     if (text.size() > kMaxSideFileSize) {
         written = {"it would take " + std::to_string(text.size()) +
                        " bytes, more than the game reads back",
                    {}, EFBIG};
+    } else if (!keptIfDue(path, aside)) {
+        written = {"the old file is still in place (" + aside.error + ")", {}, aside.code};
     } else {
         makeFolder(path.parent_path());
         written = writeFileAtomically(path, text);

@@ -33,11 +33,16 @@ RatePrompt* livePrompt() { return run().prompt.get(); }
 std::filesystem::path recordFile() { return serviceFile("rate_prompt.json"); }
 
 RatePromptRecord loadRecord() {
-    const nlohmann::json j = readJsonFile(recordFile(), {{"launches", Takes::Number},
-                                                         {"events", Takes::Number},
-                                                         {"firstLaunchDay", Takes::Number},
-                                                         {"laterDay", Takes::Number},
-                                                         {"finished", Takes::Boolean}});
+    const nlohmann::json j =
+        readJsonFile(recordFile(),
+                     {{"launches", Takes::Number},
+                      {"events", Takes::Number},
+                      {"firstLaunchDay", Takes::Number},
+                      {"laterDay", Takes::Number},
+                      {"finished", Takes::Boolean}},
+                     {.title = "Rating answer unreadable",
+                      .happened = {"Whether you have rated the game could not be read."},
+                      .outcome = "You may be asked to rate it again."});
     RatePromptRecord r;
     // Anything else under a key, a number out of range or a day yet to come reads as `fallback`
     // or the nearer end: counts within 0..INT_MAX, days within 0..today (-1: none).

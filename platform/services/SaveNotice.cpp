@@ -4,6 +4,8 @@
 #include "platform/services/DialogQueue.h"
 #include "platform/services/Overlay.h"
 
+#include <cctype>
+
 namespace platform {
 
 namespace {
@@ -11,25 +13,79 @@ namespace {
 constexpr const char* kUnreadableNotice = "unreadableSaveOverlay";
 constexpr const char* kResetNotice = "resetSaveOverlay";
 constexpr const char* kOutOfReachNotice = "outOfReachSaveOverlay";
-// Longer folder names are shortened in a notice, from the front; a last part longer than that
-// is cut to what a line of the card holds.
-constexpr std::size_t kFolderLength = 48, kPartLength = 24;
+// A folder name longer than this is shown by its start and its end, which fill a card's lines
+// as far as it keeps within the stage.
+constexpr std::size_t kFolderLength = 240;
 
-// The file whose failed write the last notice of a kept file told.
+const std::string kBreak = "\u200B";     // a zero-width space: a line may break here
+const std::string kNoBreak = "\u2060";   // a word joiner: no line breaks here
+
+// The notice that told the failed write of a file, while that notice may still be up.
 struct KeptNoticeRun {
     std::filesystem::path toldFailing;
+    std::string toldBy;
 };
 
-// A name, path or reason that a line may break in only at a space or after a dot, a hyphen or
-// a slash (a zero-width space marks each such place), so a date or a word in it is never cut.
-std::string breakable(const std::string& name) {
+// A reason that a line may break in only at a space or after a dot, a hyphen or a slash, so a
+// date or a word in it is never cut.
+std::string breakable(const std::string& reason) {
     std::string out;
-    for (size_t i = 0; i < name.size(); ++i) {
-        out += name[i];
-        const char c = name[i];
-        if ((c == '.' || c == '-' || c == '/') && i + 1 < name.size()) out += "\u200B";
+    for (size_t i = 0; i < reason.size(); ++i) {
+        out += reason[i];
+        const char c = reason[i];
+        if ((c == '.' || c == '-' || c == '/') && i + 1 < reason.size()) out += kBreak;
     }
     return out;
+}
+
+// A name of a file or folder as a notice shows it: a line breaks in it only after `breakAfter`
+// (no sign in it reads as the hyphen of a word cut at the end of a line, nor as a space between
+// words); where a part between two such places is wider than a line, it is cut as a word is.
+std::string breakingOnlyAfter(const std::string& name, char breakAfter) {
+    std::string out;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (c == ' ') {
+            out += "\u00A0";  // a space that does not break
+            continue;
+        }
+        out += c;
+        if (i + 1 == name.size()) break;
+        if (c == breakAfter)
+            out += kBreak;
+        else if (std::ispunct(static_cast<unsigned char>(c)))
+            out += kNoBreak;  // "-", "!", ")"... may end a line otherwise
+    }
+    return out;
+}
+
+// The cut of a name at `at` moved back to the start of a whole character.
+std::size_t characterStart(const std::string& name, std::size_t at) {
+    while (at > 0 && at < name.size() && (static_cast<unsigned char>(name[at]) & 0xC0) == 0x80)
+        --at;
+    return at;
+}
+
+// The folder as a notice shows it: whole, on as many lines as it takes, broken only after a
+// "/"; one too long for the card is shown by its start and its end with "…" between them, each
+// cut after a "/" where one is near.
+std::string shownFolder(const std::filesystem::path& folder) {
+    const std::string name = folder.string();
+    if (name.size() <= kFolderLength) return breakingOnlyAfter(name, '/');
+    const std::size_t half = kFolderLength / 2;
+    std::size_t head = name.rfind('/', half);
+    if (head == std::string::npos || head < half / 2) head = characterStart(name, half);
+    else ++head;
+    std::size_t tail = name.find('/', name.size() - half);
+    if (tail == std::string::npos || tail > name.size() - half / 2)
+        tail = characterStart(name, name.size() - half);
+    return breakingOnlyAfter(name.substr(0, head), '/') + kNoBreak + "\u2026" + kBreak +
+           breakingOnlyAfter(name.substr(tail), '/');
+}
+
+// A file's own name as a notice shows it: broken only after a dot.
+std::string shownFileName(const std::filesystem::path& file) {
+    return breakingOnlyAfter(file.filename().string(), '.');
 }
 
 void showNotice(Stage& stage, const std::string& name, const std::string& title,
@@ -42,15 +98,20 @@ void showNotice(Stage& stage, const std::string& name, const std::string& title,
                         .closeOnBackdrop = true});
 }
 
-// The folder's name as a notice shows it: whole when short, else its end after "…", from a
-// separator on (or the end of its last part, when that alone is too long).
-std::string shortFolder(const std::filesystem::path& folder) {
-    const std::string name = folder.string();
-    if (name.size() <= kFolderLength) return name;
-    std::size_t from = name.find('/', name.size() - (kFolderLength - 1));
-    if (from == std::string::npos) from = name.size() - kPartLength;
-    while ((static_cast<unsigned char>(name[from]) & 0xC0) == 0x80) ++from;  // a whole character
-    return "\u2026\u2060" + name.substr(from);  // a word joiner keeps the "…" on the line
+// The notice of a file that could not be read (see showUnreadableNotice).
+std::string unreadableNoticeName(const std::filesystem::path& file, const ResetNotice& notice) {
+    if (notice.title.empty()) return kUnreadableNotice;
+    std::string name = "unreadable";
+    bool wordStarts = true;
+    for (char c : file.stem().string()) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            wordStarts = true;
+            continue;
+        }
+        name += wordStarts ? char(std::toupper(static_cast<unsigned char>(c))) : c;
+        wordStarts = false;
+    }
+    return name + "Overlay";
 }
 
 // What happened, where the old file is, and what follows: when the file's last write failed
@@ -60,13 +121,11 @@ void showKeptAsideNotice(Stage& stage, const std::string& name, const std::files
     if (dialogUpOrWaiting(stage, name)) return;
     std::vector<std::string> lines = notice.happened;
     if (keptAs.empty())
-        lines.push_back(breakable(file.filename().string()) + " in " +
-                        breakable(shortFolder(file.parent_path())) +
+        lines.push_back(shownFileName(file) + " in " + shownFolder(file.parent_path()) +
                         " is left as it is, and nothing will be saved over it.");
     else
-        lines.push_back("The old file was kept aside as " +
-                        breakable(keptAs.filename().string()) + " in " +
-                        breakable(shortFolder(keptAs.parent_path())) + ".");
+        lines.push_back("The old file was kept aside as " + shownFileName(keptAs) + " in " +
+                        shownFolder(keptAs.parent_path()) + ".");
     const std::string failure = failingReason(file);
     if (!failure.empty())
         lines.push_back("Progress cannot be saved now (" + failure +
@@ -74,8 +133,9 @@ void showKeptAsideNotice(Stage& stage, const std::string& name, const std::files
                         "every change.");
     else if (!notice.outcome.empty())
         lines.push_back(notice.outcome);
-    runState<KeptNoticeRun>("the save notices").toldFailing =
-        failure.empty() ? std::filesystem::path() : file;
+    auto& told = runState<KeptNoticeRun>("the save notices");
+    told.toldFailing = failure.empty() ? std::filesystem::path() : file;
+    told.toldBy = name;
     showNotice(stage, name, notice.title, std::move(lines));
 }
 
@@ -88,18 +148,20 @@ void showSaveNotice(Stage& stage, const std::string& reason) {
 
 void showSaveFailedNotice(Stage& stage, const std::filesystem::path& file,
                           const std::string& reason) {
-    const bool toldAlready =
-        runState<KeptNoticeRun>("the save notices").toldFailing == file &&
-        (dialogUpOrWaiting(stage, kUnreadableNotice) || dialogUpOrWaiting(stage, kResetNotice));
-    if (toldAlready) return;
+    const auto& told = runState<KeptNoticeRun>("the save notices");
+    if (told.toldFailing == file && dialogUpOrWaiting(stage, told.toldBy)) return;
     showNotice(stage, "saveNoticeOverlay", "Progress not saved",
-               {"Your last change could not be written to " +
-                    breakable(file.parent_path().string()) + " (" + reason + ").",
+               {"Your last change could not be written to " + shownFolder(file.parent_path()) +
+                    " (" + reason + ").",
                 "The game tries again with every change."});
 }
 
 void showUnreadableNotice(Stage& stage, const std::filesystem::path& file,
-                          const std::filesystem::path& keptAs) {
+                          const std::filesystem::path& keptAs, const ResetNotice& notice) {
+    if (!notice.title.empty()) {
+        showKeptAsideNotice(stage, unreadableNoticeName(file, notice), file, keptAs, notice);
+        return;
+    }
     showKeptAsideNotice(stage, kUnreadableNotice, file, keptAs,
                         {.title = "Progress unreadable",
                          .happened = {"Your saved progress could not be read."},

@@ -1,7 +1,7 @@
 #pragma once
 // The notices a player gets about saved data: the data folder cannot be written (at start), a
-// save failed during play, the saved data could not be read, or had to be set back, and was
-// kept aside, or a saved file is a link to a file that cannot be reached.
+// save failed during play, a saved file could not be read, or had to be set back, and was kept
+// aside, or a saved file is a link to a file that cannot be reached.
 #include "platform/display/Stage.h"
 #include "platform/store/SaveWatch.h"
 
@@ -19,14 +19,19 @@ void showSaveNotice(Stage& stage, const std::string& reason);
 void showSaveFailedNotice(Stage& stage, const std::filesystem::path& file,
                           const std::string& reason);
 
-// The two notices of a file kept aside below name it and its folder (shortened from the front
-// when long), or say that it was left in place when `keptAs` is empty. When the file's last write
-// failed (failingReason: the record set back could not be written), they say that progress
-// cannot be saved now instead of what follows.
+// The notices of a file kept aside below name it and its folder (the folder whole, wrapped only
+// after a "/", unless far too long for the card: then its start and its end), or say that it
+// was left in place when `keptAs` is empty. When the file's last write failed (failingReason:
+// the record set back could not be written), they say that progress cannot be saved now instead
+// of what follows.
 
-// Shows that the saved progress could not be read and under which name it was kept aside.
+// Shows that a saved file could not be read and under which name it was kept aside: what the
+// player is told of it is `notice` (for the saved progress, none: "Progress unreadable"). Each
+// file has a notice of its own, shown once while it is up or waiting: "unreadableSaveOverlay"
+// for the saved progress, else "unreadable<Stem>Overlay" with the words of the file's stem
+// ("rate_prompt.json": "unreadableRatePromptOverlay").
 void showUnreadableNotice(Stage& stage, const std::filesystem::path& file,
-                          const std::filesystem::path& keptAs);
+                          const std::filesystem::path& keptAs, const ResetNotice& notice = {});
 // Shows that a saved file is a link to a file that cannot be reached (the target, and why), and
 // that both are left as they are and nothing is saved there until it can be reached; or, with
 // `away.back`, that it can be reached again but this run saves nothing over it.

@@ -1,5 +1,7 @@
 #include "platform/store/JsonCodec.h"
 
+#include "platform/store/UnreadableNumbers.h"
+
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -7,8 +9,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -88,20 +88,13 @@ std::size_t writtenLength(std::int64_t i) {
     return std::size_t(std::to_chars(buf, buf + sizeof buf, i).ptr - buf);
 }
 
-// A number literal no double holds, standing as a null in the text read (markUnreadableNumbers).
-struct UnreadableNumber {
-    std::size_t nullOrdinal;  // among the text's nulls
-    bool negative;
-};
-
 // Builds a Value straight from the parser's events, refusing deep nesting before it recurses.
 // With bounds, members of a top-level object that break them are left out as they are read: the
 // parser keeps one bit a level, and what it reads of such a member is passed over. Each value is
 // charged the length the writer gives it, so what is kept is what will be written.
 class ValueBuilder {
 public:
-    explicit ValueBuilder(const MemberBounds* bounds = nullptr,
-                          std::vector<UnreadableNumber> unreadable = {})
+    explicit ValueBuilder(const MemberBounds* bounds = nullptr, UnreadableNumbers unreadable = {})
         : bounds_(bounds), unreadable_(std::move(unreadable)) {}
 
     Value result;
@@ -112,11 +105,9 @@ public:
     std::set<std::string> unreadOwn;  // own members left out with no earlier one kept
 
     bool null() {
-        const bool unreadable = nextUnreadable_ < unreadable_.size() &&
-                                unreadable_[nextUnreadable_].nullOrdinal == nulls_;
-        ++nulls_;
-        if (!unreadable) return passOver() || add(nullptr, 4);
-        const bool negative = unreadable_[nextUnreadable_++].negative;
+        const UnreadableNumbers::Null null = unreadable_.next();
+        if (null == UnreadableNumbers::Null::Plain) return passOver() || add(nullptr, 4);
+        const bool negative = null == UnreadableNumbers::Null::Negative;
         if (passOver()) return true;
         if (!bounded()) return fail("a number out of range");
         if (own_) {
@@ -172,7 +163,7 @@ public:
     bool start_array(std::size_t) { return open(Value::array()); }
     bool end_array() { return close(); }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
-        overflow = e.id == 406;
+        overflow = e.id == kNumberOverflowError;
         return fail(e.what());
     }
 
@@ -283,9 +274,7 @@ private:
 
     const MemberBounds* bounds_;
     WrittenLengths lengths_;
-    std::vector<UnreadableNumber> unreadable_;
-    std::size_t nextUnreadable_ = 0;
-    std::size_t nulls_ = 0;  // nulls of the text so far
+    UnreadableNumbers unreadable_;
     std::vector<Value> open_;  // containers being filled, innermost last
     std::string key_;
     std::string member_;           // the top-level member being read
@@ -296,35 +285,6 @@ private:
     std::size_t keptBytes_ = 0;    // that of the other members kept
     int passing_ = 0;              // containers still open in a dropped member
 };
-
-// Replaces each number literal outside strings that no double holds by "null" and blanks (the
-// same length).
-std::vector<UnreadableNumber> markUnreadableNumbers(std::string& text) {
-    std::vector<UnreadableNumber> marked;
-    std::size_t nulls = 0;
-    auto inNumber = [&](std::size_t i) {
-        return i < text.size() && std::strchr("+-.0123456789eE", text[i]) && text[i] != '\0';
-    };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '"') {
-            for (++i; i < text.size() && text[i] != '"'; ++i)
-                if (text[i] == '\\') ++i;
-        } else if (c == 'n') {
-            ++nulls;  // the only bare word with an n
-        } else if (c == '-' || (c >= '0' && c <= '9')) {
-            std::size_t end = i;
-            while (inNumber(end)) ++end;
-            const std::string literal = text.substr(i, end - i);
-            if (literal.size() >= 4 && std::isinf(std::strtod(literal.c_str(), nullptr))) {
-                text.replace(i, literal.size(), "null" + std::string(literal.size() - 4, ' '));
-                marked.push_back({nulls++, c == '-'});
-            }
-            i = end - 1;
-        }
-    }
-    return marked;
-}
 
 }  // namespace
 
@@ -340,8 +300,6 @@ std::string jsonText(const Json& tree) {
     }
     return compact + "\n";
 }
-
-Json toJsonTree(const Value& value) { return toJson(value, 0); }
 
 namespace {
 
@@ -361,7 +319,7 @@ BoundedRecord decode(std::string_view text, const MemberBounds* bounds) {
     }
     // Read again with each number the parser cannot hold standing as a marked null.
     std::string readable(text);
-    ValueBuilder again(bounds, markUnreadableNumbers(readable));
+    ValueBuilder again(bounds, UnreadableNumbers(readable));
     return parse(readable, again);
 }
 

@@ -57,8 +57,5 @@ inline constexpr std::size_t kListedDrops = 20;
 BoundedRecord decodeBoundedJson(std::string_view text, const MemberBounds& bounds);
 // The text encodeJson writes for a JSON tree.
 std::string jsonText(const nlohmann::json& tree);
-// The record as a JSON tree, for code that reads JSON directly. Non-finite numbers stay numbers
-// here; the text form writes them as null. Throws as encodeJson does.
-nlohmann::json toJsonTree(const Value& value);
 
 }  // namespace platform

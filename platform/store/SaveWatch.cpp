@@ -51,9 +51,10 @@ std::string failingReason(const std::filesystem::path& file) {
     return found == state->failing.end() ? std::string() : found->second;
 }
 
-void noteUnreadable(const std::filesystem::path& file, const std::filesystem::path& keptAs) {
+void noteUnreadable(const std::filesystem::path& file, const std::filesystem::path& keptAs,
+                    const ResetNotice& notice) {
     SaveWatchRun* state = run();
-    if (state && state->handlers.unreadable) state->handlers.unreadable(file, keptAs);
+    if (state && state->handlers.unreadable) state->handlers.unreadable(file, keptAs, notice);
 }
 
 void noteReset(const std::filesystem::path& file, const std::filesystem::path& keptAs,

@@ -39,9 +39,11 @@ struct LinkAway {
 struct SaveHandlers {
     // The first failure of a run of failures.
     std::function<void(const SaveFailure&)> failing;
-    // A saved file that could not be read, and where it was kept aside (empty when it could not
-    // be moved and stays where it is).
-    std::function<void(const std::filesystem::path& file, const std::filesystem::path& keptAs)>
+    // A saved file that could not be read, where it was kept aside (empty when it could not be
+    // moved and stays where it is), and what the player is told of it (no title: the saved
+    // progress).
+    std::function<void(const std::filesystem::path& file, const std::filesystem::path& keptAs,
+                       const ResetNotice& notice)>
         unreadable;
     // A saved file kept aside because the game set it back, and where (empty as above).
     std::function<void(const std::filesystem::path& file, const std::filesystem::path& keptAs,
@@ -63,7 +65,8 @@ void noteWrite(const std::filesystem::path& file, const std::string& reason);
 void noteToldFailure(const std::filesystem::path& file);
 // Why the last write of the file failed, while it has not been written since; empty otherwise.
 std::string failingReason(const std::filesystem::path& file);
-void noteUnreadable(const std::filesystem::path& file, const std::filesystem::path& keptAs);
+void noteUnreadable(const std::filesystem::path& file, const std::filesystem::path& keptAs,
+                    const ResetNotice& notice = {});
 void noteReset(const std::filesystem::path& file, const std::filesystem::path& keptAs,
                const ResetNotice& notice);
 // A read found the file out of reach (told the first time in the run), or, with `away.back`, a

@@ -99,11 +99,11 @@ std::vector<Damage> damagedValues(const KeyCase& c) {
 }
 
 // Whether the player is told that a damaged value set something back: a value of progress or
-// hammers that is no number (or a stock too large) is, and so is a record without soundfx (it
-// is kept aside and the game starts afresh) or without hammer3 beside other stocks (all go to 0).
+// hammers that is no number (null, what other tools write for an infinity, included) or a stock
+// too large is, and so is a record without soundfx (it is kept aside and the game starts afresh).
 bool toldOf(const KeyCase& c, const json& damaged) {
     const std::string key = c.key;
-    if (damaged.is_null()) return key == "soundfx" || key == "hammer3";
+    if (damaged.is_null()) return c.told || key == "soundfx";
     if (!c.told || damaged == -kTwoTo31) return false;
     // Progress beyond the pack keeps every level of it unlocked.
     if (damaged == kTwoTo31) return key.starts_with("hammer");
@@ -194,6 +194,11 @@ TEST_P(DamagedRecord, StartsToABoardFromQuickPlayAndLevelSelectAndIsRepaired) {
             ASSERT_FALSE(kept.empty()) << "the record was not kept aside";
             EXPECT_EQ(textOf(kept), record) << "kept as it was";
             EXPECT_NE(notice.find(kept.filename().string()), std::string::npos) << notice;
+            if (std::string(c.key).starts_with("lastLevel")) {
+                EXPECT_NE(notice.find("(you now play it from level " + expected.dump() + ")"),
+                          std::string::npos)
+                    << notice;
+            }
             pause();
             answer("resetSaveOverlay", "button:OK");
             ASSERT_TRUE(game->stepUntil(

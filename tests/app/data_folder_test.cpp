@@ -518,7 +518,8 @@ TEST(DataFolder, ASaveSetBackIsKeptAsideAndToldOnceAtStartWithTheNameItWasKeptAs
         {"progress that is no number",
          R"({"soundfx": 1, "lastLevel": "fifty", "lastLevel_2": "thirty", "hammer14": true})",
          "resetSaveOverlay", "reset",
-         {"unlocked in pack 1, the levels you unlocked in pack 2 and your hammers",
+         {"unlocked in pack 1 (you now play it from level 1), the levels you unlocked in pack 2 "
+          "(you now play it from level 1) and your hammers (you now have 0)",
           "as you left it"}},
         {"hammers above the stock",
          R"({"soundfx": 1, "lastLevel": 49, "hammer3": 4, "hammer40": 100000})",
@@ -527,7 +528,7 @@ TEST(DataFolder, ASaveSetBackIsKeptAsideAndToldOnceAtStartWithTheNameItWasKeptAs
          "resetSaveOverlay", "reset", {"your hammers (you now have 999)", "as you left it"}},
         {"an earlier version's stocks without hammer3",
          R"({"soundfx": 1, "lastLevel": 49, "lastLevel_2": [2], "hammer8": 5})",
-         "resetSaveOverlay", "reset", {"pack 2 and your hammers"}},
+         "resetSaveOverlay", "reset", {"pack 2 (you now play it from level 1) and your hammers"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -566,6 +567,64 @@ TEST(DataFolder, ASaveSetBackIsKeptAsideAndToldOnceAtStartWithTheNameItWasKeptAs
             for (const auto& entry : fs::directory_iterator(folder))
                 aside += entry.path().filename().string().find(".json.") != std::string::npos;
             EXPECT_EQ(aside, 1) << "kept aside once";
+        }
+        fs::remove_all(folder);
+    }
+}
+
+// A side file that cannot be read is kept aside and told as the game starts, as the record is,
+// each file with a notice of its own, one after another.
+TEST(DataFolder, ASideFileThatCannotBeReadIsKeptAsideAndToldOnceAtStart) {
+    struct Damaged {
+        const char* file;
+        const char* text;
+        const char* overlay;
+        const char* said;
+    };
+    const Damaged record{"vantu_local_data.json", "{\"lastLevel\": 12,", "unreadableSaveOverlay",
+                         "progress could not be read"};
+    const Damaged rate{"rate_prompt.json", "{\"launches\": 3, \"finished\": tr",
+                       "unreadableRatePromptOverlay", "rated the game could not be read"};
+    const Damaged scores{"leaderboards.json", "[200]", "unreadableLeaderboardsOverlay",
+                         "best scores could not be read"};
+    const std::vector<Damaged> cases[] = {{rate}, {scores}, {record, scores, rate}};
+    for (const auto& damaged : cases) {
+        SCOPED_TRACE(damaged.size() == 1 ? damaged[0].file : "all three");
+        const auto folder = freshFolder("side-files");
+        for (const Damaged& d : damaged) std::ofstream(folder / d.file) << d.text;
+        {
+            GameDriver game(makeGameRoot, folder);
+            for (const Damaged& d : damaged) {
+                SCOPED_TRACE(d.file);
+                ASSERT_TRUE(game.stepUntil([&] { return !noticeText(game.stage(), d.overlay).empty(); },
+                                           900))
+                    << "not told";
+                fs::path keptAs;
+                for (const auto& entry : fs::directory_iterator(folder))
+                    if (entry.path().filename().string().starts_with(std::string(d.file) +
+                                                                     ".corrupt-"))
+                        keptAs = entry.path();
+                ASSERT_FALSE(keptAs.empty()) << "not kept aside";
+                std::ifstream kept(keptAs);
+                EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), d.text);
+                const std::string text = noticeText(game.stage(), d.overlay);
+                EXPECT_NE(text.find(d.said), std::string::npos) << text;
+                EXPECT_NE(text.find(keptAs.filename().string() + " in " + folder.string()),
+                          std::string::npos)
+                    << text;
+                game.writeLookPng("side_file_notice_" + fs::path(d.file).stem().string());
+                closeNotice(game.stage(), d.overlay);
+            }
+            game.step(300);
+            for (const Damaged& d : damaged)
+                EXPECT_TRUE(noticeText(game.stage(), d.overlay).empty()) << "told once";
+        }
+        {
+            GameDriver again(makeGameRoot, folder);
+            again.step(300);
+            for (const Damaged& d : damaged)
+                EXPECT_TRUE(noticeText(again.stage(), d.overlay).empty())
+                    << d.file << ": the fresh file reads well";
         }
         fs::remove_all(folder);
     }
@@ -671,6 +730,35 @@ TEST(DataFolder, ASetBackRecordThatCannotBeWrittenStaysWholeAndIsSetBackAgainAtT
             for (const auto& [key, value] : c.after.items()) EXPECT_EQ(written[key], value) << key;
             fs::remove_all(folder);
         }
+}
+
+// A record of an earlier version that the start upgrades and repairs is written once, whole: a
+// start cut off at any instant leaves the old record or the whole new one, never one in between.
+TEST(DataFolder, AnEarlierVersionsRecordIsUpgradedAndRepairedInOneWrite) {
+    const auto folder = freshFolder("earlier");
+    const fs::path record = folder / "vantu_local_data.json";
+    std::ofstream(record) << R"({"soundfx": 1, "soundmusic": 0, "lastLevel": 50, "currentLevel": 50,
+                                "selectedColor": "x"})";
+    auto writes = std::make_shared<int>(0);
+    {
+        GameDriver game([writes, record] {
+            setAtomicWriteHook([writes, record](const fs::path& target) {
+                *writes += target == record;
+                return 0;
+            });
+            return makeGameRoot();
+        }, folder);
+        game.step();
+    }
+    EXPECT_EQ(*writes, 1);
+    const auto written = nlohmann::json::parse(readWhole(record), nullptr, false);
+    for (const char* key : {"fastplaytutorial", "levelCursor", "hammertutorial", "fastStore",
+                            "lastLevel_2", "rated", "hammer3", "hammer8", "hammer14", "hammer40"})
+        EXPECT_TRUE(written.contains(key)) << key;
+    EXPECT_EQ(written["lastLevel"], 50);
+    EXPECT_EQ(written["selectedColor"], 1);
+    EXPECT_EQ(written["fastStore"], nlohmann::json({{"typ", 1}, {"lvl", 50}}));
+    fs::remove_all(folder);
 }
 
 // The gallery may be a pictures folder of the player's, shared by copies on other data folders:

@@ -44,12 +44,14 @@ TEST(SavedKeys, ReadNumbersWrittenAsPlainDecimalTextAndSwitchesOnForAnyNumberBut
         {&keys::lastLevel, "", 1, true},
         {&keys::hammer40, "inf", 0, true},
         {&keys::hammer40, "nan", 0, true},
-        // Numbers as before; what is no number is set back, null and numbers below are not.
+        // Numbers as before; what is no number (null too: what other tools write for an
+        // infinity) is set back, numbers below are not.
         {&keys::hammer14, 12, 12, false},
         {&keys::hammer14, 1000, 999, true},
         {&keys::hammer14, -4, 0, false},
         {&keys::hammer14, 2.5, 2, false},
-        {&keys::hammer14, nullptr, 0, false},
+        {&keys::hammer14, nullptr, 0, true},
+        {&keys::lastLevel, nullptr, 1, true},
         {&keys::hammer14, true, 0, true},
         {&keys::lastLevel_2, Value::array({7}), 1, true},
         // A switch is on for every number but 0, as text too.

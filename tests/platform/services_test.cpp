@@ -4,8 +4,11 @@
 #include "platform/services/GameServices.h"
 #include "platform/services/Overlay.h"
 #include "platform/services/RatePrompt.h"
+#include "platform/services/JsonFile.h"
 #include "platform/services/SaveNotice.h"
 #include "platform/store/SharedObject.h"
+#include "tests/platform/TextAsRead.h"
+#include "tests/platform/WithoutWriteAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +69,21 @@ protected:
         rt.touch(TouchPhase::Begin, b.x + b.width / 2, b.y + b.height / 2);
         rt.touch(TouchPhase::End, b.x + b.width / 2, b.y + b.height / 2);
         rt.step();
+    }
+    // The game-services client of the run, signed in.
+    GameServicesClient& signedInClient() {
+        auto& client = GameServicesClient::create(rt.stage());
+        client.signIn(false);
+        rt.step();
+        return client;
+    }
+    // The best score of the game's leaderboard once `score` is reported with the scores file
+    // holding `text`.
+    double bestAfterReporting(GameServicesClient& client, double score, const std::string& text) {
+        std::ofstream(folder / "leaderboards.json") << text;
+        client.reportScore(score, "vantuleaderboard", 0);
+        rt.step();
+        return GameServicesClient::bestScore("vantuleaderboard");
     }
     std::filesystem::path folder;
     Runtime rt;
@@ -466,16 +484,100 @@ TEST_F(Services, SideFilesKeepTheGamesValueOverALaterOneOfAnotherKind) {
         {R"({"vantuleaderboard":{"best":"x","best":200}})", 200},
         {R"({"vantuleaderboard":{"best":200,"best":150}})", 150},
     };
-    auto& client = GameServicesClient::create(rt.stage());
-    client.signIn(false);
-    rt.step();
+    auto& client = signedInClient();
+    for (const BestCase& c : bestCases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(bestAfterReporting(client, 3, c.text), c.best);
+    }
+}
+
+// A number no double holds, as another tool may write it beside the game's values: under the
+// game's own key it reads as the nearer end of the range the game reads, anywhere else it costs
+// none of the game's values; the file is never kept aside for it.
+TEST_F(Services, SideFilesReadANumberNoDoubleHoldsAsTheRecordDoes) {
+    struct RateCase {
+        const char* text;
+        bool finished;
+        int launches;  // after this launch
+        double firstLaunchDay;
+    };
+    const double today = g_day;
+    const RateCase rateCases[] = {
+        {R"({"finished":true,"launches":40,"firstLaunchDay":19000,"x":1e999})", true, 41, 19000},
+        {R"({"x":[-1e999,{"y":1E+400}],"finished":true,"launches":40})", true, 41, today},
+        {R"({"finished":true,"launches":1e999,"firstLaunchDay":-1e999})", true, INT_MAX, today},
+        {R"({"finished":true,"launches":-1e999,"firstLaunchDay":1e999})", true, 1, today},
+        {R"({"finished":true,"finished":1e999,"launches":40,"launches":1e999})", true, INT_MAX,
+         today},
+        {R"({"launches":40,"other":{"finished":1e999,"launches":1e999}})", false, 41, today},
+    };
+    std::filesystem::create_directories(folder);
+    auto keptAside = [&] {
+        int aside = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            aside += entry.path().filename().string().find(".corrupt-") != std::string::npos;
+        return aside;
+    };
+    for (const RateCase& c : rateCases) {
+        SCOPED_TRACE(c.text);
+        std::ofstream(folder / "rate_prompt.json") << c.text;
+        RatePrompt::create("1", {}, {.minLaunches = 2});
+        const RatePromptRecord r = RatePrompt::instance().record();
+        EXPECT_EQ(r.finished, c.finished);
+        EXPECT_EQ(r.launches, c.launches);
+        EXPECT_EQ(r.firstLaunchDay, c.firstLaunchDay);
+        RatePrompt::shutdown();
+        EXPECT_EQ(keptAside(), 0);
+    }
+
+    struct BestCase {
+        const char* text;
+        double best;  // read before a score of 3
+    };
+    const BestCase bestCases[] = {
+        {R"({"vantuleaderboard":{"best":200},"x":1e999})", 200},
+        {R"({"x":-1e999,"vantuleaderboard":{"y":[1e999],"best":200,"z":-1e999}})", 200},
+        {R"({"vantuleaderboard":{"best":1e999}})", 9e15},
+        {R"({"vantuleaderboard":{"best":-1e999}})", -1},
+        {R"({"vantuleaderboard":{"best":200,"best":-1e999}})", -1},
+        {R"({"vantuleaderboard":1e999,"vantuleaderboard":{"best":200}})", 200},
+        {R"({"vantuleaderboard":{"best":200},"vantuleaderboard":1e999})", 200},
+    };
+    auto& client = signedInClient();
     for (const BestCase& c : bestCases) {
         SCOPED_TRACE(c.text);
         std::ofstream(folder / "leaderboards.json") << c.text;
-        client.reportScore(3, "vantuleaderboard", 0);
-        rt.step();
         EXPECT_EQ(GameServicesClient::bestScore("vantuleaderboard"), c.best);
+        EXPECT_EQ(bestAfterReporting(client, 3, c.text), std::max(c.best, 3.0));
+        EXPECT_EQ(keptAside(), 0);
     }
+}
+
+// A side file that cannot be read, and cannot be kept aside either (the folder may not be
+// written), is left as it is: no write replaces it until it has been kept aside.
+TEST_F(Services, ASideFileThatCannotBeKeptAsideIsNotWrittenOver) {
+    const auto side = folder / "side";  // in a folder of the test's own, whose access changes
+    std::filesystem::create_directories(side);
+    const auto file = side / "rate_prompt.json";
+    std::ofstream(file) << "{\"launches\": 40, \"finished\": tru";
+    auto textOf = [](const std::filesystem::path& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const int code = runWithoutWriteAccess(side, [&](const std::function<void()>& openFolder) {
+        if (!readJsonFile(file).empty()) return 1;
+        if (writeJsonFile(file, {{"launches", 1}})) return 2;
+        openFolder();
+        if (!writeJsonFile(file, {{"launches", 1}})) return 3;
+        return 0;
+    });
+    if (code == 76 || code == 77) GTEST_SKIP() << "cannot take write access away here";
+    ASSERT_EQ(code, 0);
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(side))
+        if (entry.path() != file) kept.push_back(textOf(entry.path()));
+    EXPECT_EQ(kept, std::vector<std::string>{"{\"launches\": 40, \"finished\": tru"});
+    EXPECT_EQ(readJsonFile(file)["launches"], 1);
 }
 
 // Labels too long for one row put the buttons one under another; every label keeps room beside
@@ -581,120 +683,170 @@ TEST_F(Services, EveryTwoDialogsComeUpOneAfterTheOther) {
 
 namespace {
 
-// Where the lines of a notice's texts end: each line ends at a space or right after a dot, a
-// hyphen or a slash; a name is never cut inside a word or a number. Also, no text runs into the
-// buttons below it.
-void expectBreaksWhereAReaderWould(const Sprite& notice, const std::string& name) {
+// A name in a notice and the one sign a line may break after inside it.
+struct NameBreaks {
+    std::string name;
+    char breakAfter;
+};
+
+// Where the lines of a notice's texts end: inside each name only after its sign (never at a
+// hyphen, which would read as a word cut in two), elsewhere at a space; every name is read
+// whole. Also, no text runs into the buttons below it.
+void expectBreaksWhereAReaderWould(const Sprite& notice, const std::vector<NameBreaks>& names) {
     auto card = notice.child<Sprite>("card");
     ASSERT_TRUE(card);
     double buttonsTop = 1e9;
     for (const auto& child : card->children()) buttonsTop = std::min(buttonsTop, child->y());
-    const std::string zwsp = "\u200B";
     std::string all;
+    std::vector<size_t> breaks;
     for (const auto& item : card->graphics().items()) {
         if (!item.isText) continue;
         const auto lines = textRunLines(item.text);
         for (size_t i = 0; i < lines.size(); ++i) {
-            std::string line = lines[i];
-            while (line.ends_with(zwsp)) line.resize(line.size() - zwsp.size());
-            all += lines[i];
-            if (i + 1 == lines.size() || line.empty()) continue;
-            EXPECT_NE(std::string(" .-/").find(line.back()), std::string::npos)
-                << "a line ends inside a word: \"" << line << "\" / \"" << lines[i + 1] << "\"";
+            all += asRead(lines[i]);
+            if (i + 1 < lines.size()) breaks.push_back(all.size());
         }
+        all += "\n";
         EXPECT_LE(textRunInkBounds(item.text).bottom(), buttonsTop) << item.text.text;
     }
-    for (size_t at; (at = all.find(zwsp)) != std::string::npos;) all.erase(at, zwsp.size());
-    EXPECT_NE(all.find(name), std::string::npos) << name << " is not read whole in: " << all;
+    std::vector<size_t> starts;
+    for (const NameBreaks& n : names) {
+        starts.push_back(all.find(n.name));
+        ASSERT_NE(starts.back(), std::string::npos) << n.name << " is not read whole in: " << all;
+    }
+    for (size_t b : breaks) {
+        char allowed = ' ';
+        for (size_t i = 0; i < names.size(); ++i)
+            if (b > starts[i] && b < starts[i] + names[i].name.size()) allowed = names[i].breakAfter;
+        EXPECT_EQ(all[b - 1], allowed) << "a line ends at \"" << all.substr(0, b) << "\"";
+    }
+}
+
+std::filesystem::path keptRecordOf(const std::filesystem::path& folder) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with("vantu_local_data.json.corrupt-"))
+            return entry.path();
+    return {};
 }
 
 }  // namespace
 
-TEST_F(Services, NoticesBreakLongNamesOnlyAfterADotOrAHyphen) {
+TEST_F(Services, NoticesBreakFolderNamesOnlyAfterASlashAndFileNamesOnlyAfterADot) {
     // A real kept name: a saved record that cannot be read is kept aside by the store.
     std::filesystem::create_directories(folder);
     const auto file = folder / "vantu_local_data.json";
     std::ofstream(file) << "{\"lastLevel\": 12,";
     SharedObject::getLocal("vantu_local_data");
-    std::filesystem::path kept;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().filename().string().starts_with("vantu_local_data.json.corrupt-"))
-            kept = entry.path();
+    const std::filesystem::path kept = keptRecordOf(folder);
     ASSERT_FALSE(kept.empty()) << "the record was not kept aside";
 
-    const std::filesystem::path longFolder =
+    const std::string longFolder =
         "/home/player/saved-games.backup/a-rather-long-folder-name.for-saves/cube-puzzle-2026.12";
+    const std::string spaced = "/media/player/My Saved Games (old-disk)/cube-puzzle-all3";
+    const std::string incomplete = "vantu_local_data.json.incomplete-20261231-235959-2";
     struct Case {
         const char* overlay;
-        std::string name;
+        std::vector<NameBreaks> names;
         std::function<void()> show;
     };
     const Case cases[] = {
-        {"unreadableSaveOverlay", kept.filename().string(),
-         [&] { showUnreadableNotice(rt.stage(), file, kept); }},
-        {"unreadableSaveOverlay", "vantu_local_data.json.incomplete-20261231-235959-2",
+        {"unreadableSaveOverlay",
+         {{kept.filename().string(), '.'}, {"/home/player/.local/share/cube-puzzle", '/'}},
          [&] {
-             showUnreadableNotice(rt.stage(), file,
-                                  folder / "vantu_local_data.json.incomplete-20261231-235959-2");
+             const std::filesystem::path usual = "/home/player/.local/share/cube-puzzle";
+             showUnreadableNotice(rt.stage(), usual / file.filename(), usual / kept.filename());
          }},
-        {"unreadableSaveOverlay", "vantu_local_data.json",
-         [&] { showUnreadableNotice(rt.stage(), file, {}); }},
-        {"saveNoticeOverlay", longFolder.string(),
+        {"unreadableSaveOverlay",
+         {{incomplete, '.'}, {longFolder, '/'}},
          [&] {
-             showSaveFailedNotice(rt.stage(), longFolder / "rate_prompt.json",
+             showUnreadableNotice(rt.stage(), longFolder + "/vantu_local_data.json",
+                                  longFolder + "/" + incomplete);
+         }},
+        {"unreadableSaveOverlay",
+         {{"vantu_local_data.json", '.'}, {spaced, '/'}},
+         [&] { showUnreadableNotice(rt.stage(), spaced + "/vantu_local_data.json", {}); }},
+        {"saveNoticeOverlay",
+         {{longFolder, '/'}},
+         [&] {
+             showSaveFailedNotice(rt.stage(), longFolder + "/rate_prompt.json",
                                   "Read-only file system");
          }},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.names.back().name);
         c.show();
         rt.step();
         auto notice = rt.stage().child<Sprite>(c.overlay);
         ASSERT_TRUE(notice);
-        expectBreaksWhereAReaderWould(*notice, c.name);
+        expectBreaksWhereAReaderWould(*notice, c.names);
         closeOverlay(notice);
         rt.step();
     }
 }
 
-// The notice of a kept file names its folder too: whole when short, else its end after "…" (from
-// a separator on, where there is one), so that the card keeps within the stage.
-TEST_F(Services, NoticesOfAKeptFileNameItsFolderShortenedFromTheFront) {
+// The notice of a kept file names its folder whole, on as many lines as it takes, so that the
+// player can find it; only a folder far too long for the card is shown by its start and its end,
+// each as far as a "/" near the cut, and the card keeps within the stage.
+TEST_F(Services, NoticesOfAKeptFileNameItsFolderWhole) {
     namespace fs = std::filesystem;
     const std::string kept = "vantu_local_data.json.reset-20261231-235959-2";
-    const std::string elided = "\u2026\u2060";  // kept on a line with what follows
+    std::string deep = "/mnt";
+    for (int i = 1; i <= 20; ++i) deep += "/backup-of-saves-" + std::to_string(i);
+    std::string wide = "/home/player";
+    while (wide.size() < 230) wide += "/cube-all" + std::to_string(wide.size());
+    const std::string ellipsis = "\u2026";
     const struct {
-        fs::path folder;
-        std::string shown;
+        std::string folder;
+        bool whole;
+        bool cutAtSlashes = false;
     } cases[] = {
-        {"/home/player/.local/share/cube-puzzle", "/home/player/.local/share/cube-puzzle"},
+        {"/home/player/.local/share/cube-puzzle", true},
         {"/home/player/saved-games.backup/a-rather-long-folder-name.for-saves/cube-puzzle-2026.12",
-         elided + "/cube-puzzle-2026.12"},
-        {"/" + std::string(300, 'x'), elided + std::string(24, 'x')},
-        // Cut after whole characters: "é" takes two bytes.
-        {"/" + std::string(300, 'x') + "\u00e9", elided + std::string(22, 'x') + "\u00e9"},
-        {"/" + std::string(30, 'y') + "\u00e9" + std::string(23, 'x'),
-         elided + std::string(23, 'x')},
+         true},
+        {wide, true},
+        {deep, false, true},
+        {"/" + std::string(300, 'x'), false},
+        // Cut between whole characters: "é" takes two bytes.
+        {"/" + std::string(300, 'x') + "\u00e9", false},
+        {"/" + std::string(119, 'x') + "\u00e9" + std::string(300, 'x'), false},
     };
     const ResetNotice notice{
         .title = "Progress partly reset",
         .happened = {"Some of your saved progress could not be used, so it was reset: the levels "
-                     "you unlocked in pack 1, the levels you unlocked in pack 2 and your hammers "
-                     "(you now have 999)."},
+                     "you unlocked in pack 1 (you now play it from level 1), the levels you "
+                     "unlocked in pack 2 (you now play it from level 1) and your hammers (you now "
+                     "have 999)."},
         .outcome = "Everything else is as you left it."};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.folder.string());
-        showResetNotice(rt.stage(), c.folder / "vantu_local_data.json", c.folder / kept, notice);
+        SCOPED_TRACE(c.folder);
+        const fs::path shownFolder = c.folder;
+        showResetNotice(rt.stage(), shownFolder / "vantu_local_data.json", shownFolder / kept,
+                        notice);
         rt.step();
         auto overlay = rt.stage().child<Sprite>("resetSaveOverlay");
         ASSERT_TRUE(overlay);
         std::string text;
-        for (const std::string& line : textsIn(*overlay)) text += line + "\n";
-        const std::string zwsp = "\u200B";
-        for (size_t at; (at = text.find(zwsp)) != std::string::npos;) text.erase(at, zwsp.size());
-        EXPECT_NE(text.find("kept aside as " + kept + " in " + c.shown + ".\n"),
-                  std::string::npos)
-            << text;
+        for (const std::string& line : textsIn(*overlay)) text += asRead(line) + "\n";
+        const std::string before = "kept aside as " + kept + " in ";
+        const size_t from = text.find(before), to = text.find(".\n", from);
+        ASSERT_NE(to, std::string::npos) << text;
+        const std::string shown = text.substr(from + before.size(), to - from - before.size());
+        if (c.whole) {
+            EXPECT_EQ(shown, c.folder);
+        } else {
+            const size_t cut = shown.find(ellipsis);
+            ASSERT_NE(cut, std::string::npos) << shown;
+            const std::string start = shown.substr(0, cut), end = shown.substr(cut + ellipsis.size());
+            EXPECT_TRUE(c.folder.starts_with(start)) << start;
+            EXPECT_TRUE(c.folder.ends_with(end)) << end;
+            EXPECT_NE(static_cast<unsigned char>(end[0]) & 0xC0, 0x80) << "a character cut";
+            EXPECT_GE(start.size() + end.size(), 200u) << "most of it is shown";
+            EXPECT_LE(start.size() + end.size(), 240u);
+            if (c.cutAtSlashes) {
+                EXPECT_TRUE(start.ends_with('/')) << start;
+                EXPECT_TRUE(end.starts_with('/')) << end;
+            }
+        }
         auto card = overlay->child<Sprite>("card");
         ASSERT_TRUE(card);
         const Rectangle box = card->getBounds(&rt.stage());

@@ -6,6 +6,7 @@
 #include "platform/store/SharedObject.h"
 #include "platform/store/TemporaryFile.h"
 #include "platform/store/WriteReason.h"
+#include "tests/platform/WithoutWriteAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -811,42 +812,6 @@ TEST_F(Store, RecordLargerThanTheReaderTakesIsNotWritten) {
     so->data().remove("huge");
     EXPECT_EQ(so->flush(), FlushStatus::Flushed);
 }
-
-namespace {
-// Runs `scenario` in a child process that may not write to `folder` (a root process drops to
-// the nobody user for it) and returns its exit code; 77 means the folder stayed writable. The
-// scenario can call its argument to have the parent open the folder to everyone.
-int runWithoutWriteAccess(const fs::path& folder,
-                          const std::function<int(const std::function<void()>&)>& scenario) {
-    using fs::perms;
-    const perms readable = perms::owner_read | perms::owner_exec | perms::group_read |
-                           perms::group_exec | perms::others_read | perms::others_exec;
-    fs::permissions(folder.parent_path(), readable | perms::owner_write);
-    fs::permissions(folder, readable);
-    int toParent[2], toChild[2];
-    if (::pipe(toParent) != 0 || ::pipe(toChild) != 0) return 75;
-    pid_t child = ::fork();
-    if (child == 0) {
-        setTraceSink([](const std::string&) {});
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(76);
-        if (::access(folder.c_str(), W_OK) == 0) ::_exit(77);
-        ::_exit(scenario([&] {
-            char c = 'o';
-            if (::write(toParent[1], &c, 1) != 1 || ::read(toChild[0], &c, 1) != 1) ::_exit(78);
-        }));
-    }
-    ::close(toParent[1]);
-    char c;
-    if (::read(toParent[0], &c, 1) == 1) {
-        fs::permissions(folder, perms::all);
-        if (::write(toChild[1], &c, 1) != 1) return 79;
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    for (int fd : {toParent[0], toChild[0], toChild[1]}) ::close(fd);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-}  // namespace
 
 TEST_F(Store, UnwritableFolderGivesAnErrorStatus) {
     int code = runWithoutWriteAccess(dir, [](auto&) {
