@@ -51,7 +51,7 @@ std::string breakingOnlyAfter(const std::string& name, char breakAfter) {
         }
         out += c;
         if (i + 1 == name.size()) break;
-        if (c == breakAfter)
+        if (c == breakAfter && i > 0)  // never a lone leading "/" at a line's end
             out += kBreak;
         else if (std::ispunct(static_cast<unsigned char>(c)))
             out += kNoBreak;  // "-", "!", ")"... may end a line otherwise
@@ -169,14 +169,14 @@ void showUnreadableNotice(Stage& stage, const std::filesystem::path& file,
 }
 
 void showOutOfReachNotice(Stage& stage, const LinkAway& away) {
-    const std::string target = breakable(away.target.string());
+    const std::string target = breakingOnlyAfter(away.target.string(), '/');
     std::vector<std::string> lines;
     if (away.back) {
         lines = {target + " can be reached again.",
                  "This run started without it, so nothing of this run is saved over it. Start "
                  "the game again to play on from it."};
     } else {
-        lines = {breakable(away.file.filename().string()) + " is a link to " + target +
+        lines = {shownFileName(away.file) + " is a link to " + target +
                      ", which cannot be reached now (" + away.reason + ").",
                  "The game leaves both as they are and saves nothing there until it can be "
                  "reached. Start the game again once it is back to play on from what it holds."};
