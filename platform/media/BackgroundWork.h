@@ -25,8 +25,9 @@
 // ends. The stuck work still answers if it ever ends while the run lasts.
 //
 // A worker thread the system refuses (a process limit) is traced and asked for again on a later
-// frame, kThreadRetryMs later at the soonest; meanwhile the work goes on with the workers there
-// are (the first made takes any work), or waits for one, whatever kind of work it is.
+// frame, kThreadRetryMs later at the soonest, while work is out; meanwhile the work goes on with
+// the workers there are (the first one made takes work of any kind). With none, it waits for one:
+// it never runs on the main thread, which a read of a share that stopped answering would freeze.
 //
 // When the run ends, work not started is dropped, work under way is asked to stop (it checks
 // backgroundWorkStopping() as it goes: a picture read between rows), and the run waits up to
