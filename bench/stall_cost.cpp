@@ -214,6 +214,18 @@ struct ShareTimes {
 };
 constexpr double kShareWaitMs = 20000;
 
+// A run on the gallery in a folder, its frames on the real clock as in a window.
+struct GalleryRun {
+    explicit GalleryRun(const fs::path& gallery) {
+        rt.useRealClock([from = start] { return msSince(from); });
+        CameraRoll::setFolder(gallery);
+    }
+    const Clock::time_point start = Clock::now();
+    Runtime rt;
+    CameraRoll roll;
+    Loader loader;
+};
+
 // The tile's picture, once shown.
 bool tileShown(Runtime& rt, int tile) {
     auto picker = rt.stage().child<Sprite>(kGalleryPickerName);
@@ -232,12 +244,8 @@ ShareTimes shareAsPlayed(const fs::path& gallery, const std::vector<fs::path>& s
         file_reads::watch(file, stall ? std::optional<std::uint64_t>(64u << 10) : std::nullopt);
     ShareTimes times;
     {
-        Runtime rt;
-        const auto start = Clock::now();
-        rt.useRealClock([start] { return msSince(start); });
-        CameraRoll::setFolder(gallery);
-        CameraRoll roll;
-        Loader loader;
+        GalleryRun run(gallery);
+        auto& [start, rt, roll, loader] = run;
         const auto frame = [&] {
             rt.step();
             std::this_thread::sleep_for(std::chrono::milliseconds(16));
@@ -310,12 +318,8 @@ int pages(const fs::path& dir, double seconds) {
         file_reads::watch(file, 0);
     }
     {
-        Runtime rt;
-        const auto start = Clock::now();
-        rt.useRealClock([start] { return msSince(start); });
-        CameraRoll::setFolder(gallery);
-        CameraRoll roll;
-        Loader loader;
+        GalleryRun run(gallery);
+        auto& [start, rt, roll, loader] = run;
         roll.browseForImage();
         std::printf("threads: %d at the start", processThreads());
         int page = 0, direction = 1;
