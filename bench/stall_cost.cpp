@@ -341,7 +341,8 @@ int pages(const fs::path& dir, double seconds) {
             std::this_thread::sleep_for(std::chrono::milliseconds(16) -
                                         (Clock::now() - frameStart));
         }
-        std::printf("; %d workers set aside as stuck\n", stuckBackgroundWorkers());
+        std::printf(", %d at the end (%.0f s); %d workers set aside as stuck\n", processThreads(),
+                    msSince(start) / 1000, stuckBackgroundWorkers());
         const auto picked = Clock::now();
         loader.loadFilePromise(std::make_shared<MediaPromise>(card));
         while (!loader.content() && msSince(picked) < kShareWaitMs) {
