@@ -13,6 +13,10 @@
 //                          stall after 64 KB, the newest, beside a card; prints when the card's
 //                          thumbnail shows, when a pick of a healthy copy answers, and when the
 //                          picker opened again is listed, beside the same with nothing stalled
+//   stall_cost pages DIR SECONDS   a gallery in DIR of 99 pictures that hang from their first
+//                          byte and a card, the oldest; its pages turned once a second for
+//                          SECONDS, frames at 60 a second on the real clock; prints the process's
+//                          threads as it goes, then when a pick of the card answers
 //
 // Stalls are made by the file reads' test hook (FileReads.h), as no share can be stopped here.
 #include "platform/Runtime.h"
@@ -31,6 +35,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -209,6 +214,18 @@ struct ShareTimes {
 };
 constexpr double kShareWaitMs = 20000;
 
+// A run on the gallery in a folder, its frames on the real clock as in a window.
+struct GalleryRun {
+    explicit GalleryRun(const fs::path& gallery) {
+        rt.useRealClock([from = start] { return msSince(from); });
+        CameraRoll::setFolder(gallery);
+    }
+    const Clock::time_point start = Clock::now();
+    Runtime rt;
+    CameraRoll roll;
+    Loader loader;
+};
+
 // The tile's picture, once shown.
 bool tileShown(Runtime& rt, int tile) {
     auto picker = rt.stage().child<Sprite>(kGalleryPickerName);
@@ -227,12 +244,8 @@ ShareTimes shareAsPlayed(const fs::path& gallery, const std::vector<fs::path>& s
         file_reads::watch(file, stall ? std::optional<std::uint64_t>(64u << 10) : std::nullopt);
     ShareTimes times;
     {
-        Runtime rt;
-        const auto start = Clock::now();
-        rt.useRealClock([start] { return msSince(start); });
-        CameraRoll::setFolder(gallery);
-        CameraRoll roll;
-        Loader loader;
+        GalleryRun run(gallery);
+        auto& [start, rt, roll, loader] = run;
         const auto frame = [&] {
             rt.step();
             std::this_thread::sleep_for(std::chrono::milliseconds(16));
@@ -261,6 +274,90 @@ ShareTimes shareAsPlayed(const fs::path& gallery, const std::vector<fs::path>& s
     file_reads::forget();
     while (workersLeftAtTheEnd() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return times;
+}
+
+// Threads of the process now.
+int processThreads() {
+    std::error_code ec;
+    int count = 0;
+    for (auto it = fs::directory_iterator("/proc/self/task", ec); !ec && it != fs::directory_iterator();
+         it.increment(ec))
+        ++count;
+    return count;
+}
+
+// A tap on the picker's child `name`, in the middle of where it is drawn.
+void tapPickerChild(Runtime& rt, const std::string& name) {
+    auto picker = rt.stage().child<Sprite>(kGalleryPickerName);
+    auto card = picker ? picker->child<Sprite>("card") : nullptr;
+    auto target = card ? card->getChildByName(name) : nullptr;
+    if (!target) return;
+    const Rectangle b = target->getBounds(&rt.stage());
+    rt.touch(TouchPhase::Begin, b.x + b.width / 2, b.y + b.height / 2);
+    rt.touch(TouchPhase::End, b.x + b.width / 2, b.y + b.height / 2);
+}
+
+int pages(const fs::path& dir, double seconds) {
+    const fs::path gallery = dir / "hung";
+    fs::create_directories(gallery);
+    const auto now = fs::file_time_type::clock::now();
+    const auto writeTo = [](const fs::path& file, const BitmapData& bitmap) {
+        const auto png = encodePng(bitmap);
+        std::FILE* out = std::fopen(file.c_str(), "wb");
+        if (!out) return false;
+        std::fwrite(png.data(), 1, png.size(), out);
+        return std::fclose(out) == 0;
+    };
+    const fs::path card = gallery / "card.png";
+    if (!writeTo(card, BitmapData(600, 800, false, 0xFFFFFFFF))) return 2;
+    fs::last_write_time(card, now - std::chrono::hours(1));
+    const BitmapData photo(320, 240, false, 0xFF8090A0);
+    for (int i = 0; i < 99; ++i) {
+        const fs::path file = gallery / ("hung" + std::to_string(i) + ".png");
+        if (!writeTo(file, photo)) return 2;
+        file_reads::watch(file, 0);
+    }
+    {
+        GalleryRun run(gallery);
+        auto& [start, rt, roll, loader] = run;
+        roll.browseForImage();
+        std::printf("threads: %d at the start", processThreads());
+        int page = 0, direction = 1;
+        double nextPrint = 10;
+        while (msSince(start) < seconds * 1000) {
+            const auto frameStart = Clock::now();
+            rt.step();
+            if (msSince(start) >= (page + 1) * 1000.0) {
+                ++page;
+                // Older to the last page (the twelfth), then back and forth.
+                if (page % 12 == 0) direction = -direction;
+                tapPickerChild(rt, direction > 0 ? "older" : "newer");
+            }
+            if (msSince(start) >= nextPrint * 1000) {
+                std::printf(", %d after %.0f s", processThreads(), nextPrint);
+                std::fflush(stdout);
+                nextPrint += nextPrint < 60 ? 10 : 60;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(16) -
+                                        (Clock::now() - frameStart));
+        }
+        std::printf(", %d at the end (%.0f s); %d workers set aside as stuck\n", processThreads(),
+                    msSince(start) / 1000, stuckBackgroundWorkers());
+        const auto picked = Clock::now();
+        loader.loadFilePromise(std::make_shared<MediaPromise>(card));
+        while (!loader.content() && msSince(picked) < kShareWaitMs) {
+            rt.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+        if (loader.content())
+            std::printf("pick of the card: %.3f s\n", msSince(picked) / 1000);
+        else
+            std::printf("pick of the card: none in %.0f s\n", kShareWaitMs / 1000);
+    }
+    file_reads::forget();
+    while (workersLeftAtTheEnd() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    fs::remove_all(gallery);
+    return 0;
 }
 
 int share(const fs::path& photo, const fs::path& dir) {
@@ -316,7 +413,8 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "thumbnail") == 0) return thumbnail(argv[2]);
     if (argc == 2 && std::strcmp(argv[1], "search") == 0) return search();
     if (argc == 4 && std::strcmp(argv[1], "share") == 0) return share(argv[2], argv[3]);
+    if (argc == 4 && std::strcmp(argv[1], "pages") == 0) return pages(argv[2], std::atof(argv[3]));
     std::fprintf(stderr, "usage: stall_cost quit DIR | pick FILE | thumbnail FILE | search | "
-                         "share PHOTO DIR\n");
+                         "share PHOTO DIR | pages DIR SECONDS\n");
     return 2;
 }

@@ -1,6 +1,7 @@
 #include "platform/media/BackgroundWork.h"
 
 #include "platform/Runtime.h"
+#include "platform/Trace.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/media/PictureMemory.h"
 
@@ -14,6 +15,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -21,7 +23,6 @@ namespace platform {
 
 namespace {
 
-constexpr int kWorkers = 2;  // for any work, besides those kept for work of one kind
 // CPU time that shows work going on, over kStalledWorkMs (a stuck worker may still wake now and
 // then; any honest work spends far more).
 constexpr double kProgressCpuSeconds = 0.001;
@@ -45,6 +46,10 @@ enum class Lane { any, first, listing };
 bool takes(Lane lane, const BackgroundOrder& order) {
     return lane == Lane::any || (lane == Lane::first ? order.first : order.listing);
 }
+
+// The workers of a full pool, in the order they are made: with fewer threads to be had, one for
+// any work comes first, then those kept for the picture picked and for listings.
+constexpr Lane kPoolLanes[] = {Lane::any, Lane::first, Lane::listing, Lane::any};
 
 // One worker thread. Its fields are guarded by the workers' mutex, unless told otherwise.
 struct Worker {
@@ -200,11 +205,7 @@ public:
     void start(std::shared_ptr<Job> job, Runtime& runtime) {
         {
             std::lock_guard lock(shared_->mutex);
-            if (shared_->pool.empty()) {
-                for (int i = 0; i < kWorkers; ++i) addWorker(Lane::any);
-                addWorker(Lane::first);
-                addWorker(Lane::listing);
-            }
+            fillPool(runtime.timeMs());
             auto& waiting = shared_->waiting;
             auto place = waiting.end();
             if (job->order.first)
@@ -214,10 +215,7 @@ public:
         }
         shared_->wake.notify_all();
         answers_.push_back(std::move(job));
-        if (!polling_) {
-            polling_ = true;
-            runtime.post([this] { answer(); });
-        }
+        if (!polling_) poll(runtime);
     }
 
     void settle() {
@@ -240,12 +238,57 @@ public:
         return shared_->stuck;
     }
 
+    int threads() {
+        std::lock_guard lock(shared_->mutex);
+        return int(shared_->pool.size()) + shared_->stuck;
+    }
+
+    void setThreadHook(std::function<int()> hook) { threadHook_ = std::move(hook); }
+
 private:
-    // Under the mutex.
-    void addWorker(Lane lane) {
-        auto worker = std::make_shared<Worker>(lane);
-        worker->thread = std::thread(Workers::work, shared_, worker);
-        shared_->pool.push_back(std::move(worker));
+    // Under the mutex: a new worker in the pool, or null when its thread could not be made (traced
+    // at the first refusal of a row; none is asked for again before kThreadRetryMs have passed).
+    std::shared_ptr<Worker> addWorker(Lane lane, double nowMs) {
+        if (nowMs < retryAtMs_) return nullptr;
+        std::shared_ptr<Worker> worker;
+        try {
+            worker = std::make_shared<Worker>(lane);
+            shared_->pool.reserve(shared_->pool.size() + 1);  // no throw once the thread runs
+            if (const int error = threadHook_ ? threadHook_() : 0)
+                throw std::system_error(error, std::generic_category(), "thread refused");
+            worker->thread = std::thread(Workers::work, shared_, worker);
+        } catch (const std::exception& e) {
+            if (refused_++ == 0)
+                trace("background work: a worker thread could not be made (" +
+                      std::string(e.what()) + "); the work goes on with " +
+                      std::to_string(shared_->pool.size()) + " workers");
+            retryAtMs_ = nowMs + kThreadRetryMs;
+            return nullptr;
+        }
+        if (refused_ > 0)
+            trace("background work: a worker thread made after " + std::to_string(refused_) +
+                  " refusals");
+        refused_ = 0;
+        shared_->pool.push_back(worker);
+        return worker;
+    }
+
+    // Under the mutex: makes the workers missing from the pool (none at first, or those whose
+    // threads were refused), as far as threads can be had.
+    void fillPool(double nowMs) {
+        int wanted[3] = {};
+        for (const Lane lane : kPoolLanes) {
+            ++wanted[int(lane)];
+            const auto has = std::count_if(shared_->pool.begin(), shared_->pool.end(),
+                                           [&](const auto& worker) { return worker->lane == lane; });
+            if (has < wanted[int(lane)] && !addWorker(lane, nowMs)) return;
+        }
+    }
+
+    // Under the mutex: whether a stuck worker may be set aside now (see kMostStuckWorkers).
+    bool roomAsideFor(const Worker& worker) const {
+        const bool waitedFor = worker.job->order.first || worker.job->order.listing;
+        return shared_->stuck < kMostStuckWorkers - (waitedFor ? 0 : kStuckKeptForThePlayer);
     }
 
     // Under the mutex: whether the worker's work has spent no CPU time for kStalledWorkMs (work
@@ -270,10 +313,12 @@ private:
         return !progressed && nowMs - worker.sinceMs >= kStalledWorkMs;
     }
 
-    // On the main thread, once a frame: sets aside every worker whose work has stalled, and puts
-    // a new worker in its place. The picture memory of stalled work, in the pool or set aside
-    // (it may have woken, taken room and stalled again), is given back or set aside. All are
-    // found stalled before any memory goes back (a read waiting for it would go on at once).
+    // On the main thread, once a frame: sets aside the workers whose work has stalled, as far as
+    // there is room (work the player waits for first) and a new worker can take each one's place.
+    // The picture memory of stalled work, in the pool or set aside (it may have woken, taken
+    // room and stalled again), is given back or set aside. All are found stalled before any
+    // memory goes back (a read waiting for it would go on at once). Then the workers missing
+    // from the pool are made.
     void setAsideStuckWorkers(double nowMs) {
         Workers& w = *shared_;
         std::lock_guard lock(w.mutex);
@@ -282,25 +327,40 @@ private:
         for (const auto* list : {&w.aside, &w.pool})
             for (const auto& worker : *list)
                 if (stalled(*worker, nowMs)) stalledNow.push_back(worker);
+        for (const auto& worker : stalledNow) pictureMemory().setAside(worker->job.get());
+        std::stable_partition(stalledNow.begin(), stalledNow.end(), [](const auto& worker) {
+            return worker->job->order.first || worker->job->order.listing;
+        });
         for (const auto& worker : stalledNow) {
-            pictureMemory().setAside(worker->job.get());
-            if (worker->stuck) continue;
+            if (worker->stuck || !roomAsideFor(*worker) || !addWorker(worker->lane, nowMs))
+                continue;
             worker->stuck = true;
             ++w.stuck;
             worker->thread.detach();
-            w.aside.push_back(worker);
             std::erase(w.pool, worker);
-            addWorker(worker->lane);
+            w.aside.push_back(worker);
         }
+        fillPool(nowMs);
         w.wake.notify_all();
         w.idle.notify_all();
     }
 
+    // Asks for answer() on the next frame; polling_ tells whether it was asked for.
+    void poll(Runtime& runtime) {
+        polling_ = false;
+        runtime.post([this] { answer(); });
+        polling_ = true;
+    }
+
     // On the main thread, once a frame while work is out: hands over the finished answers in the
-    // order their work was started.
+    // order their work was started. It asks for the next frame's call first, so that nothing
+    // that fails here stops the answers.
     void answer() {
         Runtime* runtime = Runtime::current();
-        if (runtime) setAsideStuckWorkers(runtime->timeMs());
+        polling_ = false;
+        if (!runtime) return;
+        if (!answers_.empty()) poll(*runtime);
+        setAsideStuckWorkers(runtime->timeMs());
         std::vector<std::shared_ptr<Job>> ready;
         {
             std::lock_guard lock(shared_->mutex);
@@ -310,8 +370,6 @@ private:
                 return true;
             });
         }
-        polling_ = !answers_.empty();
-        if (polling_ && runtime) runtime->post([this] { answer(); });
         for (const auto& job : ready)
             if (job->answer && !job->owner.expired()) runGuarded("background answer", job->answer);
     }
@@ -320,6 +378,10 @@ private:
     // Main thread only: every job whose answer has not been handed over, oldest first.
     std::deque<std::shared_ptr<Job>> answers_;
     bool polling_ = false;
+    // Main thread only: the workers' threads refused in a row, and when to ask again.
+    std::function<int()> threadHook_;
+    int refused_ = 0;
+    double retryAtMs_ = 0;
 };
 
 BackgroundRun* existingRun() {
@@ -385,6 +447,15 @@ WaitForOtherWork::~WaitForOtherWork() {
 int stuckBackgroundWorkers() {
     BackgroundRun* run = existingRun();
     return run ? run->stuck() : 0;
+}
+
+int backgroundWorkerThreads() {
+    BackgroundRun* run = existingRun();
+    return run ? run->threads() : 0;
+}
+
+void setWorkerThreadHook(std::function<int()> hook) {
+    RunContext::require("the worker thread hook").get<BackgroundRun>().setThreadHook(std::move(hook));
 }
 
 int workersLeftAtTheEnd() { return gLeftAtTheEnd; }

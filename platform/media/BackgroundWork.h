@@ -19,8 +19,15 @@
 // stopped answering, or picture memory held by such work): it leaves the pool, a new worker takes
 // its place, and what its work holds of the picture memory is given back or set aside (see
 // PictureMemory.h), so the work behind it goes on, whatever the stuck work holds. A stuck worker
-// costs a thread waiting in the kernel. The stuck work still answers if it ever ends while the
-// run lasts.
+// costs a thread waiting in the kernel, so at most kMostStuckWorkers are set aside at once, the
+// last kStuckKeptForThePlayer of them only for work the player waits for (first) or a listing;
+// past that a stuck worker stays in the pool, and the work behind it waits, until one set aside
+// ends. The stuck work still answers if it ever ends while the run lasts.
+//
+// A worker thread the system refuses (a process limit) is traced and asked for again on a later
+// frame, kThreadRetryMs later at the soonest, while work is out; meanwhile the work goes on with
+// the workers there are (the first one made takes work of any kind). With none, it waits for one:
+// it never runs on the main thread, which a read of a share that stopped answering would freeze.
 //
 // When the run ends, work not started is dropped, work under way is asked to stop (it checks
 // backgroundWorkStopping() as it goes: a picture read between rows), and the run waits up to
@@ -42,6 +49,9 @@ namespace platform {
 
 inline constexpr double kStalledWorkMs = 2000;
 inline constexpr int kEndWaitMs = 500;
+inline constexpr int kMostStuckWorkers = 8;
+inline constexpr int kStuckKeptForThePlayer = 2;
+inline constexpr double kThreadRetryMs = 250;
 
 // The main thread's part of a finished piece of work.
 using BackgroundAnswer = std::function<void()>;
@@ -105,6 +115,12 @@ public:
 
 // Workers of the current run set aside as stuck and not yet ended (tests).
 int stuckBackgroundWorkers();
+// Threads of the current run's workers, in its pool or set aside and not yet ended (tests).
+int backgroundWorkerThreads();
+// A test hook of the current run on its worker threads: called before each is made; a nonzero
+// return is the system's error number the thread is refused with, as when a process limit is
+// reached (EAGAIN). An empty function removes it.
+void setWorkerThreadHook(std::function<int()> hook);
 // Workers left stuck at the end of a run, of any run, not yet ended (tests).
 int workersLeftAtTheEnd();
 

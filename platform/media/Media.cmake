@@ -30,6 +30,7 @@ game_test(platform_gallery_tests
   LIBS platform_media platform_testing qr)
 game_test(platform_stall_tests
   SOURCES ${PROJECT_SOURCE_DIR}/tests/platform/stalled_reads_test.cpp
+          ${PROJECT_SOURCE_DIR}/tests/platform/refused_threads_test.cpp
   LIBS platform_media platform_testing qr JPEG::JPEG)
 game_bench(media_bench
   SOURCES ${PROJECT_SOURCE_DIR}/bench/media_bench.cpp

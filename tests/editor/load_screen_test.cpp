@@ -5,6 +5,7 @@
 #include "levels/LevelPack.h"
 #include "platform/media/BackgroundWork.h"
 #include "platform/media/BarcodeDecoder.h"
+#include "platform/media/FileReads.h"
 #include "platform/media/GalleryFiles.h"
 #include "platform/media/GalleryPicker.h"
 #include "platform/media/ImageFiles.h"
@@ -17,6 +18,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -432,6 +435,60 @@ TEST_F(LoadScreenTest, AGalleryNeverListedFreesTheButtonInTimeAndBrowsingHasNoLi
     tapInPicker(0);
     ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 8; }, 120));
     EXPECT_EQ(root->screens.sharedLevel()->name, "slow");
+}
+
+// Worker threads the system refuses (a process limit) never leave "Open a level card" dead: with
+// only a few threads to be had, with none for a few seconds, and after a hung share whose stuck
+// workers could not be replaced, the gallery opens and its card plays.
+TEST_F(LoadScreenTest, OpenALevelCardWorksAfterRefusedThreads) {
+    struct Case {
+        const char* name;
+        int threads;       // made before the first refusal
+        double refusedMs;  // from the start of the case
+        bool hungShare;    // the newest picture hangs until the refusals are over
+    };
+    const Case cases[] = {
+        {"three threads and no more", 3, 1e9, false},
+        {"none for three seconds", 0, 3000, false},
+        {"a hung share while threads are refused", 4, 6000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != cases) {  // a new run for each case
+            TearDown();
+            SetUp();
+        }
+        const fs::path cardFile =
+            putInGallery(*cardPicture(levels::toJsonText(firstPackLevel(2, c.name))), "card.png");
+        if (c.hungShare) {
+            fs::last_write_time(cardFile, fs::file_time_type::clock::now() - std::chrono::hours(1));
+            platform::file_reads::watch(putInGallery(*cardPicture("hung"), "hung.png"), 0);
+        }
+        const double from = game->runtime().timeMs();
+        int made = 0;
+        platform::setWorkerThreadHook([&, this] {
+            if (made < c.threads) return ++made, 0;
+            return game->runtime().timeMs() - from < c.refusedMs ? EAGAIN : 0;
+        });
+        if (c.hungShare) {
+            // The player looks at the picker while a read hangs, then gives up on it.
+            openPicker();
+            ASSERT_TRUE(platform::file_reads::untilStalled(1));
+            game->step(int(c.refusedMs / 1000 * platform::Runtime::kFrameRate));
+            platform::file_reads::lift();
+            tapInPicker(-1);
+            game->step(60);
+        }
+        tapPart("createPlay.package2");
+        ASSERT_TRUE(game->stepUntil([&] { return picker() != nullptr; }, 300));
+        game->step(60);
+        look(std::string("load_refused_threads_") +
+             (c.hungShare ? "hung" : std::to_string(c.threads)));
+        tapInPicker(c.hungShare ? 1 : 0);
+        ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 8; }, 300));
+        EXPECT_EQ(root->screens.sharedLevel()->name, c.name);
+        platform::file_reads::forget();
+    }
 }
 
 // The notice card holds its text with the same margin above and below, however many lines.

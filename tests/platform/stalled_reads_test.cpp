@@ -114,6 +114,21 @@ protected:
         const double end = rt.timeMs() + ms;
         while (rt.timeMs() < end) step();
     }
+    // A card in the gallery, older than the rest: listed and read last.
+    fs::path oldestCard(const std::string& text) {
+        const fs::path file = folder / "d-card.png";
+        writeBytes(file, encodePng(*card(text, 400)));
+        fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+        return file;
+    }
+    // The picker on the gallery, its pick read by `loader`.
+    void showPicker(Loader& loader) {
+        showGalleryPicker(rt.stage(), listGallery(folder),
+                          {.onPick = [&loader](const fs::path& picked) {
+                              loader.loadFilePromise(std::make_shared<MediaPromise>(picked));
+                          }});
+        step();
+    }
     int pictures(int tiles) {
         auto grid = picker()->child<Sprite>("card");
         int shown = 0;
@@ -168,16 +183,9 @@ TEST_F(StalledShare, StalledReadsGiveTheirWorkersAndMemoryToTheReadsBehindThem) 
         const auto bytes = writeBytes(folder / name, encodePng(*card("stalled", 400)));
         file_reads::watch(folder / name, bytes / 2);
     }
-    const fs::path good = folder / "d-card.png";
-    writeBytes(good, encodePng(*card("goes on", 400)));
-    // The listing puts the newest first: make the card the oldest, read last.
-    fs::last_write_time(good, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    oldestCard("goes on");
     Loader loader;
-    showGalleryPicker(rt.stage(), listGallery(folder),
-                      {.onPick = [&](const fs::path& picked) {
-                          loader.loadFilePromise(std::make_shared<MediaPromise>(picked));
-                      }});
-    step();
+    showPicker(loader);
     ASSERT_TRUE(file_reads::untilStalled(2)) << "both workers stall";
     wait(kStalledWorkMs / 2);
     EXPECT_EQ(pictures(4), 0) << "the card waits behind the stalled reads";
@@ -207,29 +215,93 @@ TEST_F(StalledShare, StalledReadsGiveTheirWorkersAndMemoryToTheReadsBehindThem) 
     EXPECT_EQ(pictureMemory().heldAside(), 0u);
 }
 
-// However many reads are stuck, each stuck worker is set aside, and the work behind them goes on.
-TEST_F(StalledShare, EveryStuckWorkerIsSetAside) {
+// Stuck workers are set aside up to a bound, the last of it kept for work the player waits for:
+// past the bound a stuck worker stays in the pool, so the threads stuck reads hold stay bounded
+// however many reads hang, and a pick and a listing still answer beside them.
+TEST_F(StalledShare, StuckWorkersSetAsideAreBoundedWithRoomKeptForWhatThePlayerWaitsFor) {
     std::vector<fs::path> files;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 20; ++i) {
         files.push_back(folder / ("stalled" + std::to_string(i) + ".png"));
         file_reads::watch(files.back(), writeBytes(files.back(), encodePng(*card("x", 100))) / 2);
     }
+    const fs::path good = folder / "good.png";
+    writeBytes(good, encodePng(*card("goes on", 100)));
     auto owner = std::make_shared<int>(0);
-    for (const auto& file : files)
-        runInBackground(owner, [file] { return readImageFile(file).reason; }, [](auto) {});
-    // Two workers take other work: each time they are stuck, two more are set aside.
-    for (int stuck = 0; stuck < int(files.size()); stuck += 2) {
+    const auto read = [&](const fs::path& file, BackgroundOrder order, bool& answered) {
+        runInBackground(owner, [file] { return readImageFile(file).bitmap != nullptr; },
+                        [&answered](bool ok) { answered = ok; }, order);
+    };
+    bool ignored = false;
+    for (const auto& file : files) read(file, {}, ignored);
+    // Two workers take other work: each time they are stuck, two more are set aside, up to the
+    // room left beside what is kept for the player.
+    const int plainRoom = kMostStuckWorkers - kStuckKeptForThePlayer;
+    for (int stuck = 0; stuck < plainRoom; stuck += 2) {
         ASSERT_TRUE(file_reads::untilStalled(stuck + 2));
         wait(kStalledWorkMs + 100);
     }
-    EXPECT_EQ(stuckBackgroundWorkers(), int(files.size())) << "none stays in the pool";
-    const fs::path good = folder / "good.png";
-    writeBytes(good, encodePng(*card("goes on", 100)));
-    bool read = false;
-    runInBackground(owner, [good] { return readImageFile(good).bitmap != nullptr; },
-                    [&](bool ok) { read = ok; });
+    ASSERT_TRUE(file_reads::untilStalled(plainRoom + 2));
+    wait(3 * kStalledWorkMs);
+    EXPECT_EQ(stuckBackgroundWorkers(), plainRoom);
+    EXPECT_EQ(file_reads::stalled(), plainRoom + 2) << "the stuck workers left in the pool";
+    EXPECT_EQ(backgroundWorkerThreads(), 4 + plainRoom);
+    bool picked = false, listed = false, behind = false;
+    read(good, {.first = true}, picked);
+    read(good, {.listing = true}, listed);
+    read(good, {}, behind);
     step(), step();
-    EXPECT_TRUE(read);
+    EXPECT_TRUE(picked) << "the picture picked";
+    EXPECT_TRUE(listed) << "the listing";
+    EXPECT_FALSE(behind) << "plain work waits for a worker";
+    // Picks that hang take the room kept for the player, and no more.
+    for (int i = 0; i < 3; ++i) read(files[std::size_t(i)], {.first = true}, ignored);
+    for (int stuck = plainRoom; stuck < kMostStuckWorkers; ++stuck) {
+        ASSERT_TRUE(file_reads::untilStalled(stuck + 3));
+        wait(kStalledWorkMs + 100);
+    }
+    ASSERT_TRUE(file_reads::untilStalled(kMostStuckWorkers + 3));
+    wait(3 * kStalledWorkMs);
+    EXPECT_EQ(stuckBackgroundWorkers(), kMostStuckWorkers);
+    EXPECT_EQ(backgroundWorkerThreads(), 4 + kMostStuckWorkers);
+    // The share answers again: the stuck reads end, and the work behind them goes on.
+    file_reads::lift();
+    EXPECT_TRUE(eventually([&] {
+        step();
+        return stuckBackgroundWorkers() == 0 && behind;
+    }));
+    EXPECT_EQ(backgroundWorkerThreads(), 4);
+}
+
+// A player turns the picker's pages for a minute on a share where every photo hangs from its
+// first byte: the threads the stuck reads hold stop growing at the bound, and the card on the
+// last page still opens.
+TEST_F(StalledShare, TurningPagesOfAHungShareHoldsBoundedThreads) {
+    for (int i = 0; i < 99; ++i) {
+        const fs::path file = folder / ("hung" + std::to_string(i) + ".png");
+        writeBytes(file, encodePng(*card("hung", 64)));
+        file_reads::watch(file, 0);
+    }
+    oldestCard("goes on");
+    Loader loader;
+    showPicker(loader);
+    const int bound = 4 + kMostStuckWorkers - kStuckKeptForThePlayer;
+    int most = 0;
+    for (int page = 1; page < 12; ++page) {
+        wait(2500);
+        most = std::max(most, backgroundWorkerThreads());
+        tapChild("older");
+    }
+    for (int turn = 0; turn < 20; ++turn) {
+        wait(2500);
+        most = std::max(most, backgroundWorkerThreads());
+        tapChild(turn % 2 ? "older" : "newer");
+    }
+    EXPECT_EQ(most, bound);
+    EXPECT_EQ(stuckBackgroundWorkers(), bound - 4);
+    tapChild("photo99");
+    wait(500);
+    ASSERT_TRUE(loader.content()) << "the card";
+    EXPECT_EQ(loader.content()->width(), 400);
     file_reads::lift();
     EXPECT_TRUE(eventually([&] {
         step();
@@ -247,9 +319,7 @@ TEST_F(StalledShare, LargePhotosStalledEarlyHoldBackNoCardPickOrListing) {
         writeBytes(folder / name, photo);
         file_reads::watch(folder / name, 64u << 10);
     }
-    const fs::path cardFile = folder / "d-card.png";
-    writeBytes(cardFile, encodePng(*card("goes on", 400)));
-    fs::last_write_time(cardFile, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    oldestCard("goes on");
     // A healthy copy of the photo, kept elsewhere (as on another page of the picker).
     const fs::path copy = folder.string() + "-copy.jpg";
     writeBytes(copy, photo);
