@@ -15,7 +15,7 @@ namespace platform {
 inline constexpr const char* kGalleryPickerName = "galleryPicker";
 
 struct GalleryPickerChoice {
-    std::function<void(const std::filesystem::path&)> onPick;
+    std::function<void(const PictureFile&)> onPick;
     std::function<void()> onCancel;
 };
 

@@ -137,7 +137,7 @@ TEST_F(StalledShare, APickOfAPictureWhoseThumbnailIsUnderWayReadsTheFileOnce) {
     loader.contentLoaderInfo().addEventListener(Event::COMPLETE, ListenerKey::tagged(this, "l"),
                                                 [&](Event&) { ++loaded; });
     showGalleryPicker(rt.stage(), listGallery(folder),
-                      {.onPick = [&](const fs::path& picked) {
+                      {.onPick = [&](const PictureFile& picked) {
                           loader.loadFilePromise(std::make_shared<MediaPromise>(picked));
                       }});
     step();
@@ -174,7 +174,7 @@ TEST_F(StalledShare, StalledReadsGiveTheirWorkersAndMemoryToTheReadsBehindThem) 
     fs::last_write_time(good, fs::file_time_type::clock::now() - std::chrono::hours(1));
     Loader loader;
     showGalleryPicker(rt.stage(), listGallery(folder),
-                      {.onPick = [&](const fs::path& picked) {
+                      {.onPick = [&](const PictureFile& picked) {
                           loader.loadFilePromise(std::make_shared<MediaPromise>(picked));
                       }});
     step();
