@@ -390,6 +390,7 @@ TEST(DataFolder, ThePickerFollowsTheRenamedFolderAsSavesDo) {
                 widths.push_back(bitmap ? bitmap->bitmapData()->width() : 0);
             }
             EXPECT_EQ(widths, (std::vector<int>{40, 30})) << "the thumbnails";
+            if (c.otherUnderOldName) game.writeLookPng("picker_after_the_folder_was_renamed");
             if (card() && card()->getChildByName("photo0"))
                 game.tapMiddle(card()->getChildByName("photo0"));
             EXPECT_TRUE(game.stepUntil([&] { return loader.content() != nullptr; }, 60));
