@@ -12,6 +12,9 @@
 //                          opening), then the CPU time and peak memory of the process
 //   picker_cost pick FILE  picks FILE and prints the time until it is read, its CPU time, its size
 //                          and whether a card's code is found in it
+//   picker_cost list DIR COUNT  writes COUNT empty picture files into DIR (a listing reads names
+//                          and dates only), then prints the CPU time of listing DIR as the picker
+//                          does (median of 5)
 //   picker_cost read FILE  the CPU time of reading the JPEG FILE at photo size and at a
 //                          thumbnail's (medians of 5), beside the decoder's own decode at the
 //                          scale the read ends at and at full size: what the game adds to the
@@ -263,6 +266,16 @@ int read(const fs::path& file) {
     return 0;
 }
 
+int list(const fs::path& dir, int count) {
+    fs::create_directories(dir);
+    for (int i = 0; i < count; ++i)
+        hostile::writeBytes(dir / ("photo-" + std::to_string(i) + (i % 2 ? ".jpg" : ".png")), {});
+    std::size_t listed = 0;
+    const double cpu = medianCpu([&] { listed = listGallery(dir).pictures.size(); });
+    std::printf("listed %zu pictures: %.3f s CPU\n", listed, cpu);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -275,7 +288,8 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "fill") == 0) return fill(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "pick") == 0) return pick(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "read") == 0) return read(argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], "list") == 0) return list(argv[2], std::atoi(argv[3]));
     std::fprintf(stderr, "usage: picker_cost write DIR PHOTOS CARDS | photo FILE | fill DIR | "
-                         "pick FILE | read FILE\n");
+                         "pick FILE | list DIR COUNT | read FILE\n");
     return 2;
 }

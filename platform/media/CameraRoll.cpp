@@ -17,6 +17,7 @@
 #include <cstring>
 #include <ctime>
 #include <system_error>
+#include <utility>
 
 namespace platform {
 
@@ -36,15 +37,33 @@ CameraRollRun& run() { return runState<CameraRollRun>("the photo gallery"); }
 struct GalleryLookup {
     HeldFolderView held = heldFolderView();
     fs::path folder = run().folder;
-    // On the worker.
-    FolderPlace place(bool& moved) const { return placeOfFolder(held, folder, &moved); }
 };
 
-// A worker's answer about the gallery, and whether it found the held folder moved.
-struct GalleryAnswer {
-    NewFile file;
-    bool folderMoved = false;
-};
+// Runs `work` with the gallery's place on a worker, and `answer` with its result on a later frame,
+// after the held folder, if the worker found it moved, is told moved. Listings, saves and the
+// question whether cards may be stored all find the gallery so: after a rename of the data folder
+// they all follow it.
+template <class Work, class Answer>
+void withGallery(std::weak_ptr<const void> owner, Work work, Answer answer,
+                 BackgroundOrder order = {}) {
+    using Result = decltype(work(std::declval<const FolderPlace&>()));
+    struct Found {
+        Result result;
+        bool folderMoved = false;
+    };
+    runInBackground(
+        std::move(owner),
+        [work = std::move(work), gallery = GalleryLookup()]() mutable {
+            bool moved = false;
+            const FolderPlace place = placeOfFolder(gallery.held, gallery.folder, &moved);
+            return Found{work(place), moved};
+        },
+        [answer = std::move(answer)](Found found) mutable {
+            if (found.folderMoved) tellHeldFolderMoved();
+            answer(std::move(found.result));
+        },
+        std::move(order));
+}
 
 // Why pictures cannot be stored in the folder, in detail and in a player's words; empty when
 // they can.
@@ -85,16 +104,9 @@ void CameraRoll::setFolder(const fs::path& folder) { run().folder = folder; }
 fs::path CameraRoll::folder() { return run().folder; }
 
 void CameraRoll::requestPermission() {
-    runInBackground(
-        alive_,
-        [gallery = GalleryLookup()] {
-            GalleryAnswer answer;
-            answer.file = folderProblem(gallery.place(answer.folderMoved));
-            return answer;
-        },
-        [this](const GalleryAnswer& answer) {
-            if (answer.folderMoved) tellHeldFolderMoved();
-            const NewFile& problem = answer.file;
+    withGallery(
+        alive_, [](const FolderPlace& gallery) { return folderProblem(gallery); },
+        [this](const NewFile& problem) {
             if (problem.code) trace("Gallery:", problem.error);
             PermissionEvent e(PermissionEvent::PERMISSION_STATUS,
                               problem.code ? PermissionEvent::DENIED : PermissionEvent::GRANTED,
@@ -107,16 +119,16 @@ void CameraRoll::requestPermission() {
 void CameraRoll::browseForImage() {
     if (!run().device.browse) return;
     // The folder is listed off the main thread (a large one takes long); the picker comes up with
-    // the answer.
-    runInBackground(
-        alive_, [folder = run().folder] { return listGallery(folder); },
+    // the answer, and reads its pictures where they were listed.
+    withGallery(
+        alive_, [](const FolderPlace& gallery) { return listGallery(gallery); },
         [this](GalleryListing listing) {
             Runtime* rt = Runtime::current();
             if (!rt) return;
             std::weak_ptr<bool> weak = alive_;
             picker_ = showGalleryPicker(rt->stage(), std::move(listing),
                               {.onPick =
-                                   [this, weak](const fs::path& file) {
+                                   [this, weak](const PictureFile& file) {
                                        if (!weak.lock()) return;
                                        MediaEvent e(MediaEvent::SELECT,
                                                     std::make_shared<MediaPromise>(file));
@@ -146,16 +158,12 @@ void CameraRoll::addBitmapData(const BitmapDataPtr& bitmap) {
             refusal.clear();
         }
     }
-    runInBackground(
+    withGallery(
         alive_,
-        [copy, refusal, gallery = GalleryLookup(), stem = pictureStem()] {
-            GalleryAnswer answer;
-            answer.file = storeCard(copy.get(), refusal, gallery.place(answer.folderMoved), stem);
-            return answer;
+        [copy, refusal, stem = pictureStem()](const FolderPlace& gallery) {
+            return storeCard(copy.get(), refusal, gallery, stem);
         },
-        [this](const GalleryAnswer& answer) {
-            if (answer.folderMoved) tellHeldFolderMoved();
-            const NewFile& stored = answer.file;
+        [this](const NewFile& stored) {
             if (stored.path.empty()) {
                 if (!stored.error.empty()) trace("Gallery:", stored.error);
                 ErrorEvent e(ErrorEvent::ERROR, stored.reason);

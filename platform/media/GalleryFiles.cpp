@@ -5,6 +5,7 @@
 #include "platform/store/WriteAll.h"
 #include "platform/store/WriteReason.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,38 +32,49 @@ bool isPictureName(const fs::path& file) {
 
 }  // namespace
 
-GalleryListing listGallery(const fs::path& folder) {
+GalleryListing listGallery(const FolderPlace& folder) {
     struct Entry {
-        fs::path path;
+        std::string name;
         bool dated;
         struct timespec time;
     };
     std::vector<Entry> entries;
     GalleryListing listing;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!isPictureName(it->path())) continue;
+    listing.folder = folder;
+    const int fd = ::openat(folder.fd(), folder.name().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!dir) {
+        // A folder that is not there holds no pictures yet.
+        if (errno != ENOENT) listing.error = errno;
+        if (fd >= 0) ::close(fd);
+        return listing;
+    }
+    errno = 0;
+    for (const dirent* entry; (entry = ::readdir(dir)); errno = 0) {
+        const std::string name = entry->d_name;
+        if (!isPictureName(name)) continue;
         struct stat st {};
-        const bool dated = ::stat(it->path().c_str(), &st) == 0;
+        const bool dated = ::fstatat(::dirfd(dir), name.c_str(), &st, 0) == 0;
         // A picture is a file (gone since, or a link to nothing, it is none); one whose kind
         // cannot be told is listed, and why it cannot be read is told when it is picked.
         if (dated ? !S_ISREG(st.st_mode) : errno == ENOENT) continue;
-        entries.push_back({it->path(), dated, st.st_mtim});
+        entries.push_back({name, dated, st.st_mtim});
     }
-    // A folder that is not there holds no pictures yet.
-    if (ec && ec != std::errc::no_such_file_or_directory) listing.error = ec.value();
+    listing.error = errno;
+    ::closedir(dir);
     const auto newer = [](const Entry& a, const Entry& b) {
         if (a.dated != b.dated) return a.dated;
         if (a.time.tv_sec != b.time.tv_sec) return a.time.tv_sec > b.time.tv_sec;
         if (a.time.tv_nsec != b.time.tv_nsec) return a.time.tv_nsec > b.time.tv_nsec;
-        return a.path.filename() > b.path.filename();
+        return a.name > b.name;
     };
     std::sort(entries.begin(), entries.end(), newer);
-    for (auto& e : entries) listing.pictures.push_back(std::move(e.path));
+    listing.pictures.reserve(entries.size());
+    for (const auto& e : entries) listing.pictures.push_back(folder.path / e.name);
     return listing;
 }
 
-std::vector<fs::path> galleryPictures(const fs::path& folder) {
+std::vector<fs::path> galleryPictures(const FolderPlace& folder) {
     return listGallery(folder).pictures;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The gallery folder's files.
+#include "platform/media/PictureFile.h"
 #include "platform/store/HeldFolder.h"
 
 #include <filesystem>
@@ -12,14 +13,23 @@ namespace platform {
 
 // The PNG and JPEG files of the folder (by name), newest first (any date: the system's own
 // seconds, not the standard clock, which ends in 2262); ties by name, later first. A picture whose
-// date cannot be read comes last. Reads the folder: call it off the main thread.
+// date cannot be read comes last. Reads the folder, in its place (a folder made from a path is
+// read by that path): call it off the main thread.
 struct GalleryListing {
-    std::vector<std::filesystem::path> pictures;
+    std::vector<std::filesystem::path> pictures;  // as the player names them
     int error = 0;  // the system's error number when the folder could not be read (to its end)
+    FolderPlace folder;  // where it was listed: its pictures are read there
+
+    // The picture at `index` of `pictures`: in the folder listed, or by its path when that is
+    // how the folder was reached.
+    PictureFile picture(std::size_t index) const {
+        if (!folder.base) return pictures[index];
+        return {folder, pictures[index].filename().string()};
+    }
 };
-GalleryListing listGallery(const std::filesystem::path& folder);
+GalleryListing listGallery(const FolderPlace& folder);
 // The pictures alone.
-std::vector<std::filesystem::path> galleryPictures(const std::filesystem::path& folder);
+std::vector<std::filesystem::path> galleryPictures(const FolderPlace& folder);
 
 struct NewFile {
     std::filesystem::path path;  // empty on failure

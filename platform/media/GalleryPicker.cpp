@@ -20,8 +20,7 @@ constexpr int kColumns = 3, kPerPage = 9;
 constexpr double kCardWidth = 440, kPadding = 16, kTileSide = 128, kGap = 12, kButtonHeight = 48;
 
 struct PickerState {
-    std::vector<std::filesystem::path> pictures;
-    int listingError = 0;
+    GalleryListing listing;
     GalleryPickerChoice choice;
     int page = 0;
     std::weak_ptr<Sprite> overlay;
@@ -31,10 +30,15 @@ void closePicker(const std::shared_ptr<PickerState>& state) {
     closeOverlay(state->overlay.lock());
 }
 
+// A button of the overlay style; one without an action is shown unavailable.
 SpritePtr makeButton(const std::string& name, const std::string& label, double x, double y,
                      double w, bool primary, std::function<void()> action) {
     auto button = makeOverlayButton(label, x, y, w, primary);
     button->setName(name);
+    if (!action) {
+        showUnavailable(*button);
+        return button;
+    }
     button->addEventListener(TouchEvent::TOUCH_BEGIN, ListenerKey::tagged(button.get(), "press"),
                              [action = std::move(action)](Event& e) {
                                  e.stopPropagation();
@@ -85,7 +89,7 @@ SpritePtr makeThumbnail(const std::shared_ptr<PickerState>& state, int index, do
         loading->graphics().drawCircle(kTileSide / 2 + i * 14, kTileSide / 2, 4);
     loading->graphics().endFill();
     tile->addChild(loading);
-    const auto& file = state->pictures[std::size_t(index)];
+    const PictureFile file = state->listing.picture(std::size_t(index));
     std::weak_ptr<Sprite> weakTile = tile;
     runInBackground(
         weakTile, [file] { return readThumbnail(file); },
@@ -106,7 +110,7 @@ SpritePtr makeThumbnail(const std::shared_ptr<PickerState>& state, int index, do
 
 void buildCard(const std::shared_ptr<PickerState>& state, Sprite& overlay, const Stage& stage) {
     while (overlay.numChildren() > 0) overlay.removeChildAt(0);
-    const int count = int(state->pictures.size());
+    const int count = int(state->listing.pictures.size());
     const int pages = std::max(1, (count + kPerPage - 1) / kPerPage);
     state->page = std::clamp(state->page, 0, pages - 1);
     const int first = state->page * kPerPage, shown = std::min(kPerPage, count - first);
@@ -130,7 +134,7 @@ void buildCard(const std::shared_ptr<PickerState>& state, Sprite& overlay, const
     std::string note = count == 0   ? ""
                        : count == 1 ? "1 picture"
                                     : std::to_string(count) + " pictures, newest first";
-    if (state->listingError && count > 0) note += ", not all could be listed";
+    if (state->listing.error && count > 0) note += ", not all could be listed";
     if (pages > 1)
         note += " (page " + std::to_string(state->page + 1) + " of " + std::to_string(pages) + ")";
     g.drawText({.text = note,
@@ -142,7 +146,7 @@ void buildCard(const std::shared_ptr<PickerState>& state, Sprite& overlay, const
                 .align = TextRun::Align::Center});
     const double gridTop = kPadding + titleHeight + noteHeight;
     if (count == 0)
-        g.drawText({.text = state->listingError ? galleryFolderProblem(state->listingError)
+        g.drawText({.text = state->listing.error ? galleryFolderProblem(state->listing.error)
                                                 : "No pictures in the gallery yet.",
                     .x = kPadding, .y = gridTop + 16,
                     .width = kCardWidth - 2 * kPadding, .size = 18, .color = kBody,
@@ -155,37 +159,35 @@ void buildCard(const std::shared_ptr<PickerState>& state, Sprite& overlay, const
 
     std::weak_ptr<PickerState> weak = state;
     const double buttonsTop = height - kPadding - kButtonHeight;
-    const auto turn = [weak, &stage](int delta) {
-        return [weak, delta, &stage] {
+    // A turn to the page `delta` away; none where there is no such page.
+    const auto turn = [&](int delta) -> std::function<void()> {
+        const int to = state->page + delta;
+        if (to < 0 || to >= pages) return nullptr;
+        return [weak, to, &stage] {
             auto s = weak.lock();
             if (!s) return;
             auto o = s->overlay.lock();
             if (!o) return;
-            s->page += delta;
+            s->page = to;
             buildCard(s, *o, stage);
         };
     };
     const double w = kCardWidth - 2 * kPadding;
+    // With pages, the buttons that turn them stand on both sides of the cancel button.
+    const double small = pages > 1 ? (w - 2 * kGap) / 4 : 0;
     if (pages > 1) {
-        const double small = (w - 2 * kGap) / 4;
         card->addChild(makeButton("newer", "Newer", kPadding, buttonsTop, small, false, turn(-1)));
         card->addChild(makeButton("older", "Older", kCardWidth - kPadding - small, buttonsTop,
                                   small, false, turn(1)));
-        card->addChild(makeButton("cancel", "Cancel", kPadding + small + kGap, buttonsTop,
-                                  w - 2 * (small + kGap), true, [weak] {
-                                      auto s = weak.lock();
-                                      if (!s) return;
-                                      closePicker(s);
-                                      if (s->choice.onCancel) s->choice.onCancel();
-                                  }));
-    } else {
-        card->addChild(makeButton("cancel", "Cancel", kPadding, buttonsTop, w, true, [weak] {
-            auto s = weak.lock();
-            if (!s) return;
-            closePicker(s);
-            if (s->choice.onCancel) s->choice.onCancel();
-        }));
     }
+    const double beside = pages > 1 ? small + kGap : 0;
+    card->addChild(makeButton("cancel", "Cancel", kPadding + beside, buttonsTop, w - 2 * beside,
+                              true, [weak] {
+                                  auto s = weak.lock();
+                                  if (!s) return;
+                                  closePicker(s);
+                                  if (s->choice.onCancel) s->choice.onCancel();
+                              }));
     overlay.addChild(card);
 }
 
@@ -198,8 +200,7 @@ std::string galleryFolderProblem(int error) {
 
 SpritePtr showGalleryPicker(Stage& stage, GalleryListing listing, GalleryPickerChoice choice) {
     auto state = std::make_shared<PickerState>();
-    state->pictures = std::move(listing.pictures);
-    state->listingError = listing.error;
+    state->listing = std::move(listing);
     state->choice = std::move(choice);
     auto overlay = makeOverlayBackdrop(stage, kGalleryPickerName);
     state->overlay = overlay;

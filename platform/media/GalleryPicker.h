@@ -15,7 +15,7 @@ namespace platform {
 inline constexpr const char* kGalleryPickerName = "galleryPicker";
 
 struct GalleryPickerChoice {
-    std::function<void(const std::filesystem::path&)> onPick;
+    std::function<void(const PictureFile&)> onPick;
     std::function<void()> onCancel;
 };
 
@@ -24,9 +24,11 @@ std::string galleryFolderProblem(int error);
 
 // Puts the picker on the stage as a dialog (see DialogQueue: at once, or after the dialog up now)
 // with the pictures listed; a folder that could not be read is told. Thumbnails are named
-// "photo<i>" (i counts from the newest picture), the buttons "cancel", "newer" and "older". Each
-// thumbnail is read off the main thread: it shows three dots (a child "loading") until its picture
-// (a child "picture") or a question mark arrives on a later frame.
+// "photo<i>" (i counts from the newest picture), the buttons "cancel", "newer" and "older" (with
+// more than one page; shown unavailable where there is no page to go to). Each thumbnail is read
+// off the main thread, where the folder was listed (GalleryListing::picture), as a pick is: it
+// shows three dots (a child "loading") until its picture (a child "picture") or a question mark
+// arrives on a later frame.
 SpritePtr showGalleryPicker(Stage& stage, GalleryListing listing, GalleryPickerChoice choice);
 
 }  // namespace platform

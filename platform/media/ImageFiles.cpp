@@ -57,8 +57,10 @@ ReadImage tooLarge() { return failed(kPictureTooLarge, kPictureTooLarge); }
 
 // Opens a regular file for reading, or says why not. The open does not wait (a pipe put under
 // the name would wait for a writer for ever); reads of the regular file then block as usual.
-File openRegularFile(const std::filesystem::path& path, ReadImage& refusal) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+File openRegularFile(const PictureFile& picture, ReadImage& refusal) {
+    const FilePlace place = picture.place();
+    const int fd =
+        ::openat(place.folderFd, place.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         const int code = errno;
         const char* reason = code == EACCES || code == EPERM ? kPictureNoPermission
@@ -75,7 +77,7 @@ File openRegularFile(const std::filesystem::path& path, ReadImage& refusal) {
         refusal = failed("not a regular file", kPictureNotAFile);
         return nullptr;
     }
-    File file(openFileStream(fd, path));
+    File file(openFileStream(fd, picture.path));
     if (!file) {
         ::close(fd);
         refusal = failed("cannot open the file", kPictureUnreadable);
@@ -620,15 +622,14 @@ bool pictureFits(std::uint64_t width, std::uint64_t height, bool heldWhole,
            (heldWhole ? std::min(limits.heldWholePixels, limits.pixels) : limits.pixels);
 }
 
-ReadImage readImageFile(const std::filesystem::path& path, int maxSide,
-                        const PictureLimits& limits) {
-    return readImageFile(path, [maxSide](const PictureHeader&) { return maxSide; }, limits);
+ReadImage readImageFile(const PictureFile& picture, int maxSide, const PictureLimits& limits) {
+    return readImageFile(picture, [maxSide](const PictureHeader&) { return maxSide; }, limits);
 }
 
-ReadImage readImageFile(const std::filesystem::path& path, const SideChoice& sideFor,
+ReadImage readImageFile(const PictureFile& picture, const SideChoice& sideFor,
                         const PictureLimits& limits) {
     ReadImage refusal;
-    File file = openRegularFile(path, refusal);
+    File file = openRegularFile(picture, refusal);
     if (!file) return refusal;
     unsigned char magic[8] = {};
     const std::size_t got = std::fread(magic, 1, sizeof magic, file.get());

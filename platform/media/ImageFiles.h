@@ -2,6 +2,7 @@
 // Picture files of the photo gallery: PNG and JPEG in, PNG out.
 #include "platform/bitmap/BitmapData.h"
 #include "platform/media/MediaEvents.h"
+#include "platform/media/PictureFile.h"
 #include "platform/media/PictureMemory.h"
 
 #include <cstdint>
@@ -70,7 +71,7 @@ struct ReadImage {
 // blocks the read). Safe to call from any thread.
 // A JPEG is decoded at the decoder's own scale nearest above the bitmap's size (it scales by
 // eighths while it decodes), straight into the bitmap's layout, and reduced from there.
-ReadImage readImageFile(const std::filesystem::path& file, int maxSide = kMaxPhotoSide,
+ReadImage readImageFile(const PictureFile& file, int maxSide = kMaxPhotoSide,
                         const PictureLimits& limits = {});
 
 // What a picture's header tells before any pixel is decoded.
@@ -84,7 +85,7 @@ struct PictureHeader {
 };
 // Reads as above, at the longest side `sideFor` chooses from the picture's header (called once,
 // on the calling thread, if the header is read and within the limits).
-ReadImage readImageFile(const std::filesystem::path& file,
+ReadImage readImageFile(const PictureFile& file,
                         const std::function<int(const PictureHeader&)>& sideFor,
                         const PictureLimits& limits = {});
 

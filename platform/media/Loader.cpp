@@ -4,17 +4,20 @@
 #include "platform/media/BackgroundWork.h"
 #include "platform/media/PictureReads.h"
 
+#include <optional>
+
 namespace platform {
 
 void Loader::loadFilePromise(const MediaPromisePtr& promise) {
-    const auto file = promise ? promise->file() : std::filesystem::path();
+    std::optional<PictureFile> picture;
+    if (promise && !promise->file().empty()) picture = promise->picture();
     runInBackground(
         alive_,
-        [file] {
-            return file.empty() ? ReadImage{nullptr, "no picture", kPictureUnreadable}
-                                : readPhoto(file);
+        [picture] {
+            return picture ? readPhoto(*picture)
+                           : ReadImage{nullptr, "no picture", kPictureUnreadable};
         },
-        [this, file](ReadImage image) {
+        [this, file = picture ? picture->path : std::filesystem::path()](ReadImage image) {
             if (!image.bitmap) {
                 trace("Picture not read:", file.string() + ": " + image.error);
                 IOErrorEvent e(IOErrorEvent::IO_ERROR, image.reason);

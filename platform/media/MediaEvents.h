@@ -1,6 +1,7 @@
 #pragma once
 // Events of the photo gallery, the picture loader and the barcode decoder.
 #include "platform/events/Event.h"
+#include "platform/media/PictureFile.h"
 
 #include <filesystem>
 #include <memory>
@@ -11,13 +12,14 @@ namespace platform {
 // A picture the player picked; read it with Loader::loadFilePromise.
 class MediaPromise {
 public:
-    explicit MediaPromise(std::filesystem::path file) : file_(std::move(file)) {}
-    const std::filesystem::path& file() const { return file_; }
+    explicit MediaPromise(PictureFile file) : file_(std::move(file)) {}
+    const std::filesystem::path& file() const { return file_.path; }
+    const PictureFile& picture() const { return file_; }
     // The picture always arrives later, as the loader's completion.
     bool isAsync() const { return true; }
 
 private:
-    std::filesystem::path file_;
+    PictureFile file_;
 };
 using MediaPromisePtr = std::shared_ptr<MediaPromise>;
 

@@ -7,12 +7,15 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 
 namespace platform {
 
 namespace {
 
 struct SharedRead {
+    explicit SharedRead(PictureFile read) : file(std::move(read)) {}
+    const PictureFile file;  // keeps the folder it is read in open, so its key names no other
     const void* work = backgroundWorkTag();  // the background work that reads
     // Guarded by the reads' mutex: the longest side read at, once the header chose it (0
     // before), and whether the read is done.
@@ -26,7 +29,8 @@ struct SharedRead {
 struct Reads {
     std::mutex mutex;
     std::condition_variable changed;
-    std::map<std::string, std::weak_ptr<SharedRead>> byFile;  // reads under way
+    // Reads under way, by the file's place (its folder's descriptor and its name there).
+    std::map<std::pair<int, std::string>, std::weak_ptr<SharedRead>> byFile;
 };
 Reads& reads() {
     static Reads& r = *new Reads;
@@ -47,10 +51,12 @@ void waitFor(const SharedRead& read, std::unique_lock<std::mutex>& lock, Ready r
 
 // The read of `file` that gives what is wanted: one under way on another worker, if it gives
 // that, else one of the caller's own.
-std::shared_ptr<const SharedRead> readOnce(const std::filesystem::path& file, Wanted wanted) {
+std::shared_ptr<const SharedRead> readOnce(const PictureFile& file, Wanted wanted) {
     Reads& r = reads();
+    const FilePlace place = file.place();
+    const std::pair key(place.folderFd, place.name);
     std::unique_lock lock(r.mutex);
-    if (auto under = r.byFile[file.string()].lock()) {
+    if (auto under = r.byFile[key].lock()) {
         waitFor(*under, lock, [&] { return under->side != 0 || under->done; });
         // A read at the thumbnail's size gives no photo.
         if (wanted == Wanted::Thumbnail || under->side != kThumbnailSide) {
@@ -59,8 +65,8 @@ std::shared_ptr<const SharedRead> readOnce(const std::filesystem::path& file, Wa
             if (under->image.reason != std::string(kPictureReadStopped)) return under;
         }
     }
-    auto read = std::make_shared<SharedRead>();
-    r.byFile[file.string()] = read;
+    auto read = std::make_shared<SharedRead>(file);
+    r.byFile[key] = read;
     lock.unlock();
     read->image = readImageFile(file, [&](const PictureHeader& header) {
         const int side =
@@ -82,11 +88,11 @@ std::shared_ptr<const SharedRead> readOnce(const std::filesystem::path& file, Wa
 
 }  // namespace
 
-BitmapDataPtr readThumbnail(const std::filesystem::path& file) {
+BitmapDataPtr readThumbnail(const PictureFile& file) {
     return readOnce(file, Wanted::Thumbnail)->thumbnail;
 }
 
-ReadImage readPhoto(const std::filesystem::path& file) {
+ReadImage readPhoto(const PictureFile& file) {
     return readOnce(file, Wanted::Photo)->image;
 }
 

@@ -7,8 +7,7 @@
 // shares: a request for a picture whose shared read is under way on another worker waits for
 // that read and takes its result, so the file is read once.
 #include "platform/media/ImageFiles.h"
-
-#include <filesystem>
+#include "platform/media/PictureFile.h"
 
 namespace platform {
 
@@ -16,8 +15,8 @@ namespace platform {
 inline constexpr int kThumbnailSide = 256;
 
 // The picture reduced to kThumbnailSide; null when it cannot be read. Off the main thread.
-BitmapDataPtr readThumbnail(const std::filesystem::path& file);
+BitmapDataPtr readThumbnail(const PictureFile& file);
 // The picture reduced to kMaxPhotoSide, or why not. Off the main thread.
-ReadImage readPhoto(const std::filesystem::path& file);
+ReadImage readPhoto(const PictureFile& file);
 
 }  // namespace platform

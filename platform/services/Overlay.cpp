@@ -67,6 +67,8 @@ SpritePtr makeOverlayButton(const std::string& label, double x, double y, double
     return button;
 }
 
+void showUnavailable(Sprite& button) { button.setAlpha(kUnavailableAlpha); }
+
 SpritePtr makeOverlayBackdrop(const Stage& stage, const std::string& name) {
     auto overlay = make<Sprite>();
     overlay->setName(name);

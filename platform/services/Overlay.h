@@ -35,6 +35,10 @@ SpritePtr makeOverlayButton(const std::string& label, double x, double y, double
 // With the label's size given (buttons of one row share theirs).
 SpritePtr makeOverlayButton(const std::string& label, double x, double y, double width,
                             bool primary, double labelSize);
+// Shows such a button as unavailable (where it has nothing to do): faded into the card, as the
+// game fades what cannot be used. It is given no action.
+void showUnavailable(Sprite& button);
+inline constexpr double kUnavailableAlpha = 0.3;
 
 // Adds the overlay as the stage's top child (at once, or when the dialogs before it have gone)
 // and returns it; the stage owns it until it closes.

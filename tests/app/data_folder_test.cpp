@@ -9,6 +9,10 @@
 #include "platform/media/BackgroundWork.h"
 #include "platform/media/CameraRoll.h"
 #include "platform/media/GalleryFiles.h"
+#include "platform/media/GalleryPicker.h"
+#include "platform/media/ImageFiles.h"
+#include "platform/media/Loader.h"
+#include "platform/render/Bitmap.h"
 #include "platform/RunContext.h"
 #include "platform/store/AtomicFile.h"
 #include "platform/store/HeldFolder.h"
@@ -320,6 +324,87 @@ TEST(DataFolder, ACardSaveLooksTheGalleryUpOnAWorkerOnly) {
     }
     fs::remove_all(folder);
     fs::remove_all(elsewhere);
+}
+
+// With the data folder renamed while the game runs, the picker lists the gallery in the folder
+// held, as saves go there, and reads its thumbnails and the picture picked from it; a folder
+// put under the old name meanwhile, with a picture of the same name, is not read. The gallery is
+// looked up on workers only, and the move is told once.
+TEST(DataFolder, ThePickerFollowsTheRenamedFolderAsSavesDo) {
+    namespace fs = std::filesystem;
+    const auto picture = [](const fs::path& file, int width) {
+        const auto png = encodePng(BitmapData(width, 10, false, 0xFF336699));
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                    std::streamsize(png.size()));
+    };
+    const struct {
+        const char* what;
+        bool otherUnderOldName;
+    } cases[] = {{"nothing under the old name", false},
+                 {"another gallery under the old name", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto folder = freshFolder("picker-moved");
+        const fs::path moved = folder.string() + "-moved";
+        fs::remove_all(moved);
+        {
+            GameDriver game(makePlaceholder, folder);
+            fs::create_directories(folder / "gallery");
+            picture(folder / "gallery" / "card.png", 40);
+            picture(folder / "gallery" / "older.png", 30);
+            fs::last_write_time(folder / "gallery" / "older.png",
+                                fs::file_time_type::clock::now() - std::chrono::hours(1));
+            fs::rename(folder, moved);
+            if (c.otherUnderOldName) {
+                fs::create_directories(folder / "gallery");
+                picture(folder / "gallery" / "card.png", 20);
+            }
+            std::mutex mutex;
+            int mainThreadLookups = 0;
+            watchHeldFolderLookups([&, main = std::this_thread::get_id()](const fs::path&) {
+                std::lock_guard lock(mutex);
+                mainThreadLookups += std::this_thread::get_id() == main;
+            });
+            CameraRoll roll;
+            Loader loader;
+            roll.addEventListener(MediaEvent::SELECT, ListenerKey::tagged(&loader, "select"),
+                                  [&](Event& e) {
+                                      loader.loadFilePromise(static_cast<MediaEvent&>(e).data);
+                                  });
+            roll.browseForImage();
+            const auto card = [&]() -> SpritePtr {
+                auto picker = game.stage().child<Sprite>(kGalleryPickerName);
+                return picker ? picker->child<Sprite>("card") : nullptr;
+            };
+            ASSERT_TRUE(game.stepUntil([&] { return card() != nullptr; }, 60));
+            EXPECT_TRUE(card()->getChildByName("photo1")) << "both pictures are listed";
+            EXPECT_FALSE(card()->getChildByName("photo2"));
+            // The player looks at the thumbnails a second, then picks the newest.
+            game.step(60);
+            std::vector<int> widths;
+            for (const char* tile : {"photo0", "photo1"}) {
+                auto shown = card() ? card()->child<Sprite>(tile) : nullptr;
+                auto bitmap = shown ? std::dynamic_pointer_cast<Bitmap>(
+                                          shown->getChildByName("picture"))
+                                    : nullptr;
+                widths.push_back(bitmap ? bitmap->bitmapData()->width() : 0);
+            }
+            EXPECT_EQ(widths, (std::vector<int>{40, 30})) << "the thumbnails";
+            if (c.otherUnderOldName) game.writeLookPng("picker_after_the_folder_was_renamed");
+            if (card() && card()->getChildByName("photo0"))
+                game.tapMiddle(card()->getChildByName("photo0"));
+            EXPECT_TRUE(game.stepUntil([&] { return loader.content() != nullptr; }, 60));
+            EXPECT_EQ(loader.content() ? loader.content()->width() : 0, 40) << "the pick";
+            watchHeldFolderLookups({});
+            EXPECT_EQ(mainThreadLookups, 0);
+            int told = 0;
+            for (const auto& line : game.traces())
+                told += line.find("was moved or replaced") != std::string::npos;
+            EXPECT_EQ(told, 1);
+        }
+        fs::remove_all(folder);
+        fs::remove_all(moved);
+    }
 }
 
 // Quitting asks a worker busy with a picture to stop (reads give up between rows) and waits for

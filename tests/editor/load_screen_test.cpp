@@ -9,6 +9,7 @@
 #include "platform/media/GalleryFiles.h"
 #include "platform/media/GalleryPicker.h"
 #include "platform/media/ImageFiles.h"
+#include "platform/services/Overlay.h"
 #include "platform/testing/GameDriver.h"
 #include "qr/QRCode.h"
 #include "shell/MainTimeline.h"
@@ -179,6 +180,58 @@ TEST_F(LoadScreenTest, ACardFromTheGalleryOpensItsLevelOnFrame8) {
     ASSERT_TRUE(handed);
     EXPECT_EQ(*handed, level);
     EXPECT_EQ(handed->name, "Ağaç Şiş");
+}
+
+// On a gallery of three pages, "Newer" on the first page and "Older" on the last are shown
+// unavailable, and a tap on one leaves the page as it is; the others turn the page.
+TEST_F(LoadScreenTest, ThePickersPageButtonsLeadOnlyWhereThereIsAPage) {
+    const auto now = fs::file_time_type::clock::now();
+    for (int i = 0; i < 20; ++i) {
+        const std::string name = "card-" + std::to_string(i) + ".png";
+        putInGallery(*cardPicture("card " + std::to_string(i), 240, 320), name);
+        fs::last_write_time(game->galleryFolder() / name, now - std::chrono::minutes(i));
+    }
+    openPicker();
+    const auto card = [&] { return picker()->child<platform::Sprite>("card"); };
+    // The newest picture the page shows.
+    const auto firstShown = [&] {
+        for (int i = 0; i < 20; ++i)
+            if (card()->getChildByName("photo" + std::to_string(i))) return i;
+        return -1;
+    };
+    const auto tapButton = [&](const char* name) {
+        game->step(60);  // a second, as a player looks before the next tap
+        game->tapMiddle(card()->getChildByName(name));
+        game->step();
+    };
+    const struct {
+        int first;  // the first picture of the page
+        bool newer, older;
+        const char* look;
+    } pages[] = {{0, false, true, "load_picker_first_page"},
+                 {9, true, true, "load_picker_middle_page"},
+                 {18, true, false, "load_picker_last_page"}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.look);
+        ASSERT_TRUE(picker());
+        ASSERT_EQ(firstShown(), page.first);
+        game->step(30);  // the thumbnails arrive
+        look(page.look);
+        for (const auto& [name, available] : {std::pair{"newer", page.newer},
+                                               std::pair{"older", page.older}}) {
+            const auto button = card()->getChildByName(name);
+            ASSERT_TRUE(button) << name;
+            EXPECT_EQ(button->alpha(), available ? 1.0 : platform::kUnavailableAlpha) << name;
+            if (available) continue;
+            tapButton(name);
+            EXPECT_TRUE(picker()) << name;
+            EXPECT_EQ(firstShown(), page.first) << "a tap on " << name << " leaves the page";
+        }
+        if (page.older) tapButton("older");
+    }
+    tapButton("newer");
+    EXPECT_EQ(firstShown(), 9) << "back to the middle page";
+    tapInPicker(-1);
 }
 
 TEST_F(LoadScreenTest, PicturesWithoutALevelAreRefusedInThePanel) {

@@ -124,7 +124,7 @@ protected:
     // The picker on the gallery, its pick read by `loader`.
     void showPicker(Loader& loader) {
         showGalleryPicker(rt.stage(), listGallery(folder),
-                          {.onPick = [&loader](const fs::path& picked) {
+                          {.onPick = [&loader](const PictureFile& picked) {
                               loader.loadFilePromise(std::make_shared<MediaPromise>(picked));
                           }});
         step();
@@ -152,7 +152,7 @@ TEST_F(StalledShare, APickOfAPictureWhoseThumbnailIsUnderWayReadsTheFileOnce) {
     loader.contentLoaderInfo().addEventListener(Event::COMPLETE, ListenerKey::tagged(this, "l"),
                                                 [&](Event&) { ++loaded; });
     showGalleryPicker(rt.stage(), listGallery(folder),
-                      {.onPick = [&](const fs::path& picked) {
+                      {.onPick = [&](const PictureFile& picked) {
                           loader.loadFilePromise(std::make_shared<MediaPromise>(picked));
                       }});
     step();
