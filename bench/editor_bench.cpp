@@ -1,5 +1,5 @@
-// The level editor: building the card of a full level, and a frame of the page-2 grid while the
-// cursor moves.
+// The level editor: building the card of a full level, a frame of the page-2 grid while the
+// cursor moves, and a frame of the name page while a name is typed.
 #include "board/art/BoardArt.h"
 #include "editor/edit/LevelEditor.h"
 #include "editor/edit/ShareCard.h"
@@ -73,5 +73,30 @@ void BM_GridFrameWhileCursorMoves(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GridFrameWhileCursorMoves)->Unit(benchmark::kMillisecond);
+
+// Page 1 with a name in its field: a key typed or a backspace, a frame step and a render at
+// scale 2 of what changed. Arg 0: a name of letters; arg 1: of emoji.
+void BM_NameFrameWhileTyping(benchmark::State& state) {
+    platform::Runtime rt;
+    auto e = makeEditor(rt);
+    e->gotoAndStop(1);
+    std::string name;
+    for (int i = 0; i < 11; ++i)
+        name += state.range(0) == 0 ? "Ab" : "\U0001F44D\U0001F3FD";  // a thumbs up, a skin tone
+    e->leveltxt->setText(name);
+    rt.stage().setFocus(e->leveltxt);
+    platform::Renderer renderer(2);
+    renderer.render(rt.stage());
+    int step = 0;
+    for (auto _ : state) {
+        if (step++ % 2 == 0) rt.key('x', "x");
+        else rt.key(8, "");
+        rt.step();
+        benchmark::DoNotOptimize(renderer.render(rt.stage()).pixels.data());
+    }
+    if (e->leveltxt->text() != name + (step % 2 ? "x" : ""))
+        state.SkipWithError("a key was not taken");
+}
+BENCHMARK(BM_NameFrameWhileTyping)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

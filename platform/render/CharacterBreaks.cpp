@@ -30,6 +30,11 @@ std::vector<std::size_t> characterStarts(std::string_view utf8) {
     return starts;
 }
 
+std::size_t lastCharacterStart(std::string_view utf8) {
+    const std::vector<std::size_t> starts = characterStarts(utf8);
+    return starts.size() < 2 ? 0 : starts[starts.size() - 2];
+}
+
 bool isStackedMark(std::uint32_t cp) {
     const GUnicodeType type = g_unichar_type(gunichar(cp));
     return (type == G_UNICODE_NON_SPACING_MARK || type == G_UNICODE_ENCLOSING_MARK) &&

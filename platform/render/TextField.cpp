@@ -2,6 +2,7 @@
 
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
+#include "platform/render/CharacterBreaks.h"
 #include "platform/render/TextLayout.h"
 #include "platform/text/Utf8.h"
 
@@ -28,6 +29,18 @@ std::vector<std::string_view> characters(std::string_view s) {
 
 bool isControl(std::string_view ch) {
     return ch.size() == 1 && (static_cast<unsigned char>(ch[0]) < 0x20 || ch[0] == 0x7F);
+}
+
+// The bytes of `typed` that go after `text` with room for `room` more code points: whole
+// characters only, so one that does not fit is left out rather than left half.
+std::size_t typedThatFits(const std::string& text, const std::string& typed, int room) {
+    std::size_t end = 0;
+    for (; room > 0 && end < typed.size(); --room) nextCodePoint(typed, end);
+    if (end == typed.size()) return end;
+    std::size_t fits = 0;
+    for (std::size_t start : characterStarts(text + typed))
+        if (start <= text.size() + end) fits = start;
+    return fits > text.size() ? fits - text.size() : 0;
 }
 }  // namespace
 
@@ -147,17 +160,14 @@ void TextField::onKeyDown(KeyboardEvent& e) {
     }
     if (e.keyCode == kBackspace) {
         if (text_.empty()) return;
-        edited(text_.substr(0, lastCodePointStart(text_, text_.size())));
+        edited(text_.substr(0, lastCharacterStart(text_)));
         return;
     }
     std::string typed;
-    int room = maxChars_ > 0 ? maxChars_ - length() : int(e.text.size());
-    for (std::string_view ch : characters(e.text)) {
-        if (room <= 0) break;
-        if (isControl(ch)) continue;
-        typed += ch;
-        --room;
-    }
+    for (std::string_view ch : characters(e.text))
+        if (!isControl(ch)) typed += ch;
+    const int room = maxChars_ > 0 ? maxChars_ - length() : int(typed.size());
+    typed.resize(typedThatFits(text_, typed, room));
     if (!typed.empty()) edited(text_ + typed);
 }
 

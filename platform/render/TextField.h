@@ -1,7 +1,8 @@
 #pragma once
 // A text box: plain UTF-8 text ('\n' breaks lines, any Unicode) set in DejaVu Sans with a size,
 // colour, weight and alignment. As an input field it takes keyboard entry while it has the stage
-// focus: a touch focuses it, typed text is appended, backspace removes one character, enter ends.
+// focus: a touch focuses it, typed text is appended, backspace removes the last character as drawn
+// (a letter with its marks, a flag, a joined emoji), enter ends.
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Graphics.h"
 
@@ -50,7 +51,8 @@ public:
     void setSelectable(bool b) { selectable_ = b; }
     Type type() const { return type_; }
     void setType(Type t) { type_ = t; }
-    // Most characters that typing may leave in the field; 0 for no limit. Code may set more.
+    // Most code points that typing may leave in the field; 0 for no limit. A typed character
+    // that would pass it is left out whole. Code may set more.
     int maxChars() const { return maxChars_; }
     void setMaxChars(int n) { maxChars_ = n < 0 ? 0 : n; }
 

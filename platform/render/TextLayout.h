@@ -1,5 +1,6 @@
 #pragma once
-// Text set with pango in DejaVu Sans, measured in pixels of the user space it is drawn in.
+// Text set with pango in DejaVu Sans (characters it lacks, emoji among them, from the fonts
+// fontconfig falls back to), measured in pixels of the user space it is drawn in.
 // All layouts share one pango context whose metrics do not depend on the drawing scale, so a
 // text measured once keeps its size when drawn at any window scale.
 #include "platform/display/Graphics.h"

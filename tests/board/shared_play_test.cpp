@@ -198,6 +198,8 @@ TEST_F(SharedPlayTest, TheNameOfAnyCardIsShownReadablyInsideTheTitle) {
     std::string stacked = "Ze";
     for (int i = 0; i < 40; ++i) stacked += i % 2 ? "\u0301" : "\u0308";  // acute, diaeresis
     stacked += "lgo";
+    std::string thumbs;
+    for (int i = 0; i < 25; ++i) thumbs += "\U0001F44D\U0001F3FD";
     struct Case {
         const char* what;
         std::string name;
@@ -214,9 +216,10 @@ TEST_F(SharedPlayTest, TheNameOfAnyCardIsShownReadablyInsideTheTitle) {
         {"tabs and breaks between words", "one\ttwo\r\nthree\u2028four", "one two three four"},
         {"stacked marks", stacked, ""},
         {"two marks on a letter", "Vie\u0323\u0302t", "Vie\u0323\u0302t"},
+        {"25 thumbs up with a skin tone", thumbs, thumbs},
         {"joined emoji, flags and keycaps", [] {
              std::string words;
-             for (int i = 0; i < 12; ++i)
+             for (int i = 0; i < 30; ++i)
                  words += "\U0001F468\u200D\U0001F469\u200D\U0001F467 "  // a family
                           "\U0001F1EB\U0001F1F7 1\uFE0F\u20E3 ";  // a flag, a keycap
              return words;

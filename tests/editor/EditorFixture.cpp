@@ -2,10 +2,13 @@
 
 #include "board/Board.h"
 #include "editor/edit/EditorScreen.h"
+#include "editor/edit/ShareCard.h"
 #include "editor/load/LoadScreen.h"
+#include "platform/media/ImageFiles.h"
 #include "shell/Shell.h"
 
 #include <cstdlib>
+#include <fstream>
 
 namespace editor::testing {
 
@@ -119,6 +122,14 @@ void EditorTest::buildLevelFromPageTwo(const std::vector<int>& normal,
 
 void EditorTest::writePng(const std::string& name) {
     driver->writeLookPng(name);
+}
+
+void EditorTest::writeCardPng(const std::string& name) {
+    const auto dir = platform::GameDriver::lookDir();
+    if (!dir) return;
+    const auto png = platform::encodePng(*editor().shareCard().snapshot());
+    std::ofstream(*dir / (name + ".png"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
 }
 
 }  // namespace editor::testing

@@ -50,6 +50,8 @@ protected:
                                int start);
 
     void writePng(const std::string& name);
+    // The share card as it is saved, where pictures of the tests are written.
+    void writeCardPng(const std::string& name);
 
     std::unique_ptr<platform::GameDriver> driver;
     std::shared_ptr<shell::MainTimeline> root;

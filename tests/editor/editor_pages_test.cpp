@@ -22,19 +22,28 @@ TEST_F(EditorTest, OpensOnTheNamePage) {
 }
 
 // A name longer than the field is shown from its first letter, cut at the right end only: while
-// it is typed and after.
+// it is typed and after. Emoji stand within the field's height.
 TEST_F(EditorTest, ALongNameShowsItsStartInTheNameField) {
     auto& e = openEditor();
+    std::string thumbs;
+    for (int i = 0; i < art::kMaxNameChars / 2; ++i) thumbs += "\U0001F44D\U0001F3FD";
     for (const std::string& name : {std::string(art::kMaxNameChars, 'W'),
-                                   std::string("Büyük Mavi Merdivenler 2")}) {
+                                   std::string("Büyük Mavi Merdivenler 2"), thumbs}) {
         SCOPED_TRACE(name);
         e.leveltxt->setText("");
         typeName(name);
+        ASSERT_EQ(e.leveltxt->text(), name);
         ASSERT_GT(e.leveltxt->textWidth(), e.leveltxt->boxWidth()) << "the name fits the field";
         auto start = [&] { return platform::textFieldInkBounds(*e.leveltxt).x; };
         EXPECT_GE(start(), 0) << "the first letter is cut";
         EXPECT_LT(start(), 6) << "the name does not start at the field's left";
-        writePng(name[0] == 'W' ? "page1_long_name_widest" : "page1_long_name");
+        const platform::Rectangle ink = platform::textFieldInkBounds(*e.leveltxt);
+        EXPECT_TRUE(ink.top() >= 0 && ink.bottom() <= e.leveltxt->boxHeight())
+            << "ink " << ink.top() << ".." << ink.bottom() << " in a field "
+            << e.leveltxt->boxHeight() << " high";
+        writePng(name[0] == 'W'   ? "page1_long_name_widest"
+                 : name == thumbs ? "page1_long_name_emoji"
+                                  : "page1_long_name");
         driver->pressKey(13);
         EXPECT_GE(start(), 0) << "the first letter is cut once typed";
         EXPECT_LT(start(), 6);

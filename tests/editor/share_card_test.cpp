@@ -86,16 +86,20 @@ TEST_F(ShareCardTest, TheNameFieldKeepsTheLargestCardEncodable) {
     EXPECT_EQ(read.level, largest) << read.refusal;
 }
 
-// The longest names of the widest letters: the title is set smaller so that the whole name lies
-// inside its box on the card; a short name keeps the title's size.
+// The longest names of the widest letters and emoji: the title is set smaller so that the whole
+// name lies inside its box on the card, a few pixels clear of the code's tile; a short name keeps
+// the title's size.
 TEST_F(ShareCardTest, TheWholeNameFitsTheTitleBox) {
+    constexpr double kLeastMargin = 8;
     const std::string w24(art::kMaxNameChars, 'W');
-    std::string cyrillic, spaced;
+    std::string cyrillic, spaced, at, thumbs;
     for (int i = 0; i < art::kMaxNameChars; ++i) {
         cyrillic += "\xD0\xA9";  // Щ
         spaced += i % 4 == 3 ? " " : "M";
+        at += "@";
+        if (i % 2 == 0) thumbs += "\U0001F44D\U0001F3FD";  // two code points each
     }
-    for (const std::string& name : {w24, cyrillic, spaced, std::string("Ada")}) {
+    for (const std::string& name : {w24, cyrillic, spaced, at, thumbs, std::string("Ada")}) {
         auto& e = onTestPage(name);
         tapOn(e.OK);
         ASSERT_EQ(e.page(), 4);
@@ -107,10 +111,15 @@ TEST_F(ShareCardTest, TheWholeNameFitsTheTitleBox) {
                     ink.bottom() <= title->boxHeight())
             << name << ": ink " << ink.left() << ".." << ink.right() << " x " << ink.top() << ".."
             << ink.bottom() << " in a box of " << title->boxWidth() << " x " << title->boxHeight();
+        const double tileLine = art::kCodeTileX - art::kCodeTileLine / 2;
+        EXPECT_GE(tileLine - (title->x() + ink.right()), kLeastMargin)
+            << name << " ends at " << title->x() + ink.right() << " on the card";
         if (name == "Ada") {
             EXPECT_EQ(title->size(), art::kCardTitleSize);
         }
         if (name == w24) writePng("page4_wide_name");
+        if (name == w24 || name == thumbs)
+            writeCardPng(name == w24 ? "card_wide_name" : "card_thumbs_name");
         TearDown();
     }
 }

@@ -1,6 +1,9 @@
 #include "platform/Runtime.h"
 #include "platform/render/TextField.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/TextInk.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +67,52 @@ TEST_F(InputField, BackspaceRemovesOneCharacterAndEnterEndsEntry) {
     EXPECT_EQ(field->text(), "k");
 }
 
+// One press of backspace removes the last character as it is drawn, however many code points
+// make it; in malformed text, one code point.
+TEST_F(InputField, BackspaceRemovesAWholeCharacterAsDrawn) {
+    struct Case {
+        const char* what;
+        std::string text, left;
+    } cases[] = {
+        {"letter", "ab", "a"},
+        {"two-byte letter", "a\xC3\xA7", "a"},
+        {"keycap", "a1\uFE0F\u20E3", "a"},
+        {"two keycaps", "1\uFE0F\u20E32\uFE0F\u20E3", "1\uFE0F\u20E3"},
+        {"flag", "a\U0001F1EB\U0001F1F7", "a"},
+        {"two flags", "\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA", "\U0001F1EB\U0001F1F7"},
+        {"family of four",
+         "a\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466", "a"},
+        {"skin tone", "a\U0001F44D\U0001F3FD", "a"},
+        {"combining accent", "ae\u0301", "a"},
+        {"two combining marks", "Vie\u0323\u0302", "Vi"},
+        {"malformed", "a\u0301\xFF", "a\u0301"},
+    };
+    field->setMaxChars(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        field->setText(c.text);
+        const int before = changes;
+        type(8, "");
+        EXPECT_EQ(field->text(), c.left);
+        EXPECT_EQ(changes, before + 1);
+    }
+}
+
+// At the length limit a typed character that would pass it is left out whole, not cut into
+// code points that draw as something else.
+TEST_F(InputField, TypingAtTheLimitKeepsWholeCharacters) {
+    const std::string thumb = "\U0001F44D\U0001F3FD";  // two code points
+    const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466";
+    type(0, "ab");
+    type(0, family);
+    EXPECT_EQ(field->text(), "ab");
+    type(0, thumb + thumb);
+    EXPECT_EQ(field->text(), "ab" + thumb);
+    EXPECT_EQ(changes, 2);
+    type(0, "c");
+    EXPECT_EQ(field->text(), "ab" + thumb + "c");
+}
+
 // Typed text is read as the rest of the game reads UTF-8: sequences that are not characters
 // (overlong forms, surrogates, values past U+10FFFF, stray bytes) are dropped.
 TEST_F(InputField, TypingDropsMalformedUtf8) {
@@ -120,5 +169,48 @@ TEST(TextFieldMeasure, ATextWiderThanItsBoxShowsItsStart) {
         const double room = std::max(0.0, 100 - 2 * TextField::kGutter - t.textWidth());
         EXPECT_NEAR(t.textOrigin().x, TextField::kGutter + c.left * room, 1e-9);
         EXPECT_GE(textFieldInkBounds(t).x, 0) << "the first letter is cut";
+    }
+}
+
+// Emoji are drawn from the colour emoji font the set-up installs: each sequence as one emoji as
+// wide as any other, in its own colours, not as boxes in the text's colour.
+TEST(TextFieldDrawing, EmojiAreDrawnFromTheColourEmojiFont) {
+    struct Case {
+        const char* what;
+        std::string text;
+        bool inColour;  // the font draws its family as grey figures
+    } cases[] = {
+        {"thumbs up with a skin tone", "\U0001F44D\U0001F3FD", true},
+        {"flag", "\U0001F1EB\U0001F1F7", true},
+        {"keycap", "1\uFE0F\u20E3", true},
+        {"heart as emoji", "\u2764\uFE0F", true},
+        {"family of four",
+         "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466", false},
+    };
+    constexpr int kSide = 60;
+    const auto fieldOf = [](const std::string& text) {
+        auto field = make<TextField>();
+        field->setSize(40);
+        field->setWidth(kSide);
+        field->setHeight(kSide);
+        field->setText(text);
+        return field;
+    };
+    const double oneEmoji = fieldOf("\U0001F44D")->textWidth();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto field = fieldOf(c.text);
+        EXPECT_NEAR(field->textWidth(), oneEmoji, 0.5);
+        if (!c.inColour) continue;
+        BitmapData picture(kSide, kSide, false, 0xFFFFFF);
+        drawDisplayObject(picture, *field);
+        int coloured = 0;  // pixels far from any grey
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x) {
+                const uint32_t p = picture.getPixel(x, y);
+                const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+                coloured += std::max({r, g, b}) - std::min({r, g, b}) > 40;
+            }
+        EXPECT_GT(coloured, kSide * kSide / 10);
     }
 }

@@ -24,16 +24,17 @@ void drawCard(Graphics& g) {
     g.drawCircle(500, 740, 130);
     g.endFill();
     // The code sits on a white tile.
-    g.lineStyle(1.5, kGridLine);
+    g.lineStyle(kCodeTileLine, kGridLine);
     g.beginFill(kPaper);
-    g.drawRoundRect(222, 17, 404, 404, 18);
+    g.drawRoundRect(kCodeTileX, 17, 404, 404, 18);
     g.endFill();
     g.noLine();
-    g.drawText({.text = "LEVEL BY", .x = 30, .y = 44, .width = 190, .size = 17,
+    constexpr double column = kCardTextRight - kCardTextLeft;
+    g.drawText({.text = "LEVEL BY", .x = kCardTextLeft, .y = 44, .width = column, .size = 17,
                 .color = kInkSoft, .bold = true});
     g.drawText({.text = "In the game, go to Player levels, choose Open a level card and pick "
                         "this picture.",
-                .x = 30, .y = 250, .width = 178, .size = 15, .color = kInkSoft});
+                .x = kCardTextLeft, .y = 250, .width = column, .size = 15, .color = kInkSoft});
     drawLabel(g, "Can you leave just one cube?", kCardWidth / 2, 452, 560, 24, kInk, true);
     // The board lies here: its container at (150, 370), scale 0.8, origin (220, 350).
     drawBoardFloor(g, {150, 370, 0.8, 220, 350, levels::kBoardSteps});
@@ -50,7 +51,8 @@ void drawCard(Graphics& g) {
 void registerCardArt() {
     Symbols::define(SymbolDef(kCard)
                         .drawing(1, drawCard)
-                        .place("isim", "editorCardTitle", 1, 1, {.x = 28, .y = 70}));
+                        .place("isim", "editorCardTitle", 1, 1,
+                               {.x = kCardTextLeft - platform::TextField::kGutter, .y = 70}));
 }
 
 }  // namespace editor::art

@@ -10,6 +10,13 @@ inline constexpr const char* kCard = "editorShareCard";
 // The card in its own space; the saved image has this size.
 inline constexpr double kCardWidth = 640;
 inline constexpr double kCardHeight = 880;
+// The white tile under the code: its left edge and the width of its line.
+inline constexpr double kCodeTileX = 222;
+inline constexpr double kCodeTileLine = 1.5;
+// The column of text left of the tile (the title, the directions under it): its left and right
+// ends, the right one as far from the tile's line as the tile's top is from the card's edge.
+inline constexpr double kCardTextLeft = 30;
+inline constexpr double kCardTextRight = 208;
 // The card's title: its largest and smallest size (a long name of wide letters is set smaller
 // so that the whole name fits its box).
 inline constexpr double kCardTitleSize = 30;

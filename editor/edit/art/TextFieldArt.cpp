@@ -61,7 +61,10 @@ void registerTextFieldClasses() {
     defineField("editorSaveField", {.width = 440, .height = 26, .size = 16, .color = kInk,
                                      .bold = true});
     defineField("editorCardTitle",
-                {.width = 196, .height = 150, .size = kCardTitleSize, .bold = true,
+                {.width = kCardTextRight - kCardTextLeft + 2 * TextField::kGutter,
+                 .height = 150,
+                 .size = kCardTitleSize,
+                 .bold = true,
                  .align = TextField::Align::Left},
                 [](TextField& t) {
                     t.setMultiline(true);
