@@ -1,5 +1,6 @@
 // Opening the gallery picker on a folder of 50,000 pictures: the longest frame of a headless run
-// from the tap until the picker is up (the iteration time).
+// from the tap until the picker is up (the iteration time), and the most CPU time the main thread
+// spent in one frame (frame_cpu_ms: on a busy machine a frame also waits for a processor).
 #include "platform/Runtime.h"
 #include "platform/media/CameraRoll.h"
 #include "platform/media/GalleryPicker.h"
@@ -9,12 +10,19 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
 constexpr int kPictures = 50000;
 
@@ -40,17 +48,20 @@ void BM_LongestFrameWhileTheGalleryIsListed(benchmark::State& state) {
     for (auto _ : state) {
         platform::CameraRoll roll;
         roll.browseForImage();
-        double longest = 0;
+        double longest = 0, mostCpu = 0;
         for (int frames = 0; !runtime.stage().getChildByName(platform::kGalleryPickerName); ++frames) {
             if (frames > 10000000) {
                 state.SkipWithError("no picker");
                 break;
             }
             const auto start = std::chrono::steady_clock::now();
+            const double cpu = threadCpuSeconds();
             runtime.step();
+            mostCpu = std::max(mostCpu, threadCpuSeconds() - cpu);
             longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         }
         state.SetIterationTime(longest);
+        state.counters["frame_cpu_ms"] = mostCpu * 1e3;
         if (auto picker = runtime.stage().getChildByName(platform::kGalleryPickerName))
             runtime.stage().removeChild(picker.get());
     }

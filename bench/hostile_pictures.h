@@ -205,6 +205,11 @@ inline Bytes photoPng(int width, int height, int depth, bool interlaced) {
                     [&](int x, int y, int k) { return photoSample(x, y, k, width, height); });
 }
 
+// A sequential JPEG's scans one component at a time (a colour picture's three), as an encoder
+// writes them given such a scan script.
+inline constexpr jpeg_scan_info kScanPerComponent[3] = {
+    {1, {0}, 0, 63, 0, 0}, {1, {1}, 0, 63, 0, 0}, {1, {2}, 0, 63, 0, 0}};
+
 // JPEG bytes of a picture given a sample at a time: components 1 (grey), 3 (RGB) or 4 (CMYK
 // as image editors store it, inverted, with YCCK when ycck).
 struct JpegRecipe {

@@ -2,6 +2,7 @@
 
 #include "platform/media/BackgroundWork.h"
 #include "platform/media/FileReads.h"
+#include "platform/media/JpegMarkers.h"
 #include "platform/media/RowReducer.h"
 
 #include <png.h>
@@ -324,6 +325,8 @@ struct JpegRead {
     char message[JMSG_LENGTH_MAX]{};
     const char* refusal = nullptr;  // our own reason for stopping, in place of the decoder's
     Input input;
+    JpegMarkers markers;  // of the bytes taken in so far
+    bool arithmetic = false;
     std::uint64_t dataStart = 0;  // input read when the first scan begins
     bool ranDry = false;  // the file ended without its end marker: the source gave one
     std::uint64_t coefficients = 0, inUse = 0;  // of the room reserved
@@ -363,19 +366,39 @@ void jpegInUse(JpegRead& read, std::uint64_t bytes) {
         jpegRefuse(reinterpret_cast<j_common_ptr>(&read.cinfo), why);
 }
 
-// The rows of output one row of blocks of the component sampled most often spans (the largest
-// vertical sampling factor times the block size), from the components' public fields.
-int jpegBlockRowHeight(const jpeg_decompress_struct& cinfo) {
-    int tallest = 1;
+// The largest sampling factor (h_samp_factor or v_samp_factor) of the frame's components.
+int jpegMostSamples(const jpeg_decompress_struct& cinfo, int jpeg_component_info::*factor) {
+    int most = 1;
     for (int c = 0; c < cinfo.num_components; ++c)
-        tallest = std::max(tallest, cinfo.comp_info[c].v_samp_factor);
-    return tallest * DCTSIZE;
+        most = std::max(most, cinfo.comp_info[c].*factor);
+    return most;
+}
+
+// The image rows one row of blocks of the component sampled most often spans (the largest
+// vertical sampling factor times the block size): the decoder's "iMCU row".
+int jpegBlockRowHeight(const jpeg_decompress_struct& cinfo) {
+    return jpegMostSamples(cinfo, &jpeg_component_info::v_samp_factor) * DCTSIZE;
 }
 
 // The rows of blocks a scan takes in, as the decoder counts them in input_iMCU_row.
 JDIMENSION jpegBlockRows(const jpeg_decompress_struct& cinfo) {
     const auto rows = JDIMENSION(jpegBlockRowHeight(cinfo));
     return (cinfo.image_height + rows - 1) / rows;
+}
+
+// A component's blocks across and down, as the decoder counts them: its samples (the image's
+// size in proportion to its sampling factor) in whole blocks.
+struct ComponentBlocks {
+    std::uint64_t across = 0, down = 0;
+};
+ComponentBlocks jpegComponentBlocks(const jpeg_decompress_struct& cinfo,
+                                    const jpeg_component_info& comp) {
+    const auto blocks = [&](std::uint64_t side, int jpeg_component_info::*factor) {
+        const std::uint64_t most = std::uint64_t(jpegMostSamples(cinfo, factor)) * DCTSIZE;
+        return (side * unsigned(comp.*factor) + most - 1) / most;
+    };
+    return {blocks(cinfo.image_width, &jpeg_component_info::h_samp_factor),
+            blocks(cinfo.image_height, &jpeg_component_info::v_samp_factor)};
 }
 
 // The coefficients a picture taken in whole has put to use: the decoder writes them row by row
@@ -396,26 +419,29 @@ void jpegProgress(j_common_ptr cinfo) {
     if (read.coefficients) jpegInUse(read, jpegCoefficientsReached(decompress, read.coefficients));
 }
 
-// The bytes a decoder holds for a picture it takes in whole: every block of coefficients.
+// The bytes a decoder holds for a picture it takes in whole: every block of coefficients, each
+// component's rows and columns of blocks rounded up to its sampling factors.
 std::uint64_t jpegCoefficientBytes(jpeg_decompress_struct& cinfo) {
     if (!jpeg_has_multiple_scans(&cinfo)) return 0;
     std::uint64_t bytes = 0;
     for (int c = 0; c < cinfo.num_components; ++c) {
         const jpeg_component_info& comp = cinfo.comp_info[c];
-        const auto roundUp = [](std::uint64_t n, std::uint64_t step) {
-            return (n + step - 1) / step * step;
+        const auto roundUp = [](std::uint64_t n, int step) {
+            return (n + unsigned(step) - 1) / unsigned(step) * unsigned(step);
         };
-        bytes += roundUp(comp.width_in_blocks, unsigned(comp.h_samp_factor)) *
-                 roundUp(comp.height_in_blocks, unsigned(comp.v_samp_factor)) * sizeof(JBLOCK);
+        const ComponentBlocks blocks = jpegComponentBlocks(cinfo, comp);
+        bytes += roundUp(blocks.across, comp.h_samp_factor) *
+                 roundUp(blocks.down, comp.v_samp_factor) * sizeof(JBLOCK);
     }
     return bytes;
 }
 // The samples the entropy-coded data codes: every block of every component.
 std::uint64_t jpegCodedSamples(const jpeg_decompress_struct& cinfo) {
     std::uint64_t samples = 0;
-    for (int c = 0; c < cinfo.num_components; ++c)
-        samples += std::uint64_t(cinfo.comp_info[c].width_in_blocks) *
-                   cinfo.comp_info[c].height_in_blocks * DCTSIZE2;
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        const ComponentBlocks blocks = jpegComponentBlocks(cinfo, cinfo.comp_info[c]);
+        samples += blocks.across * blocks.down * DCTSIZE2;
+    }
     return samples;
 }
 
@@ -441,19 +467,22 @@ constexpr std::uint64_t kJpegDecoderBytes = 4u << 20;
 
 // Whether the file may end where the decoder stands, once a scan has begun. Huffman-coded data
 // tells a loss itself (the decoder warns when it needs bits past the end); arithmetic-coded data
-// may end early by its own rule (the decoder reads zeros past it), so it may end only in a
-// scan's last row of blocks or between scans.
-bool jpegMayEndHere(const jpeg_decompress_struct& cinfo) {
+// may end early by its own rule (the coder drops the zeros it would end with, and the decoder
+// reads zeros past the end), so a cut cannot be told from a whole scan's end: such data may end
+// only in a scan's last row of blocks or between scans.
+bool jpegMayEndHere(const JpegRead& read) {
+    const jpeg_decompress_struct& cinfo = read.cinfo;
     if (cinfo.input_scan_number == 0) return false;
-    return !cinfo.arith_code || cinfo.input_iMCU_row + 1 >= jpegBlockRows(cinfo);
+    return !read.arithmetic || cinfo.input_iMCU_row + 1 >= jpegBlockRows(cinfo);
 }
 
 // Whether the scans taken in make the whole picture: one scan does; a progressive picture needs
-// every coefficient of every component in full; a sequential one in several scans does not tell
-// which components its scans held.
-bool jpegScansWhole(jpeg_decompress_struct& cinfo) {
+// every coefficient of every component in full; a sequential one in several scans needs every
+// component in a scan (one cut inside its data is told by jpegWarning and jpegMayEndHere).
+bool jpegScansWhole(JpegRead& read) {
+    jpeg_decompress_struct& cinfo = read.cinfo;
     if (!jpeg_has_multiple_scans(&cinfo)) return true;
-    if (!cinfo.coef_bits) return false;
+    if (!cinfo.coef_bits) return read.markers.everyComponentScanned();
     for (int c = 0; c < cinfo.num_components; ++c)
         for (int k = 0; k < DCTSIZE2; ++k)
             if (cinfo.coef_bits[c][k] != 0) return false;
@@ -467,10 +496,11 @@ boolean jpegFill(j_decompress_ptr cinfo) {
     std::size_t got = 0;
     if (!read.input.take(read.bytes, sizeof read.bytes, got))
         jpegRefuse(reinterpret_cast<j_common_ptr>(cinfo), read.input.overBudget);
+    read.markers.take(read.bytes, got);
     // The file ends without its end marker. The decoder is given one, as its own sources do:
     // the picture is whole if no scan data was lost (see jpegWarning and jpegScansWhole).
     if (got == 0) {
-        if (read.ranDry || !jpegMayEndHere(*cinfo))
+        if (read.ranDry || !jpegMayEndHere(read))
             jpegRefuse(reinterpret_cast<j_common_ptr>(cinfo), kFileEndsEarly);
         read.ranDry = true;
         read.bytes[0] = 0xFF, read.bytes[1] = JPEG_EOI;
@@ -553,6 +583,12 @@ ReadImage readJpeg(std::FILE* file, const SideChoice& sideFor, const PictureLimi
     cinfo.progress = &read->progress;
     jpeg_save_markers(&cinfo, JPEG_APP0 + 14, 16);
     jpeg_read_header(&cinfo, TRUE);
+    // The frame header as the decoder read it, seen in the bytes: it tells the coding.
+    const JpegMarkers& markers = read->markers;
+    if (!markers.frameSeen() || markers.width() != cinfo.image_width ||
+        markers.height() != cinfo.image_height || markers.components() != cinfo.num_components)
+        jpegRefuse(reinterpret_cast<j_common_ptr>(&cinfo), "a frame header unlike the decoder's");
+    read->arithmetic = markers.arithmetic();
     if (!pictureFits(cinfo.image_width, cinfo.image_height, jpeg_has_multiple_scans(&cinfo),
                      limits)) {
         jpeg_destroy_decompress(&cinfo);
@@ -570,7 +606,7 @@ ReadImage readJpeg(std::FILE* file, const SideChoice& sideFor, const PictureLimi
     const PixelSize target =
         reducedSize(cinfo.image_width, cinfo.image_height,
                     sideFor({cinfo.image_width, cinfo.image_height,
-                             !jpeg_has_multiple_scans(&cinfo) && !cinfo.arith_code}));
+                             !jpeg_has_multiple_scans(&cinfo) && !read->arithmetic}));
     scaleToCover(cinfo, target);
     // Room for the coefficients and the bitmap, before the decoder allocates them; the decoder
     // may take no more than that.
@@ -582,13 +618,13 @@ ReadImage readJpeg(std::FILE* file, const SideChoice& sideFor, const PictureLimi
     // Nothing is in use before the decoder starts; then the coefficients as they are reached.
     read->work.inUse(0);
     read->coefficients = coefficients;
-    if (cinfo.arith_code) {
+    if (read->arithmetic) {
         read->input.overBudget = kPictureTooCostly;
         allowArithmeticData(*read, 0);
     }
     jpeg_start_decompress(&cinfo);
     // A picture of several scans has taken them all in by now.
-    if (read->ranDry && !jpegScansWhole(cinfo))
+    if (read->ranDry && !jpegScansWhole(*read))
         jpegRefuse(reinterpret_cast<j_common_ptr>(&cinfo), kFileEndsEarly);
     jpegInUse(*read, held);
     const PixelSize decoded{int(cinfo.output_width), int(cinfo.output_height)};
@@ -599,7 +635,7 @@ ReadImage readJpeg(std::FILE* file, const SideChoice& sideFor, const PictureLimi
     const bool inverted = hasTransformMarker(cinfo);
     // The progress monitor asks the read's work whether to go on before each row.
     while (cinfo.output_scanline < cinfo.output_height) {
-        if (cinfo.arith_code) allowArithmeticData(*read, cinfo.output_scanline);
+        if (read->arithmetic) allowArithmeticData(*read, cinfo.output_scanline);
         std::uint32_t* row = reducer.inPlace() ? reducer.bitmapRow(int(cinfo.output_scanline))
                                                : read->pixels.data();
         JSAMPROW into = cmyk ? read->samples.data() : reinterpret_cast<JSAMPROW>(row);

@@ -2,12 +2,32 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(MEDIA_DEPS REQUIRED IMPORTED_TARGET libpng zbar)
 find_package(JPEG REQUIRED)
+# JPEGs are decoded straight into the bitmap's layout (JCS_EXT_BGRA), which only libjpeg-turbo's
+# jpeglib.h offers. A failed check is tried again at the next configure.
+if(NOT GAME_JPEG_WRITES_BGRA)
+  unset(GAME_JPEG_WRITES_BGRA CACHE)
+endif()
+include(CheckCXXSourceCompiles)
+set(CMAKE_REQUIRED_INCLUDES ${JPEG_INCLUDE_DIRS})
+check_cxx_source_compiles([[
+#include <cstdio>
+#include <jpeglib.h>
+int main() { return int(JCS_EXT_BGRA); }
+]] GAME_JPEG_WRITES_BGRA)
+unset(CMAKE_REQUIRED_INCLUDES)
+if(NOT GAME_JPEG_WRITES_BGRA)
+  message(FATAL_ERROR
+    "The jpeglib.h found in ${JPEG_INCLUDE_DIRS} lacks JCS_EXT_BGRA: libjpeg-turbo's jpeglib "
+    "is needed. On Debian install libjpeg-dev (which is libjpeg62-turbo-dev; scripts/setup "
+    "does), or point JPEG_INCLUDE_DIR and JPEG_LIBRARY at libjpeg-turbo.")
+endif()
 find_package(ZLIB REQUIRED)
 find_package(Threads REQUIRED)
 add_library(platform_media
   media/BackgroundWork.cpp
   media/PictureMemory.cpp
   media/ImageFiles.cpp
+  media/JpegMarkers.cpp
   media/RowReducer.cpp
   media/FileReads.cpp
   media/PictureReads.cpp
@@ -24,6 +44,7 @@ game_test(platform_media_tests
   SOURCES ${PROJECT_SOURCE_DIR}/tests/platform/media_test.cpp
           ${PROJECT_SOURCE_DIR}/tests/platform/picture_work_test.cpp
           ${PROJECT_SOURCE_DIR}/tests/platform/picture_scale_test.cpp
+          ${PROJECT_SOURCE_DIR}/tests/platform/jpeg_markers_test.cpp
   LIBS platform_media platform_testing qr PkgConfig::MEDIA_DEPS JPEG::JPEG ZLIB::ZLIB)
 game_test(platform_gallery_tests
   SOURCES ${PROJECT_SOURCE_DIR}/tests/platform/gallery_test.cpp

@@ -365,31 +365,45 @@ TEST_F(SharedPlayTest, TheReplayToolRefusesACardWithoutALevel) {
 }
 
 // A card saved as JPEG, as a camera or a transfer leaves it: one that lacks only its end marker
-// lost nothing and is played; one that lost scan data is damaged.
+// lost nothing and is played, whatever its scans; one that lost scan data is damaged. An
+// arithmetic-coded card ends its data rows of blocks before its last (its plain bottom codes to
+// nothing): without its end marker it cannot be told from a cut one.
 TEST_F(SharedPlayTest, AJpegCardLackingOnlyItsEndMarkerIsPlayed) {
     const auto card = cardPicture(levels::toJsonText(firstPackLevel(kLevel, kName)));
-    const auto jpeg = [&](bool progressive) {
-        return hostile::jpegBytes(
-            {.width = card->width(), .height = card->height(), .progressive = progressive},
-            [&](int x, int y, int k) {
-                return std::uint8_t(card->getPixel32(x, y) >> (16 - 8 * k) & 0xFF);
-            });
+    const auto jpeg = [&](hostile::JpegRecipe recipe) {
+        recipe.width = card->width();
+        recipe.height = card->height();
+        return hostile::jpegBytes(recipe, [&](int x, int y, int k) {
+            return std::uint8_t(card->getPixel32(x, y) >> (16 - 8 * k) & 0xFF);
+        });
     };
-    const hostile::Bytes baseline = jpeg(false), progressive = jpeg(true);
+    const hostile::Bytes baseline = jpeg({}), progressive = jpeg({.progressive = true}),
+                         scans = jpeg({.scans = hostile::kScanPerComponent, .scanCount = 3}),
+                         arithmetic = jpeg({.arithmetic = true});
     const auto upTo = [](const hostile::Bytes& bytes, std::size_t size) {
         return hostile::Bytes(bytes.begin(), bytes.begin() + long(size));
+    };
+    const auto unended = [&](const hostile::Bytes& bytes) {
+        return upTo(bytes, bytes.size() - 2);
     };
     const struct {
         const char* what;
         hostile::Bytes bytes;
         std::optional<std::string> refusal;
     } cases[] = {
-        {"baseline without its end marker", upTo(baseline, baseline.size() - 2), std::nullopt},
-        {"progressive without its end marker", upTo(progressive, progressive.size() - 2),
-         std::nullopt},
+        {"baseline without its end marker", unended(baseline), std::nullopt},
+        {"progressive without its end marker", unended(progressive), std::nullopt},
+        {"a scan per component without its end marker", unended(scans), std::nullopt},
+        {"arithmetic-coded, whole", arithmetic, std::nullopt},
+        {"arithmetic-coded without its end marker", unended(arithmetic),
+         editor::kDamagedMessage},
         {"baseline cut in its scan data", upTo(baseline, baseline.size() * 9 / 10),
          editor::kDamagedMessage},
+        {"arithmetic-coded cut in its scan data", upTo(arithmetic, arithmetic.size() * 9 / 10),
+         editor::kDamagedMessage},
         {"progressive without its last scan", hostile::withoutLastScan(progressive),
+         editor::kDamagedMessage},
+        {"a scan per component without its last scan", hostile::withoutLastScan(scans),
          editor::kDamagedMessage},
     };
     for (const auto& c : cases) {

@@ -102,6 +102,23 @@ std::vector<CodedPhoto> honestPhotos(int width, int height, const std::string& o
     return photos;
 }
 
+// Photos in a sequential JPEG of a scan per component, Huffman- and arithmetic-coded.
+std::vector<CodedPhoto> scanPerComponentPhotos(int width, int height) {
+    std::vector<CodedPhoto> photos;
+    for (const bool arithmetic : {false, true})
+        photos.push_back({std::string(arithmetic ? "arithmetic-" : "") + "scan-per-component.jpg",
+                          hostile::jpegBytes({.width = width,
+                                              .height = height,
+                                              .arithmetic = arithmetic,
+                                              .scans = hostile::kScanPerComponent,
+                                              .scanCount = 3},
+                                             [&](int x, int y, int k) {
+                                                 return hostile::photoSample(x, y, k, width,
+                                                                             height);
+                                             })});
+    return photos;
+}
+
 // Waits up to a few seconds for `count` requests to wait for room.
 bool untilWaiting(const MemoryBudget& budget, int count) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -189,7 +206,9 @@ TEST_F(PictureFolder, ArithmeticCodedPicturesAreReadWithinTheWorkOfTheirSize) {
 // the cut, it is damaged rather than read with the rest made up (arithmetic-coded data, which may
 // end early by its own rule, is told cut only before the last row of blocks of its last scan).
 TEST_F(PictureFolder, FilesCutOffBeforeTheirEndAreDamaged) {
-    for (const CodedPhoto& photo : honestPhotos(256, 192)) {
+    std::vector<CodedPhoto> photos = honestPhotos(256, 192);
+    for (CodedPhoto& photo : scanPerComponentPhotos(256, 192)) photos.push_back(std::move(photo));
+    for (const CodedPhoto& photo : photos) {
         ASSERT_TRUE(readImageFile(write(photo.name, photo.bytes)).bitmap) << photo.name;
         for (const int percent : {30, 60, 90}) {
             const hostile::Bytes cut(photo.bytes.begin(),
@@ -202,7 +221,8 @@ TEST_F(PictureFolder, FilesCutOffBeforeTheirEndAreDamaged) {
 }
 
 // A JPEG that lacks only its 2-byte end marker (as some transfers leave them) lost nothing: it is
-// read as the whole file is, whatever its coding. One that lacks its last scan lost detail.
+// read as the whole file is, whatever its coding. One that lacks its last scan lost detail, or
+// a component.
 TEST_F(PictureFolder, JpegsLackingOnlyTheirEndMarkerAreReadWhole) {
     std::vector<CodedPhoto> photos = honestPhotos(256, 192, ".jpg");
     photos.push_back({"baseline-restarts.jpg",
@@ -210,6 +230,7 @@ TEST_F(PictureFolder, JpegsLackingOnlyTheirEndMarkerAreReadWhole) {
                                          [](int x, int y, int k) {
                                              return hostile::photoSample(x, y, k, 256, 192);
                                          })});
+    for (CodedPhoto& photo : scanPerComponentPhotos(256, 192)) photos.push_back(std::move(photo));
     for (const CodedPhoto& photo : photos) {
         const ReadImage whole = readImageFile(write(photo.name, photo.bytes));
         ASSERT_TRUE(whole.bitmap) << photo.name;
@@ -217,11 +238,43 @@ TEST_F(PictureFolder, JpegsLackingOnlyTheirEndMarkerAreReadWhole) {
         const ReadImage read = readImageFile(write("unended-" + photo.name, unended));
         ASSERT_TRUE(read.bitmap) << photo.name << ": " << read.error;
         EXPECT_TRUE(read.bitmap->pixels() == whole.bitmap->pixels()) << photo.name;
-        if (photo.name.find("progressive") == std::string::npos) continue;
+        if (photo.name.find("progressive") == std::string::npos &&
+            photo.name.find("scan-per-component") == std::string::npos)
+            continue;
         const ReadImage lost =
             readImageFile(write("scan-lost-" + photo.name, hostile::withoutLastScan(photo.bytes)));
         EXPECT_FALSE(lost.bitmap) << photo.name << " without its last scan";
         EXPECT_EQ(lost.reason, kPictureDamaged) << photo.name << " without its last scan";
+    }
+}
+
+// Arithmetic-coded data that ends before its last row of blocks, as a plain bottom half makes it
+// end (it codes to the zeros the coder drops), reads the same whether the file lacks only its end
+// marker or was cut there: the decoder would make up the rest. Without its end marker it is
+// damaged, whatever its scans; whole, it is read.
+TEST_F(PictureFolder, ArithmeticCodedDataEndingRowsEarlyNeedsItsEndMarker) {
+    const auto plainBottom = [](int x, int y, int k) {
+        return y < 96 ? hostile::photoSample(x, y, k, 256, 192) : std::uint8_t(255);
+    };
+    const struct {
+        const char* name;
+        hostile::JpegRecipe recipe;
+    } codings[] = {
+        {"sequential", {.arithmetic = true}},
+        {"progressive", {.arithmetic = true, .progressive = true}},
+        {"scan per component",
+         {.arithmetic = true, .scans = hostile::kScanPerComponent, .scanCount = 3}},
+    };
+    for (const auto& coding : codings) {
+        hostile::JpegRecipe recipe = coding.recipe;
+        recipe.width = 256, recipe.height = 192;
+        const hostile::Bytes bytes = hostile::jpegBytes(recipe, plainBottom);
+        const ReadImage whole = readImageFile(write("whole.jpg", bytes));
+        ASSERT_TRUE(whole.bitmap) << coding.name << ": " << whole.error;
+        const ReadImage unended = readImageFile(
+            write("unended.jpg", hostile::Bytes(bytes.begin(), bytes.end() - 2)));
+        EXPECT_FALSE(unended.bitmap) << coding.name;
+        EXPECT_EQ(unended.reason, kPictureDamaged) << coding.name;
     }
 }
 
