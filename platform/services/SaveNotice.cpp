@@ -3,6 +3,7 @@
 #include "platform/RunContext.h"
 #include "platform/services/DialogQueue.h"
 #include "platform/services/Overlay.h"
+#include "platform/store/LinkTarget.h"
 
 #include <cctype>
 
@@ -150,8 +151,11 @@ void showSaveFailedNotice(Stage& stage, const std::filesystem::path& file,
                           const std::string& reason) {
     const auto& told = runState<KeptNoticeRun>("the save notices");
     if (told.toldFailing == file && dialogUpOrWaiting(stage, told.toldBy)) return;
+    // Through a link, the folder of the file it leads to, where the write was tried.
+    const LinkTarget at = followLinks(file);
+    const std::filesystem::path written = at.code ? file : shownPath(at);
     showNotice(stage, "saveNoticeOverlay", "Progress not saved",
-               {"Your last change could not be written to " + shownFolder(file.parent_path()) +
+               {"Your last change could not be written to " + shownFolder(written.parent_path()) +
                     " (" + reason + ").",
                 "The game tries again with every change."});
 }

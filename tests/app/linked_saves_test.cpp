@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <fstream>
 #include <unistd.h>
 
@@ -145,6 +146,30 @@ TEST(LinkedSaves, ASaveThroughALinkWritesTheFileItLeadsToAndKeepsTheLink) {
         EXPECT_EQ(after, before) << "no file added or left over but the kept copy";
         fs::remove_all(root);
     }
+}
+
+// A save through a link that fails (a full drive) is told with the folder of the file the link
+// leads to, where the player finds it, not the data folder the link is in.
+TEST(LinkedSaves, AFailedSaveThroughALinkNamesTheFolderOfTheFileItLeadsTo) {
+    const fs::path root = freshRoot("failing");
+    const fs::path target = root / "drive/cube/save.json";
+    writeWhole(target, kLevel50);
+    fs::create_symlink(target, root / "data/vantu_local_data.json");
+    {
+        GameDriver game(makePlaceholder, root / "data");
+        setAtomicWriteHook([](const fs::path&) { return ENOSPC; });
+        auto record = SharedObject::getLocal("vantu_local_data");
+        record->data()["lastLevel"] = 51;
+        EXPECT_EQ(record->flush(), FlushStatus::Failed);
+        game.step();
+        const std::string text = noticeText(game.stage(), "saveNoticeOverlay");
+        EXPECT_NE(text.find("Progress not saved"), std::string::npos) << text;
+        EXPECT_NE(text.find((root / "drive/cube").string() + " ("), std::string::npos) << text;
+        game.writeLookPng("save_failed_through_link_notice");
+        setAtomicWriteHook({});
+    }
+    EXPECT_EQ(nlohmann::json::parse(readWhole(target), nullptr, false)["lastLevel"], 50);
+    fs::remove_all(root);
 }
 
 // A record that is a link to a file that cannot be reached at start (a drive not mounted, a file
