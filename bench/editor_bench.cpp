@@ -1,5 +1,6 @@
 // The level editor: building the card of a full level, a frame of the page-2 grid while the
 // cursor moves, and a frame of the name page while a name is typed.
+#include "bench/WorkDone.h"
 #include "board/art/BoardArt.h"
 #include "editor/edit/LevelEditor.h"
 #include "editor/edit/ShareCard.h"
@@ -11,6 +12,8 @@
 #include "tween/Tween.h"
 
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 namespace {
 
@@ -24,7 +27,7 @@ std::shared_ptr<editor::LevelEditor> makeEditor(platform::Runtime& rt) {
     return e;
 }
 
-// An 80-cube level named in Cyrillic, started from the corner.
+// An 80-cube level named in Cyrillic, started from the corner cube 881.
 levels::SharedLevel fullLevel() {
     levels::SharedLevel level;
     level.name = "Полный уровень";
@@ -35,7 +38,7 @@ levels::SharedLevel fullLevel() {
             level.levels->push_back(100 * x + 10 * y + 1);
             if (x <= 2) level.levels_2->push_back(100 * x + 10 * y + 2);
         }
-    level.cubePos = 882;
+    level.cubePos = 881;
     return level;
 }
 
@@ -47,10 +50,15 @@ void BM_BuildAndSaveFullCard(benchmark::State& state) {
     e->gotoAndStop(3);
     auto& board = e->testBoard();
     for (auto _ : state) {
-        e->shareCard().build(board.container(), editor::ShareCard::Board::Test, board.master());
+        const bool built =
+            e->shareCard().build(board.container(), editor::ShareCard::Board::Test, board.master());
         auto picture = e->shareCard().snapshot();
         auto png = platform::encodePng(*picture);
         benchmark::DoNotOptimize(png.data());
+        if (!bench::workDone(state, built && e->shareCard().qrImage() && !png.empty(),
+                             "the card was refused: " +
+                                 levels::checkSharedLevel(e->mapinfo).refusal))
+            break;
     }
 }
 BENCHMARK(BM_BuildAndSaveFullCard)->Unit(benchmark::kMillisecond);
@@ -63,14 +71,20 @@ void BM_GridFrameWhileCursorMoves(benchmark::State& state) {
     e->mapinfo.cubePos.reset();
     e->gotoAndStop(2);
     platform::Renderer renderer(2);
+    // From y 8, the cursor's start: four cells up, four down, on every frame.
     int step = 0;
+    long moves = 0;
     for (auto _ : state) {
+        const std::string from = e->cursorCode();
         platform::TouchEvent press(platform::TouchEvent::TOUCH_BEGIN, 0, 0);
-        if (step++ % 8 < 4) e->downDown(press);
-        else e->upDown(press);
+        if (step++ % 8 < 4) e->upDown(press);
+        else e->downDown(press);
         rt.step();
         benchmark::DoNotOptimize(renderer.render(rt.stage()).pixels.data());
+        moves += e->cursorCode() != from;
     }
+    bench::workDone(state, e->mapinfo.levels->size() == 64 && moves == state.iterations(),
+                    "the cursor did not move on every frame of the full grid");
 }
 BENCHMARK(BM_GridFrameWhileCursorMoves)->Unit(benchmark::kMillisecond);
 
@@ -94,8 +108,8 @@ void BM_NameFrameWhileTyping(benchmark::State& state) {
         rt.step();
         benchmark::DoNotOptimize(renderer.render(rt.stage()).pixels.data());
     }
-    if (e->leveltxt->text() != name + (step % 2 ? "x" : ""))
-        state.SkipWithError("a key was not taken");
+    bench::workDone(state, e->leveltxt->text() == name + (step % 2 ? "x" : ""),
+                    "a key was not taken");
 }
 BENCHMARK(BM_NameFrameWhileTyping)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
