@@ -13,6 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -41,6 +45,59 @@ levels::SharedLevel fullLevel() {
     level.cubePos = 881;
     return level;
 }
+
+// The process's resident memory, in KB.
+double residentKb() {
+    long size = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &size, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(::sysconf(_SC_PAGESIZE)) / 1024;
+}
+
+// The first emoji typed in a run: the frame of the name page at scale 2 after it, in which the
+// emoji font is loaded, beside the frames after a letter typed before it and after a second
+// emoji, and what the process's resident memory grew by in that first frame. Registered first
+// and run once: alone in its process (--benchmark_filter=FirstEmoji), its emoji is the run's
+// first.
+void BM_FirstEmojiOfARun(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    platform::Runtime rt;
+    auto e = makeEditor(rt);
+    e->gotoAndStop(1);
+    e->leveltxt->setText("Level");
+    rt.stage().setFocus(e->leveltxt);
+    platform::Renderer renderer(2);
+    const auto frameAfter = [&](int code, const std::string& typed) {
+        const auto start = Clock::now();
+        rt.key(code, typed);
+        rt.step();
+        benchmark::DoNotOptimize(renderer.render(rt.stage()).pixels.data());
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
+    // The page settled, a letter typed and taken back: what a first key costs is not timed.
+    for (int i = 0; i < 60; ++i) frameAfter(0, "");
+    frameAfter('x', "x");
+    frameAfter(8, "");
+    const std::string thumb = "\U0001F44D";
+    double letter = 0, first = 0, second = 0, grown = 0;
+    for (auto _ : state) {
+        letter = frameAfter('x', "x");
+        const double before = residentKb();
+        first = frameAfter(0, thumb);
+        grown = residentKb() - before;
+        second = frameAfter(0, thumb);
+    }
+    if (!bench::workDone(state, e->leveltxt->text() == "Levelx" + thumb + thumb,
+                         "the keys were not taken"))
+        return;
+    state.counters["letterMs"] = letter;
+    state.counters["firstEmojiMs"] = first;
+    state.counters["secondEmojiMs"] = second;
+    state.counters["firstEmojiKB"] = grown;
+}
+BENCHMARK(BM_FirstEmojiOfARun)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // OK on page 3 without the page change: encode, lay out the card, draw it, write it as PNG.
 void BM_BuildAndSaveFullCard(benchmark::State& state) {
