@@ -3,6 +3,7 @@
 // in rounds between its own; and every stored solution of both packs replayed headless through
 // the real play screen.
 #include "app/GameRoot.h"
+#include "bench/WorkDone.h"
 #include "board/PlayScreen.h"
 #include "platform/render/Renderer.h"
 #include "shell/MainTimeline.h"
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <vector>
 
 namespace {
@@ -32,16 +34,24 @@ struct LargestLevel {
         if (!session.reachMenu() || !session.open(1, kLargestLevel))
             throw std::runtime_error("level 110 did not open");
     }
+    // Heights the master cube was seen at while it was kept sliding.
+    std::set<double> places;
+    // Ends the benchmark with an error unless the master cube slid.
+    void checkSlid(benchmark::State& state) {
+        places.insert(root->board->ustaKup->y());
+        bench::workDone(state, places.size() > 1, "the master cube did not slide");
+    }
     board::PlayBoard& board() {
         return static_cast<board::PlayScreen*>(root->screens.screen(4))->board();
     }
     // Slides the master cube between its support and the cell one step up, without moving in
     // the model: a slide is always running.
     void keepSliding(int frame, bool faces = true) {
+        if (places.size() < 3) places.insert(root->board->ustaKup->y());
         if (frame % 36 != 0) return;
         auto& s = *root->board;
         auto support = board().cubeClip(game::clipName(s.model.support()));
-        const int lift = (frame / 36) % 2 ? 28 : 0;
+        const int lift = (frame / 36) % 2 ? 0 : 28;  // up first: it stands at 0
         board().ustaKupMove(int(support->x()), int(support->y()) - 28 - lift,
                             faces ? std::optional(levels::Direction::DownRight) : std::nullopt);
     }
@@ -114,6 +124,7 @@ void BM_Lev110FrameDuringAMove(benchmark::State& state) {
         benchmark::DoNotOptimize(r.render(level.driver.stage()).pixels.data());
     });
     state.counters["cubes"] = double(level.root->board->kalanKutular().size());
+    level.checkSlid(state);
 }
 BENCHMARK(BM_Lev110FrameDuringAMove)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
@@ -128,6 +139,7 @@ void BM_Lev110FrameDuringASlideWithoutFaces(benchmark::State& state) {
         level.driver.step();
         benchmark::DoNotOptimize(r.render(level.driver.stage()).pixels.data());
     });
+    level.checkSlid(state);
 }
 BENCHMARK(BM_Lev110FrameDuringASlideWithoutFaces)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
@@ -139,6 +151,7 @@ void BM_Lev110StepOnly(benchmark::State& state) {
         level.keepSliding(frame++);
         level.driver.step();
     }
+    level.checkSlid(state);
 }
 BENCHMARK(BM_Lev110StepOnly)->Unit(benchmark::kMillisecond);
 
@@ -179,24 +192,36 @@ BENCHMARK(BM_Lev110BlitBaseline)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 void BM_ReplayAllStoredSolutions(benchmark::State& state) {
     const char* source = std::getenv("GAME_SOURCE_DIR");
     std::ifstream in(std::string(source ? source : ".") + "/tests/data/levels.json");
-    const auto data = nlohmann::json::parse(in);
+    const auto data = nlohmann::json::parse(in, nullptr, false);
+    if (!bench::workDone(state, data.is_object() && data.contains("lev") && data.contains("lev_2"),
+                         "no stored solutions (run it with GAME_SOURCE_DIR=.)"))
+        return;
     long moves = 0;
+    int won = 0;
     for (auto _ : state) {
         for (int pack = 1; pack <= 2; ++pack) {
             GameDriver driver(makeGameRoot);
             replay::Session session(driver);
             const auto& solutions = data[pack == 1 ? "lev" : "lev_2"]["solutions"];
-            if (!session.reachMenu() || !session.open(pack, 1)) state.SkipWithError("no level");
+            if (!bench::workDone(state, session.reachMenu() && session.open(pack, 1),
+                                 "the first level did not open"))
+                break;
             for (size_t level = 0; level < solutions.size(); ++level) {
                 for (const auto& move : solutions[level]) {
                     session.play(move.get<std::string>());
                     ++moves;
                 }
-                if (!session.won()) state.SkipWithError("a level was not won");
+                if (!bench::workDone(state, session.won(),
+                                     "level " + std::to_string(level + 1) + " was not won"))
+                    break;
+                ++won;
                 if (level + 1 < solutions.size()) session.nextLevelReady();
             }
         }
     }
+    const auto stored = data["lev"]["solutions"].size() + data["lev_2"]["solutions"].size();
+    bench::workDone(state, std::size_t(won) == stored * std::size_t(state.iterations()),
+                    "not every stored solution won its level");
     state.counters["moves"] = double(moves);
     state.counters["perMove"] = benchmark::Counter(
         double(moves), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -1,9 +1,11 @@
 // Cost of the runtime's bookkeeping on a busy board: a frame of 600 cube clips that each listen
 // for the frame event, and finding children by name in a container of 600.
+#include "bench/WorkDone.h"
 #include "platform/Platform.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -37,12 +39,17 @@ void BM_FrameOf600CubesWith600FrameListeners(benchmark::State& state) {
     defineCube();
     auto board = make<Sprite>();
     rt.stage().addChild(board);
+    std::vector<std::shared_ptr<ListeningCube>> cubes;
     for (int i = 0; i < kCubes; ++i) {
-        auto cube = make<ListeningCube>();
-        cube->setName(cellName(i));
-        board->addChild(cube);
+        cubes.push_back(make<ListeningCube>());
+        cubes.back()->setName(cellName(i));
+        board->addChild(cubes.back());
     }
     for (auto _ : state) rt.step();
+    bench::workDone(state,
+                    std::all_of(cubes.begin(), cubes.end(),
+                                [&](const auto& c) { return c->ticks == state.iterations(); }),
+                    "a cube missed a frame event");
 }
 BENCHMARK(BM_FrameOf600CubesWith600FrameListeners);
 
@@ -57,8 +64,16 @@ void BM_1000LookupsByNameIn600Children(benchmark::State& state) {
     }
     std::vector<std::string> names;
     for (int i = 0; i < 1000; ++i) names.push_back(cellName((i * 7919) % kCubes));
-    for (auto _ : state)
-        for (const auto& name : names) benchmark::DoNotOptimize(board->getChildByName(name));
+    int found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (const auto& name : names) {
+            auto child = board->getChildByName(name);
+            benchmark::DoNotOptimize(child);
+            found += child != nullptr;
+        }
+    }
+    bench::workDone(state, found == 1000, "a child was not found by its name");
 }
 BENCHMARK(BM_1000LookupsByNameIn600Children);
 
@@ -67,6 +82,7 @@ void BM_Build600NamedChildren(benchmark::State& state) {
     defineCube();
     std::vector<std::string> names;
     for (int i = 0; i < kCubes; ++i) names.push_back(cellName(i));
+    int built = 0;
     for (auto _ : state) {
         auto board = make<Sprite>();
         for (const auto& name : names) {
@@ -75,7 +91,9 @@ void BM_Build600NamedChildren(benchmark::State& state) {
             board->addChild(cube);
         }
         benchmark::DoNotOptimize(board);
+        built = board->numChildren();
     }
+    bench::workDone(state, built == kCubes, "the children were not all added");
 }
 BENCHMARK(BM_Build600NamedChildren);
 

@@ -1,6 +1,7 @@
 // Opening the gallery picker on a folder of 50,000 pictures: the longest frame of a headless run
 // from the tap until the picker is up (the iteration time), and the most CPU time the main thread
 // spent in one frame (frame_cpu_ms: on a busy machine a frame also waits for a processor).
+#include "bench/WorkDone.h"
 #include "platform/Runtime.h"
 #include "platform/media/CameraRoll.h"
 #include "platform/media/GalleryPicker.h"
@@ -27,22 +28,25 @@ double threadCpuSeconds() {
 constexpr int kPictures = 50000;
 
 // The folder, filled once per run with empty picture files (listing reads names and dates only)
-// and removed when the benchmark ends.
+// and removed when the benchmark ends; empty when they could not all be written.
 const fs::path& bigGallery() {
     static const struct Folder {
         fs::path path = fs::temp_directory_path() / ("gallery_bench_" + std::to_string(::getpid()));
+        bool written = true;
         Folder() {
             fs::create_directories(path);
             for (int i = 0; i < kPictures; ++i)
-                std::ofstream(path / ("photo-" + std::to_string(i) + (i % 2 ? ".jpg" : ".png")));
+                written = std::ofstream(path / ("photo-" + std::to_string(i) + (i % 2 ? ".jpg" : ".png"))).good() && written;
         }
         ~Folder() { fs::remove_all(path); }
     } folder;
-    return folder.path;
+    static const fs::path none;
+    return folder.written ? folder.path : none;
 }
 
 void BM_LongestFrameWhileTheGalleryIsListed(benchmark::State& state) {
     const fs::path& folder = bigGallery();
+    if (!bench::workDone(state, !folder.empty(), "the gallery's pictures could not be written")) return;
     platform::Runtime runtime;
     platform::CameraRoll::setFolder(folder);
     for (auto _ : state) {
@@ -50,10 +54,7 @@ void BM_LongestFrameWhileTheGalleryIsListed(benchmark::State& state) {
         roll.browseForImage();
         double longest = 0, mostCpu = 0;
         for (int frames = 0; !runtime.stage().getChildByName(platform::kGalleryPickerName); ++frames) {
-            if (frames > 10000000) {
-                state.SkipWithError("no picker");
-                break;
-            }
+            if (!bench::workDone(state, frames <= 10000000, "no picker")) break;
             const auto start = std::chrono::steady_clock::now();
             const double cpu = threadCpuSeconds();
             runtime.step();
@@ -62,8 +63,13 @@ void BM_LongestFrameWhileTheGalleryIsListed(benchmark::State& state) {
         }
         state.SetIterationTime(longest);
         state.counters["frame_cpu_ms"] = mostCpu * 1e3;
-        if (auto picker = runtime.stage().getChildByName(platform::kGalleryPickerName))
-            runtime.stage().removeChild(picker.get());
+        // The picker lists every picture: its last page holds the oldest.
+        auto picker = runtime.stage().child<platform::Sprite>(platform::kGalleryPickerName);
+        auto card = picker ? picker->child<platform::Sprite>("card") : nullptr;
+        if (!bench::workDone(state, card && card->getChildByName("photo0") && card->getChildByName("older"),
+                             "the picker does not show the gallery's pictures"))
+            break;
+        runtime.stage().removeChild(picker.get());
     }
 }
 BENCHMARK(BM_LongestFrameWhileTheGalleryIsListed)

@@ -12,7 +12,8 @@
 // or hammer stock below the old record's), one in between (a JSON object that lacks keys the
 // start writes), a worse one (less than the old record had), or none (missing, or not a JSON
 // object). Prints the count of each, how many starts ended before their kill, and the most
-// copies kept aside in one folder.
+// copies kept aside in one folder; a start that ended before its kill (GAME is not the game, or
+// it failed) ends the tool with 1 and no figures.
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
@@ -157,6 +158,12 @@ int main(int argc, char** argv) {
         mostKept = std::max(mostKept, kept);
     }
     fs::remove_all(dir);
+    // A start that ended by itself was no start of the game (a wrong GAME, a crash): no figure.
+    if (endedFirst > 0) {
+        std::fprintf(stderr, "kill_starts: %d starts ended before the kill; is %s the game?\n",
+                     endedFirst, game.c_str());
+        return 1;
+    }
     std::printf("%s record of %zu bytes, %d starts killed within 0-1000 ms (seed %u): "
                 "old record %d, repaired %d, in between %d, worse %d, none %d; %d ended before "
                 "the kill; at most %zu copies kept aside\n",

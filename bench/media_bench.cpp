@@ -1,6 +1,7 @@
 // Opening a level card from a photo: reading a large photo scaled down, and finding the code;
 // refusing huge pictures from their header beside decoding them as the game used to; the longest
 // frame while a photo is read off the main thread beside reading it within one frame.
+#include "bench/WorkDone.h"
 #include "platform/Runtime.h"
 #include "platform/media/BarcodeDecoder.h"
 #include "platform/media/ImageFiles.h"
@@ -55,16 +56,21 @@ void BM_ReadLargePhotoScaled(benchmark::State& state) {
     for (auto _ : state) {
         auto read = platform::readImageFile(file);
         benchmark::DoNotOptimize(read.bitmap);
+        if (!bench::workDone(state, read.bitmap != nullptr, "the photo was not read: " + read.error))
+            break;
     }
 }
 BENCHMARK(BM_ReadLargePhotoScaled)->Unit(benchmark::kMillisecond);
 
 void BM_FindCodeInScaledPhoto(benchmark::State& state) {
     const auto photo = platform::readImageFile(writePhoto()).bitmap;
+    if (!bench::workDone(state, photo != nullptr, "the photo was not read")) return;
     std::string bytes;
     for (auto _ : state) {
-        if (!platform::decodeQrBytes(*photo, bytes)) state.SkipWithError("no code found");
+        const bool found = platform::decodeQrBytes(*photo, bytes);
         benchmark::DoNotOptimize(bytes);
+        if (!bench::workDone(state, found && bytes == kCardText, "the card's code was not found"))
+            break;
     }
 }
 BENCHMARK(BM_FindCodeInScaledPhoto)->Unit(benchmark::kMillisecond);
@@ -109,8 +115,11 @@ void BM_HugePicture(benchmark::State& state) {
     const bool refused = state.range(2) != 0;
     for (auto _ : state) {
         auto read = platform::readImageFile(file, platform::kMaxPhotoSide, refused ? platform::PictureLimits{} : kNoPixelLimit);
-        if (refused != (read.error == platform::kPictureTooLarge)) state.SkipWithError("unexpected answer");
         benchmark::DoNotOptimize(read.bitmap);
+        const bool answered = refused ? read.error == platform::kPictureTooLarge : read.bitmap != nullptr;
+        if (!bench::workDone(state, answered, refused ? "the picture was not refused by its size"
+                                                      : "the picture was not decoded: " + read.error))
+            break;
     }
 }
 // side, interlaced, refused by the header (1) or decoded as before (0).
@@ -144,19 +153,26 @@ void BM_LongestFrameWhileAPhotoIsRead(benchmark::State& state) {
                                                 });
     decoder.addEventListener(platform::BarcodeEvent::SUCCESS, platform::ListenerKey::tagged(&done, "d"),
                              [&](platform::Event&) { done = true; });
+    // A photo not read or a code not found ends the run with an error.
+    bool failed = false;
+    loader.contentLoaderInfo().addEventListener(platform::IOErrorEvent::IO_ERROR,
+                                                platform::ListenerKey::tagged(&failed, "l"),
+                                                [&](platform::Event&) { failed = true; });
+    decoder.addEventListener(platform::BarcodeEvent::FAIL, platform::ListenerKey::tagged(&failed, "d"),
+                             [&](platform::Event&) { failed = true; });
     for (auto _ : state) {
         done = false;
         loader.loadFilePromise(std::make_shared<platform::MediaPromise>(file));
         double longest = 0;
         for (int frames = 0; !done; ++frames) {
-            if (frames > 10000000) {
-                state.SkipWithError("no answer");
+            if (!bench::workDone(state, !failed && frames <= 10000000,
+                                 "the photo was not read or its code not found"))
                 break;
-            }
             const auto start = std::chrono::steady_clock::now();
             runtime.step();
             longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         }
+        if (!done) break;
         state.SetIterationTime(longest);
     }
 }

@@ -148,9 +148,16 @@ void tap(Runtime& rt, const DisplayObject& target) {
     rt.touch(TouchPhase::End, b.x + b.width / 2, b.y + b.height / 2);
 }
 
+// Tells that the work the figures are of did not happen; the command then exits with 1.
+int notDone(const std::string& what) {
+    std::fprintf(stderr, "picker_cost: %s; no figure\n", what.c_str());
+    return 1;
+}
+
 int fill(const fs::path& dir) {
     const GalleryListing listing = listGallery(dir);
     const std::vector<fs::path> pictures = listing.pictures;
+    if (pictures.empty()) return notDone("no pictures in " + dir.string());
     const double cpu = processCpuSeconds();
     WindowRun run;
     showGalleryPicker(run.rt().stage(), listing, {});
@@ -174,6 +181,11 @@ int fill(const fs::path& dir) {
             std::fprintf(stderr, "picker_cost: page %d did not fill within a minute\n", page + 1);
             return 1;
         }
+        // A tile that shows no picture (one not read) is no figure of a picture read.
+        for (int i = first; i < last; ++i)
+            if (!std::static_pointer_cast<Sprite>(card->getChildByName("photo" + std::to_string(i)))
+                     ->getChildByName("picture"))
+                return notDone(pictures[std::size_t(i)].filename().string() + " was not read");
         double at = 0;
         for (int i = first; i < last; ++i) at = std::max(at, shown[std::size_t(i)]);
         std::printf("page %d filled %.3f s", page + 1, at);
@@ -196,8 +208,13 @@ int pick(const fs::path& file) {
     const double cpu = processCpuSeconds();
     WindowRun run;
     Loader loader;
+    bool failed = false;
+    loader.contentLoaderInfo().addEventListener(IOErrorEvent::IO_ERROR,
+                                                ListenerKey::tagged(&failed, "failed"),
+                                                [&](Event&) { failed = true; });
     loader.loadFilePromise(std::make_shared<MediaPromise>(file));
-    if (!run.frameUntil([&] { return loader.content() != nullptr; })) return 1;
+    if (!run.frameUntil([&] { return loader.content() != nullptr || failed; }) || failed)
+        return notDone(file.string() + " was not read");
     const double seconds = run.seconds(), used = processCpuSeconds() - cpu;
     std::string code;
     const bool found = decodeQrBytes(*loader.content(), code) && code == kCardText;
@@ -252,7 +269,7 @@ int read(const fs::path& file) {
             bitmap.reset();
             bitmap = readImageFile(file, side).bitmap;
         });
-        if (!bitmap) return 1;
+        if (!bitmap) return notDone(file.string() + " was not read");
         // The least scale whose output covers the bitmap read.
         const int longest = std::max(bitmap->width(), bitmap->height());
         unsigned eighths = 1;
@@ -272,6 +289,7 @@ int list(const fs::path& dir, int count) {
         hostile::writeBytes(dir / ("photo-" + std::to_string(i) + (i % 2 ? ".jpg" : ".png")), {});
     std::size_t listed = 0;
     const double cpu = medianCpu([&] { listed = listGallery(dir).pictures.size(); });
+    if (listed < std::size_t(count)) return notDone("not every file was listed");
     std::printf("listed %zu pictures: %.3f s CPU\n", listed, cpu);
     return 0;
 }

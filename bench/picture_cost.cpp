@@ -21,6 +21,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -176,7 +177,20 @@ std::uint64_t announcedPixels(const fs::path& file) {
     return pixels;
 }
 
+// Tells that the work the figures are of cannot happen; the command then exits with 1.
+int notDone(const std::string& what) {
+    std::fprintf(stderr, "picture_cost: %s; no figure\n", what.c_str());
+    return 1;
+}
+
+// A picture to read must be a file: a path that is none gives no figure of a read.
+bool isFile(const fs::path& file) {
+    std::error_code ec;
+    return fs::is_regular_file(file, ec);
+}
+
 int readOne(const fs::path& file) {
+    if (!isFile(file)) return notDone(file.string() + " is no file");
     // Only pictures with a header a decoder accepts get here: the hostile ones are made so.
     const std::uint64_t pixels = announcedPixels(file);
     const platform::PictureLimits limits;
@@ -211,6 +225,10 @@ int readOne(const fs::path& file) {
 // which the file is read, to within 1%, found by halving.
 int leastArithmeticData(const fs::path& file) {
     double refused = 0, read = 4;
+    const platform::PictureLimits most{.cpuSeconds = 1e9, .arithmeticBytesPerSample = read};
+    if (!platform::readImageFile(file, platform::kMaxPhotoSide, most).bitmap)
+        return notDone(file.string() + " is not read even with " + std::to_string(read) +
+                       " bytes a sample");
     while (read - refused > read / 100) {
         const double tried = (refused + read) / 2;
         const platform::PictureLimits limits{.cpuSeconds = 1e9, .arithmeticBytesPerSample = tried};
@@ -225,6 +243,8 @@ int leastArithmeticData(const fs::path& file) {
 
 // Reads as the picker and the load screen do: the picked picture first, thumbnails beside it.
 int readTogether(int count, char** files) {
+    for (int i = 0; i < count; ++i)
+        if (!isFile(files[i])) return notDone(std::string(files[i]) + " is no file");
     auto owner = std::make_shared<int>(0);
     std::vector<std::string> outcomes(static_cast<std::size_t>(count));
     {
@@ -262,12 +282,21 @@ int threadsOfTheProcess() {
 }
 
 int quitWhileReading(const fs::path& file) {
+    if (!isFile(file)) return notDone(file.string() + " is no file");
     auto owner = std::make_shared<int>(0);
     auto runtime = std::make_unique<platform::Runtime>();
+    auto finished = std::make_shared<std::atomic<bool>>(false);
     platform::runInBackground(
-        owner, [file] { return platform::readImageFile(file); }, [](platform::ReadImage) {},
-        {.first = true});
+        owner,
+        [file, finished] {
+            auto read = platform::readImageFile(file);
+            *finished = true;
+            return read;
+        },
+        [](platform::ReadImage) {}, {.first = true});
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // A read over before the end is no figure of ending a run while a picture is read.
+    if (*finished) return notDone(file.string() + " was read within 300 ms");
     const auto start = std::chrono::steady_clock::now();
     runtime.reset();
     const double ms =

@@ -1,4 +1,5 @@
 // Encode and render of a share card's level text, and of a long 8-bit text.
+#include "bench/WorkDone.h"
 #include "qr/QRCode.h"
 #include "tests/qr/qr_test_support.h"
 
@@ -22,10 +23,16 @@ std::string longText(size_t n) {
 void encodeAndRender(benchmark::State& state, const std::string& text) {
     qr::QRCode encoder(qr::QRCodeErrorLevel::QRCODE_ERROR_LEVEL_LOW,
                        qr::QRCodeEncodeType::QRCODE_ENCODE_BYTES);
-    for (auto _ : state) {
-        encoder.encode(text);
-        benchmark::DoNotOptimize(encoder.bitmapData());
+    try {
+        for (auto _ : state) {
+            encoder.encode(text);
+            benchmark::DoNotOptimize(encoder.bitmapData());
+        }
+    } catch (const qr::QRError& e) {
+        bench::workDone(state, false, std::string("the text was not encoded: ") + e.what());
+        return;
     }
+    if (!bench::workDone(state, encoder.bitmapData() != nullptr, "no code was drawn")) return;
     state.counters["pixels"] = encoder.bitmapData()->width();
 }
 

@@ -1,5 +1,6 @@
 // The reader on 200 pictures of versions 1 to 10 (detection, grid sampling and decoding), beside
 // zbar reading the same pictures. Each reports its time a picture and how many texts came back.
+#include "bench/WorkDone.h"
 #include "bench/qr_read_pictures.h"
 #include "qr/reader/QRreader.h"
 #include "tests/qr/ZbarDecode.h"
@@ -24,6 +25,7 @@ void readAll(benchmark::State& state, Read read) {
         texts = 0;
         for (const auto& p : all) texts += read(p.picture) == p.text;
     }
+    bench::workDone(state, all.size() == 200 && texts > 0, "no text was read back");
     state.counters["read"] = texts;
     state.counters["per_picture"] = benchmark::Counter(
         double(all.size()), benchmark::Counter::kIsIterationInvariantRate |

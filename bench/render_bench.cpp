@@ -1,10 +1,12 @@
 // Frame cost of the runtime: advance + render of a busy play stage, a board of mostly hidden
 // cells, and headless stepping without rendering.
+#include "bench/WorkDone.h"
 #include "levels/Isometric.h"
 #include "platform/Platform.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace platform;
@@ -62,16 +64,19 @@ SpritePtr button(double x, double y) {
 struct Falling : Sprite {
     Falling() { addEventListener(Event::ENTER_FRAME, this, &Falling::tick); }
     void tick(Event&) {
+        ++frames;
         for (auto& p : children()) {
             p->setY(p->y() > 800 ? -20 : p->y() + 3.3);
             p->setRotation(p->rotation() + 7);
         }
     }
+    long frames = 0;
 };
 
 struct PlayStage {
     Runtime rt;
     SpritePtr board;
+    std::shared_ptr<Falling> confetti;
     PlayStage() {
         defineCube();
         auto root = make<Sprite>();
@@ -87,7 +92,7 @@ struct PlayStage {
                     board->addChild(c);
                 }
         root->addChild(board);
-        auto confetti = make<Falling>();
+        confetti = make<Falling>();
         for (int i = 0; i < 20; ++i) {
             auto p = make<Shape>();
             p->graphics().beginFill(0xff6f61 + uint32_t(i) * 0x0a1f07);
@@ -104,6 +109,16 @@ struct PlayStage {
     }
 };
 
+// Ends the benchmark with an error unless the last frame is the stage at its scale, drawn.
+void checkDrawn(benchmark::State& state, const Frame& frame) {
+    const auto side = [&](double stage) { return int(std::lround(stage * double(state.range(0)))); };
+    const bool drawn =
+        frame.width == side(480) && frame.height == side(800) &&
+        std::any_of(frame.pixels.begin(), frame.pixels.end(),
+                    [&](uint32_t p) { return p != frame.pixels.front(); });
+    bench::workDone(state, drawn, "the frame was not drawn");
+}
+
 void frame(benchmark::State& state, bool cache, double boardAlpha = 1) {
     PlayStage s;
     s.board->setAlpha(boardAlpha);
@@ -118,6 +133,7 @@ void frame(benchmark::State& state, bool cache, double boardAlpha = 1) {
         s.rt.step();
         benchmark::DoNotOptimize(r.render(s.rt.stage()).pixels.data());
     }
+    checkDrawn(state, r.render(s.rt.stage()));
 }
 
 void BM_Frame600Cubes(benchmark::State& state) { frame(state, true); }
@@ -160,6 +176,7 @@ void BM_Board120Of576(benchmark::State& state) {
         rt.step();
         benchmark::DoNotOptimize(r.render(rt.stage()).pixels.data());
     }
+    checkDrawn(state, r.render(rt.stage()));
 }
 BENCHMARK(BM_Board120Of576)->Arg(2)->Unit(benchmark::kMillisecond);
 
@@ -167,6 +184,8 @@ void BM_Headless1000Frames(benchmark::State& state) {
     PlayStage s;
     for (auto _ : state)
         for (int i = 0; i < 1000; ++i) s.rt.step();
+    bench::workDone(state, s.confetti->frames == 1000 * state.iterations(),
+                    "the frames did not run");
 }
 BENCHMARK(BM_Headless1000Frames)->Unit(benchmark::kMillisecond);
 }  // namespace

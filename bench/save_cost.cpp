@@ -57,6 +57,18 @@ double peakMegabytes() {
     return double(usage.ru_maxrss) / 1024.0;
 }
 
+// What the file holds as JSON; null when it cannot be read as such.
+nlohmann::json fileJson(const fs::path& file) {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+// Tells that the work the figures are of did not happen; the case then exits with 1.
+int notDone(const char* what) {
+    std::fprintf(stderr, "save_cost: %s; no figure\n", what);
+    return 1;
+}
+
 void freshFolder(const fs::path& dir) {
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -89,6 +101,9 @@ int record(const fs::path& dir) {
     auto again = platform::SharedObject::getLocal("vantu_local_data");
     std::printf("next start: lastLevel %lld, %s\n", (long long)again->data()["lastLevel"].asInt(),
                 fs::exists(file) ? "file kept" : "file kept aside");
+    const auto written = fileJson(file);
+    if (!written.is_object() || written.value("soundfx", -1) != 0)
+        return notDone("the last change was not written");
     return 0;
 }
 
@@ -111,6 +126,8 @@ int leaderboard(const fs::path& dir, const std::string& kind) {
     const auto start = Clock::now();
     rt.step();  // the frame that stores the score
     const double ms = msSince(start);
+    if (fileJson(file).dump().find("9") == std::string::npos)
+        return notDone("the score was not stored");
     std::printf("%s: file %ju bytes before, frame %.2f ms, peak %.1f MB, file %ju bytes after\n",
                 kind.c_str(), std::uintmax_t(before), ms, peakMegabytes(),
                 std::uintmax_t(fs::file_size(file)));
@@ -148,6 +165,9 @@ int progress(const fs::path& dir, int rounds) {
         std::printf("%s: median %.2f ms, 90th %.2f ms, longest %.2f ms, %td of %zu over 16.7 ms\n",
                     what, ms[ms.size() / 2], ms[ms.size() * 9 / 10], ms.back(), over, ms.size());
     };
+    const auto written = fileJson(dir / "vantu_local_data.json");
+    if (!written.is_object() || written.value("lastLevel", 0) != 40 + rounds - 1)
+        return notDone("the last progress was not written");
     report("frame without a write", idle);
     report("frame with a progress write", writing);
     return 0;
@@ -207,16 +227,22 @@ int start(const fs::path& dir, const std::string& kind) {
     FrameTimes startFrames, tapFrames;
     auto driver = startGame(dir, startFrames);
     auto root = driver->rootAs<shell::MainTimeline>();
+    if (root->currentFrame() != 2 || root->progress.lastLevel() != 50)
+        return notDone("the menu did not open on the record's progress");
     std::printf("start: lastLevel %d, %zu frames to the menu, longest %.1f ms\n",
                 root->progress.lastLevel(), startFrames.ms.size(), startFrames.longest());
     driver->tapMiddle(driver->require("soundButton"));
     driver->step(120);
     const auto fx = driver->require("centerPlayButton.sound_mc.fx_mc");
+    int switched = 0;
     for (int tap = 0; tap < 10; ++tap) {
+        const int before = root->progress.soundFX();
         tapFrames.run([&] { driver->touchBegin(fx->localToGlobal({0, 0})); });
         driver->touchEnd(fx->localToGlobal({0, 0}));
         driver->step(30);
+        switched += root->progress.soundFX() != before;
     }
+    if (switched != 10) return notDone("a tap did not switch the effects");
     std::vector<double> sorted = tapFrames.ms;
     std::sort(sorted.begin(), sorted.end());
     std::printf("%s: 10 effects taps: median %.2f ms, longest %.2f ms; soundFX %d; peak %.1f MB; "
@@ -228,13 +254,14 @@ int start(const fs::path& dir, const std::string& kind) {
 
 std::vector<std::string> solutionOf(int level) {
     const char* source = std::getenv("GAME_SOURCE_DIR");
-    std::ifstream in(std::string(source ? source : ".") + "/tests/data/levels.json");
-    const auto data = nlohmann::json::parse(in);
+    const auto data = fileJson(std::string(source ? source : ".") + "/tests/data/levels.json");
+    if (!data.is_object() || !data.contains("lev")) return {};
     return data["lev"]["solutions"][std::size_t(level - 1)].get<std::vector<std::string>>();
 }
 
 int solve(const fs::path& dir, const std::string& kind) {
     const auto moves = solutionOf(50);
+    if (moves.empty()) return notDone("no stored solution (run it with GAME_SOURCE_DIR=.)");
     std::string others;
     if (kind == "long") {
         std::string list = "[1e14";
@@ -246,7 +273,7 @@ int solve(const fs::path& dir, const std::string& kind) {
     FrameTimes startFrames, winFrames;
     auto driver = startGame(dir, startFrames);
     replay::Session session(*driver);
-    if (!session.open(1, 50)) return 1;
+    if (!session.open(1, 50)) return notDone("level 50 did not open");
     for (std::size_t i = 0; i + 1 < moves.size(); ++i) session.play(moves[i]);
     const std::string& last = moves.back();
     const platform::Point from{240, 380};
@@ -259,8 +286,8 @@ int solve(const fs::path& dir, const std::string& kind) {
         });
     winFrames.run([&] { driver->touchEnd(to); });
     for (int frame = 0; frame < 60; ++frame) winFrames.run([&] { driver->step(); });
-    std::ifstream in(file);
-    const auto saved = nlohmann::json::parse(in, nullptr, false);
+    if (!session.won()) return notDone("level 50 was not solved");
+    const auto saved = fileJson(file);
     std::printf("%s: start longest frame %.1f ms; solve of level 50: lastLevel %d on disk, "
                 "notice %s; winning swipe and 1 s after: longest frame %.2f ms; peak %.1f MB; "
                 "file %ju bytes after\n",

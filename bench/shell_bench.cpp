@@ -1,5 +1,6 @@
 // Start-up of the root timeline, and single frames (advance and draw) of the intro logo, the
 // menu's entrance and the level select's preview.
+#include "bench/WorkDone.h"
 #include "platform/Platform.h"
 #include "shell/Screens.h"
 #include "shell/Shell.h"
@@ -24,12 +25,17 @@ std::filesystem::path benchFolder() {
 void BM_StartUp(benchmark::State& state) {
     const auto folder = benchFolder();
     shell::registerShellSymbols();
+    bool started = true;
     for (auto _ : state) {
         platform::Runtime rt;  // a fresh run: silent mixer, no tweens
         platform::SharedObject::setDataDirectory(folder);
         auto root = platform::make<shell::MainTimeline>();
         benchmark::DoNotOptimize(root.get());
+        started = started && root->progress.pack() && !root->progress.pack()->levels.empty();
     }
+    bench::workDone(state,
+                    started && std::filesystem::exists(folder / "vantu_local_data.json"),
+                    "the start did not build its packs or save its state");
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
@@ -42,11 +48,16 @@ void BM_IntroLogoFrame(benchmark::State& state) {
     auto logo = platform::Symbols::create(shell::LogoIntro::kClassName);
     rt.stage().addChild(logo);
     auto* clip = dynamic_cast<platform::MovieClip*>(logo.get());
+    if (!bench::workDone(state, clip != nullptr, "no logo clip")) return;
+    long advanced = 0;
     for (auto _ : state) {
         if (clip->currentFrame() >= 140) clip->gotoAndPlay(20);
+        const int before = clip->currentFrame();
         rt.step();
         benchmark::DoNotOptimize(renderer.render(rt.stage()).pixels.data());
+        advanced += clip->currentFrame() != before;
     }
+    bench::workDone(state, advanced == state.iterations(), "the logo did not play");
 }
 BENCHMARK(BM_IntroLogoFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
@@ -78,6 +89,8 @@ void BM_MenuEntranceFrame(benchmark::State& state) {
         rt.step();
         benchmark::DoNotOptimize(renderer.render(rt.stage()).pixels.data());
     }
+    bench::workDone(state, root->currentFrame() == 2 && root->clips.playButton,
+                    "the menu did not open");
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_MenuEntranceFrame)->Arg(2)->Unit(benchmark::kMillisecond);
@@ -98,7 +111,8 @@ void BM_LevelSelectPreviewFrame(benchmark::State& state) {
     root->progress.keepPackPlace();
     root->screens.fromWhere = 5;
     root->gotoAndStop(3);
-    auto* screen = static_cast<shell::LevelSelect*>(root->screens.screen(3));
+    auto* screen = dynamic_cast<shell::LevelSelect*>(root->screens.screen(3));
+    if (!bench::workDone(state, screen && root->currentFrame() == 3, "no level select")) return;
     platform::Renderer renderer(state.range(0));
     constexpr int kRebuildFrames = 62;
     int frame = 0;

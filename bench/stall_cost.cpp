@@ -33,6 +33,7 @@
 
 #include <sys/resource.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +42,7 @@
 #include <functional>
 #include <string>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -61,6 +63,12 @@ double processCpuSeconds() {
     return seconds(use.ru_utime) + seconds(use.ru_stime);
 }
 
+// Tells that the work the figures are of did not happen; the command then exits with 1.
+int notDone(const std::string& what) {
+    std::fprintf(stderr, "stall_cost: %s; no figure\n", what.c_str());
+    return 1;
+}
+
 // Steps frames, each after the work of the one before, until `done` or a minute has passed.
 template <class Done>
 void stepUntil(Runtime& rt, Done done) {
@@ -72,8 +80,9 @@ void stepUntil(Runtime& rt, Done done) {
 }
 
 // A run with the gallery's picker up and a picture picked; `stall` stalls every read half way.
-// Returns how long the end of the run took, in milliseconds, and the workers it left stalled.
-std::pair<double, int> endOfRun(const fs::path& dir, bool stall) {
+// Returns how long the end of the run took, in milliseconds, and the workers it left stalled;
+// nothing when the pick was not read with no read stalled.
+std::optional<std::pair<double, int>> endOfRun(const fs::path& dir, bool stall) {
     std::vector<fs::path> pictures = galleryPictures(dir);
     for (const auto& file : pictures)
         file_reads::watch(file, stall ? std::optional(fs::file_size(file) / 2) : std::nullopt);
@@ -86,6 +95,7 @@ std::pair<double, int> endOfRun(const fs::path& dir, bool stall) {
         file_reads::untilStalled(3);
     else
         stepUntil(*rt, [&] { return loader.content() != nullptr; });
+    const bool read = stall || loader.content() != nullptr;
     rt->step();
     const auto start = Clock::now();
     rt.reset();
@@ -93,7 +103,8 @@ std::pair<double, int> endOfRun(const fs::path& dir, bool stall) {
     const int left = workersLeftAtTheEnd();
     file_reads::forget();
     while (workersLeftAtTheEnd() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return {ms, left};
+    if (!read) return std::nullopt;
+    return std::pair{ms, left};
 }
 
 int quit(const fs::path& dir) {
@@ -102,8 +113,10 @@ int quit(const fs::path& dir) {
         return 2;
     }
     for (int round = 0; round < 3; ++round) {
-        const auto [stalled, left] = endOfRun(dir, true);
-        const auto [idle, none] = endOfRun(dir, false);
+        const auto stalledRun = endOfRun(dir, true), idleRun = endOfRun(dir, false);
+        if (!stalledRun || !idleRun) return notDone("the pick was not read");
+        const auto [stalled, left] = *stalledRun;
+        const auto [idle, none] = *idleRun;
         std::printf("end of the run: %.1f ms with every read stalled (%d workers left stalled), "
                     "%.1f ms with none (%d left)\n",
                     stalled, left, idle, none);
@@ -150,10 +163,10 @@ PickCost pickAfterThumbnail(const fs::path& file) {
 int pick(const fs::path& file) {
     for (int round = 0; round < 3; ++round) {
         const PickCost now = pickDuringThumbnail(file), before = pickAfterThumbnail(file);
-        std::printf("pick during its thumbnail's read: %.2f s, %.2f s CPU, opened %d time(s)%s; "
+        if (!now.read || !before.read) return notDone(file.string() + " was not read");
+        std::printf("pick during its thumbnail's read: %.2f s, %.2f s CPU, opened %d time(s); "
                     "thumbnail read, then the pick's: %.2f s, %.2f s CPU, opened %d times\n",
-                    now.ms / 1000, now.cpu, now.opens, now.read ? "" : " (not read)",
-                    before.ms / 1000, before.cpu, before.opens);
+                    now.ms / 1000, now.cpu, now.opens, before.ms / 1000, before.cpu, before.opens);
     }
     return 0;
 }
@@ -170,11 +183,20 @@ int search() {
         searchQrCode(*picture);
         const double whole = msSince(start);
         double end = 0;
+        auto finished = std::make_shared<std::atomic<bool>>(false);
         {
             Runtime rt;
             auto owner = std::make_shared<int>(0);
-            runInBackground(owner, [picture] { return searchQrCode(*picture).found; }, [](bool) {});
+            runInBackground(
+                owner,
+                [picture, finished] {
+                    const bool found = searchQrCode(*picture).found;
+                    *finished = true;
+                    return found;
+                },
+                [](bool) {});
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (*finished) return notDone("the search was over within 50 ms");
             start = Clock::now();
         }
         end = msSince(start);
@@ -192,11 +214,14 @@ double cpuOf(const std::function<void()>& work) {
 
 int thumbnail(const fs::path& file) {
     for (int round = 0; round < 3; ++round) {
-        const double picker = cpuOf([&] { readThumbnail(file); });
+        bool read = true;
+        const double picker = cpuOf([&] { read = readThumbnail(file) != nullptr; });
         const double photo = cpuOf([&] {
-            if (const auto bitmap = readImageFile(file).bitmap)
-                reduceBitmap(*bitmap, kThumbnailSide);
+            const auto bitmap = readImageFile(file).bitmap;
+            if (bitmap) reduceBitmap(*bitmap, kThumbnailSide);
+            read = read && bitmap;
         });
+        if (!read) return notDone(file.string() + " was not read");
         std::printf("thumbnail: %.3f s CPU as the picker reads it, %.3f s read at photo size and "
                     "reduced\n",
                     picker, photo);
@@ -286,15 +311,17 @@ int processThreads() {
     return count;
 }
 
-// A tap on the picker's child `name`, in the middle of where it is drawn.
-void tapPickerChild(Runtime& rt, const std::string& name) {
+// A tap on the picker's child `name`, in the middle of where it is drawn; false when there is
+// no such child.
+bool tapPickerChild(Runtime& rt, const std::string& name) {
     auto picker = rt.stage().child<Sprite>(kGalleryPickerName);
     auto card = picker ? picker->child<Sprite>("card") : nullptr;
     auto target = card ? card->getChildByName(name) : nullptr;
-    if (!target) return;
+    if (!target) return false;
     const Rectangle b = target->getBounds(&rt.stage());
     rt.touch(TouchPhase::Begin, b.x + b.width / 2, b.y + b.height / 2);
     rt.touch(TouchPhase::End, b.x + b.width / 2, b.y + b.height / 2);
+    return true;
 }
 
 int pages(const fs::path& dir, double seconds) {
@@ -317,6 +344,7 @@ int pages(const fs::path& dir, double seconds) {
         if (!writeTo(file, photo)) return 2;
         file_reads::watch(file, 0);
     }
+    int missed = 0;  // page turns that found no picker
     {
         GalleryRun run(gallery);
         auto& [start, rt, roll, loader] = run;
@@ -331,7 +359,7 @@ int pages(const fs::path& dir, double seconds) {
                 ++page;
                 // Older to the last page (the twelfth), then back and forth.
                 if (page % 12 == 0) direction = -direction;
-                tapPickerChild(rt, direction > 0 ? "older" : "newer");
+                missed += !tapPickerChild(rt, direction > 0 ? "older" : "newer");
             }
             if (msSince(start) >= nextPrint * 1000) {
                 std::printf(", %d after %.0f s", processThreads(), nextPrint);
@@ -357,7 +385,7 @@ int pages(const fs::path& dir, double seconds) {
     file_reads::forget();
     while (workersLeftAtTheEnd() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     fs::remove_all(gallery);
-    return 0;
+    return missed > 0 ? notDone("the picker was not there to turn its pages") : 0;
 }
 
 int share(const fs::path& photo, const fs::path& dir) {
@@ -395,8 +423,12 @@ int share(const fs::path& photo, const fs::path& dir) {
                     seconds(t.listing).c_str(), t.stuck, t.asideMb);
     };
     for (int round = 0; round < 3; ++round) {
-        print("three photos stalled after 64 KB", shareAsPlayed(gallery, stalled, copy, true));
-        print("nothing stalled", shareAsPlayed(gallery, stalled, copy, false));
+        const ShareTimes held = shareAsPlayed(gallery, stalled, copy, true);
+        const ShareTimes healthy = shareAsPlayed(gallery, stalled, copy, false);
+        if (healthy.card < 0 || healthy.pick < 0 || healthy.listing < 0)
+            return notDone("with nothing stalled, the card, the pick or the listing did not come");
+        print("three photos stalled after 64 KB", held);
+        print("nothing stalled", healthy);
     }
     std::printf("picture memory: at most %.0f MB held at once\n",
                 double(pictureMemory().peak()) / (1 << 20));

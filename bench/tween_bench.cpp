@@ -4,6 +4,7 @@
 // from its own start and duration, as the engine must. The tick's counters give medians of rounds
 // of ticks between rounds of both loops, and the ratios, so each figure stands beside its
 // baselines from the same moments of the run; its time is that of one tick.
+#include "bench/WorkDone.h"
 #include "platform/Platform.h"
 #include "tween/Tween.h"
 
@@ -81,11 +82,12 @@ void BM_TickOfLiveTweens(benchmark::State& state) {
     constexpr int kRound = 50;  // ticks (and passes of each loop) a round
     platform::Runtime rt;
     std::vector<std::shared_ptr<platform::Shape>> objects;
+    std::vector<std::shared_ptr<Tween>> tweens;
     for (int i = 0; i < state.range(0); ++i) {
         auto o = platform::make<platform::Shape>();
         objects.push_back(o);
-        Tween::to(o, 1e9, {{prop::x, 400}, {prop::y, 300}, {prop::alpha, 0}},
-                  {.ease = Strong::easeOut});
+        tweens.push_back(Tween::to(o, 1e9, {{prop::x, 400}, {prop::y, 300}, {prop::alpha, 0}},
+                                   {.ease = Strong::easeOut}));
     }
     rt.step();  // every tween starts and resolves its properties; the clock stands after this
     const FlatLoop flat(state.range(0));
@@ -110,6 +112,10 @@ void BM_TickOfLiveTweens(benchmark::State& state) {
         oneRatio.push_back(us(t2 - t1));
         ratioEach.push_back(us(t3 - t2));
     }
+    bench::workDone(state,
+                    std::none_of(tweens.begin(), tweens.end(),
+                                 [](const auto& t) { return !t || t->killed(); }),
+                    "a tween ended before the ticks were timed");
     state.counters["allocs/tick"] =
         benchmark::Counter(double(allocations) / double(state.iterations() * kRound));
     state.counters["tweens"] = double(state.range(0));

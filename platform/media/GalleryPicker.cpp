@@ -114,7 +114,8 @@ void buildCard(const std::shared_ptr<PickerState>& state, Sprite& overlay, const
     const int pages = std::max(1, (count + kPerPage - 1) / kPerPage);
     state->page = std::clamp(state->page, 0, pages - 1);
     const int first = state->page * kPerPage, shown = std::min(kPerPage, count - first);
-    const int rows = count == 0 ? 0 : (shown + kColumns - 1) / kColumns;
+    // Every page is as tall as the first, so a short last page keeps its buttons in place.
+    const int rows = (std::min(kPerPage, count) + kColumns - 1) / kColumns;
 
     const double titleHeight = 34, noteHeight = 26;
     const double gridHeight = count == 0 ? 60 : rows * kTileSide + (rows - 1) * kGap;

@@ -29,6 +29,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -100,6 +101,16 @@ protected:
             std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         EXPECT_EQ(f.path, file) << f.error;
         return file;
+    }
+
+    // `count` small cards a minute apart, "card-0.png" the newest.
+    void putCards(int count) {
+        const auto now = fs::file_time_type::clock::now();
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "card-" + std::to_string(i) + ".png";
+            putInGallery(*cardPicture("card " + std::to_string(i), 240, 320), name);
+            fs::last_write_time(game->galleryFolder() / name, now - std::chrono::minutes(i));
+        }
     }
 
     void tapPart(const std::string& path) {
@@ -185,12 +196,7 @@ TEST_F(LoadScreenTest, ACardFromTheGalleryOpensItsLevelOnFrame8) {
 // On a gallery of three pages, "Newer" on the first page and "Older" on the last are shown
 // unavailable, and a tap on one leaves the page as it is; the others turn the page.
 TEST_F(LoadScreenTest, ThePickersPageButtonsLeadOnlyWhereThereIsAPage) {
-    const auto now = fs::file_time_type::clock::now();
-    for (int i = 0; i < 20; ++i) {
-        const std::string name = "card-" + std::to_string(i) + ".png";
-        putInGallery(*cardPicture("card " + std::to_string(i), 240, 320), name);
-        fs::last_write_time(game->galleryFolder() / name, now - std::chrono::minutes(i));
-    }
+    putCards(20);
     openPicker();
     const auto card = [&] { return picker()->child<platform::Sprite>("card"); };
     // The newest picture the page shows.
@@ -231,6 +237,45 @@ TEST_F(LoadScreenTest, ThePickersPageButtonsLeadOnlyWhereThereIsAPage) {
     }
     tapButton("newer");
     EXPECT_EQ(firstShown(), 9) << "back to the middle page";
+    tapInPicker(-1);
+}
+
+// On a gallery of ten pictures the last page holds one: the panel and its buttons stand where
+// they stood on the full first page, so a tap where Newer was turns back to that page.
+TEST_F(LoadScreenTest, ThePickersButtonsStayInPlaceOnAShortLastPage) {
+    putCards(10);
+    openPicker();
+    const auto card = [&] { return picker()->child<platform::Sprite>("card"); };
+    const auto placeOf = [&](const std::string& name) {
+        const auto part = name == "card" ? card() : card()->getChildByName(name);
+        return part ? part->getBounds(&game->stage()) : Rectangle{};
+    };
+    const char* parts[] = {"card", "newer", "cancel", "older"};
+    game->step(30);  // the thumbnails arrive
+    look("load_picker_full_page");
+    std::vector<Rectangle> full;
+    for (const char* part : parts) full.push_back(placeOf(part));
+    ASSERT_GT(full[1].width, 0) << "the full page has a Newer button";
+
+    game->step(60);  // a second, as a player looks before the next tap
+    game->tapMiddle(card()->getChildByName("older"));
+    game->step(30);
+    ASSERT_TRUE(card()->getChildByName("photo9"));
+    ASSERT_FALSE(card()->getChildByName("photo8")) << "the last page shows one picture";
+    look("load_picker_one_picture_page");
+    for (size_t i = 0; i < std::size(parts); ++i) {
+        const Rectangle shortPage = placeOf(parts[i]);
+        EXPECT_EQ(shortPage.x, full[i].x) << parts[i];
+        EXPECT_EQ(shortPage.y, full[i].y) << parts[i];
+        EXPECT_EQ(shortPage.width, full[i].width) << parts[i];
+        EXPECT_EQ(shortPage.height, full[i].height) << parts[i];
+    }
+
+    game->step(60);
+    game->tap({full[1].x + full[1].width / 2, full[1].y + full[1].height / 2});
+    game->step();
+    ASSERT_TRUE(picker());
+    EXPECT_TRUE(card()->getChildByName("photo0")) << "a tap where Newer stood turns back";
     tapInPicker(-1);
 }
 
