@@ -331,6 +331,36 @@ TEST(LinkedSaves, ARecordLinkedToAFileNotThereYetStartsThereAndIsToldOnce) {
     fs::remove_all(root);
 }
 
+// A folder missing at start that turns up empty while the game runs brings back no record: the
+// run is not told it is back in reach, and saves nothing there; the next start begins the record
+// there.
+TEST(LinkedSaves, AFolderThatTurnsUpEmptyIsNoRecordBackInReach) {
+    const fs::path root = freshRoot("empty-back");
+    const fs::path target = root / "drive/cube/save.json";
+    fs::create_symlink(target, root / "data/vantu_local_data.json");
+    {
+        GameDriver game(makePlaceholder, root / "data");
+        auto record = SharedObject::getLocal("vantu_local_data");
+        game.step();
+        closeOverlay(game.stage().child<Sprite>("outOfReachSaveOverlay"));
+        fs::create_directories(target.parent_path());
+        record->data()["lastLevel"] = 2;
+        EXPECT_EQ(record->flush(), FlushStatus::Failed);
+        game.step(30);
+        EXPECT_TRUE(noticeText(game.stage(), "outOfReachSaveOverlay").empty());
+        EXPECT_FALSE(fs::exists(target));
+    }
+    {
+        GameDriver again(makePlaceholder, root / "data");
+        auto record = SharedObject::getLocal("vantu_local_data");
+        EXPECT_EQ(record->flush(), FlushStatus::Flushed) << record->lastError();
+        again.step();
+        EXPECT_FALSE(noticeText(again.stage(), "startedSaveOverlay").empty());
+    }
+    EXPECT_TRUE(fs::is_regular_file(target));
+    fs::remove_all(root);
+}
+
 // A side file linked to a file not there yet is started there the same way: read as empty, told
 // once, and made there by its first write.
 TEST(LinkedSaves, ASideFileLinkedToAFileNotThereYetStartsThere) {
