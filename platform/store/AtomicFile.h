@@ -25,8 +25,8 @@ struct FileResult {
 // mode and group of the file it replaces before it takes its name (a group the process may not
 // set excepted); a file made new is the owner's alone (0600). A file the process may not write
 // (read-only) is not replaced: the write fails with EACCES. On failure the temporary file is
-// removed and the target is untouched. `beforeRename` runs once the temporary file is synced (tests end the
-// process there to act out a crash).
+// removed and the target is untouched. `beforeRename` runs once the temporary file is synced
+// (tests end the process there to act out a crash).
 FileResult writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                                const std::function<void()>& beforeRename = {});
 

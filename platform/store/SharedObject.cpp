@@ -144,7 +144,8 @@ void SharedObject::load(const std::vector<std::string>& ownKeys) {
 }
 
 bool SharedObject::keepFileAside(const std::string& why, const ResetNotice& notice) {
-    if (outOfReach_ || lookUp(path_, false) == ENOENT) return true;
+    // Nothing there to keep, through a link or not.
+    if (outOfReach_ || lookUp(path_) == ENOENT) return true;
     FileResult aside = keepAside(path_, why);
     if (aside.ok()) {
         trace("Saved data", path_.string(), "kept as", aside.path.string());

@@ -108,7 +108,8 @@ int removeLeftoverTemporaryFiles(const fs::path& folder, std::string_view stem) 
     // The names of the stem's temporary files start so, and then have their tag only.
     const std::string named = std::string(kPrefix) + std::string(stem) + ".";
     auto ofStem = [&](const std::string& name) {
-        return stem.empty() || (name.size() == named.size() + kTagLength && name.starts_with(named));
+        return stem.empty() ||
+               (name.size() == named.size() + kTagLength && name.starts_with(named));
     };
     int removed = 0;
     std::error_code ec;

@@ -177,8 +177,9 @@ TEST(LinkedSaves, AFailedSaveThroughALinkNamesTheFolderOfTheFileItLeadsTo) {
 // A record that is a link to a file that cannot be reached at start (a drive not mounted, its
 // mount point missing or standing empty, a loop of links, a folder in its place): the game
 // starts, says where the progress is expected and that nothing is saved there until it can be
-// reached, and leaves the link and its file as they are. Back in reach while the game runs, the player's level 50 is not written over
-// with this run's progress (this run never read it), and the next start plays from it.
+// reached, and leaves the link and its file as they are. Back in reach while the game runs, the
+// player's level 50 is not written over with this run's progress (this run never read it), and
+// the next start plays from it.
 TEST(LinkedSaves, ARecordOutOfReachIsLeftAsItIsAndPlayedFromOnceItIsBack) {
     const struct {
         const char* what;
@@ -353,6 +354,7 @@ TEST(LinkedSaves, AFolderThatTurnsUpEmptyIsNoRecordBackInReach) {
     {
         GameDriver again(makePlaceholder, root / "data");
         auto record = SharedObject::getLocal("vantu_local_data");
+        EXPECT_TRUE(record->keepFileAside("reset")) << "nothing there to keep";
         EXPECT_EQ(record->flush(), FlushStatus::Flushed) << record->lastError();
         again.step();
         EXPECT_FALSE(noticeText(again.stage(), "startedSaveOverlay").empty());
@@ -458,7 +460,8 @@ TEST(LinkedSaves, LeftoversBesideTheFileALinkLeadsToAreRemovedAtStart) {
     }
     EXPECT_FALSE(fs::exists(leftover));
     EXPECT_EQ(readWhole(theirs), "mine");
-    EXPECT_EQ(nlohmann::json::parse(readWhole(drive / "save.json"), nullptr, false)["lastLevel"], 50);
+    EXPECT_EQ(nlohmann::json::parse(readWhole(drive / "save.json"), nullptr, false)["lastLevel"],
+              50);
     fs::remove_all(root);
 }
 
