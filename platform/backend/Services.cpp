@@ -96,6 +96,11 @@ void tellSaveProblems() {
              [](const LinkAway& away) {
                  if (Runtime* rt = Runtime::current())
                      rt->post([rt, away] { showOutOfReachNotice(rt->stage(), away); });
+             },
+         .started =
+             [](const LinkAway& at) {
+                 if (Runtime* rt = Runtime::current())
+                     rt->post([rt, at] { showStartedThroughLinkNotice(rt->stage(), at); });
              }});
 }
 
@@ -144,10 +149,8 @@ bool useDataFolders(const DataFolders& folders, std::string* error) {
         noteToldFailure(folders.data);
     }
     // Leftovers of writes that were cut off; the gallery may be shared with copies writing now.
-    // So do the folders of saved files that links in the data folder lead to.
-    std::vector<fs::path> written = {folders.data, folders.gallery};
-    for (const fs::path& linked : foldersLinkedFrom(folders.data)) written.push_back(linked);
-    for (const auto& dir : written)
+    // (Those beside the file a saved file's link leads to go when the run first reads it.)
+    for (const auto& dir : {folders.data, folders.gallery})
         if (int removed = removeLeftoverTemporaryFiles(dir))
             trace("Removed", removed, "temporary files of cut-off writes from", dir.string());
     // Saves go into the folder locked, even if it is renamed while the game runs.

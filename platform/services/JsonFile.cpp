@@ -5,6 +5,7 @@
 #include "platform/store/AtomicFile.h"
 #include "platform/store/JsonCodec.h"
 #include "platform/store/KeepAside.h"
+#include "platform/store/LinkLeftovers.h"
 #include "platform/store/LinkTarget.h"
 #include "platform/store/SaveWatch.h"
 #include "platform/store/SharedObject.h"
@@ -195,6 +196,7 @@ std::string readObject(std::string& text, const OwnKeys& ownKeys, const std::str
 nlohmann::json readJsonFile(const std::filesystem::path& path, const OwnKeys& ownKeys,
                             const ResetNotice& unreadable) {
     noteInReach(path);  // unless found out of reach below
+    clearLeftoversOfLinkedFile(path);
     if (lookUp(path, false) == ENOENT) return Json::object();
     std::string text;
     std::string problem = readSmallFile(path, text, kMaxSideFileSize);
@@ -206,6 +208,13 @@ nlohmann::json readJsonFile(const std::filesystem::path& path, const OwnKeys& ow
         trace("Service file", path.string(), "leads to", away->target.string(),
               "which cannot be reached (" + away->reason + "); nothing is written there until it is");
         noteOutOfReach({path, away->target, away->reason});
+        return Json::object();
+    }
+    // A link to a file not there yet: the file starts there with the next write.
+    if (const std::optional<std::filesystem::path> target = linkToNewFile(path)) {
+        trace("Service file", path.string(), "leads to", target->string(),
+              "which is not there yet; starting there");
+        noteStartedThroughLink({path, *target});
         return Json::object();
     }
     SideFilesRun* run = sideFilesRun();

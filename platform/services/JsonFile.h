@@ -32,7 +32,9 @@ std::filesystem::path serviceFile(const std::string& name);
 // key as the largest double of its sign, beyond any range the reader takes, and is left out
 // elsewhere, as the saved state reads it. A file that is a link is read through it; when the
 // file it leads to cannot be reached, both are left as they are (told once in the run), and
-// writeJsonFile refuses the file until a later read reaches it.
+// writeJsonFile refuses the file until a later read reaches it. A link to a file not there yet,
+// in a folder that is, reads as an empty object and is told once in the run: the next write
+// makes the file there.
 nlohmann::json readJsonFile(const std::filesystem::path& path, const OwnKeys& ownKeys = {},
                             const ResetNotice& unreadable = {});
 // Replaces the file atomically; false when it could not be written, when the text would be

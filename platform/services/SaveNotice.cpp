@@ -14,6 +14,7 @@ namespace {
 constexpr const char* kUnreadableNotice = "unreadableSaveOverlay";
 constexpr const char* kResetNotice = "resetSaveOverlay";
 constexpr const char* kOutOfReachNotice = "outOfReachSaveOverlay";
+constexpr const char* kStartedNotice = "startedSaveOverlay";
 // A folder name longer than this is shown by its start and its end, which fill a card's lines
 // as far as it keeps within the stage.
 constexpr std::size_t kFolderLength = 240;
@@ -190,6 +191,18 @@ void showOutOfReachNotice(Stage& stage, const LinkAway& away) {
                         .title = away.back ? "Saved progress back in reach"
                                            : "Saved progress out of reach",
                         .lines = std::move(lines),
+                        .buttons = {{.label = "OK", .primary = true}},
+                        .closeOnBackdrop = true});
+}
+
+void showStartedThroughLinkNotice(Stage& stage, const LinkAway& at) {
+    // Each file is told once (SaveWatch): a second one waits behind the first.
+    showOverlay(stage, {.name = kStartedNotice,
+                        .title = "Saved progress started",
+                        .lines = {shownFileName(at.file) + " is a link to " +
+                                      breakingOnlyAfter(at.target.string(), '/') +
+                                      ", a file that is not there yet.",
+                                  "The game starts afresh and saves there from now on."},
                         .buttons = {{.label = "OK", .primary = true}},
                         .closeOnBackdrop = true});
 }

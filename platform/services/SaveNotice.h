@@ -1,7 +1,7 @@
 #pragma once
 // The notices a player gets about saved data: the data folder cannot be written (at start), a
 // save failed during play, a saved file could not be read, or had to be set back, and was kept
-// aside, or a saved file is a link to a file that cannot be reached.
+// aside, or a saved file is a link to a file that cannot be reached, or to one not there yet.
 #include "platform/display/Stage.h"
 #include "platform/store/SaveWatch.h"
 
@@ -36,6 +36,9 @@ void showUnreadableNotice(Stage& stage, const std::filesystem::path& file,
 // that both are left as they are and nothing is saved there until it can be reached; or, with
 // `away.back`, that it can be reached again but this run saves nothing over it.
 void showOutOfReachNotice(Stage& stage, const LinkAway& away);
+// Shows that a saved file is a link to a file not there yet (`at.target`), and that the game
+// starts afresh and saves there from now on.
+void showStartedThroughLinkNotice(Stage& stage, const LinkAway& at);
 // Shows what the game set back of the saved progress (`notice`) and under which name the file
 // as it was was kept aside.
 void showResetNotice(Stage& stage, const std::filesystem::path& file,

@@ -88,6 +88,15 @@ FileResult writeFileAtomically(const std::filesystem::path& target, std::string_
         return systemError("cannot follow the link", target);
     }
     const FolderPlace& folder = file.folder;
+    const FilePlace to = folder.file(file.name);
+    // A file replaced keeps the mode and group its owner gave it, and one this process may not
+    // write (made read-only) is not replaced; a new file is the player's alone.
+    struct stat replaced {};
+    const bool replacing =
+        ::fstatat(to.folderFd, to.name.c_str(), &replaced, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(replaced.st_mode);
+    if (replacing && ::faccessat(to.folderFd, to.name.c_str(), W_OK, AT_EACCESS) != 0)
+        return systemError("cannot write", file.path);
     TemporaryFile made = createTemporaryFile(folder, file.name, 0600);
     if (made.fd < 0) {
         errno = made.code;
@@ -95,7 +104,8 @@ FileResult writeFileAtomically(const std::filesystem::path& target, std::string_
     }
     const int fd = made.fd;
     const std::string temp = made.path.string();
-    const FilePlace from = made.place, to = folder.file(file.name);
+    const FilePlace from = made.place;
+    if (replacing) takeModeOf(fd, replaced);
     FileResult failed;
     if (!writeAll(fd, bytes))
         failed = systemError("cannot write", temp);

@@ -21,9 +21,12 @@ struct FileResult {
 // Replaces `target` by `bytes` so that readers find either the old file or the new one: the bytes
 // go to a temporary file in the same folder (createTemporaryFile), which is synced and renamed
 // over the target, then the folder is synced. A target that is a link (or a chain of them) stays:
-// the file it leads to is replaced so, in that file's folder (followLinks). On failure the temporary file is removed and the
-// target is untouched. `beforeRename` runs once the temporary file is synced (tests end the
-// process there to act out a crash).
+// the file it leads to is replaced so, in that file's folder (followLinks). The new file has the
+// mode and group of the file it replaces before it takes its name (a group the process may not
+// set excepted); a file made new is the owner's alone (0600). A file the process may not write
+// (read-only) is not replaced: the write fails with EACCES. On failure the temporary file is
+// removed and the target is untouched. `beforeRename` runs once the temporary file is synced
+// (tests end the process there to act out a crash).
 FileResult writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                                const std::function<void()>& beforeRename = {});
 

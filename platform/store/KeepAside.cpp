@@ -153,11 +153,12 @@ bool linksRefused(int code) {
            code == EOPNOTSUPP || code == ENOSYS;
 }
 
-// A synced copy of the open file, given the first free name.
-FileResult keepCopy(const fs::path& file, const FolderPlace& folder, int fd, mode_t mode,
-                    const std::string& base) {
-    TemporaryFile copy = createTemporaryFile(folder, file.filename().string(), mode & 0777);
+// A synced copy of the open file, with its mode and group, given the first free name.
+FileResult keepCopy(const fs::path& file, const FolderPlace& folder, int fd,
+                    const struct stat& like, const std::string& base) {
+    TemporaryFile copy = createTemporaryFile(folder, file.filename().string(), 0600);
     if (copy.fd < 0) return failure("cannot copy", file, copy.code);
+    takeModeOf(copy.fd, like);
     static constexpr std::size_t kChunk = 1 << 16;
     std::string chunk(kChunk, '\0');
     int code = ::lseek(fd, 0, SEEK_SET) == 0 ? 0 : errno;
@@ -198,7 +199,7 @@ FileResult keepAside(const fs::path& linkedFile, const std::string& why, LinkCal
             return {{}, file.parent_path() / *same};
         kept = takeFreeName(file, folder, place, base, link);
         if (!kept.ok() && linksRefused(kept.code) && held.fd >= 0)
-            kept = keepCopy(file, folder, held.fd, st.st_mode, base);
+            kept = keepCopy(file, folder, held.fd, st, base);
     } else if (target.linked) {
         // What a link leads to is the player's, whatever it is: it is not moved.
         return failure("cannot keep aside", file, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);

@@ -1,8 +1,8 @@
 #include "platform/store/LinkTarget.h"
 
+#include "platform/store/MountPoints.h"
 #include "platform/store/WriteReason.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
@@ -18,14 +18,17 @@ namespace {
 // The system's own bound on the links of one path.
 constexpr int kMostLinks = 40;
 
-// Why the link's file cannot be opened, in a player's words.
+// Why the link's file cannot be opened, in a player's words; empty for a file that is not there
+// yet in a folder that is, where a file written through the link starts. A mount point standing
+// empty is no such folder: its drive is not mounted.
 std::string reachReason(int code, const LinkTarget& at) {
     switch (code) {
     case ENOENT: {
         struct stat st {};
         const bool folderThere =
             ::fstatat(at.folder.fd(), at.folder.name().c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode);
-        return folderThere ? "no file there" : "folder missing";
+        if (!folderThere) return "folder missing";
+        return awaitsItsDrive(shownPath(at).parent_path()) ? "drive not mounted" : "";
     }
     case EISDIR:
     case EINVAL: return "not a file";
@@ -80,22 +83,6 @@ fs::path shownPath(const LinkTarget& at) {
     return ec ? at.path.lexically_normal() : shown;
 }
 
-std::vector<fs::path> foldersLinkedFrom(const fs::path& folder) {
-    std::vector<fs::path> found;
-    std::error_code ec;
-    const fs::path self = fs::weakly_canonical(folder, ec);
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code linkCheck;
-        if (!it->is_symlink(linkCheck)) continue;
-        const LinkTarget at = followLinks(it->path());
-        if (at.code) continue;
-        const fs::path there = shownPath(at).parent_path();
-        if (there != self && std::find(found.begin(), found.end(), there) == found.end())
-            found.push_back(there);
-    }
-    return found;
-}
-
 std::optional<OutOfReach> linkOutOfReach(const fs::path& file) {
     const LinkTarget at = followLinks(file);
     if (!at.linked) return {};
@@ -112,7 +99,20 @@ std::optional<OutOfReach> linkOutOfReach(const fs::path& file) {
         if (fd >= 0) ::close(fd);
         if (!code) return {};
     }
-    return OutOfReach{shownPath(at), reachReason(code, at)};
+    std::string reason = reachReason(code, at);
+    if (reason.empty()) return {};
+    return OutOfReach{shownPath(at), std::move(reason)};
+}
+
+std::optional<fs::path> linkToNewFile(const fs::path& file) {
+    const LinkTarget at = followLinks(file);
+    if (!at.linked || at.code) return {};
+    const FilePlace place = at.folder.file(at.name);
+    struct stat st {};
+    if (::fstatat(place.folderFd, place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 ||
+        errno != ENOENT || !reachReason(ENOENT, at).empty())
+        return {};
+    return shownPath(at);
 }
 
 }  // namespace platform

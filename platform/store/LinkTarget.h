@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace platform {
 
@@ -27,17 +26,19 @@ LinkTarget followLinks(const std::filesystem::path& file);
 // system names them (the name itself when no link).
 std::filesystem::path shownPath(const LinkTarget& at);
 
-// The folders of the files that the links in `folder` lead to, other than `folder` itself, each
-// once (by path: for start-up, before the folder is held).
-std::vector<std::filesystem::path> foldersLinkedFrom(const std::filesystem::path& folder);
-
 // A link whose file cannot be reached: where the file is expected, and why it cannot be reached
-// in the few words a player can act on ("folder missing", "no file there", "no permission"...).
+// in the few words a player can act on ("folder missing", "drive not mounted", "no
+// permission"...).
 struct OutOfReach {
     std::filesystem::path target;
     std::string reason;
 };
-// Set when `file` is a link to a file that cannot be opened as a regular file.
+// Set when `file` is a link to a file that cannot be opened as a regular file, other than one
+// that is not there yet in a folder that is (linkToNewFile).
 std::optional<OutOfReach> linkOutOfReach(const std::filesystem::path& file);
+// Set when `file` is a link to a file that is not there yet, in a folder that is there (not a
+// mount point awaiting its drive, MountPoints.h): a file written through the link starts there.
+// The file's path as shownPath gives it.
+std::optional<std::filesystem::path> linkToNewFile(const std::filesystem::path& file);
 
 }  // namespace platform

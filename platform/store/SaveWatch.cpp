@@ -15,6 +15,8 @@ struct SaveWatchRun {
     std::map<std::filesystem::path, std::string> failing;
     // Files whose last read found them out of reach; those told so, and told back in reach.
     std::set<std::filesystem::path> away, toldAway, toldBack;
+    // Files told started through their links.
+    std::set<std::filesystem::path> toldStarted;
 };
 SaveWatchRun* run() {
     RunContext* context = RunContext::current();
@@ -79,6 +81,12 @@ void noteInReach(const std::filesystem::path& file) {
 bool outOfReach(const std::filesystem::path& file) {
     SaveWatchRun* state = run();
     return state && state->away.contains(file);
+}
+
+void noteStartedThroughLink(const LinkAway& at) {
+    SaveWatchRun* state = run();
+    if (state && state->toldStarted.insert(at.file).second && state->handlers.started)
+        state->handlers.started(at);
 }
 
 }  // namespace platform

@@ -51,6 +51,9 @@ struct SaveHandlers {
         reset;
     // A saved file out of reach (or back in reach), once for each in a run.
     std::function<void(const LinkAway&)> outOfReach;
+    // A saved file that is a link to a file not there yet, started there (its `target`), once
+    // for each in a run.
+    std::function<void(const LinkAway&)> started;
 };
 
 // The handlers of the current run (none until set: then failures are only counted).
@@ -76,5 +79,8 @@ void noteOutOfReach(const LinkAway& away);
 void noteInReach(const std::filesystem::path& file);
 // Whether the last read of the file found it out of reach: nothing is written over it then.
 bool outOfReach(const std::filesystem::path& file);
+// A read found the file a link to a file not there yet, which starts there (told the first time
+// in the run).
+void noteStartedThroughLink(const LinkAway& at);
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include "platform/store/AtomicFile.h"
 #include "platform/store/JsonCodec.h"
 #include "platform/store/KeepAside.h"
+#include "platform/store/LinkLeftovers.h"
 #include "platform/store/LinkTarget.h"
 #include "platform/store/SaveWatch.h"
 #include "platform/store/WriteReason.h"
@@ -85,6 +86,7 @@ SharedObject::SharedObject(std::string name, fs::path path)
     : name_(std::move(name)), path_(std::move(path)) {}
 
 void SharedObject::load(const std::vector<std::string>& ownKeys) {
+    clearLeftoversOfLinkedFile(path_);
     const int lookedUp = lookUp(path_);
     std::string problem, text;
     if (lookedUp == 0) problem = readSmallFile(path_, text, kMaxFileSize);
@@ -97,7 +99,14 @@ void SharedObject::load(const std::vector<std::string>& ownKeys) {
             noteOutOfReach({path_, outOfReach_->target, outOfReach_->reason});
             return;
         }
-        if (lookedUp == ENOENT) return;  // a new store
+        if (lookedUp == ENOENT) {  // a new store
+            if (const std::optional<fs::path> target = linkToNewFile(path_)) {
+                trace("Saved data", path_.string(), "leads to", target->string(),
+                      "which is not there yet; starting there");
+                noteStartedThroughLink({path_, *target});
+            }
+            return;
+        }
         if (lookedUp != 0) problem = std::strerror(lookedUp);
     }
     if (problem.empty()) {
@@ -135,7 +144,8 @@ void SharedObject::load(const std::vector<std::string>& ownKeys) {
 }
 
 bool SharedObject::keepFileAside(const std::string& why, const ResetNotice& notice) {
-    if (outOfReach_ || lookUp(path_, false) == ENOENT) return true;
+    // Nothing there to keep, through a link or not.
+    if (outOfReach_ || lookUp(path_) == ENOENT) return true;
     FileResult aside = keepAside(path_, why);
     if (aside.ok()) {
         trace("Saved data", path_.string(), "kept as", aside.path.string());
@@ -161,7 +171,7 @@ FlushStatus SharedObject::leaveOutOfReach() {
                               "written over it";
     if (error != lastError_) trace("Saved data", path_.string(), "not written:", error);
     lastError_ = error;
-    if (!toldBack_ && !linkOutOfReach(path_)) {
+    if (!toldBack_ && lookUp(path_) == 0 && !linkOutOfReach(path_)) {
         toldBack_ = true;
         trace("Saved data", path_.string(), "can be reached again at",
               outOfReach_->target.string() + "; it is left as it is until the next start");

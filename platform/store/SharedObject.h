@@ -22,7 +22,9 @@
 // to is replaced in its own folder, and copies are kept beside it. When that file cannot be
 // reached (a drive not mounted, a folder missing, no permission), the link and the file are left
 // as they are and the store starts empty; no flush of this run writes there, even once it can be
-// reached again, as the record in memory was not read from it (told once when it is back).
+// reached again, as the record in memory was not read from it (told once when it is back). A
+// link to a file not there yet, in a folder that is, is a new store: the first flush makes the
+// file there, and the player is told where it is kept.
 #include "platform/store/LinkTarget.h"
 #include "platform/store/SaveWatch.h"
 #include "platform/store/Value.h"

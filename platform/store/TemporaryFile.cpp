@@ -89,6 +89,14 @@ TemporaryFile createTemporaryFile(const FolderPlace& folder, std::string_view st
     return made;
 }
 
+bool takeModeOf(int fd, const struct stat& like) {
+    struct stat made {};
+    if (::fstat(fd, &made) != 0) return false;
+    // The group first: a change of group clears the set-id bits of the mode.
+    const bool group = made.st_gid == like.st_gid || ::fchown(fd, uid_t(-1), like.st_gid) == 0;
+    return ::fchmod(fd, like.st_mode & 07777) == 0 && group;
+}
+
 bool isTemporaryName(std::string_view name) {
     if (name.size() < kPrefix.size() + 2 + kTagLength || !name.starts_with(kPrefix)) return false;
     const std::string_view tag = name.substr(name.size() - kTagLength);
@@ -96,12 +104,19 @@ bool isTemporaryName(std::string_view name) {
            std::all_of(tag.begin(), tag.end(), isTagLetter);
 }
 
-int removeLeftoverTemporaryFiles(const fs::path& folder) {
+int removeLeftoverTemporaryFiles(const fs::path& folder, std::string_view stem) {
+    // The names of the stem's temporary files start so, and then have their tag only.
+    const std::string named = std::string(kPrefix) + std::string(stem) + ".";
+    auto ofStem = [&](const std::string& name) {
+        return stem.empty() ||
+               (name.size() == named.size() + kTagLength && name.starts_with(named));
+    };
     int removed = 0;
     std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (isTemporaryName(it->path().filename().string()) && removeIfLeftOver(it->path()))
-            ++removed;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (isTemporaryName(name) && ofStem(name) && removeIfLeftOver(it->path())) ++removed;
+    }
     return removed;
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace platform {
@@ -24,12 +25,17 @@ struct TemporaryFile {
 // once the file is in place or removed.
 TemporaryFile createTemporaryFile(const FolderPlace& folder, std::string_view stem, mode_t mode);
 
+// Gives the open file the group and mode of `like`, the file it is to replace or copy, as far as
+// the process may: a group it may not set stays the one the file was made with (the folder's,
+// in a folder whose group new files take). True when it has both.
+bool takeModeOf(int fd, const struct stat& like);
+
 // Whether a file name has the form of the game's temporary files.
 bool isTemporaryName(std::string_view name);
 
 // Removes the game's temporary files in the folder that no running copy is writing: those not
-// locked, or, where the folder cannot be locked, those older than an hour. Other files stay.
-// Returns how many were removed.
-int removeLeftoverTemporaryFiles(const std::filesystem::path& folder);
+// locked, or, where the folder cannot be locked, those older than an hour. Other files stay, and
+// so do those of other files than `stem` when one is given. Returns how many were removed.
+int removeLeftoverTemporaryFiles(const std::filesystem::path& folder, std::string_view stem = {});
 
 }  // namespace platform

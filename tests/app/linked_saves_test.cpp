@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "platform/services/JsonFile.h"
 #include "platform/store/AtomicFile.h"
+#include "platform/store/MountPoints.h"
 #include "platform/store/TemporaryFile.h"
 #include "platform/testing/GameDriver.h"
 
@@ -14,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <unistd.h>
 
@@ -172,11 +174,12 @@ TEST(LinkedSaves, AFailedSaveThroughALinkNamesTheFolderOfTheFileItLeadsTo) {
     fs::remove_all(root);
 }
 
-// A record that is a link to a file that cannot be reached at start (a drive not mounted, a file
-// not there, a loop of links, a folder in its place): the game starts, says where the progress is
-// expected and that nothing is saved there until it can be reached, and leaves the link and its
-// file as they are. Back in reach while the game runs, the player's level 50 is not written over
-// with this run's progress (this run never read it), and the next start plays from it.
+// A record that is a link to a file that cannot be reached at start (a drive not mounted, its
+// mount point missing or standing empty, a loop of links, a folder in its place): the game
+// starts, says where the progress is expected and that nothing is saved there until it can be
+// reached, and leaves the link and its file as they are. Back in reach while the game runs, the
+// player's level 50 is not written over with this run's progress (this run never read it), and
+// the next start plays from it.
 TEST(LinkedSaves, ARecordOutOfReachIsLeftAsItIsAndPlayedFromOnceItIsBack) {
     const struct {
         const char* what;
@@ -186,8 +189,12 @@ TEST(LinkedSaves, ARecordOutOfReachIsLeftAsItIsAndPlayedFromOnceItIsBack) {
     } cases[] = {
         {"a drive not mounted", "folder missing", [](const fs::path&) {},
          [](const fs::path& root) { writeWhole(root / "drive/cube/save.json", kLevel50); }},
-        {"no file there", "no file there",
-         [](const fs::path& root) { fs::create_directories(root / "drive/cube"); },
+        {"a mount point standing empty", "drive not mounted",
+         [](const fs::path& root) {
+             fs::create_directories(root / "drive/cube");
+             writeWhole(root / "fstab", "/dev/sdz1 " + (root / "drive/cube").string() +
+                                            " ext4 defaults,noauto 0 2\n");
+         },
          [](const fs::path& root) { writeWhole(root / "drive/cube/save.json", kLevel50); }},
         {"a folder in its place", "not a file",
          [](const fs::path& root) { fs::create_directories(root / "drive/cube/save.json"); },
@@ -222,8 +229,13 @@ TEST(LinkedSaves, ARecordOutOfReachIsLeftAsItIsAndPlayedFromOnceItIsBack) {
                     found.push_back(path);
             return found;
         };
+        // The system's table of drives, as the case has it.
+        const auto withMountTable = [&] {
+            setMountTable(root / "fstab");
+            return makeGameRoot();
+        };
         {
-            GameDriver game(makeGameRoot, root / "data");
+            GameDriver game(withMountTable, root / "data");
             game.step();
             const std::string text = noticeText(game.stage(), "outOfReachSaveOverlay");
             for (const std::string& words :
@@ -274,6 +286,110 @@ TEST(LinkedSaves, ARecordOutOfReachIsLeftAsItIsAndPlayedFromOnceItIsBack) {
         }
         EXPECT_TRUE(fs::is_symlink(link));
         EXPECT_EQ(nlohmann::json::parse(readWhole(target), nullptr, false)["lastLevel"], 50);
+        fs::remove_all(root);
+    }
+}
+
+// The usual way to move saves into a synced folder: the link first, to a file not there yet in a
+// folder that is. The game starts afresh there (a first run), tells once where the progress is
+// kept, and from the next start on plays from it, the link as the player made it.
+TEST(LinkedSaves, ARecordLinkedToAFileNotThereYetStartsThereAndIsToldOnce) {
+    const fs::path root = freshRoot("started");
+    const fs::path link = root / "data/vantu_local_data.json";
+    const fs::path target = root / "synced/cube/save.json";
+    fs::create_directories(target.parent_path());
+    fs::create_symlink("../synced/cube/save.json", link);
+    {
+        GameDriver game(makeGameRoot, root / "data");
+        game.step();
+        const std::string text = noticeText(game.stage(), "startedSaveOverlay");
+        for (const std::string& words :
+             {std::string("Saved progress started"),
+              "vantu_local_data.json is a link to " + target.string() +
+                  ", a file that is not there yet.",
+              std::string("The game starts afresh and saves there from now on.")})
+            EXPECT_NE(text.find(words), std::string::npos) << words << " in: " << text;
+        EXPECT_TRUE(noticeText(game.stage(), "outOfReachSaveOverlay").empty());
+        game.writeLookPng("record_started_through_link_notice");
+        closeOverlay(game.stage().child<Sprite>("startedSaveOverlay"));
+        auto record = SharedObject::getLocal("vantu_local_data");
+        record->data()["lastLevel"] = 7;
+        ASSERT_EQ(record->flush(), FlushStatus::Flushed) << record->lastError();
+        game.step(30);
+        EXPECT_TRUE(noticeText(game.stage(), "startedSaveOverlay").empty()) << "told once";
+        EXPECT_TRUE(noticeText(game.stage(), "saveNoticeOverlay").empty());
+    }
+    ASSERT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), "../synced/cube/save.json");
+    ASSERT_TRUE(fs::is_regular_file(target));
+    EXPECT_EQ(nlohmann::json::parse(readWhole(target), nullptr, false)["lastLevel"], 7);
+    {
+        GameDriver again(makeGameRoot, root / "data");
+        again.step(5);
+        EXPECT_TRUE(noticeText(again.stage(), "startedSaveOverlay").empty());
+        EXPECT_EQ(SharedObject::getLocal("vantu_local_data")->data()["lastLevel"].asInt(), 7);
+    }
+    fs::remove_all(root);
+}
+
+// A folder missing at start that turns up empty while the game runs brings back no record: the
+// run is not told it is back in reach, and saves nothing there; the next start begins the record
+// there.
+TEST(LinkedSaves, AFolderThatTurnsUpEmptyIsNoRecordBackInReach) {
+    const fs::path root = freshRoot("empty-back");
+    const fs::path target = root / "drive/cube/save.json";
+    fs::create_symlink(target, root / "data/vantu_local_data.json");
+    {
+        GameDriver game(makePlaceholder, root / "data");
+        auto record = SharedObject::getLocal("vantu_local_data");
+        game.step();
+        closeOverlay(game.stage().child<Sprite>("outOfReachSaveOverlay"));
+        fs::create_directories(target.parent_path());
+        record->data()["lastLevel"] = 2;
+        EXPECT_EQ(record->flush(), FlushStatus::Failed);
+        game.step(30);
+        EXPECT_TRUE(noticeText(game.stage(), "outOfReachSaveOverlay").empty());
+        EXPECT_FALSE(fs::exists(target));
+    }
+    {
+        GameDriver again(makePlaceholder, root / "data");
+        auto record = SharedObject::getLocal("vantu_local_data");
+        EXPECT_TRUE(record->keepFileAside("reset")) << "nothing there to keep";
+        EXPECT_EQ(record->flush(), FlushStatus::Flushed) << record->lastError();
+        again.step();
+        EXPECT_FALSE(noticeText(again.stage(), "startedSaveOverlay").empty());
+    }
+    EXPECT_TRUE(fs::is_regular_file(target));
+    fs::remove_all(root);
+}
+
+// A side file linked to a file not there yet is started there the same way: read as empty, told
+// once, and made there by its first write.
+TEST(LinkedSaves, ASideFileLinkedToAFileNotThereYetStartsThere) {
+    for (const char* name : {"rate_prompt.json", "leaderboards.json"}) {
+        SCOPED_TRACE(name);
+        const fs::path root = freshRoot("side-started");
+        const fs::path link = root / "data" / name;
+        const fs::path target = root / "synced" / name;
+        fs::create_directories(target.parent_path());
+        fs::create_symlink(target, link);
+        {
+            GameDriver game(makePlaceholder, root / "data");
+            EXPECT_EQ(readJsonFile(serviceFile(name)), nlohmann::json::object());
+            game.step();
+            const std::string text = noticeText(game.stage(), "startedSaveOverlay");
+            EXPECT_NE(text.find(std::string(name) + " is a link to " + target.string()),
+                      std::string::npos)
+                << text;
+            closeOverlay(game.stage().child<Sprite>("startedSaveOverlay"));
+            EXPECT_EQ(readJsonFile(serviceFile(name)), nlohmann::json::object());
+            game.step(30);
+            EXPECT_TRUE(noticeText(game.stage(), "startedSaveOverlay").empty()) << "told once";
+            EXPECT_TRUE(writeJsonFile(serviceFile(name), {{"launches", 1}}));
+            EXPECT_EQ(readJsonFile(serviceFile(name))["launches"], 1);
+        }
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(nlohmann::json::parse(readWhole(target), nullptr, false)["launches"], 1);
         fs::remove_all(root);
     }
 }
@@ -338,9 +454,51 @@ TEST(LinkedSaves, LeftoversBesideTheFileALinkLeadsToAreRemovedAtStart) {
     const fs::path theirs = drive / "notes.tmp-a1B2c3";
     writeWhole(leftover, "{}");
     writeWhole(theirs, "mine");
-    { GameDriver game(makePlaceholder, root / "data"); }
+    {
+        GameDriver game(makeGameRoot, root / "data");
+        game.step();
+    }
     EXPECT_FALSE(fs::exists(leftover));
     EXPECT_EQ(readWhole(theirs), "mine");
-    EXPECT_EQ(readWhole(drive / "save.json"), kLevel50);
+    EXPECT_EQ(nlohmann::json::parse(readWhole(drive / "save.json"), nullptr, false)["lastLevel"],
+              50);
+    fs::remove_all(root);
+}
+
+// Links in the data folder that are none of the game's files (a note, a photo folder) lead to
+// folders the game never writes: files named like its temporary files there stay, however old,
+// and so do those of the folder above a linked folder. Only the leftovers of the files the record
+// and the side files lead to go, once the game reads those files.
+TEST(LinkedSaves, OnlyTheFoldersTheGameWritesThroughItsLinksAreCleared) {
+    const fs::path root = freshRoot("cleared");
+    const fs::path notes = root / "P", photos = root / "Q/Phone", saves = root / "R";
+    writeWhole(notes / "notes.txt", "mine");
+    writeWhole(photos / "one.jpg", "mine");
+    writeWhole(saves / "save.json", kLevel50);
+    writeWhole(saves / "rate.json", R"({"launches": 3})");
+    fs::create_symlink(notes / "notes.txt", root / "data/notes");
+    fs::create_symlink(photos, root / "data/photos");
+    fs::create_symlink(saves / "save.json", root / "data/vantu_local_data.json");
+    fs::create_symlink("../R/rate.json", root / "data/rate_prompt.json");
+    const std::vector<fs::path> stay = {notes / ".cubegame-tmp.notes.txt.a1B2c3",
+                                        photos / ".cubegame-tmp.one.jpg.a1B2c3",
+                                        root / "Q/.cubegame-tmp.Phone.a1B2c3",
+                                        saves / ".cubegame-tmp.other.json.a1B2c3"};
+    const std::vector<fs::path> go = {saves / ".cubegame-tmp.save.json.a1B2c3",
+                                      saves / ".cubegame-tmp.rate.json.zZ9zZ9"};
+    // Two hours old: no write of any copy could still be going on.
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    for (const auto& list : {stay, go})
+        for (const fs::path& file : list) {
+            writeWhole(file, "{}");
+            fs::last_write_time(file, old);
+        }
+    {
+        GameDriver game(makePlaceholder, root / "data");
+        EXPECT_EQ(SharedObject::getLocal("vantu_local_data")->data()["lastLevel"].asInt(), 50);
+        EXPECT_EQ(readJsonFile(serviceFile("rate_prompt.json"))["launches"], 3);
+        for (const fs::path& file : go) EXPECT_FALSE(fs::exists(file)) << file;
+    }
+    for (const fs::path& file : stay) EXPECT_TRUE(fs::exists(file)) << file << " is not the game's";
     fs::remove_all(root);
 }

@@ -10,9 +10,9 @@
 #include <functional>
 
 // Runs `scenario` in a child process that may not write to `folder` (a root process drops to
-// the nobody user for it) and returns its exit code; 76 or 77 mean write access could not be
-// taken away here. The scenario can call its argument to have the parent open the folder to
-// everyone.
+// the nobody user for it, whose the files in the folder then are, as a player's own) and returns
+// its exit code; 76 or 77 mean write access could not be taken away here. The scenario can call
+// its argument to have the parent open the folder to everyone.
 inline int runWithoutWriteAccess(const std::filesystem::path& folder,
                                  const std::function<int(const std::function<void()>&)>& scenario) {
     namespace fs = std::filesystem;
@@ -20,6 +20,9 @@ inline int runWithoutWriteAccess(const std::filesystem::path& folder,
     const perms readable = perms::owner_read | perms::owner_exec | perms::group_read |
                            perms::group_exec | perms::others_read | perms::others_exec;
     fs::permissions(folder.parent_path(), readable | perms::owner_write);
+    if (::geteuid() == 0)
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (::lchown(entry.path().c_str(), 65534, 65534) != 0) return 75;
     fs::permissions(folder, readable);
     int toParent[2], toChild[2];
     if (::pipe(toParent) != 0 || ::pipe(toChild) != 0) return 75;
