@@ -20,6 +20,7 @@ constexpr int kMostLinks = 40;
 
 // Why the link's file cannot be opened, in a player's words.
 std::string reachReason(int code, const LinkTarget& at) {
+    if (at.loopsBack) return "a loop of links";
     switch (code) {
     case ENOENT: {
         struct stat st {};
@@ -34,11 +35,24 @@ std::string reachReason(int code, const LinkTarget& at) {
     }
 }
 
+// Whether the link at `place` is the first one of the chain again (by its identity, however it
+// is named); the first, at `followed` 0, is noted in `first`.
+bool comesBack(const FilePlace& place, struct stat& first, int followed) {
+    struct stat st {};
+    if (::fstatat(place.folderFd, place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (followed == 0) {
+        first = st;
+        return false;
+    }
+    return st.st_dev == first.st_dev && st.st_ino == first.st_ino;
+}
+
 }  // namespace
 
 LinkTarget followLinks(const fs::path& file) {
     LinkTarget at{placeOfFolder(file.parent_path()), file.filename().string(), file};
     char text[PATH_MAX];
+    struct stat first {};
     for (int followed = 0;; ++followed) {
         const FilePlace place = at.folder.file(at.name);
         const ssize_t n = ::readlinkat(place.folderFd, place.name.c_str(), text, sizeof text);
@@ -48,6 +62,12 @@ LinkTarget followLinks(const fs::path& file) {
             return at;
         }
         at.linked = true;
+        if (comesBack(place, first, followed)) {
+            at.code = ELOOP;
+            at.loopsBack = true;
+            at.path = file;
+            return at;
+        }
         if (followed == kMostLinks || std::size_t(n) == sizeof text) {
             at.code = followed == kMostLinks ? ELOOP : ENAMETOOLONG;
             return at;
@@ -112,7 +132,7 @@ std::optional<OutOfReach> linkOutOfReach(const fs::path& file) {
         if (fd >= 0) ::close(fd);
         if (!code) return {};
     }
-    return OutOfReach{shownPath(at), reachReason(code, at)};
+    return OutOfReach{at.loopsBack ? file : shownPath(at), reachReason(code, at)};
 }
 
 }  // namespace platform

@@ -18,6 +18,7 @@ struct LinkTarget {
     std::filesystem::path path;  // that file, for messages (the name itself when no link)
     bool linked = false;         // the name is a link
     int code = 0;                // the system's error number when the links cannot be followed
+    bool loopsBack = false;      // the links lead back to the name itself (code is ELOOP)
 };
 
 // Follows the links from `file` (a relative link from its own folder) to the first name that is
@@ -33,6 +34,7 @@ std::vector<std::filesystem::path> foldersLinkedFrom(const std::filesystem::path
 
 // A link whose file cannot be reached: where the file is expected, and why it cannot be reached
 // in the few words a player can act on ("folder missing", "no file there", "no permission"...).
+// When the links lead back to the link itself, `target` is the file asked about, as given.
 struct OutOfReach {
     std::filesystem::path target;
     std::string reason;
