@@ -141,11 +141,13 @@ bool useDataFolders(const DataFolders& folders, std::string* error) {
     }
     tellSaveProblems();
     if (int code = dataNotMade ? dataNotMade : writeProblem(folders.data)) {
-        const std::string problem = "The folder " + folders.data.string() + " cannot be written (" +
-                                    std::strerror(code) + ").";
-        trace("Progress cannot be saved:", problem);
+        const std::string why = std::strerror(code);
+        trace("Progress cannot be saved: The folder", folders.data.string(),
+              "cannot be written (" + why + ").");
         if (Runtime* rt = Runtime::current())
-            rt->post([rt, problem] { showSaveNotice(rt->stage(), problem); });
+            rt->post([rt, folder = folders.data, why] {
+                showSaveNotice(rt->stage(), folder, why);
+            });
         noteToldFailure(folders.data);
     }
     // Leftovers of writes that were cut off; the gallery may be shared with copies writing now.

@@ -12,6 +12,9 @@ class TextField;
 
 // In the space of the drawing that holds the run.
 Rectangle textRunInkBounds(const TextRun& run);
+// The height its lines take as set, from the top of the first to the bottom of the last (0 for
+// empty text).
+double textRunHeight(const TextRun& run);
 // In the field's own space.
 Rectangle textFieldInkBounds(const TextField& field);
 // The text of each line a run is set in, wrapped within its width.

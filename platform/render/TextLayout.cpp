@@ -129,6 +129,11 @@ Rectangle textRunInkBounds(const TextRun& run) {
     return {run.x + ink.x, run.y + ink.y, ink.width, ink.height};
 }
 
+double textRunHeight(const TextRun& run) {
+    if (run.text.empty()) return 0;
+    return TextLayout(run.text, styleOf(run)).height();
+}
+
 std::vector<std::string> textRunLines(const TextRun& run) {
     if (run.text.empty()) return {};
     return TextLayout(run.text, styleOf(run)).lines();

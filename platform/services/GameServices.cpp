@@ -34,7 +34,8 @@ nlohmann::json readScores(const std::string& leaderboardId = {}) {
     return readJsonFile(scoresFile(), own,
                         {.title = "Best scores unreadable",
                          .happened = {"Your best scores could not be read."},
-                         .outcome = "They start afresh with your next score."});
+                         .outcome = "They start afresh with your next score.",
+                         .held = "Best scores"});
 }
 
 // Runs fn on a later frame, unless the client has gone by then.

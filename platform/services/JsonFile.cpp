@@ -32,7 +32,8 @@ constexpr int kMaxKeptValues = 1000;
 
 const ResetNotice kUnreadableSideFile{.title = "Saved file unreadable",
                                       .happened = {"A file the game keeps could not be read."},
-                                      .outcome = "The game starts it afresh."};
+                                      .outcome = "The game starts it afresh.",
+                                      .held = "Saved file"};
 
 // Keeps the plain values of the top object and of the objects in it, from the parser's events;
 // whatever else the file holds is counted, not built, however deep it nests (the parser keeps
@@ -207,7 +208,8 @@ nlohmann::json readJsonFile(const std::filesystem::path& path, const OwnKeys& ow
     if (const std::optional<OutOfReach> away = linkOutOfReach(path)) {
         trace("Service file", path.string(), "leads to", away->target.string(),
               "which cannot be reached (" + away->reason + "); nothing is written there until it is");
-        noteOutOfReach({path, away->target, away->reason});
+        const ResetNotice& told = unreadable.title.empty() ? kUnreadableSideFile : unreadable;
+        noteOutOfReach({path, away->target, away->reason, false, told.held});
         return Json::object();
     }
     // A link to a file not there yet: the file starts there with the next write.

@@ -14,17 +14,12 @@ constexpr uint32_t kCard = 0xFFFFFF, kTitle = 0x2B3A55, kBody = 0x4A5568;
 constexpr uint32_t kPrimary = 0x5B8DEF, kSecondary = 0xE6ECF5;
 constexpr double kCardWidth = 380, kPadding = 24, kTitleSize = 24, kBodySize = 18;
 constexpr double kButtonHeight = 48, kGap = 12;
+// Below the title and below each paragraph, beyond the lines as pango sets them.
+constexpr double kTitleGap = 15, kParagraphGap = 9;
 // A button's label: its size, the smallest it is set at to fit, and the room left beside it.
 constexpr double kLabelSize = 18, kSmallestLabel = 13, kLabelRoom = 12;
 // Buttons side by side keep labels at least this size; otherwise they stand one under another.
 constexpr double kSmallestInARow = 15;
-
-// Lines a text is set in at this size and width, as the renderer wraps it.
-int setLines(const std::string& text, double size, double width, bool bold = false) {
-    const TextRun run{.text = text, .width = width, .size = size, .bold = bold,
-                      .align = TextRun::Align::Center};
-    return std::max(1, int(textRunLines(run).size()));
-}
 
 TextRun labelRun(const std::string& label, double size) {
     return {.text = label, .size = size, .bold = true};
@@ -95,13 +90,26 @@ SpritePtr showOverlay(Stage& stage, const OverlayContent& content) {
     auto overlay = makeOverlayBackdrop(stage, content.name);
 
     const double textWidth = kCardWidth - 2 * kPadding;
-    double height =
-        kPadding + setLines(content.title, kTitleSize, textWidth, true) * kTitleSize * 1.3 +
-        kGap;
-    std::vector<double> lineTops;
+    // Each text takes the height its lines are set in.
+    const TextRun title{.text = content.title,
+                        .x = kPadding,
+                        .y = kPadding,
+                        .width = textWidth,
+                        .size = kTitleSize,
+                        .color = kTitle,
+                        .bold = true,
+                        .align = TextRun::Align::Center};
+    double height = kPadding + textRunHeight(title) + kTitleGap;
+    std::vector<TextRun> paragraphs;
     for (const auto& line : content.lines) {
-        lineTops.push_back(height);
-        height += setLines(line, kBodySize, textWidth) * kBodySize * 1.35 + 6;
+        paragraphs.push_back({.text = line,
+                              .x = kPadding,
+                              .y = height,
+                              .width = textWidth,
+                              .size = kBodySize,
+                              .color = kBody,
+                              .align = TextRun::Align::Center});
+        height += textRunHeight(paragraphs.back()) + kParagraphGap;
     }
     // One row of buttons when their labels fit it, else one button a row, all as wide as the text.
     const size_t n = content.buttons.size();
@@ -116,22 +124,8 @@ SpritePtr showOverlay(Stage& stage, const OverlayContent& content) {
 
     auto card = makeOverlayCard(stage, kCardWidth, height);
     auto& g = card->graphics();
-    g.drawText({.text = content.title,
-                .x = kPadding,
-                .y = kPadding,
-                .width = textWidth,
-                .size = kTitleSize,
-                .color = kTitle,
-                .bold = true,
-                .align = TextRun::Align::Center});
-    for (size_t i = 0; i < content.lines.size(); ++i)
-        g.drawText({.text = content.lines[i],
-                    .x = kPadding,
-                    .y = lineTops[i],
-                    .width = textWidth,
-                    .size = kBodySize,
-                    .color = kBody,
-                    .align = TextRun::Align::Center});
+    g.drawText(title);
+    for (const TextRun& paragraph : paragraphs) g.drawText(paragraph);
     overlay->addChild(card);
 
     std::weak_ptr<Sprite> weak = overlay;

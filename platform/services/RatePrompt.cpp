@@ -42,7 +42,8 @@ RatePromptRecord loadRecord() {
                       {"finished", Takes::Boolean}},
                      {.title = "Rating answer unreadable",
                       .happened = {"Whether you have rated the game could not be read."},
-                      .outcome = "You may be asked to rate it again."});
+                      .outcome = "You may be asked to rate it again.",
+                      .held = "Rating answer"});
     RatePromptRecord r;
     // Anything else under a key, a number out of range or a day yet to come reads as `fallback`
     // or the nearer end: counts within 0..INT_MAX, days within 0..today (-1: none).

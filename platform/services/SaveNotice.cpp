@@ -28,18 +28,6 @@ struct KeptNoticeRun {
     std::string toldBy;
 };
 
-// A reason that a line may break in only at a space or after a dot, a hyphen or a slash, so a
-// date or a word in it is never cut.
-std::string breakable(const std::string& reason) {
-    std::string out;
-    for (size_t i = 0; i < reason.size(); ++i) {
-        out += reason[i];
-        const char c = reason[i];
-        if ((c == '.' || c == '-' || c == '/') && i + 1 < reason.size()) out += kBreak;
-    }
-    return out;
-}
-
 // A name of a file or folder as a notice shows it: a line breaks in it only after `breakAfter`
 // (no sign in it reads as the hyphen of a word cut at the end of a line, nor as a space between
 // words); where a part between two such places is wider than a line, it is cut as a word is.
@@ -90,6 +78,21 @@ std::string shownFileName(const std::filesystem::path& file) {
     return breakingOnlyAfter(file.filename().string(), '.');
 }
 
+// A file's whole path as a notice shows it: its folder as shownFolder shows it, then its name.
+std::string shownFilePath(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.parent_path();
+    if (folder.empty()) return shownFileName(file);
+    if (folder == folder.root_path()) return folder.string() + shownFileName(file);
+    return shownFolder(folder) + "/" + kBreak + shownFileName(file);
+}
+
+// The file a saved file's name leads to, where the player finds it: through its links, or the
+// name itself when they cannot be followed.
+std::filesystem::path fileReached(const std::filesystem::path& file) {
+    const LinkTarget at = followLinks(file);
+    return at.code ? file : shownPath(at);
+}
+
 void showNotice(Stage& stage, const std::string& name, const std::string& title,
                 std::vector<std::string> lines) {
     if (dialogUpOrWaiting(stage, name)) return;
@@ -122,12 +125,14 @@ void showKeptAsideNotice(Stage& stage, const std::string& name, const std::files
                          const std::filesystem::path& keptAs, const ResetNotice& notice) {
     if (dialogUpOrWaiting(stage, name)) return;
     std::vector<std::string> lines = notice.happened;
-    if (keptAs.empty())
-        lines.push_back(shownFileName(file) + " in " + shownFolder(file.parent_path()) +
+    if (keptAs.empty()) {
+        const std::filesystem::path left = fileReached(file);
+        lines.push_back(shownFileName(left) + " in " + shownFolder(left.parent_path()) +
                         " is left as it is, and nothing will be saved over it.");
-    else
+    } else {
         lines.push_back("The old file was kept aside as " + shownFileName(keptAs) + " in " +
                         shownFolder(keptAs.parent_path()) + ".");
+    }
     const std::string failure = failingReason(file);
     if (!failure.empty())
         lines.push_back("Progress cannot be saved now (" + failure +
@@ -143,9 +148,10 @@ void showKeptAsideNotice(Stage& stage, const std::string& name, const std::files
 
 }  // namespace
 
-void showSaveNotice(Stage& stage, const std::string& reason) {
+void showSaveNotice(Stage& stage, const std::filesystem::path& folder, const std::string& why) {
     showNotice(stage, "saveNoticeOverlay", "Progress cannot be saved",
-               {breakable(reason), "You can play, but nothing will be kept."});
+               {"The folder " + shownFolder(folder) + " cannot be written (" + why + ").",
+                "You can play, but nothing will be kept."});
 }
 
 void showSaveFailedNotice(Stage& stage, const std::filesystem::path& file,
@@ -153,8 +159,7 @@ void showSaveFailedNotice(Stage& stage, const std::filesystem::path& file,
     const auto& told = runState<KeptNoticeRun>("the save notices");
     if (told.toldFailing == file && dialogUpOrWaiting(stage, told.toldBy)) return;
     // Through a link, the folder of the file it leads to, where the write was tried.
-    const LinkTarget at = followLinks(file);
-    const std::filesystem::path written = at.code ? file : shownPath(at);
+    const std::filesystem::path written = fileReached(file);
     showNotice(stage, "saveNoticeOverlay", "Progress not saved",
                {"Your last change could not be written to " + shownFolder(written.parent_path()) +
                     " (" + reason + ").",
@@ -174,22 +179,28 @@ void showUnreadableNotice(Stage& stage, const std::filesystem::path& file,
 }
 
 void showOutOfReachNotice(Stage& stage, const LinkAway& away) {
-    const std::string target = breakingOnlyAfter(away.target.string(), '/');
+    const bool loops = away.target == away.file;  // see LinkAway
+    const std::string target = shownFilePath(away.target);
     std::vector<std::string> lines;
     if (away.back) {
         lines = {target + " can be reached again.",
                  "This run started without it, so nothing of this run is saved over it. Start "
                  "the game again to play on from it."};
+    } else if (loops) {
+        lines = {shownFileName(away.file) + " in " + shownFolder(away.file.parent_path()) +
+                     " is a link that leads back to itself, so it leads to no file.",
+                 "The game leaves it as it is and saves nothing there until it leads to a file. "
+                 "Start the game again once it does to play on from what that file holds."};
     } else {
         lines = {shownFileName(away.file) + " is a link to " + target +
                      ", which cannot be reached now (" + away.reason + ").",
                  "The game leaves both as they are and saves nothing there until it can be "
                  "reached. Start the game again once it is back to play on from what it holds."};
     }
+    const std::string held = away.held.empty() ? "Saved progress" : away.held;
     // Each file is told once (SaveWatch): a second one waits behind the first.
     showOverlay(stage, {.name = kOutOfReachNotice,
-                        .title = away.back ? "Saved progress back in reach"
-                                           : "Saved progress out of reach",
+                        .title = held + (away.back ? " back in reach" : " out of reach"),
                         .lines = std::move(lines),
                         .buttons = {{.label = "OK", .primary = true}},
                         .closeOnBackdrop = true});

@@ -10,9 +10,9 @@
 
 namespace platform {
 
-// Shows "Progress cannot be saved" with the reason, over everything on the stage, until the
-// player closes it.
-void showSaveNotice(Stage& stage, const std::string& reason);
+// Shows "Progress cannot be saved": the folder cannot be written, and why (in a few words), over
+// everything on the stage, until the player closes it.
+void showSaveNotice(Stage& stage, const std::filesystem::path& folder, const std::string& why);
 // Shows that the last change was not saved (the file, its folder and the reason) and that the
 // game tries again with each change; nothing when that notice is already up, or when a notice
 // below that told the file's failure is up or waiting.
@@ -32,9 +32,10 @@ void showSaveFailedNotice(Stage& stage, const std::filesystem::path& file,
 // ("rate_prompt.json": "unreadableRatePromptOverlay").
 void showUnreadableNotice(Stage& stage, const std::filesystem::path& file,
                           const std::filesystem::path& keptAs, const ResetNotice& notice = {});
-// Shows that a saved file is a link to a file that cannot be reached (the target, and why), and
-// that both are left as they are and nothing is saved there until it can be reached; or, with
-// `away.back`, that it can be reached again but this run saves nothing over it.
+// Shows that a saved file is a link to a file that cannot be reached (the target, and why; or
+// that the link leads back to itself), and that both are left as they are and nothing is saved
+// there until it can be reached; or, with `away.back`, that it can be reached again but this run
+// saves nothing over it. The title names what the file holds (`away.held`).
 void showOutOfReachNotice(Stage& stage, const LinkAway& away);
 // Shows that a saved file is a link to a file not there yet (`at.target`), and that the game
 // starts afresh and saves there from now on.

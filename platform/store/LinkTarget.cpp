@@ -22,6 +22,7 @@ constexpr int kMostLinks = 40;
 // yet in a folder that is, where a file written through the link starts. A mount point standing
 // empty is no such folder: its drive is not mounted.
 std::string reachReason(int code, const LinkTarget& at) {
+    if (at.loopsBack) return "a loop of links";
     switch (code) {
     case ENOENT: {
         struct stat st {};
@@ -37,11 +38,24 @@ std::string reachReason(int code, const LinkTarget& at) {
     }
 }
 
+// Whether the link at `place` is the first one of the chain again (by its identity, however it
+// is named); the first, at `followed` 0, is noted in `first`.
+bool comesBack(const FilePlace& place, struct stat& first, int followed) {
+    struct stat st {};
+    if (::fstatat(place.folderFd, place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (followed == 0) {
+        first = st;
+        return false;
+    }
+    return st.st_dev == first.st_dev && st.st_ino == first.st_ino;
+}
+
 }  // namespace
 
 LinkTarget followLinks(const fs::path& file) {
     LinkTarget at{placeOfFolder(file.parent_path()), file.filename().string(), file};
     char text[PATH_MAX];
+    struct stat first {};
     for (int followed = 0;; ++followed) {
         const FilePlace place = at.folder.file(at.name);
         const ssize_t n = ::readlinkat(place.folderFd, place.name.c_str(), text, sizeof text);
@@ -51,6 +65,12 @@ LinkTarget followLinks(const fs::path& file) {
             return at;
         }
         at.linked = true;
+        if (comesBack(place, first, followed)) {
+            at.code = ELOOP;
+            at.loopsBack = true;
+            at.path = file;
+            return at;
+        }
         if (followed == kMostLinks || std::size_t(n) == sizeof text) {
             at.code = followed == kMostLinks ? ELOOP : ENAMETOOLONG;
             return at;
@@ -101,7 +121,7 @@ std::optional<OutOfReach> linkOutOfReach(const fs::path& file) {
     }
     std::string reason = reachReason(code, at);
     if (reason.empty()) return {};
-    return OutOfReach{shownPath(at), std::move(reason)};
+    return OutOfReach{at.loopsBack ? file : shownPath(at), std::move(reason)};
 }
 
 std::optional<fs::path> linkToNewFile(const fs::path& file) {

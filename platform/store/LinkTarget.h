@@ -17,6 +17,7 @@ struct LinkTarget {
     std::filesystem::path path;  // that file, for messages (the name itself when no link)
     bool linked = false;         // the name is a link
     int code = 0;                // the system's error number when the links cannot be followed
+    bool loopsBack = false;      // the links lead back to the name itself (code is ELOOP)
 };
 
 // Follows the links from `file` (a relative link from its own folder) to the first name that is
@@ -28,7 +29,8 @@ std::filesystem::path shownPath(const LinkTarget& at);
 
 // A link whose file cannot be reached: where the file is expected, and why it cannot be reached
 // in the few words a player can act on ("folder missing", "drive not mounted", "no
-// permission"...).
+// permission"...). When the links lead back to the link itself, `target` is the file asked about,
+// as given.
 struct OutOfReach {
     std::filesystem::path target;
     std::string reason;

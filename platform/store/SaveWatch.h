@@ -24,16 +24,18 @@ struct ResetNotice {
     std::string title;
     std::vector<std::string> happened;
     std::string outcome;
+    std::string held;  // what the file holds, as a title names it ("Best scores")
 };
 
 // A saved file that is a link to a file that cannot be reached, left as it is: where that file
-// is expected and why it cannot be reached (LinkTarget.h), or, with `back` set, that it can be
-// reached again after that.
+// is expected and why it cannot be reached (LinkTarget.h; `target` is `file` when the links lead
+// back to it), or, with `back` set, that it can be reached again after that.
 struct LinkAway {
     std::filesystem::path file;
     std::filesystem::path target;
     std::string reason;
     bool back = false;
+    std::string held;  // what the file holds, as a title names it; none: the saved progress
 };
 
 struct SaveHandlers {

@@ -5,6 +5,7 @@
 #include "tests/app/PlaceholderRoot.h"
 #include "app/GameRoot.h"
 #include "platform/Platform.h"
+#include "platform/render/Renderer.h"
 #include "platform/services/JsonFile.h"
 #include "platform/store/AtomicFile.h"
 #include "platform/store/MountPoints.h"
@@ -500,5 +501,189 @@ TEST(LinkedSaves, OnlyTheFoldersTheGameWritesThroughItsLinksAreCleared) {
         for (const fs::path& file : go) EXPECT_FALSE(fs::exists(file)) << file;
     }
     for (const fs::path& file : stay) EXPECT_TRUE(fs::exists(file)) << file << " is not the game's";
+    fs::remove_all(root);
+}
+
+namespace {
+
+// The title of the notice on the stage and whether its card, title to buttons, lies on the stage
+// as drawn at scale 1: the backdrop shows above and below it, and every button is on the stage.
+struct NoticeOnStage {
+    std::string title;
+    bool whole = false;
+};
+
+NoticeOnStage noticeOnStage(GameDriver& game, const std::string& name) {
+    auto notice = game.stage().child<Sprite>(name);
+    if (!notice) return {};
+    auto card = notice->child<Sprite>("card");
+    NoticeOnStage seen;
+    for (const auto& item : card->graphics().items())
+        if (item.isText) {
+            seen.title = asRead(item.text.text);
+            break;
+        }
+    Renderer renderer(1);
+    const Frame& frame = renderer.render(game.stage());
+    auto white = [&](int y) {
+        return (frame.pixels[size_t(y) * size_t(frame.width) + size_t(frame.width / 2)] &
+                0xFFFFFF) == 0xFFFFFF;
+    };
+    seen.whole = !white(0) && !white(frame.height - 1);
+    for (const auto& button : card->children()) {
+        const Rectangle b = button->getBounds(&game.stage());
+        seen.whole = seen.whole && b.y >= 0 && b.bottom() <= game.stage().stageHeight;
+    }
+    return seen;
+}
+
+}  // namespace
+
+// A record that is a link to a file whose path is far longer than a card's lines take (618 bytes)
+// is told with the start and the end of that path, on a card that keeps within the stage: the
+// player reads the title and closes it with OK.
+TEST(LinkedSaves, AnOutOfReachNoticeOfALongPathKeepsWithinTheStage) {
+    const fs::path root = freshRoot("long");
+    const std::string name = "/vantu_local_data.json";
+    std::string folder = (root / "drive").string();
+    for (int i = 1; folder.size() + 20 < 618 - name.size(); ++i)
+        folder += "/synced-saves-" + std::to_string(i);
+    folder += "/" + std::string(618 - name.size() - folder.size() - 1, 'k');
+    const fs::path target = folder + name;
+    ASSERT_EQ(target.string().size(), 618u);
+    fs::create_symlink(target, root / "data/vantu_local_data.json");
+    {
+        GameDriver game(makeGameRoot, root / "data");
+        game.step();
+        const NoticeOnStage seen = noticeOnStage(game, "outOfReachSaveOverlay");
+        EXPECT_EQ(seen.title, "Saved progress out of reach");
+        EXPECT_TRUE(seen.whole) << "the card runs off the stage";
+        game.writeLookPng("record_out_of_reach_long_path_notice");
+        const std::string text = noticeText(game.stage(), "outOfReachSaveOverlay");
+        const std::string ellipsis = "\u2026";
+        const size_t from = text.find(" is a link to ") + 14, cut = text.find(ellipsis),
+                     to = text.find(", which cannot");
+        EXPECT_TRUE(from < cut && cut < to) << "not shown by its start and its end: " << text;
+        if (from < cut && cut < to) {
+            EXPECT_TRUE(target.string().starts_with(text.substr(from, cut - from))) << text;
+            const std::string end = text.substr(cut + ellipsis.size(), to - cut - ellipsis.size());
+            EXPECT_TRUE(target.string().ends_with(end)) << text;
+            EXPECT_TRUE(end.ends_with(name)) << "the file's name is shown whole";
+        }
+        game.tapMiddle(game.stage().child<Sprite>("outOfReachSaveOverlay")
+                           ->child<Sprite>("card")
+                           ->child<Sprite>("button:OK"));
+        game.step(2);
+        EXPECT_FALSE(game.stage().child<Sprite>("outOfReachSaveOverlay")) << "OK closes it";
+    }
+    EXPECT_TRUE(fs::is_symlink(root / "data/vantu_local_data.json"));
+    fs::remove_all(root);
+}
+
+// A record that is a link leading back to itself (straight, through another link, or through a
+// folder that is a link to the data folder) is told as such, with the folder it is in, not as a
+// link to a file of its own name; it is left as it is.
+TEST(LinkedSaves, ARecordThatLeadsBackToItselfIsToldSo) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<fs::path, fs::path>> links;  // from the root: at, to
+    } cases[] = {
+        {"to itself", {{"data/vantu_local_data.json", "vantu_local_data.json"}}},
+        {"through another link",
+         {{"data/vantu_local_data.json", "../drive/save.json"},
+          {"drive/save.json", "@/data/vantu_local_data.json"}}},
+        {"through a folder that is a link",
+         {{"data/vantu_local_data.json", "../synced/vantu_local_data.json"},
+          {"synced", "data"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path root = freshRoot("loop");
+        fs::create_directories(root / "drive");
+        for (const auto& [at, to] : c.links) {
+            std::string text = to.string();
+            if (text.starts_with("@")) text = root.string() + text.substr(1);
+            fs::create_symlink(text, root / at);
+        }
+        const std::vector<fs::path> before = everythingIn(root);
+        {
+            GameDriver game(makeGameRoot, root / "data");
+            game.step();
+            const std::string text = noticeText(game.stage(), "outOfReachSaveOverlay");
+            EXPECT_NE(text.find("vantu_local_data.json in " + (root / "data").string() +
+                                " is a link that leads back to itself"),
+                      std::string::npos)
+                << text;
+            EXPECT_EQ(text.find("is a link to"), std::string::npos) << text;
+            EXPECT_EQ(noticeOnStage(game, "outOfReachSaveOverlay").title,
+                      "Saved progress out of reach");
+            if (&c == cases) game.writeLookPng("record_leads_back_to_itself_notice");
+        }
+        EXPECT_EQ(everythingIn(root), before) << "left as it is";
+        fs::remove_all(root);
+    }
+}
+
+// The side files out of reach at start are told one after the other, each titled by what it
+// holds for the player.
+TEST(LinkedSaves, SideFilesOutOfReachAreTitledByWhatTheyHold) {
+    const fs::path root = freshRoot("titles");
+    for (const char* name : {"rate_prompt.json", "leaderboards.json"})
+        fs::create_symlink("../drive/" + std::string(name), root / "data" / name);
+    std::vector<std::string> titles;
+    {
+        GameDriver game(makeGameRoot, root / "data");
+        for (int told = 0; told < 2; ++told) {
+            ASSERT_TRUE(game.stepUntil(
+                [&] { return game.stage().child<Sprite>("outOfReachSaveOverlay") != nullptr; }))
+                << "notice " << told;
+            titles.push_back(noticeOnStage(game, "outOfReachSaveOverlay").title);
+            if (told == 0) game.writeLookPng("scores_out_of_reach_notice");
+            closeOverlay(game.stage().child<Sprite>("outOfReachSaveOverlay"));
+        }
+    }
+    std::sort(titles.begin(), titles.end());
+    EXPECT_EQ(titles, (std::vector<std::string>{"Best scores out of reach",
+                                                "Rating answer out of reach"}));
+    fs::remove_all(root);
+}
+
+// A saved file reached through a link that is left in place (it could not be kept aside) is
+// named with the folder it is in, where the player finds it, not the data folder of the link.
+TEST(LinkedSaves, AFileLeftInPlaceThroughALinkIsNamedWhereItIs) {
+    const fs::path root = freshRoot("left");
+    writeWhole(root / "drive/scores.json", "{");
+    writeWhole(root / "drive/save.json", kLevel50);
+    fs::create_symlink("../drive/scores.json", root / "data/leaderboards.json");
+    fs::create_symlink(root / "drive/save.json", root / "data/vantu_local_data.json");
+    GameDriver game(makePlaceholder, root / "data");
+    const struct {
+        const char* overlay;
+        std::string shown;
+        std::function<void()> tell;
+    } cases[] = {
+        {"unreadableLeaderboardsOverlay", "scores.json in " + (root / "drive").string(),
+         [&] {
+             noteUnreadable(root / "data/leaderboards.json", {},
+                            {.title = "Best scores unreadable",
+                             .happened = {"Your best scores could not be read."}});
+         }},
+        {"resetSaveOverlay", "save.json in " + (root / "drive").string(),
+         [&] {
+             noteReset(root / "data/vantu_local_data.json", {},
+                       {.title = "Progress partly reset",
+                        .happened = {"Your hammers were reset."}});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.overlay);
+        c.tell();
+        game.step();
+        const std::string text = noticeText(game.stage(), c.overlay);
+        EXPECT_NE(text.find(c.shown + " is left as it is"), std::string::npos) << text;
+        if (&c == cases) game.writeLookPng("side_file_left_through_link_notice");
+        closeOverlay(game.stage().child<Sprite>(c.overlay));
+        game.step(60);
+    }
     fs::remove_all(root);
 }

@@ -73,7 +73,7 @@ TEST_F(TouchWalk, MenuPanelsPacksAndLevels) {
     game->step(2);
     probe("rate prompt");
     answer("ratePromptOverlay", "button:" + root->progress.pack()->rateTexts.at(1).second.mes2);
-    platform::showSaveNotice(game->stage(), "The data folder cannot be written.");
+    platform::showSaveNotice(game->stage(), game->dataFolder(), "Permission denied");
     probe("save notice");
     answer("saveNoticeOverlay", "button:OK");
     game->step(30);

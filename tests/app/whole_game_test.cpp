@@ -356,7 +356,7 @@ TEST_F(WholeGame, ButtonLabelsFitTheirButtonsOnEveryScreenAndDialog) {
     game->step(2);
     checkLabels("rate prompt");
     answer("ratePromptOverlay", "button:" + root->progress.pack()->rateTexts.at(1).second.mes2);
-    platform::showSaveNotice(game->stage(), "The data folder cannot be written.");
+    platform::showSaveNotice(game->stage(), game->dataFolder(), "Permission denied");
     checkLabels("save notice");
     answer("saveNoticeOverlay", "button:OK");
 

@@ -1,5 +1,6 @@
 #include "platform/Runtime.h"
 #include "platform/display/Shapes.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/TextInk.h"
 #include "platform/services/GameServices.h"
 #include "platform/services/Overlay.h"
@@ -16,6 +17,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -629,7 +631,7 @@ TEST_F(Services, EveryTwoDialogsComeUpOneAfterTheOther) {
     const RatePromptRules due{.minLaunches = 0};
     const Dialog dialogs[] = {
         {"saveNoticeOverlay", "OK",
-         [&] { showSaveNotice(rt.stage(), "The folder cannot be written."); }},
+         [&] { showSaveNotice(rt.stage(), folder, "Permission denied"); }},
         {"saveNoticeOverlay", "OK",
          [&] { showSaveFailedNotice(rt.stage(), folder / "vantu_local_data.json", "Disk full"); }},
         {"unreadableSaveOverlay", "OK",
@@ -771,6 +773,12 @@ TEST_F(Services, NoticesBreakFolderNamesOnlyAfterASlashAndFileNamesOnlyAfterADot
              showSaveFailedNotice(rt.stage(), longFolder + "/rate_prompt.json",
                                   "Read-only file system");
          }},
+        {"saveNoticeOverlay",
+         {{longFolder, '/'}},
+         [&] { showSaveNotice(rt.stage(), longFolder, "Read-only file system"); }},
+        {"saveNoticeOverlay",
+         {{spaced, '/'}},
+         [&] { showSaveNotice(rt.stage(), spaced, "Permission denied"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.names.back().name);
@@ -854,5 +862,79 @@ TEST_F(Services, NoticesOfAKeptFileNameItsFolderWhole) {
         EXPECT_LE(box.y + box.height, rt.stage().stageHeight);
         closeOverlay(overlay);
         rt.step();
+    }
+}
+
+namespace {
+
+// Where a notice's texts show ink on the stage drawn at scale 1: the rows from the top of the
+// title to the bottom of the last line, the tallest blank between the lines under the title
+// (between paragraphs), and the card's top and its buttons' top.
+struct CardInk {
+    int cardTop = 0, top = -1, bottom = -1, widestBlank = 0, buttonsTop = 0;
+};
+
+CardInk cardInk(Stage& stage, const Sprite& notice) {
+    auto card = notice.child<Sprite>("card");
+    const Rectangle box = card->getBounds(&stage);
+    double buttonsTop = box.bottom();
+    for (const auto& child : card->children())
+        buttonsTop = std::min(buttonsTop, child->getBounds(&stage).y);
+    Renderer renderer(1);
+    const Frame& frame = renderer.render(stage);
+    CardInk ink{.cardTop = int(std::ceil(box.y)), .buttonsTop = int(std::floor(buttonsTop))};
+    std::vector<double> textTops;  // the title's, then each paragraph's
+    for (const auto& item : card->graphics().items())
+        if (item.isText) textTops.push_back(box.y + item.text.y);
+    const double linesTop = textTops.size() > 1 ? textTops[1] : box.bottom();
+    for (int y = std::max(ink.cardTop, 0); y < std::min(ink.buttonsTop, frame.height); ++y)
+        // Inside the card's padding, clear of its round corners.
+        for (int x = int(box.x) + 24; x < int(box.right()) - 24; ++x) {
+            const uint32_t pixel = frame.pixels[size_t(y) * size_t(frame.width) + size_t(x)];
+            if ((pixel & 0xFFFFFF) == 0xFFFFFF) continue;
+            if (ink.top < 0) ink.top = y;
+            if (ink.bottom >= linesTop)
+                ink.widestBlank = std::max(ink.widestBlank, y - ink.bottom - 1);
+            ink.bottom = y;
+            break;
+        }
+    return ink;
+}
+
+}  // namespace
+
+// A card is as tall as its texts are set: however many lines a folder takes, the room under it
+// is what it is under a short paragraph, and so are the room above the title and the room under
+// the last line, above the buttons.
+TEST_F(Services, ANoticeCardLeavesTheSameRoomUnderATallTextAsUnderAShortOne) {
+    std::string deep = "/mnt";
+    for (int i = 1; i <= 20; ++i) deep += "/backup-of-saves-" + std::to_string(i);
+    std::string wide = "/home/player";
+    while (wide.size() < 230) wide += "/cube-all" + std::to_string(wide.size());
+    const ResetNotice notice{.title = "Progress partly reset",
+                             .happened = {"Some of your saved progress could not be used, so it "
+                                          "was reset: your hammers (you now have 999)."},
+                             .outcome = "Everything else is as you left it."};
+    const std::string kept = "vantu_local_data.json.reset-20261231-235959-2";
+    std::vector<CardInk> shown;
+    for (const std::string& at : {std::string("/home/player/cube"), wide, deep}) {
+        SCOPED_TRACE(at);
+        showResetNotice(rt.stage(), at + "/vantu_local_data.json", at + "/" + kept, notice);
+        rt.step();
+        auto overlay = rt.stage().child<Sprite>("resetSaveOverlay");
+        ASSERT_TRUE(overlay);
+        shown.push_back(cardInk(rt.stage(), *overlay));
+        ASSERT_GE(shown.back().top, 0) << "no text drawn";
+        closeOverlay(overlay);
+        rt.step();
+    }
+    const CardInk& small = shown.front();
+    for (size_t i = 1; i < shown.size(); ++i) {
+        EXPECT_GT(shown[i].bottom - shown[i].top, small.bottom - small.top + 100) << i;
+        // Within what the letters at the lines' ends make (descenders, capitals).
+        EXPECT_LE(shown[i].widestBlank, small.widestBlank + 6) << "room between paragraphs " << i;
+        EXPECT_NEAR(shown[i].buttonsTop - shown[i].bottom, small.buttonsTop - small.bottom, 1)
+            << "room under the text of notice " << i;
+        EXPECT_NEAR(shown[i].top - shown[i].cardTop, small.top - small.cardTop, 1) << i;
     }
 }
