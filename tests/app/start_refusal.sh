@@ -29,7 +29,7 @@ refused() {
   shift 2
   "$game" "$@" >"$work/$name.out" 2>"$work/$name.err" 8<&- 9<&- &
   local pid=$!
-  "$x_window" "Cube Puzzle" "$work/$name.png" || { kill "$pid"; fail "$name: no window told it"; }
+  "$x_window" "Cube Puzzle" "$work/$name.png" "$pid" || { kill "$pid"; fail "$name: no window told it"; }
   "$png_check" "$work/$name.png" 2 >/dev/null || fail "$name: the window showed nothing"
   wait "$pid"
   local status=$?

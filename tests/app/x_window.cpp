@@ -1,6 +1,7 @@
-// Finds a window on the X display by its title, as a player sees it: waits until one is shown,
-// writes a PNG of what it shows, and closes it as the window's close button does.
-//   x_window TITLE PNG        (exit 1: no such window shown within a minute)
+// Finds a window on the X display by its title (and the process it belongs to), as a player sees
+// it: waits until one is shown, writes a PNG of what it shows, and closes it as the window's close
+// button does.
+//   x_window TITLE PNG [PID]   (exit 1: no such window shown within a minute)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -8,18 +9,34 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
 
 namespace {
 
-// A viewable window under `w` titled `title`, or 0.
-Window findShown(Display* d, Window w, const std::string& title) {
+// The process a window says it belongs to, or 0.
+long processOf(Display* d, Window w) {
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char* data = nullptr;
+    long pid = 0;
+    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
+                           &type, &format, &items, &after, &data) == Success &&
+        data && items == 1)
+        pid = long(*reinterpret_cast<unsigned long*>(data));
+    if (data) XFree(data);
+    return pid;
+}
+
+// A viewable window under `w` titled `title` (of the process `pid` unless 0), or 0.
+Window findShown(Display* d, Window w, const std::string& title, long pid) {
     char* name = nullptr;
     XWindowAttributes a;
     if (XFetchName(d, w, &name) && name) {
-        const bool same = title == name;
+        const bool same = title == name && (!pid || processOf(d, w) == pid);
         XFree(name);
         if (same && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) return w;
     }
@@ -27,7 +44,7 @@ Window findShown(Display* d, Window w, const std::string& title) {
     unsigned n = 0;
     if (!XQueryTree(d, w, &root, &parent, &children, &n)) return 0;
     Window found = 0;
-    for (unsigned i = 0; i < n && !found; ++i) found = findShown(d, children[i], title);
+    for (unsigned i = 0; i < n && !found; ++i) found = findShown(d, children[i], title, pid);
     if (children) XFree(children);
     return found;
 }
@@ -82,8 +99,8 @@ void close(Display* d, Window w) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fputs("usage: x_window TITLE PNG\n", stderr);
+    if (argc != 3 && argc != 4) {
+        std::fputs("usage: x_window TITLE PNG [PID]\n", stderr);
         return 2;
     }
     Display* d = XOpenDisplay(nullptr);
@@ -91,9 +108,12 @@ int main(int argc, char** argv) {
         std::fputs("x_window: no display\n", stderr);
         return 2;
     }
+    // Windows come and go while they are looked at: one gone is passed over.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     Window w = 0;
-    while (!(w = findShown(d, DefaultRootWindow(d), argv[1])) &&
+    const long pid = argc == 4 ? std::atol(argv[3]) : 0;
+    while (!(w = findShown(d, DefaultRootWindow(d), argv[1], pid)) &&
            std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (!w) {
