@@ -5,8 +5,8 @@
 //   stuck_restart DIR GAME ROUNDS
 //
 // Each round: a run on the data folder DIR whose gallery holds pictures that hang from their
-// first byte; the picker opened as the load screen opens it, its newest picture tapped and the
-// run ended two frames later, as a player quits. While this process lives on with its stuck
+// first byte; the picker opened as the load screen opens it and, once a thumbnail's read hangs,
+// its newest picture tapped and the run ended two frames later, as a player quits. While this process lives on with its stuck
 // reads (as a process whose reads wait in the kernel does), GAME --headless --data-dir DIR is
 // started, then a new run in this process; prints what each did. It uses only interfaces that
 // earlier builds have, so the same file builds against them.
@@ -82,7 +82,8 @@ bool round(const fs::path& dir, const std::string& game) {
             auto card = picker ? picker->child<Sprite>("card") : nullptr;
             return card ? card->getChildByName("photo0") : nullptr;
         };
-        if (!stepUntil(rt, [&] { return tile() != nullptr; })) return false;
+        if (!stepUntil(rt, [&] { return tile() != nullptr; }) || !file_reads::untilStalled(1))
+            return false;
         const Rectangle b = tile()->getBounds(&rt.stage());
         rt.touch(TouchPhase::Begin, b.x + b.width / 2, b.y + b.height / 2);
         rt.step();
