@@ -212,6 +212,15 @@ TEST(DataFolder, ASecondCopyOnAFileThatAnotherFoldersLinkLeadsToIsRefused) {
                 << "left behind: " << entry.path();
         fs::remove_all(root);
     }
+    // One data folder whose record and side file lead to one file takes it once, and starts.
+    const fs::path root = fs::weakly_canonical(freshFolder("linked-twice-in-one"));
+    fs::create_directories(root / "synced");
+    fs::create_directories(root / "data");
+    std::ofstream(root / "synced/save.json") << R"({"soundfx": 1})";
+    for (const char* name : {"vantu_local_data.json", "rate_prompt.json"})
+        fs::create_symlink("../synced/save.json", root / "data" / name);
+    EXPECT_NO_THROW(GameDriver game(makePlaceholder, root / "data"));
+    fs::remove_all(root);
 }
 
 // The folder is held, not its name: renamed while the game runs, it still gets every save, and a
