@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "platform/backend/Backends.h"
 
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,6 +17,16 @@ constexpr int kExitNoDisplay = 2;
 
 int fail(const std::string& message, int status = kExitFailure) {
     std::fprintf(stderr, "cubegame: %s\n", message.c_str());
+    return status;
+}
+
+// A start refused where a display is there: also told in a small window, as a player started
+// from a launcher sees no terminal.
+int refuse(const std::string& message) {
+    const int status = fail(message);
+    std::string told = message;
+    told[0] = char(std::toupper(static_cast<unsigned char>(told[0])));
+    platform::showStartRefusal(platform::WindowSettings{}.title, told + ".");
     return status;
 }
 
@@ -54,9 +65,12 @@ int runWindow(const app::Options& o) {
         return fail("no display found; run under a desktop session, or use 'xvfb-run ./run', "
                     "or --headless",
                     kExitNoDisplay);
-    if (!window) return fail(error);
+    if (!window) return refuse(error);
     platform::Runtime runtime;
-    if (!setUpFolders(o, error)) return fail(error);
+    if (!setUpFolders(o, error)) {
+        window.reset();
+        return refuse(error);
+    }
     runtime.setRoot(makeGameRoot());
     if (!window->run(runtime, error)) return fail(error);
     return 0;

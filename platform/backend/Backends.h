@@ -4,3 +4,4 @@
 #include "platform/backend/Headless.h"
 #include "platform/backend/Services.h"
 #include "platform/backend/SdlWindow.h"
+#include "platform/backend/StartRefusal.h"

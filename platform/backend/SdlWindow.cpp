@@ -351,7 +351,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowSettings& settings, Statu
     impl->window = SDL_CreateWindow(
         settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
         int(Runtime::kStageWidth * scale), int(Runtime::kStageHeight * scale),
-        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!impl->window) {
         message = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -373,6 +373,7 @@ bool SdlWindow::run(Runtime& rt, std::string& message) {
 #if GAME_SDL_AUDIO
     useSdlAudio();  // the run's mixer; without a device, sounds stay silent (one trace line)
 #endif
+    SDL_ShowWindow(w.window);  // hidden until the run: a start refused shows no empty window
     const auto start = Clock::now();
     rt.useRealClock([start] {
         return std::chrono::duration<double, std::milli>(Clock::now() - start).count();

@@ -6,6 +6,7 @@
 #include "platform/media/CameraRoll.h"
 #include "platform/services/SaveNotice.h"
 #include "platform/store/HeldFolder.h"
+#include "platform/store/LinkedFileLocks.h"
 #include "platform/store/LinkTarget.h"
 #include "platform/store/SaveWatch.h"
 #include "platform/store/SharedObject.h"
@@ -26,10 +27,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The run's folders, and its hold on the data folder (released when the run ends).
+// The run's folders, and its hold on the data folder and on the files its links lead to
+// (released when the run ends).
 struct FoldersRun {
     std::optional<DataFolders> folders;
     int lockFd = -1;
+    LinkedFileLocks linkedFiles;
     ~FoldersRun() {
         if (lockFd >= 0) ::close(lockFd);
     }
@@ -132,11 +135,24 @@ bool useDataFolders(const DataFolders& folders, std::string* error) {
     }
     auto& state = run();
     if (state.lockFd >= 0) ::close(state.lockFd);
+    state.lockFd = -1;
+    state.linkedFiles.release();
     holdFolder({}, -1);
     if (!lockFolder(folders.data, state.lockFd)) {
         if (error)
             *error = "the game is already running on the data folder " + folders.data.string() +
                      "; close it first (or use another --data-dir)";
+        return false;
+    }
+    fs::path heldFile, link;
+    if (!state.linkedFiles.take(folders.data, &heldFile, &link)) {
+        ::close(state.lockFd);
+        state.lockFd = -1;
+        if (error)
+            *error = "the game is already running on the saved file " + heldFile.string() +
+                     " (" + link.filename().string() + " in the data folder " +
+                     folders.data.string() + " leads to it); close it first (or use another " +
+                     "--data-dir)";
         return false;
     }
     tellSaveProblems();

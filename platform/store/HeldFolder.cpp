@@ -25,7 +25,7 @@ FilePlace FolderPlace::file(const std::string& fileName) const {
 
 namespace {
 
-// The run's held folder (its descriptor is a copy of its own). Main thread only.
+// The run's held folder (opened anew through the descriptor it was given). Main thread only.
 struct HeldFolderRun {
     HeldFolderView view;
     void letGo() { view = {}; }
@@ -115,7 +115,10 @@ void holdFolder(const fs::path& folder, int fd, const std::vector<fs::path>& als
     if (!state) return;
     state->letGo();
     if (fd < 0) return;
-    auto copy = std::make_shared<const OpenFolder>(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    // The folder opened afresh, not a copy of `fd`: a place that outlives the run (a read stuck
+    // in its file system) then keeps the folder open but not its lock.
+    auto copy = std::make_shared<const OpenFolder>(
+        ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     struct stat st {};
     if (copy->fd() < 0 || ::fstat(copy->fd(), &st) != 0) return;
     HeldFolderView& view = state->view;

@@ -58,8 +58,8 @@ struct FolderPlace {
     FilePlace file(const std::string& fileName) const;
 };
 
-// From here on in this run, files in `folder` are reached through a copy of `fd`; a negative fd
-// lets go. The copy shares the folder's lock (so do the places made from it while they live).
+// From here on in this run, files in `folder` are reached through the folder `fd` is open on
+// (opened again, so the places made from it share no lock taken on `fd`); a negative fd lets go.
 // `alsoNamed` are folders that may lie in it under other spellings (the gallery): they are looked
 // up now, while their names still lead there.
 void holdFolder(const std::filesystem::path& folder, int fd,

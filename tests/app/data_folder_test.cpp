@@ -8,6 +8,7 @@
 #include "platform/services/JsonFile.h"
 #include "platform/media/BackgroundWork.h"
 #include "platform/media/CameraRoll.h"
+#include "platform/media/FileReads.h"
 #include "platform/media/GalleryFiles.h"
 #include "platform/media/GalleryPicker.h"
 #include "platform/media/ImageFiles.h"
@@ -16,6 +17,7 @@
 #include "platform/RunContext.h"
 #include "platform/store/AtomicFile.h"
 #include "platform/store/HeldFolder.h"
+#include "platform/store/LinkedFileLocks.h"
 #include "platform/store/TemporaryFile.h"
 #include "platform/testing/GameDriver.h"
 
@@ -47,10 +49,12 @@ std::filesystem::path freshFolder(const std::string& name) {
     return folder;
 }
 
-// A first copy of the game in a child process, on the folder, until `stop` is called.
+// A first copy of the game in a child process, on the folder, until `stop` is called; it runs
+// `started` once it has started.
 class FirstCopy {
 public:
-    explicit FirstCopy(const std::filesystem::path& folder) {
+    explicit FirstCopy(const std::filesystem::path& folder,
+                       const std::function<void()>& started = {}) {
         int up[2], down[2];
         if (::pipe(up) != 0 || ::pipe(down) != 0) return;
         pid_ = ::fork();
@@ -60,6 +64,7 @@ public:
             char byte = 0;
             try {
                 GameDriver first(makePlaceholder, folder);
+                if (started) started();
                 byte = 1;
                 if (::write(up[1], &byte, 1) != 1) ::_exit(2);
                 (void)!::read(down[0], &byte, 1);
@@ -130,6 +135,92 @@ TEST(DataFolder, ASecondCopyOnTheSameFolderIsRefused) {
         EXPECT_NO_THROW(GameDriver again(makePlaceholder, folder)) << c.what;
     }
     std::filesystem::remove_all(folder);
+}
+
+// Two data folders whose saved files link to one file (two accounts, two set-ups on one synced
+// file) are not played at once: the second copy is refused as on one folder, naming the file,
+// however the links are spelled and after the file has been replaced by a save of the first
+// copy and by another program. Two records in one synced folder are two files, played at once.
+TEST(DataFolder, ASecondCopyOnAFileThatAnotherFoldersLinkLeadsToIsRefused) {
+    namespace fs = std::filesystem;
+    struct Link {
+        const char* at;  // in the data folder
+        const char* to;  // "@": the root
+    };
+    const struct {
+        const char* what;
+        Link first, second;
+        const char* shared;  // the file both lead to, from the root; null: none
+    } cases[] = {
+        {"both records, relative and absolute",
+         {"vantu_local_data.json", "../synced/save.json"},
+         {"vantu_local_data.json", "@/synced/save.json"},
+         "synced/save.json"},
+        {"through a folder that is a link",
+         {"vantu_local_data.json", "../synced/save.json"},
+         {"vantu_local_data.json", "../synced-link/save.json"},
+         "synced/save.json"},
+        {"a side file",
+         {"rate_prompt.json", "../synced/rate.json"},
+         {"rate_prompt.json", "../synced/rate.json"},
+         "synced/rate.json"},
+        {"two records in one synced folder",
+         {"vantu_local_data.json", "../synced/first.json"},
+         {"vantu_local_data.json", "../synced/second.json"},
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path root = fs::weakly_canonical(freshFolder("linked-twice"));
+        fs::create_directories(root / "synced");
+        fs::create_directory_symlink("synced", root / "synced-link");
+        for (const auto& [folder, link] : {std::pair{"first", c.first}, {"second", c.second}}) {
+            std::string to = link.to;
+            if (to.starts_with("@")) to = root.string() + to.substr(1);
+            fs::create_directories(root / folder);
+            fs::create_symlink(to, root / folder / link.at);
+            std::ofstream(root / folder / to) << R"({"soundfx": 1, "lastLevel": 50})";
+        }
+        FirstCopy first(root / "first", [] {
+            auto record = SharedObject::getLocal("vantu_local_data");
+            record->data()["lastLevel"] = 51;
+            record->flush();
+        });
+        ASSERT_TRUE(first.running());
+        // Another program (a sync) replaces every file of the synced folder too.
+        for (const auto& entry : fs::directory_iterator(root / "synced")) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with(".")) continue;
+            fs::copy_file(entry.path(), root / "replacing");
+            fs::rename(root / "replacing", entry.path());
+        }
+        try {
+            GameDriver second(makePlaceholder, root / "second");
+            EXPECT_FALSE(c.shared) << "a second copy started on a file held through a link";
+        } catch (const std::runtime_error& e) {
+            EXPECT_TRUE(c.shared) << e.what();
+            const std::string told = e.what();
+            EXPECT_NE(told.find("already running"), std::string::npos) << told;
+            if (c.shared) {
+                EXPECT_NE(told.find((root / c.shared).string()), std::string::npos) << told;
+            }
+        }
+        first.stop();
+        EXPECT_NO_THROW(GameDriver again(makePlaceholder, root / "second"));
+        for (const auto& entry : fs::directory_iterator(root / "synced"))
+            EXPECT_FALSE(entry.path().filename().string().starts_with(kLockFilePrefix))
+                << "left behind: " << entry.path();
+        fs::remove_all(root);
+    }
+    // One data folder whose record and side file lead to one file takes it once, and starts.
+    const fs::path root = fs::weakly_canonical(freshFolder("linked-twice-in-one"));
+    fs::create_directories(root / "synced");
+    fs::create_directories(root / "data");
+    std::ofstream(root / "synced/save.json") << R"({"soundfx": 1})";
+    for (const char* name : {"vantu_local_data.json", "rate_prompt.json"})
+        fs::create_symlink("../synced/save.json", root / "data" / name);
+    EXPECT_NO_THROW(GameDriver game(makePlaceholder, root / "data"));
+    fs::remove_all(root);
 }
 
 // The folder is held, not its name: renamed while the game runs, it still gets every save, and a
@@ -446,6 +537,68 @@ TEST(DataFolder, TheRunEndsAndFreesTheFolderWhileAWorkerIsBusy) {
     EXPECT_FALSE(waitedForTheWatchdog) << "the busy worker was not asked to stop";
     EXPECT_NO_THROW(GameDriver again(makePlaceholder, folder)) << "the folder is still held";
     std::filesystem::remove_all(folder);
+}
+
+namespace {
+
+// Whether another process can take the folder as a second copy of the game would.
+bool anotherProcessTakes(const std::filesystem::path& folder) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::_exit(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+// A run that ends while a read of its gallery is stuck in the file system (a share that stopped
+// answering) lets go of the data folder all the same: a copy of the game in another process, or
+// a new run in this one (as a test or the random-play tool starts again), takes it at once.
+TEST(DataFolder, TheFolderIsFreeOnceTheRunEndsWhateverAStuckReadHolds) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* who;
+        bool (*takes)(const fs::path& folder);
+    } cases[] = {
+        {"another process", anotherProcessTakes},
+        {"a new run in this process",
+         [](const fs::path& folder) {
+             try {
+                 GameDriver again(makePlaceholder, folder);
+                 return true;
+             } catch (const std::runtime_error&) {
+                 return false;
+             }
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.who);
+        const auto folder = freshFolder("stuck-read");
+        const fs::path file = folder / "gallery" / "hangs.png";
+        {
+            GameDriver game(makePlaceholder, folder);
+            const auto png = encodePng(BitmapData(200, 200, false, 0xFF336699));
+            std::ofstream(file, std::ios::binary)
+                .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+            file_reads::watch(file, png.size() / 2);
+            CameraRoll roll;
+            roll.browseForImage();
+            game.step();
+            ASSERT_TRUE(file_reads::untilStalled(1)) << "the thumbnail's read stalls";
+            game.step(2);
+        }
+        ASSERT_EQ(file_reads::stalled(), 1) << "the read is still stuck as the run has ended";
+        EXPECT_TRUE(c.takes(folder)) << "the folder is still held";
+        file_reads::forget();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (workersLeftAtTheEnd() > 0 && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        fs::remove_all(folder);
+    }
 }
 
 TEST(DataFolder, LeftoversOfCutOffWritesAreRemovedAtStart) {

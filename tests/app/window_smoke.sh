@@ -11,21 +11,8 @@ if ! command -v Xvfb >/dev/null; then
   exit 77
 fi
 
-# Xvfb picks a free display number and writes it to fd 3 once it accepts connections.
-Xvfb -displayfd 3 -screen 0 600x900x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null' EXIT
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb" 2>/dev/null || break
-  sleep 0.1
-done
-display=$(head -n1 "$work/display" 2>/dev/null)
-if [ -z "$display" ]; then
-  echo "FAIL: Xvfb did not start"
-  cat "$work/xvfb.log"
-  exit 1
-fi
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb "$work" 600x900x24
 
 # The sound system is left to find a device; without one, the program says so in one line.
 DISPLAY=":$display" XDG_DATA_HOME="$work/xdg" \
