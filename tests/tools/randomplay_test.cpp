@@ -111,9 +111,9 @@ TEST(RandomPlayFromDamagedRecord, TheDamageCoversEveryKeyAndKindOfHarm) {
                             "hammer3", "hammer40", "selectedColor", "fastplaytutorial"}) {
         EXPECT_TRUE(has(std::string(key) + " as string")) << key;
         EXPECT_TRUE(has(std::string(key) + " as array")) << key;
-        // Without soundfx, or with null there, a record is a new one.
+        EXPECT_TRUE(has(std::string(key) + " as null")) << key;
+        // Without soundfx a record is a new one.
         if (std::string(key) != "soundfx") {
-            EXPECT_TRUE(has(std::string(key) + " as null")) << key;
             EXPECT_TRUE(has(std::string("without ") + key)) << key;
         }
     }
