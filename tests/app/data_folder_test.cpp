@@ -803,6 +803,7 @@ TEST(DataFolder, ASideFileKeptAsideWhileThePlayerTouchesTheMenuIsToldOnce) {
                 EXPECT_EQ(readWhole(entry.path()), cut) << "kept byte for byte";
             }
         EXPECT_EQ(aside, 1);
+        game.writeLookPng("side_file_notice_after_a_touch_" + std::to_string(&g - gestures));
         if (auto notice = game.stage().child<Sprite>("unreadableRatePromptOverlay")) {
             game.tapMiddle(notice->child<Sprite>("card")->requireChild("button:OK"));
             game.step(300);
