@@ -34,6 +34,14 @@ const ResetNotice kUnreadableSideFile{.title = "Saved file unreadable",
                                       .happened = {"A file the game keeps could not be read."},
                                       .outcome = "The game starts it afresh."};
 
+// A file read in part: the reader's own notice speaks of a file that could not be read at all.
+ResetNotice partlyReadNotice(const std::filesystem::path& path) {
+    return {.title = "Saved file partly unreadable",
+            .happened = {"Some of what the game keeps in " + path.filename().string() +
+                         " could not be read."},
+            .outcome = "The game keeps the rest."};
+}
+
 // Keeps the plain values of the top object and of the objects in it, from the parser's events;
 // whatever else the file holds is counted, not built, however deep it nests (the parser keeps
 // one bit a level, and the file is at most kMaxSideFileSize).
@@ -275,7 +283,9 @@ nlohmann::json readJsonFile(const std::filesystem::path& path, const OwnKeys& ow
     }
     if (run && run->told.insert(path).second)
         noteUnreadable(path, aside.ok() ? aside.path : std::filesystem::path(),
-                       unreadable.title.empty() ? kUnreadableSideFile : unreadable);
+                       readInPart                ? partlyReadNotice(path)
+                       : unreadable.title.empty() ? kUnreadableSideFile
+                                                  : unreadable);
     return read;
 }
 

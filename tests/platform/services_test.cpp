@@ -499,9 +499,12 @@ TEST_F(Services, SideFilesKeepTheGamesValueOverALaterOneOfAnotherKind) {
 // kept; nothing is dropped and written over unseen.
 TEST_F(Services, SideFilesReadTheGamesValuesWrittenAsTextOrKeepTheFileAsideAndTell) {
     std::map<std::string, int> told;
+    std::string said;
     setSaveHandlers({.unreadable = [&](const std::filesystem::path& file,
-                                       const std::filesystem::path&,
-                                       const ResetNotice&) { ++told[file.filename()]; }});
+                                       const std::filesystem::path&, const ResetNotice& notice) {
+        ++told[file.filename()];
+        said = notice.happened.at(0);
+    }});
     std::filesystem::create_directories(folder);
     // The copies kept aside of the file, as they were.
     auto keptAside = [&](const std::string& file) {
@@ -550,6 +553,8 @@ TEST_F(Services, SideFilesReadTheGamesValuesWrittenAsTextOrKeepTheFileAsideAndTe
         keptYet |= c.keptAside;
         EXPECT_EQ(told["rate_prompt.json"], keptYet ? 1 : 0);
     }
+    // The values read are kept, and the notice says so rather than that nothing was read.
+    EXPECT_EQ(said, "Some of what the game keeps in rate_prompt.json could not be read.");
     keptYet = false;
 
     struct BestCase {
