@@ -512,7 +512,8 @@ TEST_F(Services, SideFilesReadTheGamesValuesWrittenAsTextOrKeepTheFileAsideAndTe
         for (const auto& entry : std::filesystem::directory_iterator(folder))
             if (entry.path().filename().string().starts_with(file + ".corrupt-")) {
                 std::ifstream in(entry.path());
-                kept.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+                kept.emplace_back(std::istreambuf_iterator<char>(in),
+                                  std::istreambuf_iterator<char>());
             }
         return kept;
     };
