@@ -1,8 +1,8 @@
 #include "game/SavedKeys.h"
 
+#include "platform/store/DecimalText.h"
+
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -23,32 +23,12 @@ constexpr const IntKey* kIntKeys[] = {
 constexpr const FlagKey* kFlagKeys[] = {&keys::rated, &keys::hammertutorial,
                                         &keys::fastplaytutorial};
 
-// Digits with an optional leading minus and an optional fraction ("50", "-1", "7.0"): what a
-// hand edit or another tool writes for a number.
-bool plainDecimal(const std::string& text) {
-    size_t i = text.starts_with('-') ? 1 : 0;
-    const size_t digitsFrom = i;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
-    if (i == digitsFrom) return false;
-    if (i == text.size()) return true;
-    if (text[i] != '.' || ++i == text.size()) return false;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
-    return i == text.size();
-}
-
 // The number a value stands for: a number, or plain decimal text. None for anything else.
 std::optional<double> numberIn(const Value& v) {
     if (v.isInteger()) return double(v.asInt());
     if (v.kind() == Value::Kind::Number && std::isfinite(v.asNumber())) return v.asNumber();
     if (!v.isString()) return {};
-    const std::string text = v.asString();
-    if (!plainDecimal(text)) return {};
-    double number = 0;
-    const auto [end, error] =
-        std::from_chars(text.data(), text.data() + text.size(), number, std::chars_format::fixed);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(number))
-        return {};
-    return number;
+    return platform::decimalTextNumber(v.asString());
 }
 
 // A number of the record within [low, high]; `fallback` for anything that is not a number.

@@ -12,12 +12,17 @@ bool absent(const Value& data, const char* key) { return data[key].isUndefinedOr
 constexpr const game::IntKey* kHammerStocks[] = {&keys::hammer3, &keys::hammer8, &keys::hammer14,
                                                  &keys::hammer40};
 
-// A record of an earlier version, without "hammer3": its stocks are set to their fallbacks.
-bool upgradeSetsHammers(const Value& data) { return absent(data, keys::hammer3.name); }
+// A record of an earlier version, without "hammer3": its stocks are set to their fallbacks. A
+// "hammer3" of null is a damaged stock of this version, set back alone by the repair.
+bool upgradeSetsHammers(const Value& data) { return data[keys::hammer3.name].isUndefined(); }
 
 }  // namespace
 
-bool isNewRecord(const Value& data) { return absent(data, keys::soundfx.name); }
+bool isNewRecord(const Value& data) {
+    const Value& soundfx = data[keys::soundfx.name];
+    // Beside other keys, null is a damaged setting, read as its fallback like any other value.
+    return soundfx.isUndefined() || (soundfx.isNull() && data.keys().size() == 1);
+}
 
 void writeFirstRunKeys(Value& data) {
     auto write = [&](const auto& key) { data[key.name] = game::firstRunValue(key); };

@@ -10,7 +10,7 @@ namespace shell::saved {
 
 inline constexpr const char* kStoreName = "vantu_local_data";
 
-// A record without "soundfx" (or with null there) belongs to a new installation.
+// A record without "soundfx" (or holding only a null there) belongs to a new installation.
 bool isNewRecord(const platform::Value& data);
 // Writes the seventeen keys of a first run, in their order.
 void writeFirstRunKeys(platform::Value& data);

@@ -14,6 +14,7 @@ struct DialogLine {
     std::deque<SpritePtr> waiting;
     std::weak_ptr<DisplayObject> stage;
     double freeSinceMs = -1;
+    long long upInFrame = -1;  // the frame the dialog up came up in
     EventDispatcher pump;
 };
 DialogLine& line() { return runState<DialogLine>("the dialogs"); }
@@ -26,6 +27,7 @@ bool anyUp(const DialogLine& l) {
 void bringUp(DialogLine& l, Stage& stage, const SpritePtr& dialog) {
     stage.addChild(dialog);
     l.up = dialog;
+    l.upInFrame = Runtime::current() ? Runtime::current()->frameCount() : -1;
 }
 
 const ListenerKey& pumpKey() {
@@ -72,6 +74,12 @@ bool withdrawDialog(const SpritePtr& dialog) {
     if (found == l.waiting.end()) return false;
     l.waiting.erase(found);
     return true;
+}
+
+bool dialogSeen(const Sprite& dialog) {
+    const DialogLine& l = line();
+    const Runtime* rt = Runtime::current();
+    return l.up.lock().get() != &dialog || !rt || rt->frameCount() > l.upInFrame;
 }
 
 bool dialogUpOrWaiting(const Stage& stage, const std::string& name) {

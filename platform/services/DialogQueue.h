@@ -15,6 +15,10 @@ inline constexpr double kDialogPauseMs = 400;
 void presentDialog(Stage& stage, const SpritePtr& dialog);
 // Takes a dialog out of the waiting line; false when it was not waiting.
 bool withdrawDialog(const SpritePtr& dialog);
+// Whether the player has seen the dialog: it came up in an earlier frame, which was drawn. A
+// touch delivered in the frame it came up in was made before it could be seen, and must not act
+// on it.
+bool dialogSeen(const Sprite& dialog);
 // Whether a dialog of that name is up or waiting.
 bool dialogUpOrWaiting(const Stage& stage, const std::string& name);
 

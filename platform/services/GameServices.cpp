@@ -29,8 +29,8 @@ std::filesystem::path scoresFile() {
 
 // The scores, with the best of that leaderboard wherever it stands in the file.
 nlohmann::json readScores(const std::string& leaderboardId = {}) {
-    OwnKeys own = {{"best", Takes::Number}};
-    if (!leaderboardId.empty()) own.emplace(leaderboardId, Takes::Object);
+    OwnKeys own = {{"best", {Takes::Number, 2}}};
+    if (!leaderboardId.empty()) own.emplace(leaderboardId, OwnKey{Takes::Object});
     return readJsonFile(scoresFile(), own,
                         {.title = "Best scores unreadable",
                          .happened = {"Your best scores could not be read."},

@@ -3,6 +3,7 @@
 #include "platform/RunContext.h"
 #include "platform/Trace.h"
 #include "platform/store/AtomicFile.h"
+#include "platform/store/DecimalText.h"
 #include "platform/store/JsonCodec.h"
 #include "platform/store/KeepAside.h"
 #include "platform/store/LinkLeftovers.h"
@@ -35,6 +36,14 @@ const ResetNotice kUnreadableSideFile{.title = "Saved file unreadable",
                                       .outcome = "The game starts it afresh.",
                                       .held = "Saved file"};
 
+// A file read in part: the reader's own notice speaks of a file that could not be read at all.
+ResetNotice partlyReadNotice(const std::filesystem::path& path) {
+    return {.title = "Saved file partly unreadable",
+            .happened = {"Some of what the game keeps in " + path.filename().string() +
+                         " could not be read."},
+            .outcome = "The game keeps the rest."};
+}
+
 // Keeps the plain values of the top object and of the objects in it, from the parser's events;
 // whatever else the file holds is counted, not built, however deep it nests (the parser keeps
 // one bit a level, and the file is at most kMaxSideFileSize).
@@ -49,6 +58,15 @@ public:
     std::string error;
     bool overflow = false;  // the text holds a number no double holds
     int leftOut = 0;
+
+    // The places of own keys where the game reads them that hold no value it can take ("key", or
+    // "object/key" in the objects in the file's object).
+    std::vector<std::string> unreadOwn() const {
+        std::vector<std::string> places;
+        for (const std::string& place : unreadOwn_)
+            if (!readOwn_.contains(place)) places.push_back(place);
+        return places;
+    }
 
     bool null() {
         const UnreadableNumbers::Null null = unreadable_.next();
@@ -81,21 +99,42 @@ public:
     }
 
 private:
+    // Whether a value at the current place is kept, whatever its type.
+    bool placeKept() const {
+        return depth_ >= 1 && depth_ <= kKeptDepth && keptObjects_ == depth_ &&
+               key_.size() <= kMaxKeyLength && (kept_ < kMaxKeptValues || own());
+    }
     // Where a value of that type at the current place goes, or null when it is left out.
     Json* slot(Json::value_t type) {
-        if (depth_ < 1 || depth_ > kKeptDepth || keptObjects_ != depth_ ||
-            key_.size() > kMaxKeyLength || (kept_ >= kMaxKeptValues && !own()) ||
-            !ownTakes(type))
-            return nullptr;
+        if (!placeKept() || !ownTakes(type)) return nullptr;
         Json& object = depth_ == 1 ? result : result[outerKey_];
         return &object[key_];
     }
     bool own() const { return ownKeys_->contains(key_); }
+    // Notes whether a value under an own key, where the game reads it, could be taken.
+    void noteOwn(bool taken) {
+        const auto own = ownKeys_->find(key_);
+        if (own == ownKeys_->end() || own->second.depth != depth_ || !placeKept()) return;
+        (taken ? readOwn_ : unreadOwn_).insert(depth_ == 1 ? key_ : outerKey_ + "/" + key_);
+    }
+    // Text under an own key as the saved state reads it: plain decimal text as its number, and
+    // "true" or "false" as that Boolean; any other value as it is.
+    Json ownValue(Json value) const {
+        const auto own = ownKeys_->find(key_);
+        if (own == ownKeys_->end() || !value.is_string()) return value;
+        const std::string& text = value.get_ref<const std::string&>();
+        if (own->second.takes == Takes::Number) {
+            if (const std::optional<double> number = decimalTextNumber(text)) return *number;
+        } else if (own->second.takes == Takes::Boolean && (text == "true" || text == "false")) {
+            return text == "true";
+        }
+        return value;
+    }
     // False for a value of another kind than the reader takes under its own key.
     bool ownTakes(Json::value_t type) const {
         const auto own = ownKeys_->find(key_);
         if (own == ownKeys_->end()) return true;
-        switch (own->second) {
+        switch (own->second.takes) {
             case Takes::Number:
                 return type == Json::value_t::number_integer ||
                        type == Json::value_t::number_unsigned ||
@@ -111,7 +150,10 @@ private:
     }
     bool add(Json value) {
         if (depth_ == 0) return fail("not an object");
-        if (Json* place = slot(value.type())) {
+        value = ownValue(std::move(value));
+        Json* place = slot(value.type());
+        noteOwn(place != nullptr);
+        if (place) {
             *place = std::move(value);
             keptOne();
         } else {
@@ -125,12 +167,14 @@ private:
             result = Json::object();
             keptObjects_ = 1;
         } else if (object && depth_ == 1 && keptObjects_ == 1 && slot(Json::value_t::object)) {
+            noteOwn(true);
             outerKey_ = key_;
             Json& inner = result[outerKey_];
             if (!inner.is_object()) inner = Json::object();
             keptObjects_ = 2;
             keptOne();
         } else {
+            noteOwn(false);
             ++leftOut;
         }
         ++depth_;
@@ -152,6 +196,7 @@ private:
     int keptObjects_ = 0;  // how many of the open containers are kept (the outermost ones)
     int kept_ = 0;
     std::string key_, outerKey_;
+    std::set<std::string> readOwn_, unreadOwn_;
 };
 
 }  // namespace
@@ -173,9 +218,10 @@ SideFilesRun* sideFilesRun() {
     return context ? &context->get<SideFilesRun>() : nullptr;
 }
 
-// Reads the text into `out`; the problem when it holds no JSON object.
+// Reads the text into `out`, with the places of own keys that hold nothing the game can take;
+// the problem when it holds no JSON object.
 std::string readObject(std::string& text, const OwnKeys& ownKeys, const std::string& file,
-                       Json& out) {
+                       Json& out, std::vector<std::string>& unreadOwn) {
     SideFileReader reader(ownKeys);
     bool read = Json::sax_parse(text, &reader);
     if (!read && reader.overflow) {
@@ -189,7 +235,16 @@ std::string readObject(std::string& text, const OwnKeys& ownKeys, const std::str
         trace("Service file", file, "is read without", reader.leftOut,
               "values the game does not keep in it");
     out = std::move(reader.result);
+    unreadOwn = reader.unreadOwn();
     return {};
+}
+
+// What the trace says of own values that cannot be read.
+std::string unreadProblem(const std::vector<std::string>& places) {
+    std::string named;
+    for (const std::string& place : places)
+        named += (named.empty() ? "\"" : ", \"") + place + "\"";
+    return "no value the game can read under " + named;
 }
 
 }  // namespace
@@ -201,11 +256,16 @@ nlohmann::json readJsonFile(const std::filesystem::path& path, const OwnKeys& ow
     if (lookUp(path, false) == ENOENT) return Json::object();
     std::string text;
     std::string problem = readSmallFile(path, text, kMaxSideFileSize);
-    Json read;
-    if (problem.empty()) problem = readObject(text, ownKeys, path.string(), read);
-    if (problem.empty()) return read;
+    Json read = Json::object();
+    std::vector<std::string> unreadOwn;
+    if (problem.empty()) problem = readObject(text, ownKeys, path.string(), read, unreadOwn);
+    if (problem.empty() && unreadOwn.empty()) return read;
+    // A file read in part keeps what was read; one that cannot be read at all starts afresh.
+    const bool readInPart = problem.empty();
+    if (readInPart) problem = unreadProblem(unreadOwn);
+    else read = Json::object();
     // A link whose file cannot be reached is left as it is, and is not written until it is read.
-    if (const std::optional<OutOfReach> away = linkOutOfReach(path)) {
+    if (const std::optional<OutOfReach> away = readInPart ? std::nullopt : linkOutOfReach(path)) {
         trace("Service file", path.string(), "leads to", away->target.string(),
               "which cannot be reached (" + away->reason + "); nothing is written there until it is");
         const ResetNotice& told = unreadable.title.empty() ? kUnreadableSideFile : unreadable;
@@ -223,10 +283,10 @@ nlohmann::json readJsonFile(const std::filesystem::path& path, const OwnKeys& ow
     FileResult aside = keepAside(path);
     if (aside.ok()) {
         trace("Service file", path.string(), "is unreadable (" + problem + "); kept as",
-              aside.path.string(), "and starting afresh");
+              aside.path.string(), readInPart ? "and read in part" : "and starting afresh");
         if (run) run->asideDue.erase(path);
         // The fresh file takes the name at once, so later reads find it, not the damaged one.
-        writeFileAtomically(path, jsonText(Json::object()));
+        writeFileAtomically(path, jsonText(read));
     } else {
         trace("Service file", path.string(), "is unreadable (" + problem + ") and", aside.error +
               "; it will not be overwritten");
@@ -234,8 +294,10 @@ nlohmann::json readJsonFile(const std::filesystem::path& path, const OwnKeys& ow
     }
     if (run && run->told.insert(path).second)
         noteUnreadable(path, aside.ok() ? aside.path : std::filesystem::path(),
-                       unreadable.title.empty() ? kUnreadableSideFile : unreadable);
-    return Json::object();
+                       readInPart                ? partlyReadNotice(path)
+                       : unreadable.title.empty() ? kUnreadableSideFile
+                                                  : unreadable);
+    return read;
 }
 
 namespace {

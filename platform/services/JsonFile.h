@@ -13,9 +13,14 @@
 
 namespace platform {
 
-// The kind of value a reader takes under one of its own keys.
+// The kind of value a reader takes under one of its own keys, and where the game reads it: in
+// the file's object (depth 1) or in the objects in it (depth 2).
 enum class Takes { Number, Boolean, Object };
-using OwnKeys = std::map<std::string, Takes, std::less<>>;
+struct OwnKey {
+    Takes takes;
+    int depth = 1;
+};
+using OwnKeys = std::map<std::string, OwnKey, std::less<>>;
 
 // The file of that name in the data folder.
 std::filesystem::path serviceFile(const std::string& name);
@@ -28,13 +33,16 @@ std::filesystem::path serviceFile(const std::string& name);
 // trace line; the values under `ownKeys` (the reader's own, in the object or in the objects in
 // it) are kept wherever they stand and are not counted. Of a key given twice the later value is
 // kept, except that a value of another kind than the reader takes under its own key is left out:
-// it never replaces a value of that kind. A number no double holds (1e999) is read under an own
-// key as the largest double of its sign, beyond any range the reader takes, and is left out
-// elsewhere, as the saved state reads it. A file that is a link is read through it; when the
-// file it leads to cannot be reached, both are left as they are (told once in the run), and
-// writeJsonFile refuses the file until a later read reaches it. A link to a file not there yet,
-// in a folder that is, reads as an empty object and is told once in the run: the next write
-// makes the file there.
+// it never replaces a value of that kind. Under an own key, text is read as the saved state reads
+// it: plain decimal text ("40") is that number, and "true" or "false" that Boolean. Where the
+// game reads an own key and finds there no value it can take, only others, the file is kept aside
+// and told as an unreadable one is, and what could be read is returned and written in its place.
+// A number no double holds (1e999) is read under an own key as the largest double of its sign,
+// beyond any range the reader takes, and is left out elsewhere, as the saved state reads it. A
+// file that is a link is read through it; when the file it leads to cannot be reached, both are
+// left as they are (told once in the run), and writeJsonFile refuses the file until a later read
+// reaches it. A link to a file not there yet, in a folder that is, reads as an empty object and
+// is told once in the run: the next write makes the file there.
 nlohmann::json readJsonFile(const std::filesystem::path& path, const OwnKeys& ownKeys = {},
                             const ResetNotice& unreadable = {});
 // Replaces the file atomically; false when it could not be written, when the text would be

@@ -142,19 +142,24 @@ SpritePtr showOverlay(Stage& stage, const OverlayContent& content) {
                                  ListenerKey::tagged(button.get(), "press"),
                                  [weak, action](Event& e) {
                                      e.stopPropagation();
-                                     closeOverlay(weak.lock());
+                                     const SpritePtr shown = weak.lock();
+                                     if (shown && !dialogSeen(*shown)) return;
+                                     closeOverlay(shown);
                                      if (action) action();
                                  });
         card->addChild(button);
     }
-    // The backdrop swallows touches so nothing underneath reacts while the overlay is up.
+    // The backdrop swallows touches so nothing underneath reacts while the overlay is up. Neither
+    // it nor a button takes a touch made before the overlay could be seen (see dialogSeen).
     const bool closeOnBackdrop = content.closeOnBackdrop;
     overlay->addEventListener(TouchEvent::TOUCH_BEGIN,
                               ListenerKey::tagged(overlay.get(), "backdrop"),
                               [weak, closeOnBackdrop](Event& e) {
                                   e.stopPropagation();
-                                  if (closeOnBackdrop && e.target() == e.currentTarget())
-                                      closeOverlay(weak.lock());
+                                  const SpritePtr shown = weak.lock();
+                                  if (closeOnBackdrop && e.target() == e.currentTarget() &&
+                                      shown && dialogSeen(*shown))
+                                      closeOverlay(shown);
                               });
     presentDialog(stage, overlay);
     return overlay;

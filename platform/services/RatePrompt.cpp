@@ -35,11 +35,11 @@ std::filesystem::path recordFile() { return serviceFile("rate_prompt.json"); }
 RatePromptRecord loadRecord() {
     const nlohmann::json j =
         readJsonFile(recordFile(),
-                     {{"launches", Takes::Number},
-                      {"events", Takes::Number},
-                      {"firstLaunchDay", Takes::Number},
-                      {"laterDay", Takes::Number},
-                      {"finished", Takes::Boolean}},
+                     {{"launches", {Takes::Number}},
+                      {"events", {Takes::Number}},
+                      {"firstLaunchDay", {Takes::Number}},
+                      {"laterDay", {Takes::Number}},
+                      {"finished", {Takes::Boolean}}},
                      {.title = "Rating answer unreadable",
                       .happened = {"Whether you have rated the game could not be read."},
                       .outcome = "You may be asked to rate it again.",

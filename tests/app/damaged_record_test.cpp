@@ -100,10 +100,10 @@ std::vector<Damage> damagedValues(const KeyCase& c) {
 
 // Whether the player is told that a damaged value set something back: a value of progress or
 // hammers that is no number (null, what other tools write for an infinity, included) or a stock
-// too large is, and so is a record without soundfx (it is kept aside and the game starts afresh).
+// too large is; a null soundfx beside the rest of a record is a setting, read as on.
 bool toldOf(const KeyCase& c, const json& damaged) {
     const std::string key = c.key;
-    if (damaged.is_null()) return c.told || key == "soundfx";
+    if (damaged.is_null()) return c.told;
     if (!c.told || damaged == -kTwoTo31) return false;
     // Progress beyond the pack keeps every level of it unlocked.
     if (damaged == kTwoTo31) return key.starts_with("hammer");
@@ -182,12 +182,15 @@ TEST_P(DamagedRecord, StartsToABoardFromQuickPlayAndLevelSelectAndIsRepaired) {
         const json repaired = recordOnDisk();
         // As text, so that 1.0 or "1" for 1 would not pass.
         EXPECT_EQ(repaired[c.key].dump(), expected.dump()) << "the record is written as read";
-        if (std::string(c.key) != "soundfx" || !damaged.is_null()) {
-            for (const char* level : {"lastLevel", "lastLevel_2"})
-                if (level != std::string(c.key)) {
-                    EXPECT_EQ(repaired[level], kPlayedRecord[level]) << "the other pack's progress";
-                }
-        }
+        for (const char* level : {"lastLevel", "lastLevel_2"})
+            if (level != std::string(c.key)) {
+                EXPECT_EQ(repaired[level], kPlayedRecord[level]) << "the other pack's progress";
+            }
+        // The stocks beside a damaged one keep their hammers.
+        for (const char* stock : {"hammer3", "hammer8"})
+            if (stock != std::string(c.key)) {
+                EXPECT_EQ(repaired[stock], kPlayedRecord[stock]) << "the stock " << stock;
+            }
         const fs::path kept = keptAside();
         const std::string notice = noticeText(game->stage(), "resetSaveOverlay");
         if (toldOf(c, damaged)) {

@@ -751,8 +751,8 @@ TEST(DataFolder, ASaveSetBackIsKeptAsideAndToldOnceAtStartWithTheNameItWasKeptAs
          {"could not be read", "starts afresh"}},
         {"progress without soundfx", R"({"lastLevel": 49, "lastLevel_2": 30, "hammer3": 4})",
          "resetSaveOverlay", "incomplete", {"incomplete", "starts afresh"}},
-        {"soundfx null", R"({"soundfx": null, "lastLevel": 49, "hammer3": 4})",
-         "resetSaveOverlay", "incomplete", {"incomplete", "starts afresh"}},
+        {"soundfx null and nothing else", R"({"soundfx": null})", "resetSaveOverlay",
+         "incomplete", {"incomplete", "starts afresh"}},
         {"progress that is no number",
          R"({"soundfx": 1, "lastLevel": "fifty", "lastLevel_2": "thirty", "hammer14": true})",
          "resetSaveOverlay", "reset",
@@ -764,6 +764,9 @@ TEST(DataFolder, ASaveSetBackIsKeptAsideAndToldOnceAtStartWithTheNameItWasKeptAs
          "resetSaveOverlay", "reset", {"your hammers (you now have 1003)"}},
         {"one stock above the cap", R"({"soundfx": 1, "lastLevel": 49, "hammer3": 1500})",
          "resetSaveOverlay", "reset", {"your hammers (you now have 999)", "as you left it"}},
+        {"a null stock beside an intact one",
+         R"({"soundfx": 1, "lastLevel": 49, "hammer3": null, "hammer8": 2})", "resetSaveOverlay",
+         "reset", {"your hammers (you now have 2)", "as you left it"}},
         {"an earlier version's stocks without hammer3",
          R"({"soundfx": 1, "lastLevel": 49, "lastLevel_2": [2], "hammer8": 5})",
          "resetSaveOverlay", "reset", {"pack 2 (you now play it from level 1) and your hammers"}},
@@ -887,6 +890,82 @@ std::vector<fs::path> keptCopies(const fs::path& folder) {
 bool isRecord(const fs::path& target) { return target.filename() == "vantu_local_data.json"; }
 
 }  // namespace
+
+// A side file kept aside as the player presses or drags on the menu is told all the same: the
+// notice comes up under the finger, and a touch made before it could be seen leaves it up.
+TEST(DataFolder, ASideFileKeptAsideWhileThePlayerTouchesTheMenuIsToldOnce) {
+    // Two megabytes cut off in the middle of a list.
+    std::string cut = "{\"launches\": 3, \"x\": [0";
+    while (cut.size() < (2u << 20)) cut += ",0";
+    struct Gesture {
+        const char* what;
+        int downBefore;  // frames before the read that the finger goes down (0: as it is read)
+        bool drags;
+    };
+    const Gesture gestures[] = {
+        {"a press landing as the file is read", 0, false},
+        {"a drag beginning as the file is read", 0, true},
+        {"a press held across the read", 10, false},
+        {"a drag across the read", 10, true},
+    };
+    const Point on{120, 700};  // on the menu, below where a notice's card stands
+    auto menuOpens = [](GameDriver& game) {
+        return std::dynamic_pointer_cast<MovieClip>(game.root())->currentFrame() == 2;
+    };
+    // The steps until the menu opens, and the prompt's file is read, on a folder without it.
+    int readAt = 0;
+    const auto probeFolder = freshFolder("untouched-side-file");
+    {
+        GameDriver probe(makeGameRoot, probeFolder);
+        while (!menuOpens(probe) && readAt < 900) {
+            probe.step();
+            ++readAt;
+        }
+    }
+    fs::remove_all(probeFolder);
+    for (const Gesture& g : gestures) {
+        SCOPED_TRACE(g.what);
+        const auto folder = freshFolder("touched-side-file");
+        std::ofstream(folder / "rate_prompt.json", std::ios::binary) << cut;
+        GameDriver game(makeGameRoot, folder);
+        bool down = false;
+        for (int frame = 0; !menuOpens(game) && frame < 900; ++frame) {
+            if (g.downBefore && !down && frame + g.downBefore >= readAt) {
+                game.touchBegin(on);
+                down = true;
+                continue;
+            }
+            game.step();
+        }
+        ASSERT_TRUE(menuOpens(game));
+        ASSERT_EQ(down, g.downBefore > 0);
+        if (!down) game.touchBegin(on);
+        for (int frame = 0; frame < 20; ++frame) {
+            if (g.drags) game.touchMove({on.x + 8.0 * frame, on.y - 4.0 * frame});
+            game.step();
+        }
+        game.touchEnd(g.drags ? Point{on.x + 160, on.y - 80} : on);
+        game.step(60);
+        const std::string said = noticeText(game.stage(), "unreadableRatePromptOverlay");
+        EXPECT_NE(said.find("rated the game could not be read"), std::string::npos)
+            << "not told: " << said;
+        int aside = 0;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().starts_with("rate_prompt.json.corrupt-")) {
+                ++aside;
+                EXPECT_EQ(readWhole(entry.path()), cut) << "kept byte for byte";
+            }
+        EXPECT_EQ(aside, 1);
+        game.writeLookPng("side_file_notice_after_a_touch_" + std::to_string(&g - gestures));
+        if (auto notice = game.stage().child<Sprite>("unreadableRatePromptOverlay")) {
+            game.tapMiddle(notice->child<Sprite>("card")->requireChild("button:OK"));
+            game.step(300);
+            EXPECT_TRUE(noticeText(game.stage(), "unreadableRatePromptOverlay").empty())
+                << "told once";
+        }
+        fs::remove_all(folder);
+    }
+}
 
 // A record set back at start that cannot be written then (the disk full, acted out by the write
 // hook, or the game killed at that instant): the record stays whole under its name, the notice

@@ -7,6 +7,7 @@
 #include "platform/services/RatePrompt.h"
 #include "platform/services/JsonFile.h"
 #include "platform/services/SaveNotice.h"
+#include "platform/store/SaveWatch.h"
 #include "platform/store/SharedObject.h"
 #include "tests/platform/TextAsRead.h"
 #include "tests/platform/WithoutWriteAccess.h"
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 
 using namespace platform;
 
@@ -305,7 +307,7 @@ TEST_F(Services, RatePromptRecordNumbersAreKeptWithinRange) {
          {.launches = INT_MAX, .events = INT_MAX, .firstLaunchDay = today}},
         {R"({"launches":1e300,"events":-1e300})",
          {.launches = INT_MAX, .events = 0, .firstLaunchDay = today}},
-        {R"({"launches":-7,"events":"9"})", {.launches = 1, .events = 0, .firstLaunchDay = today}},
+        {R"({"launches":-7,"events":"9"})", {.launches = 1, .events = 9, .firstLaunchDay = today}},
         {R"({"launches":3,"firstLaunchDay":1e300,"laterDay":-1e300})",
          {.launches = 4, .events = 0, .firstLaunchDay = today, .laterDay = -1}},
         {R"({"launches":3,"firstLaunchDay":15000.5,"laterDay":1e20})",
@@ -338,7 +340,7 @@ TEST_F(Services, LeaderboardBestScoresFromTheFileAreCounts) {
         {"1e300", 9e15, "Your best: 9000000000000000"},
         {"-1e300", -1, "No score yet."},
         {"-4", -1, "No score yet."},
-        {"\"12\"", -1, "No score yet."},
+        {"\"12\"", 12, "Your best: 12"},
         {"250", 250, "Your best: 250"},
     };
     std::filesystem::create_directories(folder);
@@ -491,6 +493,107 @@ TEST_F(Services, SideFilesKeepTheGamesValueOverALaterOneOfAnotherKind) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(bestAfterReporting(client, 3, c.text), c.best);
     }
+}
+
+// A game value written as text in a side file is read as the saved record reads it: plain
+// decimal text is the number, "true" and "false" the Boolean. Where the game finds no value it
+// can read under its key, the file is kept aside as it was and told, and what could be read is
+// kept; nothing is dropped and written over unseen.
+TEST_F(Services, SideFilesReadTheGamesValuesWrittenAsTextOrKeepTheFileAsideAndTell) {
+    std::map<std::string, int> told;
+    std::string said;
+    setSaveHandlers({.unreadable = [&](const std::filesystem::path& file,
+                                       const std::filesystem::path&, const ResetNotice& notice) {
+        ++told[file.filename()];
+        said = notice.happened.at(0);
+    }});
+    std::filesystem::create_directories(folder);
+    // The copies kept aside of the file, as they were.
+    auto keptAside = [&](const std::string& file) {
+        std::vector<std::string> kept;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().filename().string().starts_with(file + ".corrupt-")) {
+                std::ifstream in(entry.path());
+                kept.emplace_back(std::istreambuf_iterator<char>(in),
+                                  std::istreambuf_iterator<char>());
+            }
+        return kept;
+    };
+    auto clear = [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            std::filesystem::remove(entry.path());
+    };
+    bool keptYet = false;  // each file is told the first time in a run
+
+    struct RateCase {
+        const char* text;
+        bool finished;
+        int launches;  // after this launch
+        bool keptAside;
+    };
+    const RateCase rateCases[] = {
+        {R"({"launches":"40","finished":"true"})", true, 41, false},
+        {R"({"launches":"40.0","finished":"false","events":"-3"})", false, 41, false},
+        {R"({"launches":"forty","finished":true})", true, 1, true},
+        {R"({"launches":" 40","finished":true})", true, 1, true},
+        {R"({"launches":"1e3","finished":true})", true, 1, true},
+        {R"({"launches":40,"finished":"yes"})", false, 41, true},
+        {R"({"launches":40,"finished":"TRUE"})", false, 41, true},
+        {R"({"launches":40,"laterDay":null,"finished":true})", true, 41, true},
+        {R"({"launches":[40],"finished":true})", true, 1, true},
+    };
+    for (const RateCase& c : rateCases) {
+        SCOPED_TRACE(c.text);
+        clear();
+        std::ofstream(folder / "rate_prompt.json") << c.text;
+        RatePrompt::create("1", {}, {.minLaunches = 2});
+        const RatePromptRecord r = RatePrompt::instance().record();
+        EXPECT_EQ(r.finished, c.finished);
+        EXPECT_EQ(r.launches, c.launches);
+        RatePrompt::shutdown();
+        EXPECT_EQ(keptAside("rate_prompt.json"),
+                  c.keptAside ? std::vector<std::string>{c.text} : std::vector<std::string>{});
+        keptYet |= c.keptAside;
+        EXPECT_EQ(told["rate_prompt.json"], keptYet ? 1 : 0);
+    }
+    // The values read are kept, and the notice says so rather than that nothing was read.
+    EXPECT_EQ(said, "Some of what the game keeps in rate_prompt.json could not be read.");
+    keptYet = false;
+
+    struct BestCase {
+        const char* text;
+        double best;  // read before any score is reported
+        bool keptAside;
+    };
+    const BestCase bestCases[] = {
+        {R"({"vantuleaderboard":{"best":"200"}})", 200, false},
+        {R"({"vantuleaderboard":{"best":"200.0"},"other":{"best":"7"}})", 200, false},
+        {R"({"vantuleaderboard":{"best":"two hundred"}})", -1, true},
+        {R"({"vantuleaderboard":{"best":200},"other":{"best":"x"}})", 200, true},
+        {R"({"vantuleaderboard":"200"})", -1, true},
+    };
+    auto& client = signedInClient();
+    for (const BestCase& c : bestCases) {
+        SCOPED_TRACE(c.text);
+        clear();
+        std::ofstream(folder / "leaderboards.json") << c.text;
+        EXPECT_EQ(GameServicesClient::bestScore("vantuleaderboard"), c.best);
+        client.reportScore(3, "vantuleaderboard", 0);
+        rt.step();
+        EXPECT_EQ(GameServicesClient::bestScore("vantuleaderboard"), std::max(c.best, 3.0));
+        EXPECT_EQ(keptAside("leaderboards.json"),
+                  c.keptAside ? std::vector<std::string>{c.text} : std::vector<std::string>{});
+        keptYet |= c.keptAside;
+        EXPECT_EQ(told["leaderboards.json"], keptYet ? 1 : 0);
+    }
+    // Another leaderboard's best written as text is written back as its number.
+    clear();
+    std::ofstream(folder / "leaderboards.json")
+        << R"({"vantuleaderboard":{"best":1},"other":{"best":"7"}})";
+    client.reportScore(3, "vantuleaderboard", 0);
+    rt.step();
+    std::ifstream written(folder / "leaderboards.json");
+    EXPECT_EQ(nlohmann::json::parse(written, nullptr, false)["other"]["best"], 7);
 }
 
 // A number no double holds, as another tool may write it beside the game's values: under the

@@ -221,6 +221,56 @@ TEST_F(StartUp, AKeyGivenTwiceKeepsTheValueTheReaderCanTake) {
     }
 }
 
+// A damaged key sets back only itself: the keys read with it (the four stocks, the settings
+// and progress that tell a player's record from a new one) keep what they hold.
+TEST_F(StartUp, ADamagedKeySetsBackOnlyItselfNotTheKeysBesideIt) {
+    struct Case {
+        const char* what;
+        std::string text;
+        nlohmann::json after;  // what the record holds once written
+        int hammers;
+        bool keptAside;  // as "reset"
+    };
+    const Case cases[] = {
+        {"a null stock beside others", R"({"soundfx":0,"lastLevel":50,"hammer3":null,)"
+                                       R"("hammer8":2,"hammer14":1,"hammer40":0})",
+         {{"hammer3", 0}, {"hammer8", 2}, {"hammer14", 1}, {"lastLevel", 50}}, 3, true},
+        {"a null stock after hammer3", R"({"soundfx":1,"lastLevel":50,"hammer3":4,)"
+                                       R"("hammer8":null,"hammer14":1,"hammer40":0})",
+         {{"hammer3", 4}, {"hammer8", 0}, {"hammer14", 1}}, 5, true},
+        {"an earlier version's stocks, without hammer3",
+         R"({"soundfx":1,"lastLevel":50,"hammer8":2,"hammer14":1})",
+         {{"hammer3", 0}, {"hammer8", 0}, {"hammer14", 0}, {"lastLevel", 50}}, 0, true},
+        {"a null soundfx beside progress", R"({"soundfx":null,"soundmusic":0,"lastLevel":50,)"
+                                           R"("lastLevel_2":30,"hammer3":4,"hammer8":2})",
+         {{"soundfx", 1}, {"soundmusic", 0}, {"lastLevel", 50}, {"lastLevel_2", 30},
+          {"hammer3", 4}, {"hammer8", 2}},
+         6, false},
+        {"a null level beside the other pack's", R"({"soundfx":1,"lastLevel":null,)"
+                                                 R"("lastLevel_2":30,"hammer3":4})",
+         {{"lastLevel", 1}, {"lastLevel_2", 30}, {"hammer3", 4}}, 4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        quit();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        writeSavedFile(c.text);
+        MainTimeline& game = launch();
+        const nlohmann::json written = savedOnDisk();
+        for (const auto& [key, value] : c.after.items()) EXPECT_EQ(written[key], value) << key;
+        EXPECT_EQ(game.progress.hammersum(), c.hammers);
+        std::vector<std::string> aside;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().filename().string().starts_with("vantu_local_data.json."))
+                aside.push_back(entry.path().filename().string());
+        ASSERT_EQ(aside.size(), c.keptAside ? 1u : 0u);
+        if (c.keptAside) {
+            EXPECT_TRUE(aside[0].starts_with("vantu_local_data.json.reset-")) << aside[0];
+        }
+    }
+}
+
 TEST_F(StartUp, SignInTracesMissingOrDisabledServices) {
     launch({.supported = false});
     steps(2);

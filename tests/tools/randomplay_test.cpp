@@ -6,12 +6,15 @@
 #include "tools/randomplay/Run.h"
 #include "tools/randomplay/Session.h"
 
+#include "platform/services/RatePrompt.h"
 #include "platform/store/SharedObject.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -111,9 +114,9 @@ TEST(RandomPlayFromDamagedRecord, TheDamageCoversEveryKeyAndKindOfHarm) {
                             "hammer3", "hammer40", "selectedColor", "fastplaytutorial"}) {
         EXPECT_TRUE(has(std::string(key) + " as string")) << key;
         EXPECT_TRUE(has(std::string(key) + " as array")) << key;
-        // Without soundfx, or with null there, a record is a new one.
+        EXPECT_TRUE(has(std::string(key) + " as null")) << key;
+        // Without soundfx a record is a new one.
         if (std::string(key) != "soundfx") {
-            EXPECT_TRUE(has(std::string(key) + " as null")) << key;
             EXPECT_TRUE(has(std::string("without ") + key)) << key;
         }
     }
@@ -188,6 +191,13 @@ TEST(RandomPlayPower, FaultsPlantedInTheGameAreFound) {
              return true;
          },
          "trace: Error:"},
+        {"a file kept aside with no notice",
+         [](Session& s) {
+             const auto record = s.folder() / "vantu_local_data.json";
+             std::filesystem::create_hard_link(record, record.string() + ".reset-planted");
+             return true;
+         },
+         "never told"},
     };
     const std::vector<Input> inputs = playerInputs();
     RunOptions options;
@@ -208,6 +218,35 @@ TEST(RandomPlayPower, FaultsPlantedInTheGameAreFound) {
         EXPECT_TRUE(r.failed());
         EXPECT_NE(allFaults(r).find(p.reported), std::string::npos) << allFaults(r);
     }
+}
+
+// A side file found damaged in the frame before a player's tap lands: the notice comes up under
+// the tap, and stays up until the player has seen it, so the run finds it told.
+TEST(RandomPlayChecks, ASideFileFoundDamagedAsATapLandsIsTold) {
+    const std::vector<Input> inputs = playerInputs();
+    RunOptions options;
+    options.seed = 5;
+    options.replay = &inputs;
+    StartingFolder folder = soundRecord(6);
+    // Answered already, so that no rating dialog stands before the notice.
+    folder.files.emplace_back("rate_prompt.json", [] { return R"({"finished": true})"; });
+    options.startFrom = folder;
+    options.keepFolder = false;
+    bool planted = false;
+    options.plant = [&](Session& s, size_t) {
+        if (planted) return;
+        // Two megabytes cut off in the middle of a list.
+        std::string cut = R"({"launches": 3, "x": [0)";
+        while (cut.size() < (2u << 20)) cut += ",0";
+        std::ofstream(s.folder() / "rate_prompt.json") << cut;
+        platform::RatePrompt::instance().record();  // read, kept aside, its notice due next frame
+        s.driver().runtime().touch(platform::TouchPhase::Begin, 20, 780);
+        s.driver().runtime().touch(platform::TouchPhase::End, 20, 780);
+        planted = true;
+    };
+    const RunResult r = run(options);
+    EXPECT_TRUE(planted);
+    EXPECT_FALSE(r.failed()) << allFaults(r);
 }
 
 // The last level of a pack solved: the board fades and the play screen closes by itself, keeping

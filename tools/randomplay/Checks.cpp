@@ -1,6 +1,7 @@
 #include "tools/randomplay/Checks.h"
 
 #include "levels/LevelPack.h"
+#include "platform/services/DialogQueue.h"
 #include "platform/testing/TouchProbe.h"
 #include "shell/SavedState.h"
 
@@ -20,6 +21,17 @@ bool mentionsError(std::string line) {
     return line.find("error") != std::string::npos;
 }
 
+// The notice that tells of a file kept aside under that name.
+std::string noticeOf(const std::string& keptAs) {
+    const std::string record = std::string(shell::saved::kStoreName) + ".json.";
+    if (keptAs.starts_with(record))
+        return keptAs.find(".corrupt-") != std::string::npos ? "unreadableSaveOverlay"
+                                                              : "resetSaveOverlay";
+    if (keptAs.starts_with("rate_prompt.json.")) return "unreadableRatePromptOverlay";
+    if (keptAs.starts_with("leaderboards.json.")) return "unreadableLeaderboardsOverlay";
+    return "a notice of " + keptAs;
+}
+
 std::string at(platform::Point p) {
     std::ostringstream out;
     out << '(' << p.x << ", " << p.y << ')';
@@ -29,7 +41,15 @@ std::string at(platform::Point p) {
 
 void Checks::attach(Session& session) {
     tracesSeen_ = 0;
+    untold_.clear();
     platform::Stage& stage = session.stage();
+    stage.addEventListener(platform::Event::ENTER_FRAME,
+                           platform::ListenerKey::tagged(this, "notices"),
+                           [this, &stage, &session](platform::Event&) {
+                               for (const auto& child : stage.children())
+                                   if (child->name().ends_with("Overlay"))
+                                       drawnAt_[child->name()] = session.frames();
+                           });
     stage.addEventListener(
         platform::TouchEvent::TOUCH_BEGIN, platform::ListenerKey::tagged(this, "outside"),
         [this, &stage](platform::Event& e) {
@@ -51,10 +71,16 @@ std::vector<std::string> Checks::check(Session& session) {
     checkSaved(session, faults);
     checkBoard(session, faults);
     for (const std::string& fault : platform::touchFaults(session.stage())) faults.push_back(fault);
+    lastCheck_ = session.frames();
     return faults;
 }
 
-void Checks::detach(Session& session) { checkTraces(session, pending_); }
+void Checks::detach(Session& session) {
+    checkTraces(session, pending_);
+    // A file kept aside as the run ends, before a frame could show its notice, goes untold.
+    for (const auto& entry : std::filesystem::directory_iterator(session.folder()))
+        judged_.insert(entry.path().filename().string());
+}
 
 void Checks::checkTraces(Session& session, std::vector<std::string>& faults) {
     const auto& traces = session.driver().traces();
@@ -66,9 +92,13 @@ void Checks::checkTraces(Session& session, std::vector<std::string>& faults) {
 void Checks::checkSaved(Session& session, std::vector<std::string>& faults) {
     for (const auto& entry : std::filesystem::directory_iterator(session.folder())) {
         const std::string name = entry.path().filename().string();
-        if (name.find(".corrupt-") != std::string::npos ||
-            name.find(".incomplete-") != std::string::npos)
+        const size_t aside = std::min({name.find(".corrupt-"), name.find(".incomplete-"),
+                                       name.find(".reset-")});
+        if (aside == std::string::npos) continue;
+        if (name.find(".reset-") == std::string::npos &&
+            !damagedFiles_.contains(name.substr(0, aside)))
             faults.push_back("the game kept its own file aside: " + name);
+        checkTold(session, name, faults);
     }
     const auto file = session.folder() / (std::string(shell::saved::kStoreName) + ".json");
     if (!std::filesystem::exists(file)) return;  // nothing saved yet
@@ -103,6 +133,25 @@ void Checks::checkSaved(Session& session, std::vector<std::string>& faults) {
     const game::Progress& progress = session.root().progress;
     level("lastLevel", unlocked_, progress.pack().get());
     level("lastLevel_2", unlocked2_, progress.pack2().get());
+}
+
+void Checks::checkTold(Session& session, const std::string& keptAs,
+                       std::vector<std::string>& faults) {
+    if (judged_.contains(keptAs)) return;
+    const std::string notice = noticeOf(keptAs);
+    const long long since = untold_.emplace(keptAs, lastCheck_).first->second;
+    const auto drawn = drawnAt_.find(notice);
+    if (drawn != drawnAt_.end() && drawn->second >= since) {
+        judged_.insert(keptAs);
+        untold_.erase(keptAs);
+        return;
+    }
+    // Found at this check: its notice may be posted for the next frame.
+    if (since == lastCheck_ || platform::dialogUpOrWaiting(session.stage(), notice)) return;
+    faults.push_back("kept aside as " + keptAs + " but never told: no " + notice +
+                     " was drawn, and none is up or waiting");
+    judged_.insert(keptAs);
+    untold_.erase(keptAs);
 }
 
 void Checks::checkBoard(Session& session, std::vector<std::string>& faults) {

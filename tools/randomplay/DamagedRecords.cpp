@@ -56,6 +56,14 @@ json nested(int depth) {
     return inner;
 }
 
+// A side file of about that many bytes cut off in the middle of a list, as a full disk leaves
+// one.
+std::string cutShort(size_t bytes) {
+    std::string text = R"({"launches": 3, "x": [0)";
+    while (text.size() < bytes) text += ",0";
+    return text;
+}
+
 std::vector<StartingFolder> makeAll() {
     std::vector<StartingFolder> all;
     const json sound = soundJson(6);
@@ -64,8 +72,6 @@ std::vector<StartingFolder> makeAll() {
     for (const auto& [key, value] : sound.items())
         for (const auto& [kind, wrong] : kinds()) {
             if (sameKind(value, wrong) || (value.is_number() && wrong.is_number())) continue;
-            // A record without soundfx (or with null there) is a new one: kept aside, not read.
-            if (key == "soundfx" && wrong.is_null()) continue;
             json data = sound;
             data[key] = wrong;
             all.push_back(record(key + " as " + kind, data));
@@ -139,6 +145,9 @@ std::vector<StartingFolder> makeAll() {
         {"leaderboards.json", R"({"vantuleaderboard": {"best": 1e300}})"},
         {"leaderboards.json", R"({"vantuleaderboard": {"best": 9223372036854775807}})"},
         {"leaderboards.json", R"({"otherTool": )" + nested(2000).dump() + "}"},
+        {"rate_prompt.json", cutShort(2 << 20)},
+        {"rate_prompt.json", R"({"launches": "40", "events": "3", "finished": "true"})"},
+        {"leaderboards.json", R"({"vantuleaderboard": {"best": "200"}})"},
     };
     for (size_t i = 0; i < sideFiles.size(); ++i) {
         StartingFolder folder = record(

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 
 namespace randomplay {
@@ -72,6 +73,9 @@ RunResult run(const RunOptions& options) {
                 if (damaged) writeFiles(folder, *damaged);
             });
         if (damaged) {
+            std::set<std::string> files;
+            for (const auto& [name, text] : damaged->files) files.insert(name);
+            checks.allowKeptAside(std::move(files));
             const game::Progress& progress = session.root().progress;
             checks.keepLevels(keptLevel(*damaged, "lastLevel", progress.pack().get()),
                               keptLevel(*damaged, "lastLevel_2", progress.pack2().get()));
