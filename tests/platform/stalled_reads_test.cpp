@@ -254,7 +254,8 @@ TEST_F(StalledShare, StuckWorkersSetAsideAreBoundedWithRoomKeptForWhatThePlayerW
     EXPECT_TRUE(listed) << "the listing";
     EXPECT_FALSE(behind) << "plain work waits for a worker";
     // Picks that hang take the room kept for the player, and no more.
-    for (int i = 0; i < 3; ++i) read(files[std::size_t(i)], {.first = true}, ignored);
+    for (int i = 0; i <= kStuckKeptForThePlayer; ++i)
+        read(files[std::size_t(i)], {.first = true}, ignored);
     for (int stuck = plainRoom; stuck < kMostStuckWorkers; ++stuck) {
         ASSERT_TRUE(file_reads::untilStalled(stuck + 3));
         wait(kStalledWorkMs + 100);
