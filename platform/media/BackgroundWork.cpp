@@ -367,14 +367,12 @@ private:
         w.idle.notify_all();
     }
 
-    // On the main thread: drops the work whose owner has gone (a page of the picker no longer
-    // shown, a pick the player gave up on) before a worker takes it, and wakes such work that
-    // waits for other work (its wait is given up, so it ends).
-    void dropGivenUpWork() {
+    // On the main thread: wakes the work whose owner has gone (a pick the player gave up on) that
+    // waits for other work, so that it ends.
+    void wakeGivenUpWork() {
         std::vector<std::function<void()>> wakes;
         {
             std::lock_guard lock(shared_->mutex);
-            std::erase_if(shared_->waiting, [](const auto& job) { return job->owner.expired(); });
             for (const auto* list : {&shared_->pool, &shared_->aside})
                 for (const auto& worker : *list)
                     if (worker->job && worker->waitsFor && worker->wake && !worker->woken &&
@@ -383,7 +381,6 @@ private:
                         wakes.push_back(worker->wake);
                     }
         }
-        std::erase_if(answers_, [](const auto& job) { return job->owner.expired(); });
         // Outside the workers' lock: a wake takes the lock of what the work waits on.
         for (const auto& wake : wakes) wake();
     }
@@ -402,7 +399,7 @@ private:
         Runtime* runtime = Runtime::current();
         polling_ = false;
         if (!runtime) return;
-        dropGivenUpWork();
+        wakeGivenUpWork();
         if (!answers_.empty()) poll(*runtime);
         setAsideStuckWorkers(runtime->timeMs());
         std::vector<std::shared_ptr<Job>> ready;

@@ -25,7 +25,6 @@
 // worker stays in the pool, and the work behind it waits, until one set aside ends. The stuck
 // work still answers if it ever ends while the run lasts. Work that waits for other work (see
 // WaitForOtherWork) is never set aside: it ends with that work, or once its owner has gone.
-// Work whose owner has gone before a worker takes it is dropped, once a frame.
 //
 // A worker thread the system refuses (a process limit) is traced and asked for again on a later
 // frame, kThreadRetryMs later at the soonest, while work is out; meanwhile the work goes on with

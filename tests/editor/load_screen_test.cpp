@@ -585,6 +585,11 @@ TEST_F(LoadScreenTest, TheCardPlaysAfterManyHungPicks) {
     }
     openPicker();
     turnTo(2);
+    game->step(int(platform::kThumbnailWaitMs / 1000 * 60));
+    // No place is free for the third page's thumbnails: its tiles say so, and may be picked.
+    auto cardTile = picker()->child<platform::Sprite>("card")->child<platform::Sprite>("photo18");
+    EXPECT_TRUE(cardTile->getChildByName("slow"));
+    look("load_picker_slow_tiles");
     tapInPicker(18);
     ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 8; }, 300))
         << screen->message();
