@@ -440,7 +440,7 @@ bool backgroundWorkStuck(const void* tag) {
     if (!tWorkers || !tag) return false;
     std::lock_guard lock(tWorkers->mutex);
     const Worker* runner = tWorkers->runnerOf(tag);
-    return runner && (runner->stuck || runner->stalledNow);
+    return runner && runner->stalledNow;
 }
 const void* backgroundWorkTag() { return tJob; }
 

@@ -91,8 +91,8 @@ void runInBackground(std::weak_ptr<const void> owner, Work work, Answer answer,
 bool backgroundWorkStopping();
 bool backgroundWorkFirst();
 bool backgroundWorkGivenUp();
-// Asked by work as it runs: whether the work with this tag, of the same run, was found stuck (see
-// above) at the last look, set aside or not.
+// Asked by work as it runs: whether the work with this tag, of the same run, was found stalled
+// (see above) at the last look, set aside or not.
 bool backgroundWorkStuck(const void* tag);
 // The piece of work the calling thread runs (null off a worker): what it holds is set aside by
 // this tag when its worker is stuck.
