@@ -479,8 +479,9 @@ int picks(const fs::path& dir, int count) {
             std::printf("the card's pick %.3f s", msSince(picked) / 1000);
         else
             std::printf("the card's pick none in %.0f s", kShareWaitMs / 1000);
-        std::printf("; %d threads, %d workers set aside; a library could start %d of 4 threads\n",
-                    processThreads(), stuckBackgroundWorkers(), threadsALibraryCouldStart(4));
+        std::printf("; %d threads, %d workers set aside", processThreads(),
+                    stuckBackgroundWorkers());
+        std::printf("; a library could start %d of 4 threads\n", threadsALibraryCouldStart(4));
     }
     file_reads::forget();
     while (workersLeftAtTheEnd() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
