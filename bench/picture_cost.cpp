@@ -254,7 +254,7 @@ int readTogether(int count, char** files) {
                 owner,
                 [file = fs::path(files[i]), i] {
                     if (i > 0)
-                        return platform::ReadImage{platform::readThumbnail(file), "no thumbnail"};
+                        return platform::ReadImage{platform::readThumbnail(file).bitmap, "no thumbnail"};
                     return platform::readPhoto(file);
                 },
                 [&outcomes, i](platform::ReadImage read) {

@@ -13,10 +13,19 @@
 //                          stall after 64 KB, the newest, beside a card; prints when the card's
 //                          thumbnail shows, when a pick of a healthy copy answers, and when the
 //                          picker opened again is listed, beside the same with nothing stalled
-//   stall_cost pages DIR SECONDS   a gallery in DIR of 99 pictures that hang from their first
-//                          byte and a card, the oldest; its pages turned once a second for
-//                          SECONDS, frames at 60 a second on the real clock; prints the process's
-//                          threads as it goes, then when a pick of the card answers
+//   stall_cost pages DIR SECONDS [COUNT]   a gallery in DIR of COUNT (99) pictures that hang from
+//                          their first byte and a card, the oldest; its pages turned once a
+//                          second for SECONDS, frames at 60 a second on the real clock; prints the
+//                          process's threads as it goes, then, on the picker opened again at the
+//                          card's page, when the card's thumbnail shows (or what its tile shows
+//                          instead) and when a pick of it from its tile answers
+//   stall_cost picks DIR COUNT   a gallery in DIR of 20 pictures that hang from their first byte
+//                          and a card, the first tile of the third page; COUNT hung pictures
+//                          picked one after another from the first two pages (each given up
+//                          after 20 s, as the load screen does), then the card from its tile;
+//                          prints how the hung picks ended, when the card's tile showed its
+//                          thumbnail (or what it shows instead), when the card's pick answered,
+//                          and the process's threads
 //
 // Stalls are made by the file reads' test hook (FileReads.h), as no share can be stopped here.
 #include "platform/Runtime.h"
@@ -31,7 +40,9 @@
 #include "platform/media/PictureMemory.h"
 #include "platform/services/Overlay.h"
 
+#include <pthread.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -311,6 +322,25 @@ int processThreads() {
     return count;
 }
 
+// How many of `wanted` threads a library could start now, all at once (under a per-user process
+// limit, `ulimit -u`, the game's workers must leave it some). They wait until the process ends.
+int threadsALibraryCouldStart(int wanted) {
+    static int never[2] = {-1, -1};
+    if (never[0] < 0 && ::pipe(never) != 0) return -1;
+    int made = 0;
+    for (int i = 0; i < wanted; ++i) {
+        pthread_t thread;
+        made += ::pthread_create(
+                    &thread, nullptr,
+                    [](void*) -> void* {
+                        char byte;
+                        return ::read(never[0], &byte, 1) < 0 ? nullptr : nullptr;
+                    },
+                    nullptr) == 0;
+    }
+    return made;
+}
+
 // A tap on the picker's child `name`, in the middle of where it is drawn; false when there is
 // no such child.
 bool tapPickerChild(Runtime& rt, const std::string& name) {
@@ -324,22 +354,67 @@ bool tapPickerChild(Runtime& rt, const std::string& name) {
     return true;
 }
 
-int pages(const fs::path& dir, double seconds) {
+// Frames at 60 a second on the real clock, as in a window, until `done` or `ms` have passed;
+// whether `done` held.
+template <class Done>
+bool framesUntil(Runtime& rt, double ms, Done done) {
+    const auto from = Clock::now();
+    while (!done() && msSince(from) < ms) {
+        const auto frameStart = Clock::now();
+        rt.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(16) - (Clock::now() - frameStart));
+    }
+    return done();
+}
+
+// Writes the bitmap as a PNG file; false when it cannot be written.
+bool writeTo(const fs::path& file, const BitmapData& bitmap) {
+    const auto png = encodePng(bitmap);
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) return false;
+    std::fwrite(png.data(), 1, png.size(), out);
+    return std::fclose(out) == 0;
+}
+
+// The picker up on the gallery at the page of the picture at `index` (turned to it as a player
+// does, a few frames apart), its pick read by `loader`, as the load screen does.
+void openPickerAt(Runtime& rt, const fs::path& gallery, int index, Loader& loader) {
+    showGalleryPicker(rt.stage(), listGallery(gallery),
+                      {.onPick = [&loader](const auto& picked) {
+                          loader.loadFilePromise(std::make_shared<MediaPromise>(picked));
+                      }});
+    for (int page = 0; page < index / 9; ++page) {
+        framesUntil(rt, 300, [] { return false; });
+        tapPickerChild(rt, "older");
+    }
+    framesUntil(rt, 300, [] { return false; });
+}
+
+// What the tile of the picture at `index` shows within 5 s of its page: when its thumbnail came,
+// or what it shows instead.
+std::string tileAfterItsPage(Runtime& rt, int index) {
+    const auto from = Clock::now();
+    char text[64];
+    if (framesUntil(rt, 5000, [&] { return tileShown(rt, index); })) {
+        std::snprintf(text, sizeof text, "shown %.2f s after its page", msSince(from) / 1000);
+        return text;
+    }
+    auto picker = rt.stage().child<Sprite>(kGalleryPickerName);
+    auto card = picker ? picker->child<Sprite>("card") : nullptr;
+    auto tile = card ? card->child<Sprite>("photo" + std::to_string(index)) : nullptr;
+    return std::string("not shown in 5 s: its tile ") +
+           (tile && tile->getChildByName("slow") ? "says it is slow to read" : "shows its dots");
+}
+
+int pages(const fs::path& dir, double seconds, int count) {
     const fs::path gallery = dir / "hung";
     fs::create_directories(gallery);
     const auto now = fs::file_time_type::clock::now();
-    const auto writeTo = [](const fs::path& file, const BitmapData& bitmap) {
-        const auto png = encodePng(bitmap);
-        std::FILE* out = std::fopen(file.c_str(), "wb");
-        if (!out) return false;
-        std::fwrite(png.data(), 1, png.size(), out);
-        return std::fclose(out) == 0;
-    };
     const fs::path card = gallery / "card.png";
     if (!writeTo(card, BitmapData(600, 800, false, 0xFFFFFFFF))) return 2;
     fs::last_write_time(card, now - std::chrono::hours(1));
     const BitmapData photo(320, 240, false, 0xFF8090A0);
-    for (int i = 0; i < 99; ++i) {
+    for (int i = 0; i < count; ++i) {
         const fs::path file = gallery / ("hung" + std::to_string(i) + ".png");
         if (!writeTo(file, photo)) return 2;
         file_reads::watch(file, 0);
@@ -357,8 +432,8 @@ int pages(const fs::path& dir, double seconds) {
             rt.step();
             if (msSince(start) >= (page + 1) * 1000.0) {
                 ++page;
-                // Older to the last page (the twelfth), then back and forth.
-                if (page % 12 == 0) direction = -direction;
+                // Older to the last page, then back and forth.
+                if (page % (count / 9 + 1) == 0) direction = -direction;
                 missed += !tapPickerChild(rt, direction > 0 ? "older" : "newer");
             }
             if (msSince(start) >= nextPrint * 1000) {
@@ -371,21 +446,75 @@ int pages(const fs::path& dir, double seconds) {
         }
         std::printf(", %d at the end (%.0f s); %d workers set aside as stuck\n", processThreads(),
                     msSince(start) / 1000, stuckBackgroundWorkers());
+        // The picker opened again on the card's page, and the card picked from its tile.
+        closeOverlay(rt.stage().child<Sprite>(kGalleryPickerName));
+        openPickerAt(rt, gallery, count, loader);
+        std::printf("the card's thumbnail %s", tileAfterItsPage(rt, count).c_str());
         const auto picked = Clock::now();
-        loader.loadFilePromise(std::make_shared<MediaPromise>(card));
-        while (!loader.content() && msSince(picked) < kShareWaitMs) {
-            rt.step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(16));
-        }
+        tapPickerChild(rt, "photo" + std::to_string(count));
+        framesUntil(rt, kShareWaitMs, [&] { return loader.content() != nullptr; });
         if (loader.content())
-            std::printf("pick of the card: %.3f s\n", msSince(picked) / 1000);
+            std::printf("; pick of the card: %.3f s", msSince(picked) / 1000);
         else
-            std::printf("pick of the card: none in %.0f s\n", kShareWaitMs / 1000);
+            std::printf("; pick of the card: none in %.0f s", kShareWaitMs / 1000);
+        std::printf("; a library could start %d of 4 threads\n", threadsALibraryCouldStart(4));
     }
     file_reads::forget();
     while (workersLeftAtTheEnd() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     fs::remove_all(gallery);
     return missed > 0 ? notDone("the picker was not there to turn its pages") : 0;
+}
+
+int picks(const fs::path& dir, int count) {
+    const fs::path gallery = dir / "picks";
+    fs::create_directories(gallery);
+    const auto now = fs::file_time_type::clock::now();
+    const BitmapData photo(320, 240, false, 0xFF8090A0);
+    for (int i = 0; i < 20; ++i) {
+        const fs::path file = gallery / ("hung" + std::to_string(100 + i) + ".png");
+        if (!writeTo(file, photo)) return 2;
+        // The last two are older than the card, which so opens the third page.
+        if (i >= 18) fs::last_write_time(file, now - std::chrono::hours(2));
+        file_reads::watch(file, 0);
+    }
+    const fs::path card = gallery / "card.png";
+    if (!writeTo(card, BitmapData(600, 800, false, 0xFFFFFFFF))) return 2;
+    fs::last_write_time(card, now - std::chrono::hours(1));
+    // Tiles of the first page and of the second, in turn.
+    const int tiles[] = {0, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15, 8, 16, 17};
+    {
+        GalleryRun run(gallery);
+        Runtime& rt = run.rt;
+        int tooLong = 0;
+        for (int i = 0; i < count; ++i) {
+            auto loader = std::make_unique<Loader>();
+            const int tile = tiles[std::size_t(i) % std::size(tiles)];
+            openPickerAt(rt, gallery, tile, *loader);
+            tapPickerChild(rt, "photo" + std::to_string(tile));
+            // The player is told it took too long, and the screen takes new components.
+            if (!framesUntil(rt, kShareWaitMs, [&] { return loader->content() != nullptr; }))
+                ++tooLong;
+        }
+        Loader loader;
+        openPickerAt(rt, gallery, 18, loader);
+        const std::string thumbnail = tileAfterItsPage(rt, 18);
+        const auto picked = Clock::now();
+        tapPickerChild(rt, "photo18");
+        framesUntil(rt, kShareWaitMs, [&] { return loader.content() != nullptr; });
+        std::printf("%d hung picks, %d given up after %.0f s; the card's thumbnail %s; ", count,
+                    tooLong, kShareWaitMs / 1000, thumbnail.c_str());
+        if (loader.content())
+            std::printf("the card's pick %.3f s", msSince(picked) / 1000);
+        else
+            std::printf("the card's pick none in %.0f s", kShareWaitMs / 1000);
+        std::printf("; %d threads, %d workers set aside", processThreads(),
+                    stuckBackgroundWorkers());
+        std::printf("; a library could start %d of 4 threads\n", threadsALibraryCouldStart(4));
+    }
+    file_reads::forget();
+    while (workersLeftAtTheEnd() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    fs::remove_all(gallery);
+    return 0;
 }
 
 int share(const fs::path& photo, const fs::path& dir) {
@@ -445,8 +574,10 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "thumbnail") == 0) return thumbnail(argv[2]);
     if (argc == 2 && std::strcmp(argv[1], "search") == 0) return search();
     if (argc == 4 && std::strcmp(argv[1], "share") == 0) return share(argv[2], argv[3]);
-    if (argc == 4 && std::strcmp(argv[1], "pages") == 0) return pages(argv[2], std::atof(argv[3]));
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "pages") == 0)
+        return pages(argv[2], std::atof(argv[3]), argc == 5 ? std::atoi(argv[4]) : 99);
+    if (argc == 4 && std::strcmp(argv[1], "picks") == 0) return picks(argv[2], std::atoi(argv[3]));
     std::fprintf(stderr, "usage: stall_cost quit DIR | pick FILE | thumbnail FILE | search | "
-                         "share PHOTO DIR | pages DIR SECONDS\n");
+                         "share PHOTO DIR | pages DIR SECONDS [COUNT] | picks DIR COUNT\n");
     return 2;
 }

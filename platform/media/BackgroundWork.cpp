@@ -4,6 +4,7 @@
 #include "platform/Trace.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/media/PictureMemory.h"
+#include "platform/media/ThreadsLeft.h"
 
 #include <pthread.h>
 #include <time.h>
@@ -38,6 +39,12 @@ struct Job {
     bool done = false;        // guarded by the workers' mutex
 };
 
+// Whether the player waits for the work now: a pick or a listing whose owner is still there (one
+// given up is no longer waited for).
+bool waitedFor(const Job& job) {
+    return (job.order.first || job.order.listing) && !job.owner.expired();
+}
+
 struct Workers;
 
 // The work a worker takes.
@@ -59,6 +66,9 @@ struct Worker {
     bool outside = false;      // the work waits outside the game
     std::function<bool()> outsideInVain;  // ...while this says so; empty: for as long as it waits
     const void* waitsFor = nullptr;  // the work waits for this other work
+    std::function<void()> wake;      // ...and wakes with this once given up
+    bool woken = false;              // it was woken so, and is ending its work
+    bool stalledNow = false;         // found stalled at the last look, set aside or not
     bool stuck = false;        // left the pool: ends once its work is done
     bool ended = false;
     bool leftAtTheEnd = false;
@@ -103,9 +113,11 @@ struct Workers {
     static bool outsideNow(const Worker& worker) {
         return worker.outside && (!worker.outsideInVain || worker.outsideInVain());
     }
-    // Whether a worker waits outside the game, itself or through the work it waits for.
+    // Whether a worker waits outside the game, itself or through the work it waits for (not once
+    // woken because its work was given up).
     bool waitsOutside(const Worker& worker) const {
         if (outsideNow(worker)) return true;
+        if (worker.woken) return false;
         const Worker* other = worker.waitsFor ? runnerOf(worker.waitsFor) : nullptr;
         return other && other != &worker && outsideNow(*other);
     }
@@ -155,6 +167,7 @@ struct Workers {
             job->answer = std::move(answer);
             job->done = true;
             me->job = nullptr;
+            me->woken = false;
             w.idle.notify_all();
         }
         me->ended = true;
@@ -256,6 +269,9 @@ private:
             shared_->pool.reserve(shared_->pool.size() + 1);  // no throw once the thread runs
             if (const int error = threadHook_ ? threadHook_() : 0)
                 throw std::system_error(error, std::generic_category(), "thread refused");
+            if (threadsLeftToUser() <= kThreadsLeftToLibraries)
+                throw std::runtime_error("the last " + std::to_string(kThreadsLeftToLibraries) +
+                                         " threads the user may start are left to the libraries");
             worker->thread = std::thread(Workers::work, shared_, worker);
         } catch (const std::exception& e) {
             if (refused_++ == 0)
@@ -285,10 +301,12 @@ private:
         }
     }
 
-    // Under the mutex: whether a stuck worker may be set aside now (see kMostStuckWorkers).
+    // Under the mutex: whether a stuck worker may be set aside now (see kMostStuckWorkers). Work
+    // the player waits for may take the room kept for the player, and so may a worker kept for
+    // picks or listings whatever its work, so that the next one finds its worker free.
     bool roomAsideFor(const Worker& worker) const {
-        const bool waitedFor = worker.job->order.first || worker.job->order.listing;
-        return shared_->stuck < kMostStuckWorkers - (waitedFor ? 0 : kStuckKeptForThePlayer);
+        const bool forThePlayer = worker.lane != Lane::any || waitedFor(*worker.job);
+        return shared_->stuck < kMostStuckWorkers - (forThePlayer ? 0 : kStuckKeptForThePlayer);
     }
 
     // Under the mutex: whether the worker's work has spent no CPU time for kStalledWorkMs (work
@@ -313,8 +331,10 @@ private:
         return !progressed && nowMs - worker.sinceMs >= kStalledWorkMs;
     }
 
-    // On the main thread, once a frame: sets aside the workers whose work has stalled, as far as
-    // there is room (work the player waits for first) and a new worker can take each one's place.
+    // On the main thread, once a frame: sets aside the workers whose work has stalled outside the
+    // game, as far as there is room (work the player waits for first) and a new worker can take
+    // each one's place (work waiting for other work is not: it ends with that work, or once given
+    // up).
     // The picture memory of stalled work, in the pool or set aside (it may have woken, taken
     // room and stalled again), is given back or set aside. All are found stalled before any
     // memory goes back (a read waiting for it would go on at once). Then the workers missing
@@ -325,14 +345,16 @@ private:
         std::erase_if(w.aside, [](const auto& left) { return left->ended; });
         std::vector<std::shared_ptr<Worker>> stalledNow;
         for (const auto* list : {&w.aside, &w.pool})
-            for (const auto& worker : *list)
-                if (stalled(*worker, nowMs)) stalledNow.push_back(worker);
+            for (const auto& worker : *list) {
+                worker->stalledNow = stalled(*worker, nowMs);
+                if (worker->stalledNow) stalledNow.push_back(worker);
+            }
         for (const auto& worker : stalledNow) pictureMemory().setAside(worker->job.get());
-        std::stable_partition(stalledNow.begin(), stalledNow.end(), [](const auto& worker) {
-            return worker->job->order.first || worker->job->order.listing;
-        });
+        std::stable_partition(stalledNow.begin(), stalledNow.end(),
+                              [](const auto& worker) { return waitedFor(*worker->job); });
         for (const auto& worker : stalledNow) {
-            if (worker->stuck || !roomAsideFor(*worker) || !addWorker(worker->lane, nowMs))
+            if (worker->stuck || worker->waitsFor || !roomAsideFor(*worker) ||
+                !addWorker(worker->lane, nowMs))
                 continue;
             worker->stuck = true;
             ++w.stuck;
@@ -343,6 +365,24 @@ private:
         fillPool(nowMs);
         w.wake.notify_all();
         w.idle.notify_all();
+    }
+
+    // On the main thread: wakes the work whose owner has gone (a pick the player gave up on) that
+    // waits for other work, so that it ends.
+    void wakeGivenUpWork() {
+        std::vector<std::function<void()>> wakes;
+        {
+            std::lock_guard lock(shared_->mutex);
+            for (const auto* list : {&shared_->pool, &shared_->aside})
+                for (const auto& worker : *list)
+                    if (worker->job && worker->waitsFor && worker->wake && !worker->woken &&
+                        worker->job->owner.expired()) {
+                        worker->woken = true;
+                        wakes.push_back(worker->wake);
+                    }
+        }
+        // Outside the workers' lock: a wake takes the lock of what the work waits on.
+        for (const auto& wake : wakes) wake();
     }
 
     // Asks for answer() on the next frame; polling_ tells whether it was asked for.
@@ -359,6 +399,7 @@ private:
         Runtime* runtime = Runtime::current();
         polling_ = false;
         if (!runtime) return;
+        wakeGivenUpWork();
         if (!answers_.empty()) poll(*runtime);
         setAsideStuckWorkers(runtime->timeMs());
         std::vector<std::shared_ptr<Job>> ready;
@@ -393,6 +434,14 @@ BackgroundRun* existingRun() {
 
 bool backgroundWorkStopping() { return tWorkers && tWorkers->stopping.load(); }
 bool backgroundWorkFirst() { return tJob && tJob->order.first; }
+bool backgroundWorkGivenUp() { return tJob && tJob->owner.expired(); }
+
+bool backgroundWorkStuck(const void* tag) {
+    if (!tWorkers || !tag) return false;
+    std::lock_guard lock(tWorkers->mutex);
+    const Worker* runner = tWorkers->runnerOf(tag);
+    return runner && runner->stalledNow;
+}
 const void* backgroundWorkTag() { return tJob; }
 
 void startBackgroundWork(std::weak_ptr<const void> owner, std::function<BackgroundAnswer()> work,
@@ -431,10 +480,11 @@ WaitOutsideTheGame::~WaitOutsideTheGame() {
     tWorker->outsideInVain = nullptr;
 }
 
-WaitForOtherWork::WaitForOtherWork(const void* tag) {
+WaitForOtherWork::WaitForOtherWork(const void* tag, std::function<void()> wake) {
     if (!tWorkers) return;
     std::lock_guard lock(tWorkers->mutex);
     tWorker->waitsFor = tag;
+    tWorker->wake = std::move(wake);
     tWorkers->idle.notify_all();
 }
 
@@ -442,6 +492,7 @@ WaitForOtherWork::~WaitForOtherWork() {
     if (!tWorkers) return;
     std::lock_guard lock(tWorkers->mutex);
     tWorker->waitsFor = nullptr;
+    tWorker->wake = nullptr;
 }
 
 int stuckBackgroundWorkers() {

@@ -20,14 +20,20 @@
 // its place, and what its work holds of the picture memory is given back or set aside (see
 // PictureMemory.h), so the work behind it goes on, whatever the stuck work holds. A stuck worker
 // costs a thread waiting in the kernel, so at most kMostStuckWorkers are set aside at once, the
-// last kStuckKeptForThePlayer of them only for work the player waits for (first) or a listing;
-// past that a stuck worker stays in the pool, and the work behind it waits, until one set aside
-// ends. The stuck work still answers if it ever ends while the run lasts.
+// last kStuckKeptForThePlayer of them only for work the player waits for now (first, or a
+// listing, whose owner is still there) and for the workers kept for such work; past that a stuck
+// worker stays in the pool, and the work behind it waits, until one set aside ends. The stuck
+// work still answers if it ever ends while the run lasts. Work that waits for other work (see
+// WaitForOtherWork) is never set aside: it ends with that work, or once its owner has gone.
 //
 // A worker thread the system refuses (a process limit) is traced and asked for again on a later
 // frame, kThreadRetryMs later at the soonest, while work is out; meanwhile the work goes on with
 // the workers there are (the first one made takes work of any kind). With none, it waits for one:
 // it never runs on the main thread, which a read of a share that stopped answering would freeze.
+// Under a per-user process limit no worker thread is made that would leave the user fewer than
+// kThreadsLeftToLibraries threads to start (see ThreadsLeft.h): the libraries make threads of
+// their own as they go (the text library ends the process when one is refused); such a thread is
+// told and asked for as a refused one.
 //
 // When the run ends, work not started is dropped, work under way is asked to stop (it checks
 // backgroundWorkStopping() as it goes: a picture read between rows), and the run waits up to
@@ -49,8 +55,9 @@ namespace platform {
 
 inline constexpr double kStalledWorkMs = 2000;
 inline constexpr int kEndWaitMs = 500;
-inline constexpr int kMostStuckWorkers = 8;
-inline constexpr int kStuckKeptForThePlayer = 2;
+inline constexpr int kMostStuckWorkers = 20;
+inline constexpr int kStuckKeptForThePlayer = 14;
+inline constexpr int kThreadsLeftToLibraries = 4;
 inline constexpr double kThreadRetryMs = 250;
 
 // The main thread's part of a finished piece of work.
@@ -79,9 +86,14 @@ void runInBackground(std::weak_ptr<const void> owner, Work work, Answer answer,
 }
 
 // Asked by work as it runs (false on any other thread): whether its run is ending, so that it
-// should give up; whether the player waits for it (it was started first).
+// should give up; whether the player waits for it (it was started first); whether its owner has
+// gone, so that no one waits for its answer.
 bool backgroundWorkStopping();
 bool backgroundWorkFirst();
+bool backgroundWorkGivenUp();
+// Asked by work as it runs: whether the work with this tag, of the same run, was found stalled
+// (see above) at the last look, set aside or not.
+bool backgroundWorkStuck(const void* tag);
 // The piece of work the calling thread runs (null off a worker): what it holds is set aside by
 // this tag when its worker is stuck.
 const void* backgroundWorkTag();
@@ -104,10 +116,12 @@ public:
 };
 
 // Marks the calling work, for its lifetime, as waiting for another piece of work under way (by
-// its tag): it is stuck when that one is, and settling waits for it as for that one.
+// its tag): settling waits for it as for that one. Once the calling work's owner has gone, `wake`
+// is called on the main thread (it must wake the wait, which then heeds backgroundWorkGivenUp)
+// and settling waits for the calling work to end.
 class WaitForOtherWork {
 public:
-    explicit WaitForOtherWork(const void* tag);
+    WaitForOtherWork(const void* tag, std::function<void()> wake);
     ~WaitForOtherWork();
     WaitForOtherWork(const WaitForOtherWork&) = delete;
     WaitForOtherWork& operator=(const WaitForOtherWork&) = delete;

@@ -1,5 +1,6 @@
 #include "platform/media/GalleryPicker.h"
 
+#include "platform/Runtime.h"
 #include "platform/render/Bitmap.h"
 #include "platform/media/BackgroundWork.h"
 #include "platform/media/PictureReads.h"
@@ -47,9 +48,30 @@ SpritePtr makeButton(const std::string& name, const std::string& label, double x
     return button;
 }
 
-// Shows the picture in its tile, or a question mark when it cannot be read.
-void fillThumbnail(Sprite& tile, const BitmapDataPtr& thumbnail) {
-    if (auto loading = tile.getChildByName("loading")) tile.removeChild(loading.get());
+// Tells on the tile, in place of its dots, that its picture is slow to come.
+void showSlow(Sprite& tile) {
+    auto loading = tile.getChildByName("loading");
+    if (!loading) return;
+    tile.removeChild(loading.get());
+    auto slow = make<Shape>();
+    slow->setName("slow");
+    slow->graphics().drawText({.text = "Slow to read",
+                               .x = 4,
+                               .y = kTileSide / 2 - 10,
+                               .width = kTileSide - 8,
+                               .size = 15,
+                               .color = kBody,
+                               .align = TextRun::Align::Center});
+    tile.addChild(slow);
+}
+
+// Shows the picture in its tile, or a question mark when it cannot be read; a file whose read
+// hangs leaves the tile as it is.
+void fillThumbnail(Sprite& tile, const Thumbnail& read) {
+    if (read.hangs) return;
+    const BitmapDataPtr& thumbnail = read.bitmap;
+    for (const char* waiting : {"loading", "slow"})
+        if (auto shown = tile.getChildByName(waiting)) tile.removeChild(shown.get());
     if (!thumbnail) {
         tile.graphics().drawText({.text = "?",
                                   .x = 0,
@@ -93,7 +115,7 @@ SpritePtr makeThumbnail(const std::shared_ptr<PickerState>& state, int index, do
     std::weak_ptr<Sprite> weakTile = tile;
     runInBackground(
         weakTile, [file] { return readThumbnail(file); },
-        [weakTile](const BitmapDataPtr& thumbnail) {
+        [weakTile](const Thumbnail& thumbnail) {
             if (auto t = weakTile.lock()) fillThumbnail(*t, thumbnail);
         });
     std::weak_ptr<PickerState> weak = state;
@@ -153,10 +175,28 @@ void buildCard(const std::shared_ptr<PickerState>& state, Sprite& overlay, const
                     .width = kCardWidth - 2 * kPadding, .size = 18, .color = kBody,
                     .align = TextRun::Align::Center});
     const double gridLeft = (kCardWidth - (kColumns * kTileSide + (kColumns - 1) * kGap)) / 2;
-    for (int i = 0; i < shown; ++i)
-        card->addChild(makeThumbnail(state, first + i,
-                                     gridLeft + (i % kColumns) * (kTileSide + kGap),
-                                     gridTop + (i / kColumns) * (kTileSide + kGap)));
+    std::vector<std::weak_ptr<Sprite>> tiles;
+    for (int i = 0; i < shown; ++i) {
+        auto tile = makeThumbnail(state, first + i, gridLeft + (i % kColumns) * (kTileSide + kGap),
+                                  gridTop + (i / kColumns) * (kTileSide + kGap));
+        tiles.push_back(tile);
+        card->addChild(tile);
+    }
+    // The tiles whose pictures have not come after a while say so (they may be picked all the
+    // same).
+    if (shown > 0) {
+        std::weak_ptr<Sprite> weakCard = card;
+        card->addEventListener(
+            Event::ENTER_FRAME, ListenerKey::tagged(card.get(), "slow tiles"),
+            [weakCard, tiles, since = getTimer()](Event&) {
+                auto c = weakCard.lock();
+                if (!c || getTimer() - since < kThumbnailWaitMs) return;
+                for (const auto& weakTile : tiles)
+                    if (auto tile = weakTile.lock()) showSlow(*tile);
+                c->removeEventListener(Event::ENTER_FRAME,
+                                       ListenerKey::tagged(c.get(), "slow tiles"));
+            });
+    }
 
     std::weak_ptr<PickerState> weak = state;
     const double buttonsTop = height - kPadding - kButtonHeight;

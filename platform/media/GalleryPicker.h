@@ -13,6 +13,7 @@
 namespace platform {
 
 inline constexpr const char* kGalleryPickerName = "galleryPicker";
+inline constexpr double kThumbnailWaitMs = 3000;
 
 struct GalleryPickerChoice {
     std::function<void(const PictureFile&)> onPick;
@@ -28,7 +29,9 @@ std::string galleryFolderProblem(int error);
 // more than one page; shown unavailable where there is no page to go to). Each thumbnail is read
 // off the main thread, where the folder was listed (GalleryListing::picture), as a pick is: it
 // shows three dots (a child "loading") until its picture (a child "picture") or a question mark
-// arrives on a later frame.
+// arrives on a later frame; one whose picture has not come kThumbnailWaitMs after its page was
+// shown says so instead of its dots (a child "slow", until the picture comes), and is picked as
+// any other.
 SpritePtr showGalleryPicker(Stage& stage, GalleryListing listing, GalleryPickerChoice choice);
 
 }  // namespace platform

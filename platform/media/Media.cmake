@@ -25,6 +25,7 @@ find_package(ZLIB REQUIRED)
 find_package(Threads REQUIRED)
 add_library(platform_media
   media/BackgroundWork.cpp
+  media/ThreadsLeft.cpp
   media/PictureMemory.cpp
   media/ImageFiles.cpp
   media/JpegMarkers.cpp

@@ -41,26 +41,44 @@ enum class Wanted { Thumbnail, Photo };
 
 // Waits until `ready` holds, marked as waiting for the read's work only while it does wait: a
 // mark with nothing to wait for would let settling take the caller for stalled as that read is.
+// False when the caller's work was given up meanwhile (its owner has gone).
 template <class Ready>
-void waitFor(const SharedRead& read, std::unique_lock<std::mutex>& lock, Ready ready) {
-    if (ready()) return;
-    // The wait heeds no stop: the read it waits for does, and ends at its next row.
-    WaitForOtherWork waiting(read.work);
-    reads().changed.wait(lock, ready);
+bool waitFor(const SharedRead& read, std::unique_lock<std::mutex>& lock, Ready ready) {
+    if (ready()) return true;
+    // The wait heeds no stop: the read it waits for does, and ends at its next row. A read stuck
+    // in its file system may never end: the wait ends when no one waits for the caller any more.
+    WaitForOtherWork waiting(read.work, [] {
+        std::lock_guard woken(reads().mutex);
+        reads().changed.notify_all();
+    });
+    reads().changed.wait(lock, [&] { return ready() || backgroundWorkGivenUp(); });
+    return ready();
+}
+
+// What a read given up on gives: nothing, as no one waits for it.
+std::shared_ptr<const SharedRead> givenUp(const PictureFile& file) {
+    auto read = std::make_shared<SharedRead>(file);
+    read->image.reason = kPictureReadStopped;
+    read->done = true;
+    return read;
 }
 
 // The read of `file` that gives what is wanted: one under way on another worker, if it gives
-// that, else one of the caller's own.
+// that, else one of the caller's own. Null for a thumbnail of a file whose read under way is
+// stuck: it is not read again while that read hangs.
 std::shared_ptr<const SharedRead> readOnce(const PictureFile& file, Wanted wanted) {
     Reads& r = reads();
     const FilePlace place = file.place();
     const std::pair key(place.folderFd, place.name);
     std::unique_lock lock(r.mutex);
     if (auto under = r.byFile[key].lock()) {
-        waitFor(*under, lock, [&] { return under->side != 0 || under->done; });
+        if (wanted == Wanted::Thumbnail && !under->done && backgroundWorkStuck(under->work))
+            return nullptr;
+        if (!waitFor(*under, lock, [&] { return under->side != 0 || under->done; }))
+            return givenUp(file);
         // A read at the thumbnail's size gives no photo.
         if (wanted == Wanted::Thumbnail || under->side != kThumbnailSide) {
-            waitFor(*under, lock, [&] { return under->done; });
+            if (!waitFor(*under, lock, [&] { return under->done; })) return givenUp(file);
             // A read stopped by the end of an earlier run is no answer for this one.
             if (under->image.reason != std::string(kPictureReadStopped)) return under;
         }
@@ -88,8 +106,9 @@ std::shared_ptr<const SharedRead> readOnce(const PictureFile& file, Wanted wante
 
 }  // namespace
 
-BitmapDataPtr readThumbnail(const PictureFile& file) {
-    return readOnce(file, Wanted::Thumbnail)->thumbnail;
+Thumbnail readThumbnail(const PictureFile& file) {
+    const auto read = readOnce(file, Wanted::Thumbnail);
+    return read ? Thumbnail{read->thumbnail, false} : Thumbnail{nullptr, true};
 }
 
 ReadImage readPhoto(const PictureFile& file) {

@@ -5,7 +5,9 @@
 // from a read of its own. Any other (a PNG, a progressive or arithmetic-coded JPEG) costs nearly
 // as much at any size, so its thumbnail is made from a read at photo size, which a pick of it
 // shares: a request for a picture whose shared read is under way on another worker waits for
-// that read and takes its result, so the file is read once.
+// that read and takes its result, so the file is read once. A file whose read is stuck is not
+// read again while it is: a thumbnail of it answers at once that it hangs, a pick of it waits for
+// that read until the pick is given up.
 #include "platform/media/ImageFiles.h"
 #include "platform/media/PictureFile.h"
 
@@ -14,8 +16,13 @@ namespace platform {
 // The longest side of a thumbnail (a picker tile shows it at half that).
 inline constexpr int kThumbnailSide = 256;
 
-// The picture reduced to kThumbnailSide; null when it cannot be read. Off the main thread.
-BitmapDataPtr readThumbnail(const PictureFile& file);
+struct Thumbnail {
+    BitmapDataPtr bitmap;  // null when the picture cannot be read, or `hangs`
+    bool hangs = false;    // an earlier read of the file is stuck (in its file system), and the
+                           // file is not read again while it is
+};
+// The picture reduced to kThumbnailSide. Off the main thread.
+Thumbnail readThumbnail(const PictureFile& file);
 // The picture reduced to kMaxPhotoSide, or why not. Off the main thread.
 ReadImage readPhoto(const PictureFile& file);
 

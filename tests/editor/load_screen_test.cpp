@@ -589,6 +589,59 @@ TEST_F(LoadScreenTest, OpenALevelCardWorksAfterRefusedThreads) {
     }
 }
 
+// A share where twenty pictures hang from their first byte and one card reads, on the third page:
+// the player picks hung pictures one after another, on the first page and the second, and is told
+// each took too long; a pick of the card then still plays, however many hung picks came before.
+TEST_F(LoadScreenTest, TheCardPlaysAfterManyHungPicks) {
+    const auto now = fs::file_time_type::clock::now();
+    for (int i = 0; i < 20; ++i) {
+        const fs::path file =
+            putInGallery(*cardPicture("hung"), "hung" + std::to_string(100 + i) + ".png");
+        // The last two are older than the card, so the card opens the third page.
+        if (i >= 18) fs::last_write_time(file, now - std::chrono::hours(2));
+        platform::file_reads::watch(file, 0);
+    }
+    const fs::path cardFile =
+        putInGallery(*cardPicture(levels::toJsonText(firstPackLevel(3, "after hung picks"))),
+                     "card.png");
+    fs::last_write_time(cardFile, now - std::chrono::hours(1));
+    const auto turnTo = [&](int page) {
+        for (int i = 0; i < page; ++i) {
+            game->step(30);
+            game->tapMiddle(picker()->child<platform::Sprite>("card")->getChildByName("older"));
+        }
+        game->step(30);
+    };
+    // Tiles of the first page (their thumbnails' reads hang) and of the second (read by the pick).
+    const int hungPicks[][2] = {{0, 0}, {0, 1}, {1, 0}, {0, 2}, {1, 1}, {0, 3},
+                                {1, 2}, {0, 4}, {1, 3}, {0, 5}, {1, 4}, {0, 6}};
+    for (const auto& [page, tile] : hungPicks) {
+        SCOPED_TRACE("hung pick on page " + std::to_string(page + 1) + ", tile " +
+                     std::to_string(tile));
+        openPicker();
+        turnTo(page);
+        tapInPicker(page * 9 + tile);
+        game->step(60);
+        EXPECT_EQ(screen->message(), editor::kLookingMessage);
+        ASSERT_TRUE(game->stepUntil([&] { return !screen->requestPending(); },
+                                    int(editor::kPictureWaitMs / 1000 * 60) + 120));
+        EXPECT_EQ(screen->message(), editor::kTooSlowMessage);
+        game->step(60);
+    }
+    openPicker();
+    turnTo(2);
+    game->step(int(platform::kThumbnailWaitMs / 1000 * 60));
+    // No place is free for the third page's thumbnails: its tiles say so, and may be picked.
+    auto cardTile = picker()->child<platform::Sprite>("card")->child<platform::Sprite>("photo18");
+    EXPECT_TRUE(cardTile->getChildByName("slow"));
+    look("load_picker_slow_tiles");
+    tapInPicker(18);
+    ASSERT_TRUE(game->stepUntil([&] { return root->currentFrame() == 8; }, 300))
+        << screen->message();
+    EXPECT_EQ(root->screens.sharedLevel()->name, "after hung picks");
+    platform::file_reads::forget();
+}
+
 // The notice card holds its text with the same margin above and below, however many lines.
 TEST_F(LoadScreenTest, TheNoticeCardFitsItsText) {
     for (const char* button : {"createPlay.package3", "createPlay.package2"}) {

@@ -5,9 +5,13 @@
 #include "platform/media/BackgroundWork.h"
 #include "platform/media/FileReads.h"
 #include "platform/media/ImageFiles.h"
+#include "platform/media/ThreadsLeft.h"
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -136,4 +140,79 @@ TEST(RefusedThreads, RefusedReplacementsOfStuckWorkersStopNoAnswers) {
         file_reads::forget();
     }
     fs::remove_all(folder);
+}
+
+namespace {
+
+// A user with no process of its own, and the threads it may start beside its first.
+constexpr uid_t kLimitedUser = 54321;
+constexpr int kLimitBeside = 8;
+
+// In a process of its own, as that user under a process limit: a gallery's reads hang, and the
+// picture picked is read. 0 when the picked picture answered and the libraries could still start
+// their threads; 77 when the user cannot be taken (not root).
+int hangUnderAProcessLimit(const std::vector<fs::path>& stalled, const fs::path& good) {
+    if (::setgid(kLimitedUser) != 0 || ::setuid(kLimitedUser) != 0) return 77;
+    const rlim_t most = rlim_t(userThreads() + kLimitBeside);
+    const rlimit limit{most, most};
+    if (::setrlimit(RLIMIT_NPROC, &limit) != 0) return 10;
+    for (const auto& file : stalled) file_reads::watch(file, 0);
+    RefusingRun run(1 << 20);
+    bool ignored = false, picked = false;
+    const auto reads = [](const fs::path& file) {
+        return [file] { return readImageFile(file).bitmap != nullptr; };
+    };
+    for (const auto& file : stalled) run.start(reads(file), ignored);
+    run.wait(4 * kStalledWorkMs);
+    run.start(reads(good), picked, {.first = true});
+    run.wait(100);
+    if (!picked) return 2;
+    if (backgroundWorkerThreads() < 2) return 3;
+    // The threads a library would start now, all at once (each waits on a pipe no one writes).
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) return 11;
+    std::vector<pthread_t> threads(kThreadsLeftToLibraries);
+    int made = 0;
+    for (auto& thread : threads)
+        made += ::pthread_create(
+                    &thread, nullptr,
+                    [](void* end) -> void* {
+                        char byte;
+                        return ::read(*static_cast<int*>(end), &byte, 1) < 0 ? end : nullptr;
+                    },
+                    &pipeEnds[0]) == 0;
+    return made == kThreadsLeftToLibraries ? 0 : 4;
+}
+
+}  // namespace
+
+// Under a per-user process limit, which counts every thread of the user, the workers leave the
+// last threads the user may start to the libraries (the text library starts threads as it goes,
+// and ends the process when one is refused), however many reads hang; the pick still answers.
+TEST(RefusedThreads, WorkersLeaveTheLibrariesTheirThreadsUnderAProcessLimit) {
+    const fs::path folder = fs::temp_directory_path() /
+                            ("limited_threads_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::others_read |
+                                fs::perms::others_exec | fs::perms::group_read |
+                                fs::perms::group_exec);
+    const auto write = [&](const std::string& name) {
+        const fs::path file = folder / name;
+        const auto bytes = encodePng(BitmapData(64, 64, false, 0xFFFFFFFF));
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return file;
+    };
+    std::vector<fs::path> stalled;
+    for (int i = 0; i < 12; ++i) stalled.push_back(write("hung" + std::to_string(i) + ".png"));
+    const fs::path good = write("good.png");
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(hangUnderAProcessLimit(stalled, good));
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    fs::remove_all(folder);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "another user can only be taken as root";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "2: the pick did not answer, 3: too few workers, 4: a library's thread was refused";
 }

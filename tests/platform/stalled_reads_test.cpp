@@ -254,7 +254,8 @@ TEST_F(StalledShare, StuckWorkersSetAsideAreBoundedWithRoomKeptForWhatThePlayerW
     EXPECT_TRUE(listed) << "the listing";
     EXPECT_FALSE(behind) << "plain work waits for a worker";
     // Picks that hang take the room kept for the player, and no more.
-    for (int i = 0; i < 3; ++i) read(files[std::size_t(i)], {.first = true}, ignored);
+    for (int i = 0; i <= kStuckKeptForThePlayer; ++i)
+        read(files[std::size_t(i)], {.first = true}, ignored);
     for (int stuck = plainRoom; stuck < kMostStuckWorkers; ++stuck) {
         ASSERT_TRUE(file_reads::untilStalled(stuck + 3));
         wait(kStalledWorkMs + 100);
@@ -270,6 +271,48 @@ TEST_F(StalledShare, StuckWorkersSetAsideAreBoundedWithRoomKeptForWhatThePlayerW
         return stuckBackgroundWorkers() == 0 && behind;
     }));
     EXPECT_EQ(backgroundWorkerThreads(), 4);
+}
+
+// Files whose reads hang take one place each, however often the player opens the picker on them
+// and picks them: their tiles say they are slow to come, they are not read again, and a pick of
+// one the player gave up on frees its worker; the card beside them shows and opens every time.
+TEST_F(StalledShare, HungFilesTakeOnePlaceEachHoweverOftenTheyAreShownOrPicked) {
+    const fs::path hung[] = {folder / "hung1.png", folder / "hung2.png"};
+    for (const auto& file : hung) {
+        writeBytes(file, encodePng(*card("hung", 100)));
+        file_reads::watch(file, 0);
+    }
+    const fs::path cardFile = oldestCard("goes on");
+    for (int visit = 0; visit < 8; ++visit) {
+        SCOPED_TRACE("visit " + std::to_string(visit));
+        auto loader = std::make_unique<Loader>();
+        showPicker(*loader);
+        wait(kThumbnailWaitMs + 100);
+        EXPECT_EQ(pictures(3), 1) << "the card's thumbnail";
+        for (const char* name : {"photo0", "photo1"}) {
+            auto tile = picker()->child<Sprite>("card")->child<Sprite>(name);
+            EXPECT_TRUE(tile->getChildByName("slow")) << name;
+            EXPECT_FALSE(tile->getChildByName("loading")) << name;
+        }
+        tapChild("photo" + std::to_string(visit % 2));
+        wait(kStalledWorkMs + 500);
+        EXPECT_FALSE(loader->content());
+        loader.reset();  // the player is told it took too long
+        step(), step();
+    }
+    for (const auto& file : hung) EXPECT_EQ(file_reads::opens(file), 1);
+    EXPECT_EQ(file_reads::stalled(), 2);
+    EXPECT_EQ(stuckBackgroundWorkers(), 2);
+    EXPECT_EQ(backgroundWorkerThreads(), 6);
+    Loader loader;
+    loader.loadFilePromise(std::make_shared<MediaPromise>(cardFile));
+    step(), step();
+    EXPECT_TRUE(loader.content());
+    file_reads::lift();
+    EXPECT_TRUE(eventually([&] {
+        step();
+        return stuckBackgroundWorkers() == 0;
+    }));
 }
 
 // A player turns the picker's pages for a minute on a share where every photo hangs from its
