@@ -226,7 +226,7 @@ double cpuOf(const std::function<void()>& work) {
 int thumbnail(const fs::path& file) {
     for (int round = 0; round < 3; ++round) {
         bool read = true;
-        const double picker = cpuOf([&] { read = readThumbnail(file) != nullptr; });
+        const double picker = cpuOf([&] { read = readThumbnail(file).bitmap != nullptr; });
         const double photo = cpuOf([&] {
             const auto bitmap = readImageFile(file).bitmap;
             if (bitmap) reduceBitmap(*bitmap, kThumbnailSide);
