@@ -1,8 +1,7 @@
 #include "platform/store/MountPoints.h"
 
-#include "platform/RunContext.h"
-
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -13,14 +12,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct MountTableRun {
-    fs::path table;
-};
+// The table tests read instead of the system's (empty: the system's).
+std::mutex tableLock;
+fs::path tableForTests;
 
 fs::path mountTable() {
-    RunContext* run = RunContext::current();
-    const MountTableRun* set = run ? run->peek<MountTableRun>() : nullptr;
-    return set && !set->table.empty() ? set->table : fs::path("/etc/fstab");
+    std::lock_guard lock(tableLock);
+    return tableForTests.empty() ? fs::path("/etc/fstab") : tableForTests;
 }
 
 // A field of the table, with the octal escapes it writes spaces and tabs as ("\040") read.
@@ -57,7 +55,8 @@ bool listed(const fs::path& folder) {
 }  // namespace
 
 void setMountTable(const fs::path& table) {
-    RunContext::require("the mount table").get<MountTableRun>().table = table;
+    std::lock_guard lock(tableLock);
+    tableForTests = table;
 }
 
 bool awaitsItsDrive(const fs::path& folder) {

@@ -9,7 +9,8 @@ namespace platform {
 // drives (/etc/fstab) with no drive mounted on it now.
 bool awaitsItsDrive(const std::filesystem::path& folder);
 
-// For tests: the table the current run reads instead of /etc/fstab (empty: the system's).
+// For tests: the table read instead of /etc/fstab from now on, by every run (empty: the
+// system's again). Set before a run starts, so that its start-up reads it too.
 void setMountTable(const std::filesystem::path& table);
 
 }  // namespace platform

@@ -230,13 +230,10 @@ TEST(LinkedSaves, ARecordOutOfReachIsLeftAsItIsAndPlayedFromOnceItIsBack) {
                     found.push_back(path);
             return found;
         };
-        // The system's table of drives, as the case has it.
-        const auto withMountTable = [&] {
-            setMountTable(root / "fstab");
-            return makeGameRoot();
-        };
+        // The system's table of drives, as the case has it, from before the game starts.
+        setMountTable(root / "fstab");
         {
-            GameDriver game(withMountTable, root / "data");
+            GameDriver game(makeGameRoot, root / "data");
             game.step();
             const std::string text = noticeText(game.stage(), "outOfReachSaveOverlay");
             for (const std::string& words :
@@ -288,6 +285,7 @@ TEST(LinkedSaves, ARecordOutOfReachIsLeftAsItIsAndPlayedFromOnceItIsBack) {
         EXPECT_TRUE(fs::is_symlink(link));
         EXPECT_EQ(nlohmann::json::parse(readWhole(target), nullptr, false)["lastLevel"], 50);
         fs::remove_all(root);
+        setMountTable({});
     }
 }
 
