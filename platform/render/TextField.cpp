@@ -125,10 +125,19 @@ double TextField::textHeight() const { return layout().height(); }
 
 Point TextField::textOrigin() const {
     if (wordWrap_) return {kGutter, kGutter};  // aligned within the wrap width by the layout
-    // A text wider than the box shows its start, whatever the alignment.
-    double room = std::max(0.0, boxWidth_ - 2 * kGutter - layout().width());
+    const TextLayout& set = layout();
+    const double room = boxWidth_ - 2 * kGutter;
     double share = align_ == Align::Center ? 0.5 : align_ == Align::Right ? 1 : 0;
-    return {kGutter + room * share, kGutter};
+    double x = kGutter + std::max(0.0, room - set.width()) * share;
+    // A text wider than the box shows its start, whatever the alignment, except in a one-line
+    // input box that is being typed in: that one moves its text so that the caret is seen.
+    if (type_ != Type::Input || multiline_) return {x, kGutter};
+    if (hasFocus()) {
+        const double caret = x + set.endCaret().x;
+        if (caret + kCaretWidth > kGutter + room) x -= caret + kCaretWidth - (kGutter + room);
+        else if (caret < kGutter) x += kGutter - caret;
+    }
+    return {x, (boxHeight_ - set.height()) / 2};
 }
 
 void TextField::changed() {

@@ -22,6 +22,8 @@ public:
     using Align = TextRun::Align;
     // Space between the box and the text on each side.
     static constexpr double kGutter = 2;
+    // Width of the caret an input field draws while it has the focus.
+    static constexpr double kCaretWidth = 1;
 
     TextField();
     ~TextField() override;
@@ -89,7 +91,9 @@ public:
 
     // The set text, for the renderer; rebuilt after a change.
     const TextLayout& layout() const;
-    // Where the layout's origin sits in the box.
+    // Where the layout's origin sits in the box. A one-line input field keeps its line in the
+    // middle, and while it has the focus, the caret (at the end of the text) inside the box,
+    // moving a long text left.
     Point textOrigin() const;
 
 private:

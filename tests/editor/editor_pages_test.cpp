@@ -21,9 +21,10 @@ TEST_F(EditorTest, OpensOnTheNamePage) {
     writePng("page2_empty");
 }
 
-// A name longer than the field is shown from its first letter, cut at the right end only: while
-// it is typed and after. Emoji stand within the field's height.
-TEST_F(EditorTest, ALongNameShowsItsStartInTheNameField) {
+// A name longer than the field shows its end while it is typed, the caret after its last letter
+// inside the field; once typed, it is shown from its first letter, cut at the right end only.
+// Emoji stand within the field's height.
+TEST_F(EditorTest, ALongNameShowsItsEndWhileTypedAndItsStartOnceTyped) {
     auto& e = openEditor();
     std::string thumbs;
     for (int i = 0; i < art::kMaxNameChars / 2; ++i) thumbs += "\U0001F44D\U0001F3FD";
@@ -34,19 +35,20 @@ TEST_F(EditorTest, ALongNameShowsItsStartInTheNameField) {
         typeName(name);
         ASSERT_EQ(e.leveltxt->text(), name);
         ASSERT_GT(e.leveltxt->textWidth(), e.leveltxt->boxWidth()) << "the name fits the field";
-        auto start = [&] { return platform::textFieldInkBounds(*e.leveltxt).x; };
-        EXPECT_GE(start(), 0) << "the first letter is cut";
-        EXPECT_LT(start(), 6) << "the name does not start at the field's left";
-        const platform::Rectangle ink = platform::textFieldInkBounds(*e.leveltxt);
-        EXPECT_TRUE(ink.top() >= 0 && ink.bottom() <= e.leveltxt->boxHeight())
-            << "ink " << ink.top() << ".." << ink.bottom() << " in a field "
+        auto ink = [&] { return platform::textFieldInkBounds(*e.leveltxt); };
+        EXPECT_LT(ink().x, 0) << "the name still shows its start while typed";
+        EXPECT_LE(ink().right(), e.leveltxt->boxWidth() - platform::TextField::kGutter)
+            << "the last letter is cut while typed";
+        EXPECT_GT(ink().right(), e.leveltxt->boxWidth() - 12) << "the end is not at the right";
+        EXPECT_TRUE(ink().top() >= 0 && ink().bottom() <= e.leveltxt->boxHeight())
+            << "ink " << ink().top() << ".." << ink().bottom() << " in a field "
             << e.leveltxt->boxHeight() << " high";
         writePng(name[0] == 'W'   ? "page1_long_name_widest"
                  : name == thumbs ? "page1_long_name_emoji"
                                   : "page1_long_name");
         driver->pressKey(13);
-        EXPECT_GE(start(), 0) << "the first letter is cut once typed";
-        EXPECT_LT(start(), 6);
+        EXPECT_GE(ink().x, 0) << "the first letter is cut once typed";
+        EXPECT_LT(ink().x, 6) << "the name does not start at the field's left once typed";
     }
 }
 

@@ -2,6 +2,7 @@
 #include "platform/render/TextField.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextInk.h"
+#include "platform/render/TextLayout.h"
 
 #include <algorithm>
 
@@ -169,6 +170,58 @@ TEST(TextFieldMeasure, ATextWiderThanItsBoxShowsItsStart) {
         const double room = std::max(0.0, 100 - 2 * TextField::kGutter - t.textWidth());
         EXPECT_NEAR(t.textOrigin().x, TextField::kGutter + c.left * room, 1e-9);
         EXPECT_GE(textFieldInkBounds(t).x, 0) << "the first letter is cut";
+    }
+}
+
+// A one-line input box keeps its line in the middle. While it is typed in, it moves a text wider
+// than itself so that the caret, at the end of the text, is drawn inside the box (on the right
+// after a left-to-right text, on the left after a right-to-left one); without the focus it shows
+// the text's start as other boxes do.
+TEST(TextFieldMeasure, AOneLineInputBoxKeepsTheCaretSeen) {
+    using Align = TextField::Align;
+    struct Case {
+        Align align;
+        std::string text;
+        bool wide;
+    };
+    const std::string hebrew = "\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD";
+    const Case cases[] = {
+        {Align::Left, "cube", false},     {Align::Center, "cube", false},
+        {Align::Right, "cube", false},    {Align::Left, "", false},
+        {Align::Left, "WWWWWWWWWW", true}, {Align::Center, "WWWWWWWWWW", true},
+        {Align::Right, "WWWWWWWWWW", true}, {Align::Center, hebrew + hebrew, true},
+    };
+    constexpr double kWidth = 100, kHeight = 50;
+    Runtime rt;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text + " aligned " + std::to_string(int(c.align)));
+        auto t = make<TextField>();
+        t->setType(TextField::Type::Input);
+        t->setSize(20);
+        t->setWidth(kWidth);
+        t->setHeight(kHeight);
+        t->setAlign(c.align);
+        t->setText(c.text);
+        rt.setRoot(t);
+        rt.stage().setFocus(t);
+        ASSERT_EQ(t->textWidth() > kWidth - 2 * TextField::kGutter, c.wide);
+        const double share = c.align == Align::Center ? 0.5 : c.align == Align::Right ? 1 : 0;
+        const double aligned =
+            TextField::kGutter +
+            share * std::max(0.0, kWidth - 2 * TextField::kGutter - t->textWidth());
+        Point origin = t->textOrigin();
+        const double caret = origin.x + t->layout().endCaret().x;
+        EXPECT_GE(caret, TextField::kGutter - 1e-9);
+        EXPECT_LE(caret + TextField::kCaretWidth, kWidth - TextField::kGutter + 1e-9);
+        EXPECT_NEAR(origin.y, (kHeight - t->textHeight()) / 2, 1e-9);
+        if (!c.wide) {
+            EXPECT_NEAR(origin.x, aligned, TextField::kCaretWidth)
+                << "a text that fits is placed by its alignment, the caret's room aside";
+        }
+        rt.stage().setFocus(nullptr);
+        origin = t->textOrigin();
+        EXPECT_NEAR(origin.x, aligned, 1e-9);
+        EXPECT_NEAR(origin.y, (kHeight - t->textHeight()) / 2, 1e-9);
     }
 }
 
