@@ -169,7 +169,7 @@ void TextField::onKeyDown(KeyboardEvent& e) {
     }
     if (e.keyCode == kBackspace) {
         if (text_.empty()) return;
-        edited(text_.substr(0, lastCharacterStart(text_)));
+        edited(text_.substr(0, backspaceStart(text_)));
         return;
     }
     std::string typed;

@@ -2,7 +2,8 @@
 // A text box: plain UTF-8 text ('\n' breaks lines, any Unicode) set in DejaVu Sans with a size,
 // colour, weight and alignment. As an input field it takes keyboard entry while it has the stage
 // focus: a touch focuses it, typed text is appended, backspace removes the last character as drawn
-// (a letter with its marks, a flag, a joined emoji), enter ends.
+// (a letter with its marks, a flag, a joined emoji; a vowel sign alone from the consonant it joins
+// in the scripts where the system's text boxes do so), enter ends.
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Graphics.h"
 

@@ -69,7 +69,8 @@ TEST_F(InputField, BackspaceRemovesOneCharacterAndEnterEndsEntry) {
 }
 
 // One press of backspace removes the last character as it is drawn, however many code points
-// make it; in malformed text, one code point.
+// make it, except a vowel sign joined to its consonant, which goes alone as in the system's text
+// boxes; in malformed text, one code point.
 TEST_F(InputField, BackspaceRemovesAWholeCharacterAsDrawn) {
     struct Case {
         const char* what;
@@ -86,6 +87,10 @@ TEST_F(InputField, BackspaceRemovesAWholeCharacterAsDrawn) {
         {"skin tone", "a\U0001F44D\U0001F3FD", "a"},
         {"combining accent", "ae\u0301", "a"},
         {"two combining marks", "Vie\u0323\u0302", "Vi"},
+        {"devanagari ka with vowel sign i", "a\u0915\u093F", "a\u0915"},
+        {"thai ko kai with sara i", "a\u0E01\u0E34", "a\u0E01"},
+        {"devanagari ka alone", "a\u0915", "a"},
+        {"word ending in a vowel sign", "\u0939\u093F\u0902\u0926\u0940", "\u0939\u093F\u0902\u0926"},
         {"malformed", "a\u0301\xFF", "a\u0301"},
     };
     field->setMaxChars(0);
