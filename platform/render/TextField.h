@@ -55,7 +55,8 @@ public:
     Type type() const { return type_; }
     void setType(Type t) { type_ = t; }
     // Most code points that typing may leave in the field; 0 for no limit. A typed character
-    // that would pass it is left out whole. Code may set more.
+    // that would pass it is left out whole, also one that arrives in pieces (the pieces kept
+    // before go, and later ones are left out). Code may set more.
     int maxChars() const { return maxChars_; }
     void setMaxChars(int n) { maxChars_ = n < 0 ? 0 : n; }
 
@@ -112,6 +113,8 @@ private:
     AutoSize autoSize_ = AutoSize::None;
     Type type_ = Type::Dynamic;
     int maxChars_ = 0;
+    // The character typing last left out at the limit, while later pieces may still join it.
+    std::string leftOut_;
     bool background_ = false, border_ = false;
     uint32_t backgroundColor_ = 0xFFFFFF, borderColor_ = 0;
     double boxWidth_ = 100, boxHeight_ = 100;

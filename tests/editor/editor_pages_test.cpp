@@ -52,5 +52,30 @@ TEST_F(EditorTest, ALongNameShowsItsEndWhileTypedAndItsStartOnceTyped) {
     }
 }
 
+// An input method that sends a flag or a family a code point at a time, the last one past the
+// name's limit: the name keeps no half of it.
+TEST_F(EditorTest, ANameTypedInPiecesKeepsNoHalfCharacterAtTheLimit) {
+    struct Case {
+        int letters;
+        std::vector<std::string> pieces;
+    } cases[] = {
+        {art::kMaxNameChars - 1, {"\U0001F1EB", "\U0001F1F7"}},
+        {art::kMaxNameChars - 4,
+         {"\U0001F468", "\u200D", "\U0001F469", "\u200D", "\U0001F467", "\u200D",
+          "\U0001F466"}},
+    };
+    auto& e = openEditor();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pieces.size());
+        e.leveltxt->setText("");
+        const std::string letters(std::size_t(c.letters), 'a');
+        typeName(letters);
+        for (const std::string& piece : c.pieces) driver->typeText(piece);
+        EXPECT_EQ(e.leveltxt->text(), letters);
+    }
+    tapOn(e.OK);
+    EXPECT_EQ(e.mapinfo.name, std::string(std::size_t(art::kMaxNameChars - 4), 'a'));
+}
+
 }  // namespace
 }  // namespace editor::testing

@@ -5,6 +5,8 @@
 #include "platform/render/TextLayout.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +119,38 @@ TEST_F(InputField, TypingAtTheLimitKeepsWholeCharacters) {
     EXPECT_EQ(changes, 2);
     type(0, "c");
     EXPECT_EQ(field->text(), "ab" + thumb + "c");
+}
+
+// Some input methods send one character as several text events, a code point each. When a piece
+// would take the text past the limit, the whole character it belongs to goes, the pieces typed
+// before it included, and the pieces of it that come later are left out too; the next character
+// is taken as usual.
+TEST_F(InputField, ACharacterTypedInPiecesGoesWholeAtTheLimit) {
+    const std::string ri_f = "\U0001F1EB", ri_r = "\U0001F1F7";  // a flag's two halves
+    const std::string man = "\U0001F468", woman = "\U0001F469", girl = "\U0001F467",
+                      boy = "\U0001F466", zwj = "\u200D";
+    struct Case {
+        const char* what;
+        std::vector<std::string> pieces;  // one text event each
+        std::string left;
+    } cases[] = {
+        {"a flag after four letters", {"abcd", ri_f, ri_r}, "abcd"},
+        {"a flag that fits", {"abc", ri_f, ri_r}, "abc" + ri_f + ri_r},
+        {"a second flag past the limit", {"ab", ri_f, ri_r, ri_f, ri_r}, "ab" + ri_f + ri_r},
+        {"a family after a letter", {"a", man, zwj, woman, zwj, girl, zwj, boy}, "a"},
+        {"a letter after the family left out",
+         {"a", man, zwj, woman, zwj, girl, zwj, boy, "b"},
+         "ab"},
+        {"a keycap after four letters", {"abcd", "1", "\uFE0F", "\u20E3"}, "abcd"},
+        {"a letter and its accent", {"abcd", "e", "\u0301"}, "abcd"},
+        {"a whole flag in one piece", {"abcd", ri_f + ri_r}, "abcd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        field->setText("");
+        for (const std::string& piece : c.pieces) type(0, piece);
+        EXPECT_EQ(field->text(), c.left);
+    }
 }
 
 // Typed text is read as the rest of the game reads UTF-8: sequences that are not characters
