@@ -146,7 +146,8 @@ void BM_GridFrameWhileCursorMoves(benchmark::State& state) {
 BENCHMARK(BM_GridFrameWhileCursorMoves)->Unit(benchmark::kMillisecond);
 
 // Page 1 with a name in its field: a key typed or a backspace, a frame step and a render at
-// scale 2 of what changed. Arg 0: a name of letters; arg 1: of emoji.
+// scale 2 of what changed. Arg 0: a name of letters; arg 1: of emoji; arg 2: of 23 capital Ms,
+// wider than the field, which moves the whole name at each key to keep its end in view.
 void BM_NameFrameWhileTyping(benchmark::State& state) {
     platform::Runtime rt;
     auto e = makeEditor(rt);
@@ -154,6 +155,7 @@ void BM_NameFrameWhileTyping(benchmark::State& state) {
     std::string name;
     for (int i = 0; i < 11; ++i)
         name += state.range(0) == 0 ? "Ab" : "\U0001F44D\U0001F3FD";  // a thumbs up, a skin tone
+    if (state.range(0) == 2) name.assign(23, 'M');
     e->leveltxt->setText(name);
     rt.stage().setFocus(e->leveltxt);
     platform::Renderer renderer(2);
@@ -168,6 +170,6 @@ void BM_NameFrameWhileTyping(benchmark::State& state) {
     bench::workDone(state, e->leveltxt->text() == name + (step % 2 ? "x" : ""),
                     "a key was not taken");
 }
-BENCHMARK(BM_NameFrameWhileTyping)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NameFrameWhileTyping)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -147,7 +147,8 @@ void ListPainter::drawTextField(const TextField& t, const Matrix& m, double alph
     if (t.type() == TextField::Type::Input && t.hasFocus()) {
         Caret caret = layout.endCaret();
         setSolidSource(cr_, t.textColor(), alpha);
-        cairo_rectangle(cr_, origin.x + caret.x, origin.y + caret.y, 1, caret.height);
+        cairo_rectangle(cr_, origin.x + caret.x, origin.y + caret.y, TextField::kCaretWidth,
+                        caret.height);
         cairo_fill(cr_);
     }
     cairo_restore(cr_);

@@ -31,16 +31,38 @@ bool isControl(std::string_view ch) {
     return ch.size() == 1 && (static_cast<unsigned char>(ch[0]) < 0x20 || ch[0] == 0x7F);
 }
 
-// The bytes of `typed` that go after `text` with room for `room` more code points: whole
-// characters only, so one that does not fit is left out rather than left half.
-std::size_t typedThatFits(const std::string& text, const std::string& typed, int room) {
-    std::size_t end = 0;
-    for (; room > 0 && end < typed.size(); --room) nextCodePoint(typed, end);
-    if (end == typed.size()) return end;
-    std::size_t fits = 0;
-    for (std::size_t start : characterStarts(text + typed))
-        if (start <= text.size() + end) fits = start;
-    return fits > text.size() ? fits - text.size() : 0;
+// How many bytes at the start of `typed` belong to the character `leftOut`, which typing left
+// out after `text`: those up to where the next character begins.
+std::size_t joiningBytes(const std::string& text, const std::string& leftOut,
+                         const std::string& typed) {
+    if (leftOut.empty()) return 0;
+    const std::size_t from = text.size() + leftOut.size();
+    for (std::size_t start : characterStarts(text + leftOut + typed))
+        if (start >= from) return start - from;
+    return typed.size();
+}
+
+// `typed` after `text`, in whole characters, kept to `limit` code points (none when 0): when a
+// piece would pass the limit, the whole character it ends in or joins goes, with the part of it
+// typed before, but nothing of `text` before that character. Also what was left out.
+struct Kept {
+    std::string text, leftOut;
+};
+Kept keptWithin(const std::string& text, const std::string& typed, int limit) {
+    const std::string whole = text + typed;
+    if (limit <= 0 || codePointCount(whole) <= std::size_t(limit)) return {whole, {}};
+    const std::vector<std::size_t> starts = characterStarts(whole);
+    std::size_t joined = 0;  // where the character that the piece begins or joins begins
+    for (std::size_t start : starts)
+        if (start <= text.size()) joined = start;
+    std::size_t cut = joined;
+    for (std::size_t start : starts)
+        if (start > joined && codePointCount(std::string_view(whole).substr(0, start)) <=
+                                  std::size_t(limit))
+            cut = start;
+    if (codePointCount(std::string_view(whole).substr(0, cut)) > std::size_t(limit))
+        return {text, typed};  // code set a longer text: typing adds nothing to it
+    return {whole.substr(0, cut), whole.substr(cut)};
 }
 }  // namespace
 
@@ -52,6 +74,7 @@ TextField::TextField() : DisplayObject(Kind::Text) {
 TextField::~TextField() = default;
 
 void TextField::setText(const std::string& utf8) {
+    leftOut_.clear();
     if (utf8 == text_ && layout_) return;
     text_ = utf8;
     changed();
@@ -125,10 +148,19 @@ double TextField::textHeight() const { return layout().height(); }
 
 Point TextField::textOrigin() const {
     if (wordWrap_) return {kGutter, kGutter};  // aligned within the wrap width by the layout
-    // A text wider than the box shows its start, whatever the alignment.
-    double room = std::max(0.0, boxWidth_ - 2 * kGutter - layout().width());
+    const TextLayout& set = layout();
+    const double room = boxWidth_ - 2 * kGutter;
     double share = align_ == Align::Center ? 0.5 : align_ == Align::Right ? 1 : 0;
-    return {kGutter + room * share, kGutter};
+    double x = kGutter + std::max(0.0, room - set.width()) * share;
+    // A text wider than the box shows its start, whatever the alignment, except in a one-line
+    // input box that is being typed in: that one moves its text so that the caret is seen.
+    if (type_ != Type::Input || multiline_) return {x, kGutter};
+    if (hasFocus()) {
+        const double caret = x + set.endCaret().x;
+        if (caret + kCaretWidth > kGutter + room) x -= caret + kCaretWidth - (kGutter + room);
+        else if (caret < kGutter) x += kGutter - caret;
+    }
+    return {x, (boxHeight_ - set.height()) / 2};
 }
 
 void TextField::changed() {
@@ -149,26 +181,33 @@ bool TextField::hasFocus() const {
 
 void TextField::onTouchBegin(TouchEvent&) {
     if (type_ != Type::Input) return;
+    leftOut_.clear();
     if (Stage* s = stage()) s->setFocus(self());
 }
 
 void TextField::onKeyDown(KeyboardEvent& e) {
     if (type_ != Type::Input || e.target() != this || !hasFocus()) return;
     if (e.keyCode == kEnter) {
+        leftOut_.clear();
         if (Stage* s = stage()) s->setFocus(nullptr);
         return;
     }
     if (e.keyCode == kBackspace) {
         if (text_.empty()) return;
-        edited(text_.substr(0, lastCharacterStart(text_)));
+        edited(text_.substr(0, backspaceStart(text_)));
         return;
     }
     std::string typed;
     for (std::string_view ch : characters(e.text))
         if (!isControl(ch)) typed += ch;
-    const int room = maxChars_ > 0 ? maxChars_ - length() : int(typed.size());
-    typed.resize(typedThatFits(text_, typed, room));
-    if (!typed.empty()) edited(text_ + typed);
+    // Pieces of a character that was left out at the limit are left out with it.
+    const std::size_t joining = joiningBytes(text_, leftOut_, typed);
+    leftOut_ += typed.substr(0, joining);
+    typed.erase(0, joining);
+    if (typed.empty()) return;
+    Kept kept = keptWithin(text_, typed, maxChars_);
+    if (kept.text != text_) edited(std::move(kept.text));
+    leftOut_ = std::move(kept.leftOut);
 }
 
 void TextField::edited(std::string text) {

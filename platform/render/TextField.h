@@ -2,7 +2,8 @@
 // A text box: plain UTF-8 text ('\n' breaks lines, any Unicode) set in DejaVu Sans with a size,
 // colour, weight and alignment. As an input field it takes keyboard entry while it has the stage
 // focus: a touch focuses it, typed text is appended, backspace removes the last character as drawn
-// (a letter with its marks, a flag, a joined emoji), enter ends.
+// (a letter with its marks, a flag, a joined emoji; a vowel sign alone from the consonant it joins
+// in the scripts where the system's text boxes do so), enter ends.
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Graphics.h"
 
@@ -22,6 +23,8 @@ public:
     using Align = TextRun::Align;
     // Space between the box and the text on each side.
     static constexpr double kGutter = 2;
+    // Width of the caret an input field draws while it has the focus.
+    static constexpr double kCaretWidth = 1;
 
     TextField();
     ~TextField() override;
@@ -52,7 +55,8 @@ public:
     Type type() const { return type_; }
     void setType(Type t) { type_ = t; }
     // Most code points that typing may leave in the field; 0 for no limit. A typed character
-    // that would pass it is left out whole. Code may set more.
+    // that would pass it is left out whole, also one that arrives in pieces (the pieces kept
+    // before go, and later ones are left out). Code may set more.
     int maxChars() const { return maxChars_; }
     void setMaxChars(int n) { maxChars_ = n < 0 ? 0 : n; }
 
@@ -89,7 +93,9 @@ public:
 
     // The set text, for the renderer; rebuilt after a change.
     const TextLayout& layout() const;
-    // Where the layout's origin sits in the box.
+    // Where the layout's origin sits in the box. A one-line input field keeps its line in the
+    // middle, and while it has the focus, the caret (at the end of the text) inside the box,
+    // moving a long text left.
     Point textOrigin() const;
 
 private:
@@ -107,6 +113,8 @@ private:
     AutoSize autoSize_ = AutoSize::None;
     Type type_ = Type::Dynamic;
     int maxChars_ = 0;
+    // The character typing last left out at the limit, while later pieces may still join it.
+    std::string leftOut_;
     bool background_ = false, border_ = false;
     uint32_t backgroundColor_ = 0xFFFFFF, borderColor_ = 0;
     double boxWidth_ = 100, boxHeight_ = 100;

@@ -2,8 +2,11 @@
 #include "platform/render/TextField.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TextInk.h"
+#include "platform/render/TextLayout.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -68,7 +71,8 @@ TEST_F(InputField, BackspaceRemovesOneCharacterAndEnterEndsEntry) {
 }
 
 // One press of backspace removes the last character as it is drawn, however many code points
-// make it; in malformed text, one code point.
+// make it, except a vowel sign joined to its consonant, which goes alone as in the system's text
+// boxes; in malformed text, one code point.
 TEST_F(InputField, BackspaceRemovesAWholeCharacterAsDrawn) {
     struct Case {
         const char* what;
@@ -85,6 +89,10 @@ TEST_F(InputField, BackspaceRemovesAWholeCharacterAsDrawn) {
         {"skin tone", "a\U0001F44D\U0001F3FD", "a"},
         {"combining accent", "ae\u0301", "a"},
         {"two combining marks", "Vie\u0323\u0302", "Vi"},
+        {"devanagari ka with vowel sign i", "a\u0915\u093F", "a\u0915"},
+        {"thai ko kai with sara i", "a\u0E01\u0E34", "a\u0E01"},
+        {"devanagari ka alone", "a\u0915", "a"},
+        {"word ending in a vowel sign", "\u0939\u093F\u0902\u0926\u0940", "\u0939\u093F\u0902\u0926"},
         {"malformed", "a\u0301\xFF", "a\u0301"},
     };
     field->setMaxChars(0);
@@ -111,6 +119,38 @@ TEST_F(InputField, TypingAtTheLimitKeepsWholeCharacters) {
     EXPECT_EQ(changes, 2);
     type(0, "c");
     EXPECT_EQ(field->text(), "ab" + thumb + "c");
+}
+
+// Some input methods send one character as several text events, a code point each. When a piece
+// would take the text past the limit, the whole character it belongs to goes, the pieces typed
+// before it included, and the pieces of it that come later are left out too; the next character
+// is taken as usual.
+TEST_F(InputField, ACharacterTypedInPiecesGoesWholeAtTheLimit) {
+    const std::string ri_f = "\U0001F1EB", ri_r = "\U0001F1F7";  // a flag's two halves
+    const std::string man = "\U0001F468", woman = "\U0001F469", girl = "\U0001F467",
+                      boy = "\U0001F466", zwj = "\u200D";
+    struct Case {
+        const char* what;
+        std::vector<std::string> pieces;  // one text event each
+        std::string left;
+    } cases[] = {
+        {"a flag after four letters", {"abcd", ri_f, ri_r}, "abcd"},
+        {"a flag that fits", {"abc", ri_f, ri_r}, "abc" + ri_f + ri_r},
+        {"a second flag past the limit", {"ab", ri_f, ri_r, ri_f, ri_r}, "ab" + ri_f + ri_r},
+        {"a family after a letter", {"a", man, zwj, woman, zwj, girl, zwj, boy}, "a"},
+        {"a letter after the family left out",
+         {"a", man, zwj, woman, zwj, girl, zwj, boy, "b"},
+         "ab"},
+        {"a keycap after four letters", {"abcd", "1", "\uFE0F", "\u20E3"}, "abcd"},
+        {"a letter and its accent", {"abcd", "e", "\u0301"}, "abcd"},
+        {"a whole flag in one piece", {"abcd", ri_f + ri_r}, "abcd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        field->setText("");
+        for (const std::string& piece : c.pieces) type(0, piece);
+        EXPECT_EQ(field->text(), c.left);
+    }
 }
 
 // Typed text is read as the rest of the game reads UTF-8: sequences that are not characters
@@ -169,6 +209,58 @@ TEST(TextFieldMeasure, ATextWiderThanItsBoxShowsItsStart) {
         const double room = std::max(0.0, 100 - 2 * TextField::kGutter - t.textWidth());
         EXPECT_NEAR(t.textOrigin().x, TextField::kGutter + c.left * room, 1e-9);
         EXPECT_GE(textFieldInkBounds(t).x, 0) << "the first letter is cut";
+    }
+}
+
+// A one-line input box keeps its line in the middle. While it is typed in, it moves a text wider
+// than itself so that the caret, at the end of the text, is drawn inside the box (on the right
+// after a left-to-right text, on the left after a right-to-left one); without the focus it shows
+// the text's start as other boxes do.
+TEST(TextFieldMeasure, AOneLineInputBoxKeepsTheCaretSeen) {
+    using Align = TextField::Align;
+    struct Case {
+        Align align;
+        std::string text;
+        bool wide;
+    };
+    const std::string hebrew = "\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD";
+    const Case cases[] = {
+        {Align::Left, "cube", false},     {Align::Center, "cube", false},
+        {Align::Right, "cube", false},    {Align::Left, "", false},
+        {Align::Left, "WWWWWWWWWW", true}, {Align::Center, "WWWWWWWWWW", true},
+        {Align::Right, "WWWWWWWWWW", true}, {Align::Center, hebrew + hebrew, true},
+    };
+    constexpr double kWidth = 100, kHeight = 50;
+    Runtime rt;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text + " aligned " + std::to_string(int(c.align)));
+        auto t = make<TextField>();
+        t->setType(TextField::Type::Input);
+        t->setSize(20);
+        t->setWidth(kWidth);
+        t->setHeight(kHeight);
+        t->setAlign(c.align);
+        t->setText(c.text);
+        rt.setRoot(t);
+        rt.stage().setFocus(t);
+        ASSERT_EQ(t->textWidth() > kWidth - 2 * TextField::kGutter, c.wide);
+        const double share = c.align == Align::Center ? 0.5 : c.align == Align::Right ? 1 : 0;
+        const double aligned =
+            TextField::kGutter +
+            share * std::max(0.0, kWidth - 2 * TextField::kGutter - t->textWidth());
+        Point origin = t->textOrigin();
+        const double caret = origin.x + t->layout().endCaret().x;
+        EXPECT_GE(caret, TextField::kGutter - 1e-9);
+        EXPECT_LE(caret + TextField::kCaretWidth, kWidth - TextField::kGutter + 1e-9);
+        EXPECT_NEAR(origin.y, (kHeight - t->textHeight()) / 2, 1e-9);
+        if (!c.wide) {
+            EXPECT_NEAR(origin.x, aligned, TextField::kCaretWidth)
+                << "a text that fits is placed by its alignment, the caret's room aside";
+        }
+        rt.stage().setFocus(nullptr);
+        origin = t->textOrigin();
+        EXPECT_NEAR(origin.x, aligned, 1e-9);
+        EXPECT_NEAR(origin.y, (kHeight - t->textHeight()) / 2, 1e-9);
     }
 }
 
