@@ -264,11 +264,11 @@ nlohmann::json readJsonFile(const std::filesystem::path& path, const OwnKeys& ow
     const bool readInPart = problem.empty();
     if (readInPart) problem = unreadProblem(unreadOwn);
     else read = Json::object();
+    const ResetNotice& told = unreadable.title.empty() ? kUnreadableSideFile : unreadable;
     // A link whose file cannot be reached is left as it is, and is not written until it is read.
     if (const std::optional<OutOfReach> away = readInPart ? std::nullopt : linkOutOfReach(path)) {
         trace("Service file", path.string(), "leads to", away->target.string(),
               "which cannot be reached (" + away->reason + "); nothing is written there until it is");
-        const ResetNotice& told = unreadable.title.empty() ? kUnreadableSideFile : unreadable;
         noteOutOfReach({path, away->target, away->reason, false, told.held});
         return Json::object();
     }
@@ -276,7 +276,7 @@ nlohmann::json readJsonFile(const std::filesystem::path& path, const OwnKeys& ow
     if (const std::optional<std::filesystem::path> target = linkToNewFile(path)) {
         trace("Service file", path.string(), "leads to", target->string(),
               "which is not there yet; starting there");
-        noteStartedThroughLink({path, *target});
+        noteStartedThroughLink({path, *target, {}, false, told.held});
         return Json::object();
     }
     SideFilesRun* run = sideFilesRun();
@@ -294,9 +294,7 @@ nlohmann::json readJsonFile(const std::filesystem::path& path, const OwnKeys& ow
     }
     if (run && run->told.insert(path).second)
         noteUnreadable(path, aside.ok() ? aside.path : std::filesystem::path(),
-                       readInPart                ? partlyReadNotice(path)
-                       : unreadable.title.empty() ? kUnreadableSideFile
-                                                  : unreadable);
+                       readInPart ? partlyReadNotice(path) : told);
     return read;
 }
 

@@ -93,6 +93,11 @@ std::filesystem::path fileReached(const std::filesystem::path& file) {
     return at.code ? file : shownPath(at);
 }
 
+// What a saved file reached through a link holds, as a title names it.
+std::string heldIn(const LinkAway& link) {
+    return link.held.empty() ? "Saved progress" : link.held;
+}
+
 void showNotice(Stage& stage, const std::string& name, const std::string& title,
                 std::vector<std::string> lines) {
     if (dialogUpOrWaiting(stage, name)) return;
@@ -197,10 +202,9 @@ void showOutOfReachNotice(Stage& stage, const LinkAway& away) {
                  "The game leaves both as they are and saves nothing there until it can be "
                  "reached. Start the game again once it is back to play on from what it holds."};
     }
-    const std::string held = away.held.empty() ? "Saved progress" : away.held;
     // Each file is told once (SaveWatch): a second one waits behind the first.
     showOverlay(stage, {.name = kOutOfReachNotice,
-                        .title = held + (away.back ? " back in reach" : " out of reach"),
+                        .title = heldIn(away) + (away.back ? " back in reach" : " out of reach"),
                         .lines = std::move(lines),
                         .buttons = {{.label = "OK", .primary = true}},
                         .closeOnBackdrop = true});
@@ -209,10 +213,9 @@ void showOutOfReachNotice(Stage& stage, const LinkAway& away) {
 void showStartedThroughLinkNotice(Stage& stage, const LinkAway& at) {
     // Each file is told once (SaveWatch): a second one waits behind the first.
     showOverlay(stage, {.name = kStartedNotice,
-                        .title = "Saved progress started",
+                        .title = heldIn(at) + " started",
                         .lines = {shownFileName(at.file) + " is a link to " +
-                                      breakingOnlyAfter(at.target.string(), '/') +
-                                      ", a file that is not there yet.",
+                                      shownFilePath(at.target) + ", a file that is not there yet.",
                                   "The game starts afresh and saves there from now on."},
                         .buttons = {{.label = "OK", .primary = true}},
                         .closeOnBackdrop = true});

@@ -646,6 +646,44 @@ TEST(LinkedSaves, SideFilesOutOfReachAreTitledByWhatTheyHold) {
     fs::remove_all(root);
 }
 
+// Files started through links to files not there yet are told under titles naming what each
+// holds, and a long path is shown by its start and its end, so the card keeps within the stage.
+TEST(LinkedSaves, FilesStartedThroughLinksAreTitledByWhatTheyHoldWithinTheStage) {
+    const fs::path root = freshRoot("started-titles");
+    std::string folder = (root / "drive").string();
+    for (int i = 1; folder.size() < 560; ++i) folder += "/synced-saves-" + std::to_string(i);
+    fs::create_directories(folder);
+    const fs::path record = fs::path(folder) / "save.json";
+    fs::create_symlink(record, root / "data/vantu_local_data.json");
+    for (const char* name : {"rate_prompt.json", "leaderboards.json"})
+        fs::create_symlink("../drive/" + std::string(name), root / "data" / name);
+    std::vector<std::string> titles;
+    {
+        GameDriver game(makeGameRoot, root / "data");
+        for (int told = 0; told < 3; ++told) {
+            ASSERT_TRUE(game.stepUntil(
+                [&] { return game.stage().child<Sprite>("startedSaveOverlay") != nullptr; }))
+                << "notice " << told;
+            const NoticeOnStage seen = noticeOnStage(game, "startedSaveOverlay");
+            titles.push_back(seen.title);
+            if (seen.title == "Saved progress started") {
+                EXPECT_TRUE(seen.whole) << "the card runs off the stage";
+                const std::string text = noticeText(game.stage(), "startedSaveOverlay");
+                EXPECT_NE(text.find("\u2026"), std::string::npos) << text;
+                EXPECT_NE(text.find("/save.json, a file that is not there yet"),
+                          std::string::npos)
+                    << text;
+                game.writeLookPng("record_started_long_path_notice");
+            }
+            closeOverlay(game.stage().child<Sprite>("startedSaveOverlay"));
+        }
+    }
+    std::sort(titles.begin(), titles.end());
+    EXPECT_EQ(titles, (std::vector<std::string>{"Best scores started", "Rating answer started",
+                                                "Saved progress started"}));
+    fs::remove_all(root);
+}
+
 // A saved file reached through a link that is left in place (it could not be kept aside) is
 // named with the folder it is in, where the player finds it, not the data folder of the link.
 TEST(LinkedSaves, AFileLeftInPlaceThroughALinkIsNamedWhereItIs) {
